@@ -1,0 +1,37 @@
+# Target helpers: every library and test of the tree is declared through these, so the rules stay in one place.
+include_guard(GLOBAL)
+
+# A library of our own layers (platform, squirrel, tools): UTF-8 literals stay UTF-8.
+function(corvel_add_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    corvel_set_warnings(${name})
+endfunction()
+
+# An engine or game library: its literals become the Shift-JIS bytes the data and messages are written in.
+function(corvel_add_engine_library name)
+    corvel_add_library(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+endfunction()
+
+# One GoogleTest binary per library, each test registered with CTest.
+function(corvel_add_test name)
+    cmake_parse_arguments(ARG "SHIFT_JIS" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    corvel_set_warnings(${name})
+    if(ARG_SHIFT_JIS)
+        target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# A Google Benchmark program under bench/.
+function(corvel_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    corvel_set_warnings(${name})
+endfunction()

@@ -1,0 +1,26 @@
+# Installs the Debian packages the build needs, only those that are missing. Sourced by run.sh and test.sh.
+
+CORVEL_PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config
+    zlib1g-dev libogg-dev libvorbis-dev libsdl2-dev
+    libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb
+)
+
+corvel_install_deps() {
+    local missing=() pkg
+    for pkg in "${CORVEL_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
