@@ -26,8 +26,8 @@ bool IsPrivateFolder(const std::string& path) {
 std::string FileNameOf(const std::string& name) {
     std::string out;
     for (unsigned char c : name) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-';
         if (plain && !(c == '.' && out.empty())) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -53,7 +53,8 @@ std::string FileNameOf(const std::string& name) {
 
 std::string GetLockDirectory() {
     std::string base;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime)) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && IsPrivateFolder(runtime)) {
         base = std::string(runtime) + "/corvel-locks";
     } else {
         base = "/tmp/corvel-locks-" + std::to_string(::getuid());

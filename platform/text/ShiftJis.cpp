@@ -1,0 +1,92 @@
+// Shift-JIS conversion through glibc iconv, one converter per thread and direction.
+#include "platform/text/ShiftJis.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace Platform::Text {
+namespace {
+
+class CConverter {
+public:
+    CConverter(const char* to, const char* from) : m_Handle(::iconv_open(to, from)) {}
+    ~CConverter() {
+        if (IsOpen()) {
+            ::iconv_close(m_Handle);
+        }
+    }
+    CConverter(const CConverter&) = delete;
+    CConverter& operator=(const CConverter&) = delete;
+
+    bool IsOpen() const { return m_Handle != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts, handing each unconvertible stretch to skip(), which says how many input bytes it spans
+    // and appends the replacement.
+    template <class Skip>
+    std::string Convert(std::string_view text, Skip skip) {
+        std::string out;
+        if (!IsOpen()) {
+            return out;
+        }
+        out.reserve(text.size() * 3 / 2 + 8);
+        ::iconv(m_Handle, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(text.data());
+        size_t inLeft = text.size();
+        char buffer[1024];
+        while (inLeft > 0) {
+            char* dst = buffer;
+            size_t dstLeft = sizeof(buffer);
+            const size_t result = ::iconv(m_Handle, &in, &inLeft, &dst, &dstLeft);
+            out.append(buffer, dst);
+            if (result != static_cast<size_t>(-1) || errno == E2BIG) {
+                continue;
+            }
+            const size_t span = skip(std::string_view(in, inLeft), out);
+            in += span;
+            inLeft -= span;
+            ::iconv(m_Handle, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    iconv_t m_Handle;
+};
+
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+size_t Utf8SequenceLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length > rest.size()) {
+        return rest.size();
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) {
+            return i; // a broken sequence ends where its continuation bytes end
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+std::string ShiftJisToUtf8(std::string_view text) {
+    thread_local CConverter converter("UTF-8", "CP932");
+    return converter.Convert(text, [](std::string_view rest, std::string& out) -> size_t {
+        out += "\xEF\xBF\xBD";
+        return (IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() >= 2) ? 2 : 1;
+    });
+}
+
+std::string Utf8ToShiftJis(std::string_view text) {
+    thread_local CConverter converter("CP932", "UTF-8");
+    return converter.Convert(text, [](std::string_view rest, std::string& out) -> size_t {
+        out.push_back('?');
+        return Utf8SequenceLength(rest);
+    });
+}
+
+} // namespace Platform::Text
