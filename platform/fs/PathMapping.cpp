@@ -1,0 +1,191 @@
+// Windows paths of the engine to and from host paths.
+#include "platform/fs/PathMapping.h"
+
+#include "platform/text/ShiftJis.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Platform::Fs {
+namespace {
+
+constexpr size_t kMaxPath = 260;
+
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+bool HasDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && !IsLeadByte(static_cast<unsigned char>(path[0]));
+}
+
+// Splits at single-byte separators, never inside a double-byte character.
+std::vector<std::string> SplitComponents(std::string_view path) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (IsLeadByte(c) && i + 1 < path.size()) {
+            current.push_back(path[i]);
+            current.push_back(path[++i]);
+        } else if (c == '\\' || c == '/') {
+            if (!current.empty()) {
+                parts.push_back(std::move(current));
+                current.clear();
+            }
+        } else {
+            current.push_back(path[i]);
+        }
+    }
+    if (!current.empty()) {
+        parts.push_back(std::move(current));
+    }
+    return parts;
+}
+
+bool EndsWithSeparator(std::string_view path) {
+    if (path.empty()) {
+        return false;
+    }
+    const char last = path.back();
+    if (last != '\\' && last != '/') {
+        return false;
+    }
+    // The byte may be the trail of a double-byte character.
+    size_t i = 0;
+    while (i + 1 < path.size()) {
+        i += IsLeadByte(static_cast<unsigned char>(path[i])) ? 2 : 1;
+    }
+    return i == path.size() - 1;
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+} // namespace
+
+std::string ToHostPath(std::string_view windowsPath) {
+    std::string_view rest = windowsPath;
+    std::string host;
+    if (HasDrive(rest)) {
+        const char drive = static_cast<char>(rest[0] & ~0x20);
+        if (drive != kHostDrive) {
+            return {};
+        }
+        rest.remove_prefix(2);
+        host = "/";
+    } else if (!rest.empty() && IsSeparator(rest[0])) {
+        host = "/";
+    }
+    const std::vector<std::string> parts = SplitComponents(rest);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            host.push_back('/');
+        }
+        host += Text::ShiftJisToUtf8(parts[i]);
+    }
+    if (host.empty() && !windowsPath.empty()) {
+        host = ".";
+    }
+    return host;
+}
+
+std::string FromHostPath(std::string_view hostPath) {
+    std::string windows;
+    if (!hostPath.empty() && hostPath[0] == '/') {
+        windows = std::string(1, kHostDrive) + ":";
+    }
+    std::string sjis = Text::Utf8ToShiftJis(hostPath);
+    for (char& c : sjis) {
+        // Shift-JIS from the converter never has '/' as a trail byte, so every '/' is a separator.
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    windows += sjis;
+    if (windows.size() == 2) {
+        windows.push_back('\\');
+    }
+    return windows;
+}
+
+std::string GetCurrentDirectory() {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof(buffer)) == nullptr) {
+        return {};
+    }
+    return FromHostPath(buffer);
+}
+
+bool SetCurrentDirectory(std::string_view windowsPath) {
+    const std::string host = ToHostPath(windowsPath);
+    return !host.empty() && ::chdir(host.c_str()) == 0;
+}
+
+std::string GetFullPathName(std::string_view windowsPath) {
+    if (windowsPath.empty()) {
+        return {};
+    }
+    std::string base;
+    std::string_view rest = windowsPath;
+    if (HasDrive(rest)) {
+        base = std::string(rest.substr(0, 2));
+        rest.remove_prefix(2);
+        if (rest.empty() || !IsSeparator(rest[0])) {
+            // Drive-relative: relative to that drive's current folder, which is ours on the host drive.
+            const std::string current = GetCurrentDirectory();
+            if ((base[0] & ~0x20) == kHostDrive && current.size() >= 2) {
+                base = current;
+            }
+        }
+    } else if (IsSeparator(rest[0])) {
+        const std::string current = GetCurrentDirectory();
+        base = current.size() >= 2 ? current.substr(0, 2) : std::string(1, kHostDrive) + ":";
+    } else {
+        base = GetCurrentDirectory();
+        if (base.empty()) {
+            return {};
+        }
+    }
+
+    std::vector<std::string> parts = SplitComponents(base.substr(2));
+    for (std::string& part : SplitComponents(rest)) {
+        if (part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string full = base.substr(0, 2);
+    for (const std::string& part : parts) {
+        full += "\\" + part;
+    }
+    if (parts.empty() || EndsWithSeparator(windowsPath)) {
+        full.push_back('\\');
+    }
+    return full.size() < kMaxPath ? full : std::string();
+}
+
+bool CreateDirectory(std::string_view windowsPath, bool* alreadyExists) {
+    *alreadyExists = false;
+    const std::string host = ToHostPath(windowsPath);
+    if (host.empty()) {
+        return false;
+    }
+    if (::mkdir(host.c_str(), 0755) == 0) {
+        return true;
+    }
+    *alreadyExists = (errno == EEXIST);
+    return false;
+}
+
+} // namespace Platform::Fs

@@ -1,0 +1,30 @@
+// Windows paths of the engine (Shift-JIS, '\', drive Z: as the host root) to and from host paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform::Fs {
+
+// The drive letter under which the host's root appears.
+constexpr char kHostDrive = 'Z';
+
+// "Z:\home\u\a.bmp" to "/home/u/a.bmp": separators become '/', names UTF-8. A relative path stays relative
+// to the process's current folder; a rooted path without a drive is on Z:. Empty for another drive.
+std::string ToHostPath(std::string_view windowsPath);
+
+// "/home/u" to "Z:\home\u"; a relative host path keeps its form with '\' separators.
+std::string FromHostPath(std::string_view hostPath);
+
+// The current folder as a Windows path ("Z:\home\u"); empty when it cannot be read.
+std::string GetCurrentDirectory();
+bool SetCurrentDirectory(std::string_view windowsPath);
+
+// Resolves a path against the current folder, removing "." and ".." and repeated separators, as the
+// system's full-path query does; empty when the result would not fit its 260-byte buffer.
+std::string GetFullPathName(std::string_view windowsPath);
+
+// Creates one folder; false when it fails, with alreadyExists telling whether it was there before.
+bool CreateDirectory(std::string_view windowsPath, bool* alreadyExists);
+
+} // namespace Platform::Fs
