@@ -9,6 +9,7 @@ function(corvel_add_library name)
 endfunction()
 
 # An engine or game library: its literals become the Shift-JIS bytes the data and messages are written in.
+# Such code cannot include <chrono>, whose literals have no Shift-JIS form; clocks live in platform/system.
 function(corvel_add_engine_library name)
     corvel_add_library(${name} ${ARGN})
     target_compile_options(${name} PRIVATE -fexec-charset=CP932)

@@ -1,0 +1,118 @@
+// Counters with linear, quadratic, logarithmic and sine easing.
+#include "engine/base/math/Counter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace QuonGameSDK4th::Base::Math {
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// |steps|, 1 for 0, and whether steps was negative.
+int32_t NormaliseSteps(int32_t steps, bool* reverse) {
+    *reverse = steps < 0;
+    const int32_t magnitude = std::abs(steps);
+    return magnitude == 0 ? 1 : magnitude;
+}
+
+} // namespace
+
+void CCounterBase::Set(int32_t start, int32_t end, int32_t steps) {
+    m_Start = start;
+    m_End = end;
+    m_Steps = steps == 0 ? 1 : steps;
+    SetStep(0);
+}
+
+int32_t CCounterBase::SetStep(int32_t step) {
+    m_Step = std::abs(step);
+    _Update();
+    return m_Value;
+}
+
+int32_t CCounterBase::Next() {
+    if (IsEnd()) {
+        return 1;
+    }
+    ++m_Step;
+    _Update();
+    return m_Value;
+}
+
+int32_t CCounterBase::Prev() {
+    if (IsStart()) {
+        return 1;
+    }
+    --m_Step;
+    _Update();
+    return m_Value;
+}
+
+void CCounterBase::_Update() {
+    if (m_Step < 0) {
+        m_Step = 0;
+    } else if (m_Step > m_Steps) {
+        m_Step = m_Steps;
+    }
+    if (m_Step == 0) {
+        m_Value = m_Start;
+    } else if (m_Step == m_Steps) {
+        m_Value = m_End;
+    } else {
+        m_Value = Compute(m_Step);
+    }
+}
+
+void CLinearCounter::Set(int32_t start, int32_t end, int32_t steps) {
+    CCounterBase::Set(start, end, std::abs(steps));
+}
+
+int32_t CLinearCounter::Compute(int32_t step) {
+    if (m_Steps <= 0) {
+        return m_Start;
+    }
+    return m_Start + (m_End - m_Start) * step / m_Steps;
+}
+
+void CQuadraticCounter::Set(int32_t start, int32_t end, int32_t steps) {
+    const int32_t count = NormaliseSteps(steps, &m_Reverse);
+    const double squared = static_cast<double>(count) * count;
+    m_Coefficient = m_Reverse ? (start - end) / squared : (end - start) / squared;
+    m_Base = m_Reverse ? end : start;
+    CCounterBase::Set(start, end, count);
+}
+
+int32_t CQuadraticCounter::Compute(int32_t step) {
+    const int32_t t = m_Reverse ? m_Steps - step : step;
+    return static_cast<int32_t>((t * t) * m_Coefficient + m_Base);
+}
+
+void CLogCounter::Set(int32_t start, int32_t end, int32_t steps) {
+    const int32_t count = NormaliseSteps(steps, &m_Reverse);
+    const double scale = std::log(static_cast<double>(count) + 1.0);
+    m_Coefficient = m_Reverse ? (start - end) / scale : (end - start) / scale;
+    m_Base = m_Reverse ? end : start;
+    CCounterBase::Set(start, end, count);
+}
+
+int32_t CLogCounter::Compute(int32_t step) {
+    const int32_t t = m_Reverse ? m_Steps - step : step;
+    return static_cast<int32_t>(std::log(static_cast<double>(t) + 1.0) * m_Coefficient + m_Base);
+}
+
+void CSinCounter::Set(int32_t start, int32_t end, int32_t steps) {
+    const int32_t count = NormaliseSteps(steps, &m_Reverse);
+    CCounterBase::Set(start, end, count);
+}
+
+int32_t CSinCounter::Compute(int32_t step) {
+    const int32_t t = m_Reverse ? m_Steps - step : step;
+    const double angle = (t * 90 / m_Steps) * kRadiansPerDegree;
+    if (m_Reverse) {
+        return static_cast<int32_t>(std::sin(angle) * (m_Start - m_End) + m_End);
+    }
+    return static_cast<int32_t>(std::sin(angle) * (m_End - m_Start) + m_Start);
+}
+
+} // namespace QuonGameSDK4th::Base::Math

@@ -1,0 +1,55 @@
+// Named mutexes over the platform's lock files.
+#include "engine/base/thread/Mutex.h"
+
+#include "engine/base/thread/Event.h"
+
+namespace QuonGameSDK4th::Base::Thread {
+
+using Platform::System::CNamedMutex;
+
+CMutex::~CMutex() {
+    Close();
+}
+
+int32_t CMutex::Create(const std::string& name) {
+    Close();
+    switch (m_Handle.Create(name)) {
+    case CNamedMutex::CreateResult::Created:
+        return 1;
+    case CNamedMutex::CreateResult::AlreadyExists:
+        return 2;
+    case CNamedMutex::CreateResult::Failed:
+        break;
+    }
+    return 0;
+}
+
+void CMutex::Wait(uint32_t milliseconds) {
+    m_Handle.Wait(milliseconds);
+}
+
+void CMutex::Close() {
+    m_Handle.Close();
+}
+
+CMutexSection::~CMutexSection() {
+    m_Mutex.Close();
+}
+
+bool CMutexSection::Lock(const std::string& name) {
+    switch (m_Mutex.Create(name)) {
+    case 1:
+        return true;
+    case 2:
+        m_Mutex.Wait(kInfinite);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMutexSection::Unlock() {
+    m_Mutex.Close();
+}
+
+} // namespace QuonGameSDK4th::Base::Thread

@@ -1,0 +1,56 @@
+// The sine table and the geometry helpers.
+#include "engine/base/math/MathHelpers.h"
+#include "engine/base/math/SinTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace QuonGameSDK4th::Base::Math {
+namespace {
+
+TEST(SinTable, HoldsTruncatedFixedPointSines) {
+    EXPECT_EQ(CSinTable::Get(0), 0);
+    EXPECT_EQ(CSinTable::Get(64), 46340);
+    EXPECT_EQ(CSinTable::Get(128), 65536);
+    EXPECT_EQ(CSinTable::Get(256), 0);
+    EXPECT_EQ(CSinTable::Get(384), -65536);
+    EXPECT_EQ(CSinTable::Get(512 + 128), 65536); // modulo a turn
+    EXPECT_FLOAT_EQ(FixedCos(0), 1.0f);
+    EXPECT_FLOAT_EQ(FixedCos(256), -1.0f);
+    EXPECT_FLOAT_EQ(SqrtF(2.25f), 1.5f);
+    EXPECT_FLOAT_EQ(Atan2F(1.0f, 1.0f), 0.78539819f);
+}
+
+TEST(MathHelpers, MultiplyAppliesTheLeftMatrixFirst) {
+    const Matrix scale(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    const Matrix move(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1);
+    Matrix both;
+    MatrixMultiply(&both, &scale, &move);
+    Vector3 point{1, 1, 0};
+    const Vector3 result = TransformVector3(&point, &both);
+    EXPECT_FLOAT_EQ(result.x, 7); // scaled, then moved
+    EXPECT_FLOAT_EQ(result.y, 9);
+    EXPECT_FLOAT_EQ(point.x, 7); // in place too
+
+    Matrix copy;
+    EXPECT_EQ(MatrixCopy(&both, &copy), &both);
+    EXPECT_EQ(std::memcmp(copy.m, both.m, sizeof(copy.m)), 0);
+}
+
+TEST(MathHelpers, PointInRectIncludesLeftAndTopOnly) {
+    const Rect rect{10, 20, 30, 40};
+    EXPECT_TRUE(IsPointInRect(rect, {10, 20}));
+    EXPECT_FALSE(IsPointInRect(rect, {30, 25}));
+    EXPECT_FALSE(IsPointInRect(rect, {15, 40}));
+    EXPECT_FALSE(IsPointInRect(rect, {9, 25}));
+
+    float vertex[8];
+    std::fill(vertex, vertex + 8, 1.0f);
+    ClearVertex7(vertex);
+    EXPECT_EQ(vertex[6], 0.0f);
+    EXPECT_EQ(vertex[7], 1.0f);
+}
+
+} // namespace
+} // namespace QuonGameSDK4th::Base::Math
