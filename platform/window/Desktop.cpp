@@ -1,0 +1,312 @@
+// Desktop windows on SDL: creation, geometry, full screen, and events turned into messages.
+#include "platform/window/Desktop.h"
+
+#include "platform/system/ThreadInfo.h"
+#include "platform/text/ShiftJis.h"
+#include "platform/window/Input.h"
+#include "platform/window/KeyMap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace Platform::Window::Desktop {
+namespace {
+
+constexpr const char* kRecordKey = "corvel.window";
+
+std::mutex g_VideoLock;
+std::atomic<uint32_t> g_DesktopThread{0};
+
+intptr_t PackPoint(int x, int y) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) |
+                                 static_cast<uint16_t>(x));
+}
+
+CNativeWindow* RecordOf(uint32_t windowId) {
+    SDL_Window* sdl = SDL_GetWindowFromID(windowId);
+    if (!sdl) {
+        return nullptr;
+    }
+    return Registry::Find(static_cast<CNativeWindow*>(SDL_GetWindowData(sdl, kRecordKey)));
+}
+
+void Post(CNativeWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    Registry::Post(window->m_OwnerThread, {window, message, wparam, lparam});
+}
+
+uintptr_t ButtonFlags() {
+    const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+    uintptr_t flags = 0;
+    flags |= (buttons & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0;
+    flags |= (buttons & SDL_BUTTON_RMASK) ? MK_RBUTTON : 0;
+    flags |= (buttons & SDL_BUTTON_MMASK) ? MK_MBUTTON : 0;
+    return flags;
+}
+
+void Activate(CNativeWindow* window, bool active) {
+    const bool wasActive = Registry::GetActive() == window;
+    if (active == wasActive) {
+        return;
+    }
+    Registry::SetActive(active ? window : nullptr);
+    Post(window, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    Post(window, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+    CNativeWindow* window = RecordOf(event.windowID);
+    if (!window) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        Post(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Activate(window, true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Activate(window, false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        window->m_Iconic = true;
+        Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        window->m_Iconic = false;
+        Post(window, WM_SIZE, SIZE_RESTORED, PackPoint(window->m_Width, window->m_Height));
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (!window->m_FullScreen) {
+            window->m_X = event.data1;
+            window->m_Y = event.data2;
+        }
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        SetPointer(window, -1, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TranslateButton(const SDL_MouseButtonEvent& event, bool down) {
+    CNativeWindow* window = RecordOf(event.windowID);
+    int virtualKey = 0;
+    uint32_t message = 0;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT:
+        virtualKey = VK_LBUTTON;
+        message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        break;
+    case SDL_BUTTON_RIGHT:
+        virtualKey = VK_RBUTTON;
+        message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        virtualKey = VK_MBUTTON;
+        message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        break;
+    default:
+        return;
+    }
+    SetKeyDown(virtualKey, down);
+    if (window) {
+        SetPointer(window, event.x, event.y);
+        Post(window, message, ButtonFlags(), PackPoint(event.x, event.y));
+    }
+}
+
+void TranslateKey(const SDL_KeyboardEvent& event, bool down) {
+    const int virtualKey = VirtualKeyOf(event.keysym.scancode);
+    if (virtualKey == 0) {
+        return;
+    }
+    SetKeyDown(virtualKey, down);
+    CNativeWindow* window = RecordOf(event.windowID);
+    if (!window) {
+        return;
+    }
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    const uint32_t message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    const intptr_t flags = (event.repeat ? (1 << 30) : 0) | (down ? 0 : (3 << 30)) | 1;
+    Post(window, message, static_cast<uintptr_t>(virtualKey), flags);
+}
+
+void Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
+    case SDL_MOUSEMOTION:
+        if (CNativeWindow* window = RecordOf(event.motion.windowID)) {
+            SetPointer(window, event.motion.x, event.motion.y);
+            Post(window, WM_MOUSEMOVE, ButtonFlags(), PackPoint(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        TranslateButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        TranslateButton(event.button, false);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (CNativeWindow* window = RecordOf(event.wheel.windowID)) {
+            int y = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                y = -y;
+            }
+            const auto delta = static_cast<uint16_t>(static_cast<int16_t>(y * WHEEL_DELTA));
+            int x = 0, top = 0;
+            GetCursorPos(&x, &top);
+            Post(window, WM_MOUSEWHEEL, (static_cast<uintptr_t>(delta) << 16) | ButtonFlags(),
+                 PackPoint(x, top));
+        }
+        break;
+    case SDL_KEYDOWN:
+        TranslateKey(event.key, true);
+        break;
+    case SDL_KEYUP:
+        TranslateKey(event.key, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool EnsureVideo() {
+    std::lock_guard<std::mutex> hold(g_VideoLock);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        return true;
+    }
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return true;
+    }
+    // No display: the dummy driver keeps every window in memory.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool IsDesktopThread() {
+    return g_DesktopThread.load() == System::GetCurrentThreadId();
+}
+
+bool Open(CNativeWindow& window) {
+    if (!EnsureVideo()) {
+        return false;
+    }
+    const std::string title = Text::ShiftJisToUtf8(window.m_Title);
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (!(window.m_Style & WS_CAPTION)) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    window.m_Desktop = SDL_CreateWindow(title.c_str(), window.m_X, window.m_Y, std::max(window.m_Width, 1),
+                                        std::max(window.m_Height, 1), flags);
+    if (!window.m_Desktop) {
+        return false;
+    }
+    SDL_SetWindowData(window.m_Desktop, kRecordKey, &window);
+    window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, 0);
+    if (!window.m_Renderer) {
+        window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, SDL_RENDERER_SOFTWARE);
+    }
+    g_DesktopThread.store(System::GetCurrentThreadId());
+    return true;
+}
+
+void Close(CNativeWindow& window) {
+    if (window.m_Frame) {
+        SDL_DestroyTexture(window.m_Frame);
+        window.m_Frame = nullptr;
+    }
+    if (window.m_Renderer) {
+        SDL_DestroyRenderer(window.m_Renderer);
+        window.m_Renderer = nullptr;
+    }
+    if (window.m_Desktop) {
+        SDL_DestroyWindow(window.m_Desktop);
+        window.m_Desktop = nullptr;
+    }
+}
+
+void ApplyGeometry(CNativeWindow& window) {
+    if (!window.m_Desktop || window.m_FullScreen) {
+        return;
+    }
+    SDL_SetWindowSize(window.m_Desktop, std::max(window.m_Width, 1), std::max(window.m_Height, 1));
+    SDL_SetWindowPosition(window.m_Desktop, window.m_X, window.m_Y);
+}
+
+void ApplyVisibility(CNativeWindow& window, int command) {
+    if (!window.m_Desktop) {
+        return;
+    }
+    switch (command) {
+    case SW_HIDE:
+        SDL_HideWindow(window.m_Desktop);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        SDL_MinimizeWindow(window.m_Desktop);
+        break;
+    case SW_SHOWMAXIMIZED:
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOW:
+    default:
+        SDL_ShowWindow(window.m_Desktop);
+        SDL_RestoreWindow(window.m_Desktop);
+        break;
+    }
+}
+
+void ApplyTitle(CNativeWindow& window) {
+    if (window.m_Desktop) {
+        SDL_SetWindowTitle(window.m_Desktop, Text::ShiftJisToUtf8(window.m_Title).c_str());
+    }
+}
+
+void Raise(CNativeWindow& window) {
+    if (window.m_Desktop) {
+        SDL_RaiseWindow(window.m_Desktop);
+    }
+}
+
+bool SetFullScreen(CNativeWindow& window, bool on) {
+    if (!window.m_Desktop) {
+        window.m_FullScreen = on;
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(window.m_Desktop, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    window.m_FullScreen = on;
+    if (window.m_Renderer) {
+        // The picture keeps the window's own size and is scaled to the desktop.
+        SDL_RenderSetLogicalSize(window.m_Renderer, on ? window.m_Width : 0, on ? window.m_Height : 0);
+    }
+    if (!on) {
+        ApplyGeometry(window);
+    }
+    return true;
+}
+
+void PumpEvents() {
+    if (!IsDesktopThread() || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Translate(event);
+    }
+}
+
+} // namespace Platform::Window::Desktop

@@ -1,0 +1,25 @@
+// The desktop side of windows on SDL: real windows, their events as messages, full screen, frames. Internal.
+#pragma once
+
+#include "platform/window/NativeWindow.h"
+
+#include <cstdint>
+
+namespace Platform::Window::Desktop {
+
+// Starts the video system on first use (the dummy driver when there is no display); false when neither works.
+bool EnsureVideo();
+// Makes the desktop window of a record (hidden); false when the desktop refuses it.
+bool Open(CNativeWindow& window);
+void Close(CNativeWindow& window);
+void ApplyGeometry(CNativeWindow& window);
+void ApplyVisibility(CNativeWindow& window, int command);
+void ApplyTitle(CNativeWindow& window);
+void Raise(CNativeWindow& window);
+// Full screen at the window's size, scaled to the desktop.
+bool SetFullScreen(CNativeWindow& window, bool on);
+// Turns the desktop's pending events into posted messages; only on the thread that owns desktop windows.
+void PumpEvents();
+bool IsDesktopThread();
+
+} // namespace Platform::Window::Desktop

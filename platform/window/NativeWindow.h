@@ -1,0 +1,70 @@
+// The window records behind the handles, and the registry that owns them. Internal to the window layer.
+#pragma once
+
+#include "platform/window/WindowSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Platform::Window {
+
+class CNativeWindow {
+public:
+    uint32_t m_OwnerThread = 0;
+    std::string m_ClassName;
+    std::string m_Title;
+    uint32_t m_Style = 0;
+    uint32_t m_ExStyle = 0;
+    int m_X = 0;
+    int m_Y = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+    WindowHandle m_Parent = nullptr;
+    MessageProc m_Procedure = nullptr;
+    intptr_t m_UserData = 0;
+    bool m_Visible = false;
+    bool m_Iconic = false;
+    bool m_FullScreen = false;
+
+    // A window on the desktop; null for windows kept in memory only.
+    SDL_Window* m_Desktop = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_Frame = nullptr;
+    int m_FrameWidth = 0;
+    int m_FrameHeight = 0;
+
+    // The list-box kind keeps its lines.
+    std::mutex m_LinesLock;
+    std::vector<std::string> m_Lines;
+};
+
+// Every registry function takes the registry's lock itself.
+namespace Registry {
+
+// The record of a live window, or null. A raw record stays valid until DestroyWindow on its own thread;
+// other threads hold the shared form while they use it.
+CNativeWindow* Find(WindowHandle window);
+std::shared_ptr<CNativeWindow> FindShared(WindowHandle window);
+void Add(std::shared_ptr<CNativeWindow> window);
+void Remove(CNativeWindow* window);
+std::vector<CNativeWindow*> DesktopWindows();
+
+MessageProc FindClass(const std::string& className);
+bool AddClass(const std::string& className, MessageProc procedure);
+
+WindowHandle GetActive();
+void SetActive(WindowHandle window);
+
+void Post(uint32_t thread, const Message& message);
+bool Take(uint32_t thread, Message* out);
+
+} // namespace Registry
+
+} // namespace Platform::Window
