@@ -1,6 +1,7 @@
 // Windows paths of the engine to and from host paths.
 #include "platform/fs/PathMapping.h"
 
+#include "platform/fs/NameLookup.h"
 #include "platform/text/ShiftJis.h"
 
 #include <cerrno>
@@ -66,6 +67,18 @@ bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
+// The first count names joined with '/'.
+std::string JoinNames(const std::vector<std::string>& names, size_t count) {
+    std::string joined;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            joined.push_back('/');
+        }
+        joined += names[i];
+    }
+    return joined;
+}
+
 } // namespace
 
 std::string ToHostPath(std::string_view windowsPath) {
@@ -82,16 +95,31 @@ std::string ToHostPath(std::string_view windowsPath) {
         host = "/";
     }
     const std::vector<std::string> parts = SplitComponents(rest);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            host.push_back('/');
+    std::vector<std::string> names;
+    names.reserve(parts.size());
+    for (const std::string& part : parts) {
+        names.push_back(Text::ShiftJisToUtf8(part));
+    }
+    const std::string rooted = host;
+    const std::string asWritten = rooted + JoinNames(names, names.size());
+    struct stat info {};
+    if (asWritten.empty() || ::lstat(asWritten.c_str(), &info) == 0) {
+        return asWritten.empty() && !windowsPath.empty() ? std::string(".") : asWritten;
+    }
+    // Data written on Windows names its files in any case: match each component against the disk.
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "." || names[i] == "..") {
+            continue;
         }
-        host += Text::ShiftJisToUtf8(parts[i]);
+        const std::string folder =
+            i == 0 ? (rooted.empty() ? std::string(".") : rooted) : rooted + JoinNames(names, i);
+        std::string actual;
+        if (!FindEntryName(folder, names[i], &actual)) {
+            break;
+        }
+        names[i] = std::move(actual);
     }
-    if (host.empty() && !windowsPath.empty()) {
-        host = ".";
-    }
-    return host;
+    return rooted + JoinNames(names, names.size());
 }
 
 std::string FromHostPath(std::string_view hostPath) {
@@ -182,6 +210,7 @@ bool CreateDirectory(std::string_view windowsPath, bool* alreadyExists) {
         return false;
     }
     if (::mkdir(host.c_str(), 0755) == 0) {
+        ForgetFolderOf(host);
         return true;
     }
     *alreadyExists = (errno == EEXIST);

@@ -9,8 +9,11 @@ namespace Platform::Fs {
 // The drive letter under which the host's root appears.
 constexpr char kHostDrive = 'Z';
 
-// "Z:\home\u\a.bmp" to "/home/u/a.bmp": separators become '/', names UTF-8. A relative path stays relative
-// to the process's current folder; a rooted path without a drive is on Z:. Empty for another drive.
+// "Z:\home\u\a.bmp" to "/home/u/a.bmp": separators become '/', names UTF-8, and each component takes the
+// spelling of the entry on disk that matches it without regard to case (the components from the first one
+// that matches nothing keep the caller's spelling, so a path to be created comes out as written). A relative
+// path stays relative to the process's current folder; a rooted path without a drive is on Z:. Empty for
+// another drive.
 std::string ToHostPath(std::string_view windowsPath);
 
 // "/home/u" to "Z:\home\u"; a relative host path keeps its form with '\' separators.

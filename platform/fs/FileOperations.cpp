@@ -1,0 +1,90 @@
+// Whole-file operations over POSIX calls.
+#include "platform/fs/FileOperations.h"
+
+#include "platform/fs/NameLookup.h"
+#include "platform/fs/PathMapping.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::Fs {
+namespace {
+
+std::string HostFolderOf(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+bool SyncFolder(const std::string& hostFolder) {
+    const int descriptor = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+bool PathExists(std::string_view windowsPath, bool* isDirectory) {
+    const std::string host = ToHostPath(windowsPath);
+    struct stat info {};
+    if (host.empty() || ::stat(host.c_str(), &info) != 0) {
+        return false;
+    }
+    if (isDirectory != nullptr) {
+        *isDirectory = S_ISDIR(info.st_mode);
+    }
+    return true;
+}
+
+bool DeleteFile(std::string_view windowsPath) {
+    const std::string host = ToHostPath(windowsPath);
+    struct stat info {};
+    if (host.empty() || ::lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    if (::unlink(host.c_str()) != 0) {
+        return false;
+    }
+    ForgetFolderOf(host);
+    return true;
+}
+
+bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, unsigned flags) {
+    const std::string from = ToHostPath(fromWindowsPath);
+    const std::string to = ToHostPath(toWindowsPath);
+    if (from.empty() || to.empty()) {
+        return false;
+    }
+    int result;
+    if ((flags & kMoveReplaceExisting) != 0) {
+        result = ::rename(from.c_str(), to.c_str());
+    } else {
+        result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the atomic form: test, then rename.
+            struct stat info {};
+            if (::lstat(to.c_str(), &info) == 0) {
+                return false;
+            }
+            result = ::rename(from.c_str(), to.c_str());
+        }
+    }
+    if (result != 0) {
+        return false;
+    }
+    ForgetFolderOf(from);
+    ForgetFolderOf(to);
+    return (flags & kMoveWriteThrough) == 0 || SyncFolder(HostFolderOf(to));
+}
+
+} // namespace Platform::Fs

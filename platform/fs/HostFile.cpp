@@ -1,0 +1,122 @@
+// Disk files over POSIX descriptors.
+#include "platform/fs/HostFile.h"
+
+#include "platform/fs/NameLookup.h"
+#include "platform/fs/PathMapping.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::Fs {
+
+CHostFile::~CHostFile() {
+    Close();
+}
+
+bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
+    Close();
+    const std::string host = ToHostPath(windowsPath);
+    if (host.empty()) {
+        return false;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case OpenMode::kReadExisting:
+        flags |= O_RDONLY;
+        break;
+    case OpenMode::kReadWriteAlways:
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case OpenMode::kReadWriteTruncate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    }
+    int descriptor;
+    do {
+        descriptor = ::open(host.c_str(), flags, 0644);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
+    if (mode != OpenMode::kReadExisting) {
+        ForgetFolderOf(host);
+    }
+    m_Descriptor = descriptor;
+    return true;
+}
+
+void CHostFile::Close() {
+    if (m_Descriptor >= 0) {
+        ::close(m_Descriptor);
+        m_Descriptor = -1;
+    }
+}
+
+bool CHostFile::Read(void* buffer, uint32_t size, uint32_t* done) {
+    *done = 0;
+    if (!IsOpen()) {
+        return false;
+    }
+    ssize_t got;
+    do {
+        got = ::read(m_Descriptor, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        return false;
+    }
+    *done = static_cast<uint32_t>(got);
+    return true;
+}
+
+bool CHostFile::Write(const void* buffer, uint32_t size, uint32_t* done) {
+    *done = 0;
+    if (!IsOpen()) {
+        return false;
+    }
+    ssize_t put;
+    do {
+        put = ::write(m_Descriptor, buffer, size);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) {
+        return false;
+    }
+    *done = static_cast<uint32_t>(put);
+    return true;
+}
+
+bool CHostFile::Seek(int64_t offset, SeekOrigin origin, uint64_t* position) {
+    if (!IsOpen()) {
+        return false;
+    }
+    const int whence = origin == SeekOrigin::kBegin     ? SEEK_SET
+                       : origin == SeekOrigin::kCurrent ? SEEK_CUR
+                                                        : SEEK_END;
+    const off_t result = ::lseek(m_Descriptor, static_cast<off_t>(offset), whence);
+    if (result < 0) {
+        return false;
+    }
+    *position = static_cast<uint64_t>(result);
+    return true;
+}
+
+bool CHostFile::GetSize(uint64_t* size) const {
+    struct stat info {};
+    if (!IsOpen() || ::fstat(m_Descriptor, &info) != 0) {
+        return false;
+    }
+    *size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+bool CHostFile::Flush() {
+    return IsOpen() && ::fsync(m_Descriptor) == 0;
+}
+
+} // namespace Platform::Fs

@@ -1,0 +1,42 @@
+// An open disk file named by a Windows path, with the results the system's file calls give.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Platform::Fs {
+
+enum class OpenMode {
+    kReadExisting,      // read only; fails when the file is missing
+    kReadWriteAlways,   // read and write; made when missing, contents kept, position 0
+    kReadWriteTruncate, // read and write; made when missing, emptied otherwise
+};
+
+enum class SeekOrigin { kBegin = 0, kCurrent = 1, kEnd = 2 };
+
+class CHostFile {
+public:
+    CHostFile() = default;
+    CHostFile(const CHostFile&) = delete;
+    CHostFile& operator=(const CHostFile&) = delete;
+    ~CHostFile();
+
+    // Closes first. A folder never opens as a file.
+    bool Open(std::string_view windowsPath, OpenMode mode);
+    void Close();
+    bool IsOpen() const { return m_Descriptor >= 0; }
+
+    // False only on an error; at the end of the file it succeeds with 0 bytes.
+    bool Read(void* buffer, uint32_t size, uint32_t* done);
+    bool Write(const void* buffer, uint32_t size, uint32_t* done);
+    // A position before the start fails and leaves the position as it was; one past the end is allowed.
+    bool Seek(int64_t offset, SeekOrigin origin, uint64_t* position);
+    bool GetSize(uint64_t* size) const;
+    // Puts what was written on the disk.
+    bool Flush();
+
+private:
+    int m_Descriptor = -1;
+};
+
+} // namespace Platform::Fs

@@ -1,0 +1,182 @@
+// Folder listings cached by folder identity and checked against the folder's change time on every use.
+#include "platform/fs/NameLookup.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
+
+namespace Platform::Fs {
+namespace {
+
+// A listing read less than this long after the folder last changed may miss an entry made within the
+// same tick of the file system's clock; a miss in it reads the folder again.
+constexpr int64_t kRacyNanoseconds = 1'000'000'000;
+// More folders than this and the cache starts over.
+constexpr size_t kMaxFolders = 4096;
+
+struct FolderKey {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FolderKey&) const = default;
+};
+
+struct FolderKeyHash {
+    size_t operator()(const FolderKey& key) const {
+        return std::hash<uint64_t>()(static_cast<uint64_t>(key.inode) * 31 +
+                                     static_cast<uint64_t>(key.device));
+    }
+};
+
+struct Listing {
+    int64_t changed = 0; // the folder's modification time when it was read, in ns
+    int64_t readAt = 0;  // when it was read, in ns
+    std::vector<std::pair<std::string, std::string>> entries; // {folded name, name}, sorted
+};
+
+int64_t ToNanoseconds(const timespec& time) {
+    return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+int64_t Now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ToNanoseconds(now);
+}
+
+bool ReadListing(const std::string& hostFolder, int64_t changed, Listing* listing) {
+    DIR* folder = ::opendir(hostFolder.c_str());
+    if (folder == nullptr) {
+        return false;
+    }
+    listing->changed = changed;
+    listing->readAt = Now();
+    listing->entries.clear();
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        listing->entries.emplace_back(FoldCase(name), std::string(name));
+    }
+    ::closedir(folder);
+    std::sort(listing->entries.begin(), listing->entries.end());
+    return true;
+}
+
+class CListingCache {
+public:
+    // Runs use on the folder's current listing under the cache's lock; false when the folder cannot be read.
+    template <class Use>
+    bool With(const std::string& hostFolder, bool rereadIfRacy, Use use) {
+        struct stat info {};
+        if (::stat(hostFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            return false;
+        }
+        const FolderKey key{info.st_dev, info.st_ino};
+        const int64_t changed = ToNanoseconds(info.st_mtim);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        auto found = m_Folders.find(key);
+        if (found == m_Folders.end() || found->second.changed != changed) {
+            if (m_Folders.size() >= kMaxFolders) {
+                m_Folders.clear();
+            }
+            Listing fresh;
+            if (!ReadListing(hostFolder, changed, &fresh)) {
+                return false;
+            }
+            found = m_Folders.insert_or_assign(key, std::move(fresh)).first;
+        }
+        if (use(found->second)) {
+            return true;
+        }
+        if (!rereadIfRacy || found->second.readAt - found->second.changed >= kRacyNanoseconds) {
+            return false;
+        }
+        if (!ReadListing(hostFolder, changed, &found->second)) {
+            m_Folders.erase(found);
+            return false;
+        }
+        return use(found->second);
+    }
+
+    void Forget(const std::string& hostFolder) {
+        struct stat info {};
+        if (::stat(hostFolder.c_str(), &info) != 0) {
+            return;
+        }
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Folders.erase(FolderKey{info.st_dev, info.st_ino});
+    }
+
+private:
+    std::mutex m_Lock;
+    std::unordered_map<FolderKey, Listing, FolderKeyHash> m_Folders;
+};
+
+CListingCache& Cache() {
+    static CListingCache cache;
+    return cache;
+}
+
+} // namespace
+
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual) {
+    const std::string folded = FoldCase(name);
+    return Cache().With(hostFolder, true, [&](const Listing& listing) {
+        const auto first = std::lower_bound(listing.entries.begin(), listing.entries.end(),
+                                            std::make_pair(folded, std::string()));
+        if (first == listing.entries.end() || first->first != folded) {
+            return false;
+        }
+        auto chosen = first;
+        for (auto it = first; it != listing.entries.end() && it->first == folded; ++it) {
+            if (it->second == name) {
+                chosen = it;
+                break;
+            }
+        }
+        *actual = chosen->second;
+        return true;
+    });
+}
+
+bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names) {
+    names->clear();
+    return Cache().With(hostFolder, false, [&](const Listing& listing) {
+        for (const auto& entry : listing.entries) {
+            names->push_back(entry.second);
+        }
+        std::sort(names->begin(), names->end());
+        return true;
+    });
+}
+
+void ForgetFolderOf(const std::string& hostPath) {
+    std::string_view path = hostPath;
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        Cache().Forget(".");
+    } else {
+        Cache().Forget(slash == 0 ? std::string("/") : std::string(path.substr(0, slash)));
+    }
+}
+
+} // namespace Platform::Fs

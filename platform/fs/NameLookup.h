@@ -1,0 +1,25 @@
+// Case-insensitive lookup of names in host folders, over a cache of folder listings.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Fs {
+
+// The entry of hostFolder whose name equals name when ASCII letters are compared without case; an entry
+// spelt exactly as asked wins over the others, then the first in byte order. False when the folder cannot
+// be read or holds no such entry. A listing is read again whenever the folder has changed since.
+bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual);
+
+// The names of a folder's entries as they are on disk, in byte order, without "." and "..".
+bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names);
+
+// Drops the cached listing of the folder that holds hostPath, so that an entry this process has just
+// made, removed or renamed there is seen by the next lookup.
+void ForgetFolderOf(const std::string& hostPath);
+
+// ASCII letters folded to lower case; every other byte as it is.
+std::string FoldCase(std::string_view name);
+
+} // namespace Platform::Fs

@@ -1,0 +1,50 @@
+// Existence, removal and renaming of files by Windows path.
+#include "platform/fs/FileOperations.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform::Fs {
+namespace {
+
+TEST(FileOperations, ExistenceTellsFilesFromFolders) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Sub/File.txt", "x");
+    bool isDirectory = true;
+    EXPECT_TRUE(PathExists(folder.Windows("sub\\file.TXT"), &isDirectory));
+    EXPECT_FALSE(isDirectory);
+    EXPECT_TRUE(PathExists(folder.Windows("SUB"), &isDirectory));
+    EXPECT_TRUE(isDirectory);
+    EXPECT_FALSE(PathExists(folder.Windows("sub\\none"), nullptr));
+}
+
+TEST(FileOperations, DeletesFilesOnly) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Sub/Log.txt", "x");
+    EXPECT_FALSE(DeleteFile(folder.Windows("sub")));
+    EXPECT_TRUE(DeleteFile(folder.Windows("sub\\log.txt")));
+    EXPECT_FALSE(PathExists(folder.Windows("sub\\log.txt"), nullptr));
+    EXPECT_FALSE(DeleteFile(folder.Windows("sub\\log.txt")));
+}
+
+TEST(FileOperations, MoveReplacesOnlyWhenAsked) {
+    CorvelTest::TempFolder folder;
+    folder.Write("new.tmp", "new");
+    folder.Write("Save.sav", "old");
+    EXPECT_FALSE(MoveFile(folder.Windows("new.tmp"), folder.Windows("save.sav"), 0));
+    EXPECT_EQ(folder.Read("Save.sav"), "old");
+
+    // The target is found in any case, so the old file is the one replaced.
+    ASSERT_TRUE(MoveFile(folder.Windows("new.tmp"), folder.Windows("SAVE.SAV"),
+                         kMoveReplaceExisting | kMoveWriteThrough));
+    EXPECT_EQ(folder.Read("Save.sav"), "new");
+    EXPECT_FALSE(PathExists(folder.Windows("new.tmp"), nullptr));
+
+    ASSERT_TRUE(MoveFile(folder.Windows("save.sav"), folder.Windows("Renamed.sav"), 0));
+    EXPECT_TRUE(PathExists(folder.Windows("renamed.SAV"), nullptr));
+    EXPECT_FALSE(MoveFile(folder.Windows("missing"), folder.Windows("x"), kMoveReplaceExisting));
+}
+
+} // namespace
+} // namespace Platform::Fs

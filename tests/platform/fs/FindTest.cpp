@@ -1,0 +1,61 @@
+// Directory search by pattern.
+#include "platform/fs/Find.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform::Fs {
+namespace {
+
+TEST(Find, PatternsMatchCharactersWithoutCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Save001.SAV", "save*.sav", true},
+        {"save001.sav", "save???.sav", true},
+        {"save01.sav", "save???.sav", false},
+        {"a.b.c", "*.c", true},
+        {"readme", "*.*", true},
+        {"abc", "a*b*c*", true},
+        {"abd", "a*c", false},
+        {"\x95\x5C.txt", "?.txt", true}, // one double-byte character
+        {"\x95\x5C.txt", "??.txt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    }
+}
+
+TEST(Find, ListsMatchesInNameOrderWithTheirKinds) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Data/save002.sav", "22");
+    folder.Write("Data/SAVE001.sav", "1");
+    folder.Write("Data/save003.bmp", "");
+    folder.Write(u8"Data/Save004.sav/表", "");
+
+    CFindHandle find;
+    FindData found;
+    ASSERT_TRUE(find.First(folder.Windows("data\\save*.SAV"), &found));
+    EXPECT_EQ(found.name, "SAVE001.sav");
+    EXPECT_EQ(found.size, 1u);
+    ASSERT_TRUE(find.Next(&found));
+    EXPECT_EQ(found.name, "Save004.sav");
+    EXPECT_TRUE(found.isDirectory);
+    ASSERT_TRUE(find.Next(&found));
+    EXPECT_EQ(found.name, "save002.sav");
+    EXPECT_EQ(found.size, 2u);
+    EXPECT_FALSE(find.Next(&found));
+
+    ASSERT_TRUE(find.First(folder.Windows("DATA\\save004.sav\\\x95\x5C"), &found));
+    EXPECT_EQ(found.name, "\x95\x5C");
+    EXPECT_FALSE(find.First(folder.Windows("data\\"), &found));
+    EXPECT_FALSE(find.First(folder.Windows("data\\*.txt"), &found));
+    EXPECT_FALSE(find.First(folder.Windows("data\\none.sav"), &found));
+}
+
+} // namespace
+} // namespace Platform::Fs

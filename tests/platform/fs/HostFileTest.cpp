@@ -1,0 +1,71 @@
+// Disk files opened by Windows path.
+#include "platform/fs/HostFile.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform::Fs {
+namespace {
+
+TEST(HostFile, OpenModesCreateKeepOrEmptyTheFile) {
+    CorvelTest::TempFolder folder;
+    CHostFile file;
+    EXPECT_FALSE(file.Open(folder.Windows("new.txt"), OpenMode::kReadExisting));
+    EXPECT_FALSE(file.IsOpen());
+
+    uint32_t done = 0;
+    ASSERT_TRUE(file.Open(folder.Windows("new.txt"), OpenMode::kReadWriteAlways));
+    ASSERT_TRUE(file.Write("abcdef", 6, &done));
+    EXPECT_EQ(done, 6u);
+
+    ASSERT_TRUE(file.Open(folder.Windows("NEW.TXT"), OpenMode::kReadWriteAlways)); // kept, position 0
+    ASSERT_TRUE(file.Write("XY", 2, &done));
+    file.Close();
+    EXPECT_EQ(folder.Read("new.txt"), "XYcdef");
+
+    ASSERT_TRUE(file.Open(folder.Windows("new.txt"), OpenMode::kReadWriteTruncate));
+    uint64_t size = 1;
+    ASSERT_TRUE(file.GetSize(&size));
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(HostFile, ReadsToTheEndAndSeeksLikeTheSystemCalls) {
+    CorvelTest::TempFolder folder;
+    folder.Write("a.bin", "0123456789");
+    CHostFile file;
+    ASSERT_TRUE(file.Open(folder.Windows("A.BIN"), OpenMode::kReadExisting));
+    char buffer[16] = {};
+    uint32_t done = 0;
+    uint64_t position = 0;
+    ASSERT_TRUE(file.Seek(-4, SeekOrigin::kEnd, &position));
+    EXPECT_EQ(position, 6u);
+    ASSERT_TRUE(file.Read(buffer, 16, &done));
+    EXPECT_EQ(std::string(buffer, done), "6789");
+    ASSERT_TRUE(file.Read(buffer, 16, &done));
+    EXPECT_EQ(done, 0u); // the end is no error
+
+    EXPECT_FALSE(file.Seek(-20, SeekOrigin::kCurrent, &position));
+    ASSERT_TRUE(file.Seek(0, SeekOrigin::kCurrent, &position));
+    EXPECT_EQ(position, 10u);
+    ASSERT_TRUE(file.Seek(5, SeekOrigin::kEnd, &position));
+    EXPECT_EQ(position, 15u);
+    EXPECT_FALSE(file.Write("x", 1, &done)); // opened for reading
+}
+
+TEST(HostFile, AFolderOrAnotherDriveDoesNotOpen) {
+    CorvelTest::TempFolder folder;
+    folder.Write("sub/x", "");
+    CHostFile file;
+    EXPECT_FALSE(file.Open(folder.Windows("sub"), OpenMode::kReadExisting));
+    EXPECT_FALSE(file.Open(folder.Windows("sub"), OpenMode::kReadWriteAlways));
+    EXPECT_FALSE(file.Open("C:\\x.txt", OpenMode::kReadWriteAlways));
+    uint32_t done = 1;
+    char byte;
+    EXPECT_FALSE(file.Read(&byte, 1, &done));
+    EXPECT_EQ(done, 0u);
+    EXPECT_FALSE(file.Flush());
+}
+
+} // namespace
+} // namespace Platform::Fs

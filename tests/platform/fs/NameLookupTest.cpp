@@ -1,0 +1,64 @@
+// Case-insensitive matching of path components against the disk.
+#include "platform/fs/NameLookup.h"
+
+#include "platform/fs/HostFile.h"
+#include "platform/fs/PathMapping.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform::Fs {
+namespace {
+
+TEST(NameLookup, EveryComponentTakesTheSpellingOnDisk) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Data/CG/Chara/A.bmp", "x");
+    folder.Write(u8"Data/表/ソ.TXT", "y");
+    const std::string root = folder.Host().string();
+    struct Case {
+        const char* asked;
+        std::string host;
+    };
+    const Case cases[] = {
+        {"data\\cg\\chara\\a.BMP", root + "/Data/CG/Chara/A.bmp"},
+        {"DATA/Cg//CHARA\\A.bmp", root + "/Data/CG/Chara/A.bmp"},
+        {"data\\\x95\x5C\\\x83\x5C.txt", root + u8"/Data/表/ソ.TXT"},
+        // From the first component that matches nothing on, the caller's spelling stays.
+        {"data\\cg\\New\\B.bmp", root + "/Data/CG/New/B.bmp"},
+        {"data\\cg\\..\\CG\\chara", root + "/Data/CG/../CG/Chara"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToHostPath(folder.Windows(c.asked)), c.host) << c.asked;
+    }
+}
+
+TEST(NameLookup, TheExactSpellingWinsAmongNamesThatDifferInCase) {
+    CorvelTest::TempFolder folder;
+    folder.Write("a.txt", "lower");
+    folder.Write("A.txt", "upper");
+    std::string actual;
+    ASSERT_TRUE(FindEntryName(folder.Host().string(), "A.txt", &actual));
+    EXPECT_EQ(actual, "A.txt");
+    ASSERT_TRUE(FindEntryName(folder.Host().string(), "a.TXT", &actual));
+    EXPECT_EQ(actual, "A.txt"); // the first in byte order
+    EXPECT_FALSE(FindEntryName(folder.Host().string(), "b.txt", &actual));
+    EXPECT_FALSE(FindEntryName(folder.Host().string() + "/missing", "a.txt", &actual));
+}
+
+TEST(NameLookup, EntriesMadeAfterAListingAreFoundAtOnce) {
+    CorvelTest::TempFolder folder;
+    std::string actual;
+    EXPECT_FALSE(FindEntryName(folder.Host().string(), "save.sav", &actual)); // the folder is listed now
+
+    CHostFile file;
+    ASSERT_TRUE(file.Open(folder.Windows("Save.SAV"), OpenMode::kReadWriteTruncate));
+    EXPECT_EQ(ToHostPath(folder.Windows("save.sav")), (folder.Host() / "Save.SAV").string());
+
+    // Made behind this process's back, within the same tick of the file system's clock.
+    folder.Write("Other.txt", "");
+    EXPECT_TRUE(FindEntryName(folder.Host().string(), "other.TXT", &actual));
+    EXPECT_EQ(actual, "Other.txt");
+}
+
+} // namespace
+} // namespace Platform::Fs
