@@ -95,4 +95,18 @@ IAppBase* CAppManager::GetAppBase() {
     return entry ? entry->base : nullptr;
 }
 
+void CAppManager::AddWinMsgHook(IWinMsgHook* hook) {
+    IAppBase* base = GetAppBase();
+    if (base && base->GetWindow()) {
+        base->GetWindow()->AddWinMsgHook(hook);
+    }
+}
+
+void CAppManager::RemoveWinMsgHook(IWinMsgHook* hook) {
+    IAppBase* base = GetAppBase();
+    if (base && base->GetWindow()) {
+        base->GetWindow()->RemoveWinMsgHook(hook);
+    }
+}
+
 } // namespace QuonGameSDK4th::Base::AppFrame

@@ -11,6 +11,7 @@ namespace QuonGameSDK4th::Base::AppFrame {
 
 class IAppBase;
 class CAppFrame;
+class IWinMsgHook;
 
 class CAppManager {
 public:
@@ -28,6 +29,9 @@ public:
     // Of the calling thread's application; null on a thread that belongs to none.
     static HWND GetHWnd();
     static IAppBase* GetAppBase();
+    // On the window of the calling thread's application; nothing without one.
+    static void AddWinMsgHook(IWinMsgHook* hook);
+    static void RemoveWinMsgHook(IWinMsgHook* hook);
 
 private:
     struct Entry {
