@@ -1,6 +1,7 @@
 // Values kept per thread and their registry.
 #include "engine/base/thread/ThreadLocal.h"
 
+#include "engine/base/appframe/CallbackLists.h"
 #include "platform/system/ThreadInfo.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ void ThreadLocal<T>::SetDetached(bool detached) {
 }
 
 template class ThreadLocal<int>;
+
+ThreadLocalManager::ThreadLocalManager() {
+    AppFrame::AppCallbackLists::GetInstance()->AddStartupCallback(
+        new Template::function_callback_vm0<ThreadLocalManager>(this, &ThreadLocalManager::DetachAll));
+}
 
 ThreadLocalManager* ThreadLocalManager::GetInstance() {
     static ThreadLocalManager instance;

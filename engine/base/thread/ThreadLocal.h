@@ -45,6 +45,8 @@ private:
 class ThreadLocalManager {
 public:
     static ThreadLocalManager* GetInstance();
+    // Registers DetachAll as a start-up callback of the application.
+    ThreadLocalManager();
     virtual ~ThreadLocalManager() = default;
 
     void Add(ThreadLocalBase* local);
