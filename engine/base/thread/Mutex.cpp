@@ -13,6 +13,9 @@ CMutex::~CMutex() {
 
 int32_t CMutex::Create(const std::string& name) {
     Close();
+    if (name.empty()) {
+        return 1; // an unnamed mutex is this process's alone
+    }
     switch (m_Handle.Create(name)) {
     case CNamedMutex::CreateResult::Created:
         return 1;

@@ -30,5 +30,11 @@ TEST(Mutex, SecondCreateReportsAnExistingHolderAndLockWaitsForIt) {
     EXPECT_EQ(owner.Create(name), 1);
 }
 
+TEST(Mutex, UnnamedMutexIsAlwaysCreated) {
+    CMutex a, b;
+    EXPECT_EQ(a.Create(""), 1);
+    EXPECT_EQ(b.Create(""), 1);
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::Base::Thread
