@@ -28,6 +28,8 @@ public:
         return mode;
     }
 
+    int GetDesktopBits() override { return kDesktopBits; }
+
     bool IsModeAvailable(int width, int height, int bits) override {
         return width > 0 && height > 0 && (bits == 15 || bits == 16 || bits == 32);
     }

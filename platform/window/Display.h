@@ -14,6 +14,8 @@ class IDisplay {
 public:
     virtual ~IDisplay() = default;
     virtual DisplayMode GetDesktopMode() = 0;
+    // The desktop's colour depth, known without starting the video system.
+    virtual int GetDesktopBits() = 0;
     // Whether a full screen of that size and colour depth can be had; 15 bits count as 16.
     virtual bool IsModeAvailable(int width, int height, int bits) = 0;
     // Puts the calling thread's desktop windows into full screen at that mode.

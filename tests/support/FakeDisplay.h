@@ -17,6 +17,7 @@ public:
     FakeDisplay& operator=(const FakeDisplay&) = delete;
 
     Platform::Window::DisplayMode GetDesktopMode() override { return m_Desktop; }
+    int GetDesktopBits() override { return m_Desktop.bits; }
     bool IsModeAvailable(int width, int height, int bits) override {
         return m_Missing.count({width, height, bits}) == 0 && (bits == 16 || bits == 32);
     }
