@@ -1,0 +1,170 @@
+// The software device: clears, rectangle copies and draws.
+#include "platform/gpu/Device.h"
+
+#include "platform/gpu/Format.h"
+#include "platform/gpu/Surface.h"
+#include "platform/gpu/Texture.h"
+#include "platform/gpu/VertexBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Platform::Gpu {
+namespace {
+
+std::uint32_t VertexCount(PrimitiveType type, std::uint32_t primitiveCount) {
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        return primitiveCount * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan:
+        return primitiveCount + 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color, float,
+                       std::uint32_t) {
+    std::lock_guard lock(m_Mutex);
+    if ((flags & (Clear::ZBuffer | Clear::Stencil)) != 0 || (count != 0 && rects == nullptr) ||
+        m_RenderTarget == nullptr || !m_RenderTarget->_IsUsable()) {
+        return Result::InvalidCall;
+    }
+    if ((flags & Clear::Target) == 0 || m_Loss != Loss::None) {
+        return Result::Ok;
+    }
+    const PixelRect& target = m_RenderTarget->_Pixels();
+    const Rect viewport{static_cast<std::int32_t>(m_Viewport.X), static_cast<std::int32_t>(m_Viewport.Y),
+                        static_cast<std::int32_t>(m_Viewport.X + m_Viewport.Width),
+                        static_cast<std::int32_t>(m_Viewport.Y + m_Viewport.Height)};
+    const int step = BytesPerPixel(target.format);
+    std::uint8_t pixel[4];
+    WritePixel(target.format, pixel, color);
+    const std::uint32_t areas = count == 0 ? 1 : count;
+    for (std::uint32_t i = 0; i < areas; ++i) {
+        Rect area = viewport;
+        if (count != 0) {
+            area.left = std::max(area.left, rects[i].left);
+            area.top = std::max(area.top, rects[i].top);
+            area.right = std::min(area.right, rects[i].right);
+            area.bottom = std::min(area.bottom, rects[i].bottom);
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::uint8_t* row = target.bits + y * target.pitch + area.left * step;
+            for (int x = area.left; x < area.right; ++x, row += step) {
+                std::memcpy(row, pixel, static_cast<std::size_t>(step));
+            }
+        }
+    }
+    return Result::Ok;
+}
+
+HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t count, CSurface* destination,
+                           const Point* points) {
+    std::lock_guard lock(m_Mutex);
+    if (source == nullptr || destination == nullptr || source->m_Device != this || destination->m_Device != this ||
+        !source->_IsUsable() || !destination->_IsUsable() ||
+        source->_Pixels().format != destination->_Pixels().format) {
+        return Result::InvalidCall;
+    }
+    const PixelRect& from = source->_Pixels();
+    const PixelRect& to = destination->_Pixels();
+    const Rect whole{0, 0, from.width, from.height};
+    const std::uint32_t copies = rects == nullptr ? 1 : count;
+    for (std::uint32_t i = 0; i < copies; ++i) {
+        const Rect& rect = rects == nullptr ? whole : rects[i];
+        const Point at = points == nullptr ? Point{rect.left, rect.top} : points[i];
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        if (rect.left < 0 || rect.top < 0 || width <= 0 || height <= 0 || rect.right > from.width ||
+            rect.bottom > from.height || at.x < 0 || at.y < 0 || at.x > to.width - width || at.y > to.height - height) {
+            return Result::InvalidCall;
+        }
+    }
+    const int step = BytesPerPixel(from.format);
+    for (std::uint32_t i = 0; i < copies; ++i) {
+        const Rect& rect = rects == nullptr ? whole : rects[i];
+        const Point at = points == nullptr ? Point{rect.left, rect.top} : points[i];
+        const std::size_t bytes = static_cast<std::size_t>((rect.right - rect.left) * step);
+        for (int y = 0; y < rect.bottom - rect.top; ++y) {
+            std::memmove(to.bits + (at.y + y) * to.pitch + at.x * step,
+                         from.bits + (rect.top + y) * from.pitch + rect.left * step, bytes);
+        }
+    }
+    return Result::Ok;
+}
+
+HResult CDevice::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, std::uint32_t primitiveCount) {
+    std::lock_guard lock(m_Mutex);
+    const std::uint32_t vertexCount = VertexCount(type, primitiveCount);
+    if (m_Stream == nullptr || !m_Stream->_IsUsable() || m_StreamStride == 0 || vertexCount == 0) {
+        return Result::InvalidCall;
+    }
+    const std::uint64_t end = (std::uint64_t{startVertex} + vertexCount - 1) * m_StreamStride + m_StreamStride;
+    if (end > m_Stream->_Size()) {
+        return Result::InvalidCall;
+    }
+    return _Draw(type, primitiveCount, m_Stream->_Data() + std::uint64_t{startVertex} * m_StreamStride,
+                 m_StreamStride, vertexCount);
+}
+
+HResult CDevice::DrawPrimitiveUP(PrimitiveType type, std::uint32_t primitiveCount, const void* vertices,
+                                 std::uint32_t stride) {
+    std::lock_guard lock(m_Mutex);
+    m_Stream = nullptr;
+    m_StreamStride = 0;
+    const std::uint32_t vertexCount = VertexCount(type, primitiveCount);
+    if (vertices == nullptr || stride == 0 || vertexCount == 0) {
+        return Result::InvalidCall;
+    }
+    return _Draw(type, primitiveCount, static_cast<const std::uint8_t*>(vertices), stride, vertexCount);
+}
+
+HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const std::uint8_t* vertices,
+                       std::uint32_t stride, std::uint32_t vertexCount) {
+    if (m_RenderTarget == nullptr || !m_RenderTarget->_IsUsable() || m_VertexShader == 0) {
+        return Result::InvalidCall;
+    }
+    DrawState state;
+    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
+        if (m_Textures[stage] != nullptr) {
+            const CSurface* level = m_Textures[stage]->_Level();
+            if (!level->_IsUsable()) {
+                return Result::InvalidCall;
+            }
+            state.textures[stage] = &level->_Pixels();
+        }
+    }
+    if ((m_VertexShader & 1) != 0) {
+        state.vertexShader = m_VertexShaders.at(m_VertexShader).get();
+        if (static_cast<int>(stride) < state.vertexShader->stride) {
+            return Result::InvalidCall;
+        }
+    } else {
+        state.fvf = m_VertexShader;
+        if (stride < FvfStride(state.fvf)) {
+            return Result::InvalidCall;
+        }
+    }
+    if (m_PixelShader != 0) {
+        state.pixelShader = m_PixelShaders.at(m_PixelShader).get();
+    }
+    if (m_Loss != Loss::None) {
+        return Result::Ok;
+    }
+    state.target = m_RenderTarget->_Pixels();
+    state.viewport = m_Viewport;
+    state.renderStates = m_RenderStates;
+    state.stageStates = m_StageStates;
+    state.world = &m_World;
+    state.view = &m_View;
+    state.projection = &m_Projection;
+    state.vertexConstants = m_VertexConstants;
+    state.pixelConstants = m_PixelConstants;
+    return DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
+}
+
+} // namespace Platform::Gpu

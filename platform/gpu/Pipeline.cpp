@@ -1,0 +1,326 @@
+// The draw pipeline: vertex fetch and processing, primitive assembly, clipping, culling and rasterising.
+#include "platform/gpu/Pipeline.h"
+
+#include "platform/gpu/Kernels.h"
+#include "platform/gpu/Raster.h"
+#include "platform/gpu/Shading.h"
+#include "platform/gpu/ShaderVm.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace Platform::Gpu {
+namespace {
+
+struct FvfLayout {
+    bool pretransformed = false;
+    int diffuse = -1;
+    int specular = -1;
+    int texCount = 0;
+    int texOffset[8] = {};
+    int texSize[8] = {};
+    std::uint32_t stride = 0;
+};
+
+bool ParseFvf(std::uint32_t fvf, FvfLayout* layout) {
+    std::uint32_t offset;
+    switch (fvf & Fvf::PositionMask) {
+    case Fvf::Xyz:
+        offset = 12;
+        break;
+    case Fvf::XyzRhw:
+        offset = 16;
+        layout->pretransformed = true;
+        break;
+    default:
+        return false;
+    }
+    if ((fvf & Fvf::Normal) != 0) {
+        offset += 12;
+    }
+    if ((fvf & Fvf::PointSize) != 0) {
+        offset += 4;
+    }
+    if ((fvf & Fvf::Diffuse) != 0) {
+        layout->diffuse = static_cast<int>(offset);
+        offset += 4;
+    }
+    if ((fvf & Fvf::Specular) != 0) {
+        layout->specular = static_cast<int>(offset);
+        offset += 4;
+    }
+    layout->texCount = static_cast<int>((fvf & Fvf::TexCountMask) >> Fvf::TexCountShift);
+    if (layout->texCount > 8) {
+        return false;
+    }
+    static constexpr int kSizes[] = {2, 3, 4, 1};
+    for (int i = 0; i < layout->texCount; ++i) {
+        layout->texOffset[i] = static_cast<int>(offset);
+        layout->texSize[i] = kSizes[(fvf >> (16 + 2 * i)) & 3];
+        offset += static_cast<std::uint32_t>(layout->texSize[i]) * 4;
+    }
+    layout->stride = offset;
+    return true;
+}
+
+float LoadFloat(const std::uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void LoadColor(const std::uint8_t* p, float* out) {
+    std::uint32_t c;
+    std::memcpy(&c, p, 4);
+    out[0] = static_cast<float>((c >> 16) & 255) / 255.0f;
+    out[1] = static_cast<float>((c >> 8) & 255) / 255.0f;
+    out[2] = static_cast<float>(c & 255) / 255.0f;
+    out[3] = static_cast<float>(c >> 24) / 255.0f;
+}
+
+struct ClipVertex {
+    float position[4];
+    float attributes[kAttributeCount];
+};
+
+Vector4 Transform(const float* p, const Matrix& m) {
+    Vector4 out{};
+    for (int column = 0; column < 4; ++column) {
+        out[column] = p[0] * m.m[0][column] + p[1] * m.m[1][column] + p[2] * m.m[2][column] + p[3] * m.m[3][column];
+    }
+    return out;
+}
+
+void FetchFvf(const FvfLayout& layout, const DrawState& state, const std::uint8_t* v, ClipVertex* out) {
+    out->position[0] = LoadFloat(v);
+    out->position[1] = LoadFloat(v + 4);
+    out->position[2] = LoadFloat(v + 8);
+    out->position[3] = layout.pretransformed ? LoadFloat(v + 12) : 1.0f;
+    if (!layout.pretransformed) {
+        const Vector4 world = Transform(out->position, *state.world);
+        const Vector4 view = Transform(world.data(), *state.view);
+        const Vector4 clip = Transform(view.data(), *state.projection);
+        std::copy(clip.begin(), clip.end(), out->position);
+    }
+    std::fill(out->attributes, out->attributes + kAttributeCount, 0.0f);
+    if (layout.diffuse >= 0) {
+        LoadColor(v + layout.diffuse, out->attributes + kAttributeDiffuse);
+    } else {
+        std::fill(out->attributes + kAttributeDiffuse, out->attributes + kAttributeDiffuse + 4, 1.0f);
+    }
+    if (layout.specular >= 0) {
+        LoadColor(v + layout.specular, out->attributes + kAttributeSpecular);
+    }
+    for (int set = 0; set < layout.texCount; ++set) {
+        float* coords = out->attributes + kAttributeTexCoord + 4 * set;
+        coords[3] = 1.0f;
+        for (int c = 0; c < layout.texSize[set]; ++c) {
+            coords[c] = LoadFloat(v + layout.texOffset[set] + 4 * c);
+        }
+    }
+}
+
+void FetchShaded(const VertexShader& shader, const DrawState& state, const std::uint8_t* v, ClipVertex* out) {
+    Vector4 inputs[16] = {};
+    for (const VertexElement& element : shader.elements) {
+        Vector4& input = inputs[element.reg];
+        input = {0, 0, 0, 1};
+        const std::uint8_t* p = v + element.offset;
+        if (element.type == ElementType::Color) {
+            LoadColor(p, input.data());
+        } else {
+            for (int c = 0; c <= static_cast<int>(element.type); ++c) {
+                input[static_cast<std::size_t>(c)] = LoadFloat(p + 4 * c);
+            }
+        }
+    }
+    VertexOutputs outputs;
+    RunVertexShader(shader.program, inputs, state.vertexConstants, &outputs);
+    std::copy(outputs.position.begin(), outputs.position.end(), out->position);
+    std::copy(outputs.colors[0].begin(), outputs.colors[0].end(), out->attributes + kAttributeDiffuse);
+    std::copy(outputs.colors[1].begin(), outputs.colors[1].end(), out->attributes + kAttributeSpecular);
+    for (int set = 0; set < 8; ++set) {
+        std::copy(outputs.texCoords[set].begin(), outputs.texCoords[set].end(),
+                  out->attributes + kAttributeTexCoord + 4 * set);
+    }
+}
+
+ScreenVertex ToScreen(const ClipVertex& v, const Viewport& viewport) {
+    ScreenVertex out;
+    const float rhw = 1.0f / v.position[3];
+    out.x = static_cast<float>(viewport.X) + (1.0f + v.position[0] * rhw) * static_cast<float>(viewport.Width) * 0.5f;
+    out.y = static_cast<float>(viewport.Y) + (1.0f - v.position[1] * rhw) * static_cast<float>(viewport.Height) * 0.5f;
+    out.z = viewport.MinZ + v.position[2] * rhw * (viewport.MaxZ - viewport.MinZ);
+    out.rhw = rhw;
+    std::copy(v.attributes, v.attributes + kAttributeCount, out.attributes);
+    return out;
+}
+
+ScreenVertex Pretransformed(const ClipVertex& v) {
+    ScreenVertex out;
+    out.x = v.position[0];
+    out.y = v.position[1];
+    out.z = v.position[2];
+    out.rhw = v.position[3];
+    std::copy(v.attributes, v.attributes + kAttributeCount, out.attributes);
+    return out;
+}
+
+// Distance to one clip plane: inside when >= 0. The guard band lets x and y reach 16 viewports out.
+float PlaneDistance(const ClipVertex& v, int plane) {
+    constexpr float kGuard = 16.0f;
+    const float* p = v.position;
+    switch (plane) {
+    case 0:
+        return p[3] - 1e-6f;
+    case 1:
+        return p[2];
+    case 2:
+        return p[3] - p[2];
+    case 3:
+        return kGuard * p[3] - p[0];
+    case 4:
+        return kGuard * p[3] + p[0];
+    case 5:
+        return kGuard * p[3] - p[1];
+    default:
+        return kGuard * p[3] + p[1];
+    }
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+    ClipVertex out;
+    for (int i = 0; i < 4; ++i) {
+        out.position[i] = a.position[i] + (b.position[i] - a.position[i]) * t;
+    }
+    for (int i = 0; i < kAttributeCount; ++i) {
+        out.attributes[i] = a.attributes[i] + (b.attributes[i] - a.attributes[i]) * t;
+    }
+    return out;
+}
+
+std::vector<ClipVertex> ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+    std::vector<ClipVertex> polygon{a, b, c};
+    for (int plane = 0; plane < 7 && !polygon.empty(); ++plane) {
+        std::vector<ClipVertex> next;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const ClipVertex& from = polygon[i];
+            const ClipVertex& to = polygon[(i + 1) % polygon.size()];
+            const float df = PlaneDistance(from, plane), dt = PlaneDistance(to, plane);
+            if (df >= 0) {
+                next.push_back(from);
+            }
+            if ((df >= 0) != (dt >= 0)) {
+                next.push_back(Lerp(from, to, df / (df - dt)));
+            }
+        }
+        polygon = std::move(next);
+    }
+    return polygon;
+}
+
+class CTriangleDrawer {
+public:
+    CTriangleDrawer(const DrawState& state, CSpanShader& shader) : m_State(state), m_Shader(shader) {
+        const Viewport& vp = state.viewport;
+        m_Scissor = {static_cast<std::int32_t>(vp.X), static_cast<std::int32_t>(vp.Y),
+                     static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{vp.X} + vp.Width, state.target.width)),
+                     static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{vp.Y} + vp.Height, state.target.height))};
+        m_Cull = state.renderStates[RenderState::CullMode];
+    }
+
+    void Draw(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flipped) {
+        double area = SignedArea(a, b, c);
+        if (flipped) {
+            area = -area;
+        }
+        if ((m_Cull == Cull::Ccw && area < 0) || (m_Cull == Cull::Cw && area > 0)) {
+            return;
+        }
+        m_Shader.BeginTriangle(a, b, c);
+        RasterizeTriangle(a, b, c, m_Shader.UsedAttributes(), m_Scissor, m_Shader);
+    }
+
+    void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool flipped) {
+        const std::vector<ClipVertex> polygon = ClipTriangle(a, b, c);
+        if (polygon.size() < 3) {
+            return;
+        }
+        const ScreenVertex first = ToScreen(polygon[0], m_State.viewport);
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+            Draw(first, ToScreen(polygon[i], m_State.viewport), ToScreen(polygon[i + 1], m_State.viewport), flipped);
+        }
+    }
+
+private:
+    const DrawState& m_State;
+    CSpanShader& m_Shader;
+    Rect m_Scissor;
+    std::uint32_t m_Cull;
+};
+
+} // namespace
+
+std::uint32_t FvfStride(std::uint32_t fvf) {
+    FvfLayout layout;
+    return ParseFvf(fvf, &layout) ? layout.stride : 0;
+}
+
+HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                       const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t vertexCount) {
+    if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+        type != PrimitiveType::TriangleFan) {
+        return Result::InvalidCall;
+    }
+    auto shader = std::make_unique<CSpanShader>();
+    if (HResult result = shader->Prepare(state, BestKernels()); Failed(result)) {
+        return result;
+    }
+    FvfLayout layout;
+    if (state.vertexShader == nullptr && !ParseFvf(state.fvf, &layout)) {
+        return Result::InvalidCall;
+    }
+    std::vector<ClipVertex> processed(vertexCount);
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        const std::uint8_t* v = vertices + std::size_t{i} * stride;
+        if (state.vertexShader != nullptr) {
+            FetchShaded(*state.vertexShader, state, v, &processed[i]);
+        } else {
+            FetchFvf(layout, state, v, &processed[i]);
+        }
+    }
+    const bool pretransformed = state.vertexShader == nullptr && layout.pretransformed;
+    std::vector<ScreenVertex> screen;
+    if (pretransformed) {
+        screen.reserve(vertexCount);
+        for (const ClipVertex& v : processed) {
+            screen.push_back(Pretransformed(v));
+        }
+    }
+    CTriangleDrawer drawer(state, *shader);
+    for (std::uint32_t p = 0; p < primitiveCount; ++p) {
+        std::uint32_t i0, i1, i2;
+        bool flipped = false;
+        switch (type) {
+        case PrimitiveType::TriangleList:
+            i0 = 3 * p, i1 = 3 * p + 1, i2 = 3 * p + 2;
+            break;
+        case PrimitiveType::TriangleStrip:
+            i0 = p, i1 = p + 1, i2 = p + 2;
+            flipped = (p & 1) != 0;
+            break;
+        default:
+            i0 = 0, i1 = p + 1, i2 = p + 2;
+            break;
+        }
+        if (pretransformed) {
+            drawer.Draw(screen[i0], screen[i1], screen[i2], flipped);
+        } else {
+            drawer.DrawClipped(processed[i0], processed[i1], processed[i2], flipped);
+        }
+    }
+    return Result::Ok;
+}
+
+} // namespace Platform::Gpu

@@ -1,0 +1,61 @@
+// What one draw call hands from the device to the pipeline: the target, the states and the shaders.
+#pragma once
+
+#include "platform/gpu/Constants.h"
+#include "platform/gpu/Matrix.h"
+#include "platform/gpu/Result.h"
+#include "platform/gpu/ShaderCode.h"
+#include "platform/gpu/Structs.h"
+#include "platform/gpu/Surface.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Platform::Gpu {
+
+using Vector4 = std::array<float, 4>;
+
+constexpr int kVertexShaderConstants = 96;
+constexpr int kPixelShaderConstants = 8;
+
+enum class ElementType : std::uint8_t { Float1, Float2, Float3, Float4, Color };
+
+// Where a vertex shader input register comes from in the stream's vertex.
+struct VertexElement {
+    int reg = 0;
+    ElementType type = ElementType::Float4;
+    int offset = 0;
+};
+
+struct VertexShader {
+    std::vector<VertexElement> elements;
+    int stride = 0;
+    std::vector<std::uint32_t> declaration;
+    ShaderProgram program;
+};
+
+struct DrawState {
+    PixelRect target;
+    Viewport viewport;
+    const std::uint32_t* renderStates = nullptr;             // [RenderState::Count]
+    const std::uint32_t (*stageStates)[StageState::Count] = nullptr; // [kStageCount]
+    std::array<const PixelRect*, kStageCount> textures{};   // null: nothing bound
+    const Matrix* world = nullptr;
+    const Matrix* view = nullptr;
+    const Matrix* projection = nullptr;
+    std::uint32_t fvf = 0;                                   // used when vertexShader is null
+    const VertexShader* vertexShader = nullptr;
+    const ShaderProgram* pixelShader = nullptr;
+    const Vector4* vertexConstants = nullptr;                // [kVertexShaderConstants]
+    const Vector4* pixelConstants = nullptr;                 // [kPixelShaderConstants]
+};
+
+// Draws primitives from vertices laid out by the state's vertex format or shader, stride bytes apart.
+HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                       const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t vertexCount);
+
+// Bytes of one vertex of a flexible vertex format; 0 for a format the device cannot read.
+std::uint32_t FvfStride(std::uint32_t fvf);
+
+} // namespace Platform::Gpu

@@ -1,0 +1,126 @@
+// Triangle setup and scan conversion with the top-left rule, pixel centres on integer coordinates.
+#include "platform/gpu/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Gpu {
+namespace {
+
+constexpr int kSubpixelBits = 8;
+constexpr double kSubpixel = 1 << kSubpixelBits;
+constexpr double kGuardBand = 1 << 22;
+
+// Edge from (x0, y0) to (x1, y1) in subpixels, the inside on its right (clockwise triangles, y down):
+// a pixel X of the row at subpixel height py is inside when a * X + b >= 0, with a = -dy * 256 and
+// b = dx * (py - y0) + dy * x0 + bias. Points on a top or left edge count as inside, others need 1 more.
+struct Edge {
+    std::int64_t dx;
+    std::int64_t dy;
+    std::int64_t x0;
+    std::int64_t y0;
+    std::int64_t bias;
+};
+
+Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+    return {dx, dy, x0, y0, topLeft ? 0 : -1};
+}
+
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) {
+        --q;
+    }
+    return q;
+}
+
+Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det, double f0,
+                double f1, double f2) {
+    Plane plane;
+    plane.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / det;
+    plane.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) / det;
+    plane.base = f0 - plane.dx * x0 - plane.dy * y0;
+    return plane;
+}
+
+} // namespace
+
+double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    return (double{b.x} - a.x) * (double{c.y} - a.y) - (double{c.x} - a.x) * (double{b.y} - a.y);
+}
+
+void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, std::uint64_t used,
+                       const Rect& scissor, ISpanSink& sink) {
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    for (const ScreenVertex* p : v) {
+        if (!(std::fabs(p->x) < kGuardBand && std::fabs(p->y) < kGuardBand)) {
+            return;
+        }
+    }
+    std::int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = std::llround(double{v[i]->x} * kSubpixel);
+        y[i] = std::llround(double{v[i]->y} * kSubpixel);
+    }
+    std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0) {
+        return;
+    }
+    if (area < 0) {
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    const Edge edges[3] = {MakeEdge(x[0], y[0], x[1], y[1]), MakeEdge(x[1], y[1], x[2], y[2]),
+                           MakeEdge(x[2], y[2], x[0], y[0])};
+
+    // Planes from the snapped positions.
+    TriangleSetup setup;
+    setup.used = used;
+    const double sx0 = x[0] / kSubpixel, sy0 = y[0] / kSubpixel;
+    const double dx1 = x[1] / kSubpixel - sx0, dy1 = y[1] / kSubpixel - sy0;
+    const double dx2 = x[2] / kSubpixel - sx0, dy2 = y[2] / kSubpixel - sy0;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+    const double q[3] = {v[0]->rhw, v[1]->rhw, v[2]->rhw};
+    setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, q[0], q[1], q[2]);
+    for (int k = 0; k < kAttributeCount; ++k) {
+        if ((used & (std::uint64_t{1} << k)) == 0) {
+            continue;
+        }
+        double f[3];
+        for (int i = 0; i < 3; ++i) {
+            f[i] = setup.perspective ? v[i]->attributes[k] * q[i] : v[i]->attributes[k];
+        }
+        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, f[0], f[1], f[2]);
+    }
+
+    const std::int64_t minY = std::min({y[0], y[1], y[2]});
+    const std::int64_t maxY = std::max({y[0], y[1], y[2]});
+    const int rowStart = static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDiv(-minY, 1 << kSubpixelBits)));
+    const int rowEnd = static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDiv(maxY, 1 << kSubpixelBits)));
+    for (int row = rowStart; row <= rowEnd; ++row) {
+        const std::int64_t py = std::int64_t{row} << kSubpixelBits;
+        std::int64_t left = scissor.left;
+        std::int64_t right = scissor.right - 1;
+        for (const Edge& e : edges) {
+            const std::int64_t a = -e.dy * (1 << kSubpixelBits);
+            const std::int64_t b = e.dx * (py - e.y0) + e.dy * e.x0 + e.bias;
+            if (a > 0) {
+                left = std::max(left, -FloorDiv(b, a));
+            } else if (a < 0) {
+                right = std::min(right, FloorDiv(b, -a));
+            } else if (b < 0) {
+                right = left - 1;
+            }
+        }
+        if (left <= right) {
+            sink.Span(setup, row, static_cast<int>(left), static_cast<int>(right) + 1);
+        }
+    }
+}
+
+} // namespace Platform::Gpu

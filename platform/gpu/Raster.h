@@ -1,0 +1,57 @@
+// Triangle setup and scan conversion with the top-left rule, pixel centres on integer coordinates.
+#pragma once
+
+#include "platform/gpu/Structs.h"
+
+#include <cstdint>
+
+namespace Platform::Gpu {
+
+// Vertex attributes: diffuse rgba, specular rgba, then eight texture coordinate sets of four.
+constexpr int kAttributeDiffuse = 0;
+constexpr int kAttributeSpecular = 4;
+constexpr int kAttributeTexCoord = 8;
+constexpr int kAttributeCount = 40;
+
+struct ScreenVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float rhw = 1.0f;
+    float attributes[kAttributeCount] = {};
+};
+
+// A value over the triangle: value(x, y) = base + dx * x + dy * y.
+struct Plane {
+    double base = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+
+    double At(double x, double y) const { return base + dx * x + dy * y; }
+};
+
+// Planes of the attributes in use; with perspective, they hold attribute x rhw and rhw itself, so an
+// attribute at a pixel is plane / rhwPlane.
+struct TriangleSetup {
+    bool perspective = false;
+    Plane rhw;
+    Plane attributes[kAttributeCount];
+    std::uint64_t used = 0; // bit per attribute
+};
+
+class ISpanSink {
+public:
+    virtual ~ISpanSink() = default;
+    // Pixels x0 .. x1 - 1 of row y are inside the triangle.
+    virtual void Span(const TriangleSetup& setup, int y, int x0, int x1) = 0;
+};
+
+// Pixels whose centre lies inside the triangle (on a top or left edge counts as inside), within the
+// scissor rectangle. Degenerate triangles and those beyond the guard band draw nothing.
+void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, std::uint64_t used,
+                       const Rect& scissor, ISpanSink& sink);
+
+// Screen-space winding: positive for clockwise on screen (y down).
+double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+
+} // namespace Platform::Gpu

@@ -1,0 +1,21 @@
+// Reading a texture at texel coordinates with point or bilinear filtering and the address modes.
+#pragma once
+
+#include "platform/gpu/Surface.h"
+
+#include <cstdint>
+
+namespace Platform::Gpu {
+
+struct Sampler {
+    const PixelRect* texture = nullptr; // null reads opaque white
+    std::uint32_t addressU = 0;
+    std::uint32_t addressV = 0;
+    std::uint32_t borderColor = 0;
+    bool linear = false;
+};
+
+// s and t in texels (u x width, v x height); texel centres at i + 0.5.
+void SampleRow(const Sampler& sampler, const float* s, const float* t, int count, std::uint32_t* argb);
+
+} // namespace Platform::Gpu

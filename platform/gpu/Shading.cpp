@@ -1,0 +1,537 @@
+// Colouring the pixels of a span: texture stages or a pixel program, alpha test, blending and the write.
+#include "platform/gpu/Shading.h"
+
+#include "platform/gpu/Format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform::Gpu {
+namespace {
+
+constexpr std::uint64_t AttributeBits(int first, int count) {
+    return ((std::uint64_t{1} << count) - 1) << first;
+}
+
+bool IsSupportedOp(std::uint32_t op) {
+    switch (op) {
+    case TextureOp::Disable:
+    case TextureOp::SelectArg1:
+    case TextureOp::SelectArg2:
+    case TextureOp::Modulate:
+    case TextureOp::Modulate2x:
+    case TextureOp::Modulate4x:
+    case TextureOp::Add:
+    case TextureOp::AddSigned:
+    case TextureOp::AddSigned2x:
+    case TextureOp::Subtract:
+    case TextureOp::BlendDiffuseAlpha:
+    case TextureOp::BlendTextureAlpha:
+    case TextureOp::BlendFactorAlpha:
+    case TextureOp::BlendCurrentAlpha:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSupportedArg(std::uint32_t arg) {
+    return (arg & TextureArg::SelectMask) <= TextureArg::Specular &&
+           (arg & ~(TextureArg::SelectMask | TextureArg::Complement | TextureArg::AlphaReplicate)) == 0;
+}
+
+bool ReadsTexture(std::uint32_t arg) { return (arg & TextureArg::SelectMask) == TextureArg::Texture; }
+bool ReadsSpecular(std::uint32_t arg) { return (arg & TextureArg::SelectMask) == TextureArg::Specular; }
+
+std::uint32_t PackColor(float r, float g, float b, float a) {
+    auto channel = [](float v) {
+        return v == v ? static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) : 0u;
+    };
+    return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 255; }
+
+struct Inputs {
+    std::uint32_t current, diffuse, texture, specular, factor;
+};
+
+std::uint32_t Argument(std::uint32_t arg, const Inputs& in) {
+    std::uint32_t value;
+    switch (arg & TextureArg::SelectMask) {
+    case TextureArg::Diffuse:
+        value = in.diffuse;
+        break;
+    case TextureArg::Texture:
+        value = in.texture;
+        break;
+    case TextureArg::Factor:
+        value = in.factor;
+        break;
+    case TextureArg::Specular:
+        value = in.specular;
+        break;
+    default:
+        value = in.current;
+        break;
+    }
+    if ((arg & TextureArg::Complement) != 0) {
+        value = ~value;
+    }
+    if ((arg & TextureArg::AlphaReplicate) != 0) {
+        value = (value >> 24) * 0x01010101u;
+    }
+    return value;
+}
+
+// One channel of a stage operation; alpha is the blend weight of the Blend*Alpha operations.
+std::uint32_t Operate(std::uint32_t op, std::uint32_t a, std::uint32_t b, std::uint32_t alpha) {
+    switch (op) {
+    case TextureOp::SelectArg1:
+        return a;
+    case TextureOp::SelectArg2:
+        return b;
+    case TextureOp::Modulate:
+        return Div255(a * b);
+    case TextureOp::Modulate2x:
+        return std::min(255u, Div255(a * b) * 2);
+    case TextureOp::Modulate4x:
+        return std::min(255u, Div255(a * b) * 4);
+    case TextureOp::Add:
+        return std::min(255u, a + b);
+    case TextureOp::AddSigned:
+        return static_cast<std::uint32_t>(std::clamp(static_cast<int>(a + b) - 128, 0, 255));
+    case TextureOp::AddSigned2x:
+        return static_cast<std::uint32_t>(std::clamp((static_cast<int>(a + b) - 128) * 2, 0, 255));
+    case TextureOp::Subtract:
+        return a > b ? a - b : 0;
+    default:
+        return Div255(a * alpha + b * (255 - alpha));
+    }
+}
+
+std::uint32_t BlendWeight(std::uint32_t op, const Inputs& in) {
+    switch (op) {
+    case TextureOp::BlendDiffuseAlpha:
+        return in.diffuse >> 24;
+    case TextureOp::BlendTextureAlpha:
+        return in.texture >> 24;
+    case TextureOp::BlendFactorAlpha:
+        return in.factor >> 24;
+    default:
+        return in.current >> 24;
+    }
+}
+
+std::uint32_t BlendFactor(std::uint32_t factor, bool source, int shift, std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t sa = s >> 24, da = d >> 24;
+    switch (factor) {
+    case Blend::Zero:
+        return 0;
+    case Blend::One:
+        return 255;
+    case Blend::SrcColor:
+        return Channel(s, shift);
+    case Blend::InvSrcColor:
+        return 255 - Channel(s, shift);
+    case Blend::SrcAlpha:
+        return sa;
+    case Blend::InvSrcAlpha:
+        return 255 - sa;
+    case Blend::DestAlpha:
+        return da;
+    case Blend::InvDestAlpha:
+        return 255 - da;
+    case Blend::DestColor:
+        return Channel(d, shift);
+    case Blend::InvDestColor:
+        return 255 - Channel(d, shift);
+    case Blend::SrcAlphaSat:
+        return shift == 24 ? 255 : std::min(sa, 255 - da);
+    case Blend::BothSrcAlpha:
+        return source ? sa : 255 - sa;
+    default: // BothInvSrcAlpha
+        return source ? 255 - sa : sa;
+    }
+}
+
+bool AlphaPasses(std::uint32_t func, std::uint32_t alpha, std::uint32_t ref) {
+    switch (func) {
+    case Cmp::Never:
+        return false;
+    case Cmp::Less:
+        return alpha < ref;
+    case Cmp::Equal:
+        return alpha == ref;
+    case Cmp::LessEqual:
+        return alpha <= ref;
+    case Cmp::Greater:
+        return alpha > ref;
+    case Cmp::NotEqual:
+        return alpha != ref;
+    case Cmp::GreaterEqual:
+        return alpha >= ref;
+    default:
+        return true;
+    }
+}
+
+// Screen-space rate of change of a texel coordinate, from the three vertices.
+void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int k, double scale,
+                 double* dx, double* dy) {
+    const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
+    const double det = x1 * y2 - x2 * y1;
+    const double f1 = (b.attributes[k] - a.attributes[k]) * scale, f2 = (c.attributes[k] - a.attributes[k]) * scale;
+    *dx = det != 0.0 ? (f1 * y2 - f2 * y1) / det : 0.0;
+    *dy = det != 0.0 ? (f2 * x1 - f1 * x2) / det : 0.0;
+}
+
+} // namespace
+
+HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
+    m_State = &state;
+    m_Kernels = &kernels;
+    const std::uint32_t* rs = state.renderStates;
+    m_Used = AttributeBits(kAttributeDiffuse, 4);
+    m_TexCoordSets = 0;
+    m_StageCount = 0;
+    for (std::uint32_t s = 0; s < kStageCount; ++s) {
+        const std::uint32_t* ss = state.stageStates[s];
+        Stage& stage = m_Stages[s];
+        stage = {ss[StageState::ColorOp], ss[StageState::ColorArg1], ss[StageState::ColorArg2], ss[StageState::AlphaOp],
+                 ss[StageState::AlphaArg1], ss[StageState::AlphaArg2], static_cast<int>(ss[StageState::TexCoordIndex] & 7),
+                 ss[StageState::MinFilter], ss[StageState::MagFilter], Sampler{}};
+        stage.sampler.texture = state.textures[s];
+        stage.sampler.addressU = ss[StageState::AddressU];
+        stage.sampler.addressV = ss[StageState::AddressV];
+        stage.sampler.borderColor = ss[StageState::BorderColor];
+        if (stage.minFilter > Filter::Linear || stage.magFilter > Filter::Linear) {
+            return Result::UnsupportedTextureFilter;
+        }
+        if (state.pixelShader != nullptr) {
+            stage.texCoordSet = static_cast<int>(s);
+            continue;
+        }
+        if (m_StageCount != static_cast<int>(s) || stage.colorOp == TextureOp::Disable) {
+            continue;
+        }
+        if (!IsSupportedOp(stage.colorOp)) {
+            return Result::UnsupportedColorOperation;
+        }
+        if (!IsSupportedOp(stage.alphaOp)) {
+            return Result::UnsupportedAlphaOperation;
+        }
+        if (!IsSupportedArg(stage.colorArg1) || !IsSupportedArg(stage.colorArg2)) {
+            return Result::UnsupportedColorArg;
+        }
+        if (!IsSupportedArg(stage.alphaArg1) || !IsSupportedArg(stage.alphaArg2)) {
+            return Result::UnsupportedAlphaArg;
+        }
+        ++m_StageCount;
+        for (std::uint32_t arg : {stage.colorArg1, stage.colorArg2, stage.alphaArg1, stage.alphaArg2}) {
+            if (ReadsTexture(arg) && stage.sampler.texture != nullptr) {
+                m_TexCoordSets |= 1u << stage.texCoordSet;
+            }
+            if (ReadsSpecular(arg)) {
+                m_Used |= AttributeBits(kAttributeSpecular, 4);
+            }
+        }
+    }
+    if (state.pixelShader != nullptr) {
+        m_Used |= AttributeBits(kAttributeSpecular, 4);
+        m_TexCoordSets = PixelShaderTexCoordSets(*state.pixelShader);
+    }
+    for (int set = 0; set < 8; ++set) {
+        if ((m_TexCoordSets & (1u << set)) != 0) {
+            m_Used |= AttributeBits(kAttributeTexCoord + 4 * set, state.pixelShader != nullptr ? 4 : 2);
+        }
+    }
+
+    m_Blend = rs[RenderState::AlphaBlendEnable] != 0;
+    m_SrcBlend = rs[RenderState::SrcBlend];
+    m_DestBlend = rs[RenderState::DestBlend];
+    m_BlendOp = rs[RenderState::BlendOp];
+    if (m_Blend && (m_SrcBlend < Blend::Zero || m_SrcBlend > Blend::BothInvSrcAlpha || m_DestBlend < Blend::Zero ||
+                    m_DestBlend > Blend::BothInvSrcAlpha)) {
+        return Result::UnsupportedFactorValue;
+    }
+    if (m_Blend && (m_BlendOp < BlendOp::Add || m_BlendOp > BlendOp::Max)) {
+        return Result::InvalidCall;
+    }
+    m_AlphaTest = rs[RenderState::AlphaTestEnable] != 0;
+    m_AlphaFunc = rs[RenderState::AlphaFunc];
+    m_AlphaRef = rs[RenderState::AlphaRef] & 255;
+    m_WriteMask = rs[RenderState::ColorWriteEnable] & 0xF;
+    m_Factor = rs[RenderState::TextureFactor];
+
+    const Stage& first = m_Stages[0];
+    auto modulatesOrSelects = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
+        const bool textureAndDiffuse = (a1 == TextureArg::Texture && (a2 == TextureArg::Current || a2 == TextureArg::Diffuse)) ||
+                                       (a2 == TextureArg::Texture && (a1 == TextureArg::Current || a1 == TextureArg::Diffuse));
+        return (op == TextureOp::Modulate && textureAndDiffuse) || (op == TextureOp::SelectArg1 && a1 == TextureArg::Texture);
+    };
+    const bool targetIs32 = state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
+    auto modulates = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
+        return op == TextureOp::Modulate && ((a1 == TextureArg::Texture && a2 == TextureArg::Current) ||
+                                             (a1 == TextureArg::Texture && a2 == TextureArg::Diffuse) ||
+                                             (a2 == TextureArg::Texture && a1 == TextureArg::Current) ||
+                                             (a2 == TextureArg::Texture && a1 == TextureArg::Diffuse));
+    };
+    m_ModulateOnly = state.pixelShader == nullptr && m_StageCount == 1 && first.sampler.texture != nullptr &&
+                     modulates(first.colorOp, first.colorArg1, first.colorArg2) &&
+                     modulates(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    m_FastEligible = state.pixelShader == nullptr && m_StageCount == 1 && first.sampler.texture != nullptr &&
+                     first.sampler.texture->format == Format::A8R8G8B8 && targetIs32 && !m_AlphaTest &&
+                     m_WriteMask == 0xF &&
+                     modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
+                     modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2) &&
+                     (!m_Blend || (m_BlendOp == BlendOp::Add && ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
+                                                                 m_SrcBlend == Blend::BothSrcAlpha)));
+    return Result::Ok;
+}
+
+void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    m_ConstantDiffuse = true;
+    for (int k = kAttributeDiffuse; k < kAttributeDiffuse + 4; ++k) {
+        m_ConstantDiffuse = m_ConstantDiffuse && a.attributes[k] == b.attributes[k] && a.attributes[k] == c.attributes[k];
+    }
+    m_Diffuse = PackColor(a.attributes[0], a.attributes[1], a.attributes[2], a.attributes[3]);
+    for (std::uint32_t s = 0; s < kStageCount; ++s) {
+        Stage& stage = m_Stages[s];
+        if (stage.sampler.texture == nullptr) {
+            continue;
+        }
+        const int k = kAttributeTexCoord + 4 * stage.texCoordSet;
+        double dsdx, dsdy, dtdx, dtdy;
+        Derivatives(a, b, c, k, stage.sampler.texture->width, &dsdx, &dsdy);
+        Derivatives(a, b, c, k + 1, stage.sampler.texture->height, &dtdx, &dtdy);
+        const double footprint = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
+        const std::uint32_t filter = footprint > 1.001 ? stage.minFilter : stage.magFilter;
+        stage.sampler.linear = filter == Filter::Linear;
+    }
+    m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
+                     !m_Stages[0].sampler.linear;
+}
+
+bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
+    const Stage& stage = m_Stages[0];
+    const PixelRect& tex = *stage.sampler.texture;
+    const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
+    const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
+    if (std::fabs(u.dx * tex.width - 1.0) > 1e-9 || std::fabs(v.dx) > 1e-12) {
+        return false;
+    }
+    const double s0 = u.At(x0, y) * tex.width;
+    const double t0 = v.At(x0, y) * tex.height;
+    if (!(s0 >= 0.0 && t0 >= 0.0 && s0 < tex.width && t0 < tex.height)) {
+        return false;
+    }
+    const int column = static_cast<int>(s0);
+    const int row = static_cast<int>(t0);
+    if (column + (x1 - x0) > tex.width) {
+        return false;
+    }
+    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
+    const std::uint32_t colorA = stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
+    const std::uint32_t color = colorRgb | colorA;
+    const auto* source = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
+    auto* destination = reinterpret_cast<std::uint32_t*>(m_State->target.bits + y * m_State->target.pitch) + x0;
+    if (m_Blend) {
+        m_Kernels->blendModulated(destination, source, x1 - x0, color);
+    } else {
+        m_Kernels->modulate(destination, source, x1 - x0, color);
+    }
+    return true;
+}
+
+void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
+    if (m_FastTriangle && _FastSpan(setup, y, x0, x1)) {
+        return;
+    }
+    std::uint32_t argb[kMaxSpan];
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        const int count = std::min(kMaxSpan, x1 - x);
+        _Shade(setup, y, x, count, argb);
+        _Output(y, x, count, argb);
+    }
+}
+
+void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
+    if (setup.perspective) {
+        const float q0 = static_cast<float>(setup.rhw.At(x0, y));
+        const float dq = static_cast<float>(setup.rhw.dx);
+        for (int i = 0; i < count; ++i) {
+            m_Rhw[i] = 1.0f / (q0 + static_cast<float>(i) * dq);
+        }
+    }
+    auto attribute = [&](int k, float* out) {
+        const Plane& plane = setup.attributes[k];
+        const float a0 = static_cast<float>(plane.At(x0, y));
+        const float da = static_cast<float>(plane.dx);
+        if (setup.perspective) {
+            for (int i = 0; i < count; ++i) {
+                out[i] = (a0 + static_cast<float>(i) * da) * m_Rhw[i];
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                out[i] = a0 + static_cast<float>(i) * da;
+            }
+        }
+    };
+    m_Inputs.count = count;
+    for (int set = 0; set < 8; ++set) {
+        if ((m_TexCoordSets & (1u << set)) == 0) {
+            continue;
+        }
+        for (int c = 0; c < (m_State->pixelShader != nullptr ? 4 : 2); ++c) {
+            attribute(kAttributeTexCoord + 4 * set + c, m_Inputs.texCoords[set][c]);
+        }
+    }
+    const bool specular = (m_Used & AttributeBits(kAttributeSpecular, 4)) != 0;
+    if (!m_ConstantDiffuse || m_State->pixelShader != nullptr) {
+        for (int c = 0; c < 4; ++c) {
+            attribute(kAttributeDiffuse + c, m_Inputs.colors[0][c]);
+        }
+    }
+    if (specular) {
+        for (int c = 0; c < 4; ++c) {
+            attribute(kAttributeSpecular + c, m_Inputs.colors[1][c]);
+        }
+    }
+    if (m_State->pixelShader != nullptr) {
+        if (m_ConstantDiffuse) {
+            for (int c = 0; c < 4; ++c) {
+                std::fill(m_Inputs.colors[0][c], m_Inputs.colors[0][c] + count, m_Inputs.colors[0][c][0]);
+            }
+        }
+        Sampler samplers[kStageCount];
+        for (std::uint32_t s = 0; s < kStageCount; ++s) {
+            samplers[s] = m_Stages[s].sampler;
+        }
+        RunPixelShader(*m_State->pixelShader, m_State->pixelConstants, samplers, m_Inputs, argb);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        m_DiffuseRow[i] = m_ConstantDiffuse ? m_Diffuse
+                                            : PackColor(m_Inputs.colors[0][0][i], m_Inputs.colors[0][1][i],
+                                                        m_Inputs.colors[0][2][i], m_Inputs.colors[0][3][i]);
+        m_SpecularRow[i] = specular ? PackColor(m_Inputs.colors[1][0][i], m_Inputs.colors[1][1][i],
+                                                m_Inputs.colors[1][2][i], m_Inputs.colors[1][3][i])
+                                    : 0;
+    }
+    for (int s = 0; s < m_StageCount; ++s) {
+        const Stage& stage = m_Stages[s];
+        if (stage.sampler.texture == nullptr) {
+            std::fill(m_TextureRows[s], m_TextureRows[s] + count, 0xFFFFFFFFu);
+            continue;
+        }
+        float sCoords[kMaxSpan], tCoords[kMaxSpan];
+        const float* u = m_Inputs.texCoords[stage.texCoordSet][0];
+        const float* v = m_Inputs.texCoords[stage.texCoordSet][1];
+        const float width = static_cast<float>(stage.sampler.texture->width);
+        const float height = static_cast<float>(stage.sampler.texture->height);
+        for (int i = 0; i < count; ++i) {
+            sCoords[i] = u[i] * width;
+            tCoords[i] = v[i] * height;
+        }
+        SampleRow(stage.sampler, sCoords, tCoords, count, m_TextureRows[s]);
+    }
+    _Combine(count, argb);
+}
+
+void CSpanShader::_Combine(int count, std::uint32_t* argb) {
+    if (m_ModulateOnly) {
+        if (m_ConstantDiffuse) {
+            m_Kernels->modulate(argb, m_TextureRows[0], count, m_Diffuse);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                argb[i] = ModulateArgb(m_TextureRows[0][i], m_DiffuseRow[i]);
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        Inputs in{m_DiffuseRow[i], m_DiffuseRow[i], 0, m_SpecularRow[i], m_Factor};
+        for (int s = 0; s < m_StageCount; ++s) {
+            const Stage& stage = m_Stages[s];
+            in.texture = m_TextureRows[s][i];
+            const std::uint32_t c1 = Argument(stage.colorArg1, in), c2 = Argument(stage.colorArg2, in);
+            const std::uint32_t weight = BlendWeight(stage.colorOp, in);
+            std::uint32_t rgb = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                rgb |= Operate(stage.colorOp, Channel(c1, shift), Channel(c2, shift), weight) << shift;
+            }
+            std::uint32_t alpha = in.current >> 24;
+            if (stage.alphaOp != TextureOp::Disable) {
+                alpha = Operate(stage.alphaOp, Argument(stage.alphaArg1, in) >> 24, Argument(stage.alphaArg2, in) >> 24,
+                                BlendWeight(stage.alphaOp, in));
+            }
+            in.current = (alpha << 24) | rgb;
+        }
+        argb[i] = in.current;
+    }
+}
+
+void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
+    const PixelRect& target = m_State->target;
+    std::uint8_t* row = target.bits + y * target.pitch + x0 * BytesPerPixel(target.format);
+    const bool plain = !m_AlphaTest && m_WriteMask == 0xF;
+    const bool targetIs32 = target.format == Format::A8R8G8B8 || target.format == Format::X8R8G8B8;
+    if (plain && !m_Blend) {
+        WriteRow(target.format, row, argb, count);
+        return;
+    }
+    if (plain && targetIs32 && m_BlendOp == BlendOp::Add &&
+        ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) || m_SrcBlend == Blend::BothSrcAlpha)) {
+        m_Kernels->blendSrcAlpha(reinterpret_cast<std::uint32_t*>(row), argb, count);
+        return;
+    }
+    ReadRow(target.format, row, m_Destination, count);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = argb[i], d = m_Destination[i];
+        if (m_AlphaTest && !AlphaPasses(m_AlphaFunc, s >> 24, m_AlphaRef)) {
+            continue;
+        }
+        std::uint32_t result = s;
+        if (m_Blend) {
+            result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int sc = static_cast<int>(Channel(s, shift)), dc = static_cast<int>(Channel(d, shift));
+                const int fs = static_cast<int>(BlendFactor(m_SrcBlend, true, shift, s, d));
+                const int fd = static_cast<int>(m_SrcBlend == Blend::BothSrcAlpha || m_SrcBlend == Blend::BothInvSrcAlpha
+                                                    ? BlendFactor(m_SrcBlend, false, shift, s, d)
+                                                    : BlendFactor(m_DestBlend, false, shift, s, d));
+                int value;
+                switch (m_BlendOp) {
+                case BlendOp::Subtract:
+                    value = (std::max(0, sc * fs - dc * fd) + 127) / 255;
+                    break;
+                case BlendOp::RevSubtract:
+                    value = (std::max(0, dc * fd - sc * fs) + 127) / 255;
+                    break;
+                case BlendOp::Min:
+                    value = std::min(sc, dc);
+                    break;
+                case BlendOp::Max:
+                    value = std::max(sc, dc);
+                    break;
+                default:
+                    value = (sc * fs + dc * fd + 127) / 255;
+                    break;
+                }
+                result |= static_cast<std::uint32_t>(std::min(value, 255)) << shift;
+            }
+        }
+        std::uint32_t keep = 0;
+        for (int bit = 0; bit < 4; ++bit) {
+            if ((m_WriteMask & (1u << bit)) == 0) {
+                keep |= 0xFFu << (bit == 3 ? 24 : 16 - 8 * bit);
+            }
+        }
+        m_Destination[i] = (result & ~keep) | (d & keep);
+    }
+    WriteRow(target.format, row, m_Destination, count);
+}
+
+} // namespace Platform::Gpu

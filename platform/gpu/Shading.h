@@ -1,0 +1,63 @@
+// Colouring the pixels of a span: texture stages or a pixel program, alpha test, blending and the write.
+#pragma once
+
+#include "platform/gpu/Kernels.h"
+#include "platform/gpu/Pipeline.h"
+#include "platform/gpu/Raster.h"
+#include "platform/gpu/Sampler.h"
+#include "platform/gpu/ShaderVm.h"
+
+#include <cstdint>
+
+namespace Platform::Gpu {
+
+class CSpanShader : public ISpanSink {
+public:
+    // Fails with the result that names an unsupported operation, argument, factor or filter.
+    HResult Prepare(const DrawState& state, const Kernels& kernels);
+    std::uint64_t UsedAttributes() const { return m_Used; }
+    // Chooses the filters and the fast path of one triangle.
+    void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
+
+private:
+    struct Stage {
+        std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        int texCoordSet;
+        std::uint32_t minFilter, magFilter;
+        Sampler sampler;
+    };
+
+    bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
+    void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
+    void _Combine(int count, std::uint32_t* argb);
+    void _Output(int y, int x0, int count, const std::uint32_t* argb);
+
+    const DrawState* m_State = nullptr;
+    const Kernels* m_Kernels = nullptr;
+    Stage m_Stages[kStageCount]{};
+    int m_StageCount = 0;
+    std::uint64_t m_Used = 0;
+    std::uint32_t m_TexCoordSets = 0;
+    bool m_Blend = false;
+    std::uint32_t m_SrcBlend = 0, m_DestBlend = 0, m_BlendOp = 0;
+    bool m_AlphaTest = false;
+    std::uint32_t m_AlphaFunc = 0, m_AlphaRef = 0;
+    std::uint32_t m_WriteMask = 0;
+    std::uint32_t m_Factor = 0;
+    bool m_ModulateOnly = false;
+    bool m_FastEligible = false;
+
+    bool m_ConstantDiffuse = false;
+    std::uint32_t m_Diffuse = 0;
+    bool m_FastTriangle = false;
+
+    float m_Rhw[kMaxSpan];
+    PixelInputs m_Inputs;
+    std::uint32_t m_DiffuseRow[kMaxSpan];
+    std::uint32_t m_SpecularRow[kMaxSpan];
+    std::uint32_t m_TextureRows[kStageCount][kMaxSpan];
+    std::uint32_t m_Destination[kMaxSpan];
+};
+
+} // namespace Platform::Gpu

@@ -1,0 +1,91 @@
+// A rectangle of pixels: an image surface, a texture's level or the back buffer.
+#include "platform/gpu/Surface.h"
+
+#include "platform/gpu/Caps.h"
+#include "platform/gpu/Format.h"
+
+#include <cstdlib>
+
+namespace Platform::Gpu {
+namespace {
+
+constexpr int kRowAlignment = 16;
+constexpr std::size_t kStorageAlignment = 32;
+
+} // namespace
+
+void CSurface::FreeAligned::operator()(std::uint8_t* p) const { std::free(p); }
+
+CSurface::CSurface(CDevice* device, CUnknown* container, Format format, int width, int height, Pool pool,
+                   std::uint32_t usage)
+    : CResource(device, pool, container), m_Usage(usage) {
+    _Allocate(format, width, height);
+}
+
+CSurface::~CSurface() = default;
+
+void CSurface::_Allocate(Format format, int width, int height) {
+    const int pitch = (width * BytesPerPixel(format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    std::size_t size = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
+    size = (size + kStorageAlignment - 1) / kStorageAlignment * kStorageAlignment;
+    m_Storage.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kStorageAlignment, size == 0 ? kStorageAlignment : size)));
+    m_Pixels = {format, width, height, pitch, m_Storage.get()};
+    m_Valid = m_Storage != nullptr;
+    m_Locked = false;
+}
+
+void CSurface::_Invalidate() {
+    m_Storage.reset();
+    m_Pixels.bits = nullptr;
+    m_Valid = false;
+    m_Locked = false;
+}
+
+HResult CSurface::GetDesc(SurfaceDesc* desc) {
+    std::lock_guard lock(_Mutex());
+    if (desc == nullptr) {
+        return Result::InvalidCall;
+    }
+    desc->Format = m_Pixels.format;
+    desc->Type = ResourceType::Surface;
+    desc->Usage = m_Usage;
+    desc->Pool = m_Pool;
+    desc->Size = static_cast<std::uint32_t>(m_Pixels.pitch * m_Pixels.height);
+    desc->MultiSampleType = 0;
+    desc->Width = static_cast<std::uint32_t>(m_Pixels.width);
+    desc->Height = static_cast<std::uint32_t>(m_Pixels.height);
+    return Result::Ok;
+}
+
+HResult CSurface::LockRect(LockedRect* locked, const Rect* rect, std::uint32_t) {
+    std::lock_guard lock(_Mutex());
+    if (locked == nullptr || !m_Valid || m_Locked || m_Pool == Pool::Default) {
+        return Result::InvalidCall;
+    }
+    if (HResult forced = TakeInjectedFailure(Call::LockRect); Failed(forced)) {
+        return forced;
+    }
+    Rect area{0, 0, m_Pixels.width, m_Pixels.height};
+    if (rect != nullptr) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > m_Pixels.width || rect->bottom > m_Pixels.height ||
+            rect->left >= rect->right || rect->top >= rect->bottom) {
+            return Result::InvalidCall;
+        }
+        area = *rect;
+    }
+    locked->Pitch = m_Pixels.pitch;
+    locked->pBits = m_Pixels.bits + area.top * m_Pixels.pitch + area.left * BytesPerPixel(m_Pixels.format);
+    m_Locked = true;
+    return Result::Ok;
+}
+
+HResult CSurface::UnlockRect() {
+    std::lock_guard lock(_Mutex());
+    if (!m_Locked) {
+        return Result::InvalidCall;
+    }
+    m_Locked = false;
+    return Result::Ok;
+}
+
+} // namespace Platform::Gpu

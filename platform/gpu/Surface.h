@@ -1,0 +1,56 @@
+// A rectangle of pixels: an image surface, a texture's level or the back buffer.
+#pragma once
+
+#include "platform/gpu/Resource.h"
+#include "platform/gpu/Structs.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Platform::Gpu {
+
+// Where a surface's pixels are while the device draws: rows top first at bits + y x pitch.
+struct PixelRect {
+    Format format = Format::Unknown;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    std::uint8_t* bits = nullptr;
+};
+
+class CSurface : public CResource {
+public:
+    HResult GetDesc(SurfaceDesc* desc);
+
+    // Locks the whole surface (rect null) or a rectangle inside it; a locked surface cannot be locked
+    // again, used in a copy or drawn into. Surfaces of the default pool (render targets) cannot be locked.
+    HResult LockRect(LockedRect* locked, const Rect* rect, std::uint32_t flags);
+    HResult UnlockRect();
+
+private:
+    friend class CDevice;
+    friend class CTexture;
+
+    CSurface(CDevice* device, CUnknown* container, Format format, int width, int height, Pool pool,
+             std::uint32_t usage);
+    ~CSurface() override;
+
+    void _Invalidate() override;
+    // Gives the surface new pixels of another size or format (the back buffer at a reset).
+    void _Allocate(Format format, int width, int height);
+
+    bool _IsUsable() const { return m_Valid && !m_Locked; }
+    const PixelRect& _Pixels() const { return m_Pixels; }
+    std::uint32_t _Usage() const { return m_Usage; }
+
+    struct FreeAligned {
+        void operator()(std::uint8_t* p) const;
+    };
+
+    PixelRect m_Pixels;
+    std::unique_ptr<std::uint8_t, FreeAligned> m_Storage;
+    std::uint32_t m_Usage;
+    bool m_Locked = false;
+};
+
+} // namespace Platform::Gpu

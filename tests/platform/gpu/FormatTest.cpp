@@ -1,0 +1,74 @@
+// Pixel formats: locks and pitch of every format, and pixels to and from ARGB.
+#include "tests/platform/gpu/GpuFixture.h"
+
+#include "platform/gpu/Format.h"
+
+namespace Platform::Gpu {
+namespace {
+
+struct FormatCase {
+    Format format;
+    int bytes;
+    std::uint32_t stored; // what 0x9C5A3C81 reads back as
+};
+
+// 0x9C5A3C81: alpha 0x9C, red 0x5A, green 0x3C, blue 0x81.
+const FormatCase kFormats[] = {
+    {Format::R8G8B8, 3, 0xFF5A3C81},   {Format::A8R8G8B8, 4, 0x9C5A3C81}, {Format::X8R8G8B8, 4, 0xFF5A3C81},
+    {Format::R5G6B5, 2, 0xFF5A3C84},   {Format::X1R5G5B5, 2, 0xFF5A3984}, {Format::A1R5G5B5, 2, 0xFF5A3984},
+    {Format::A4R4G4B4, 2, 0x99553388}, {Format::R3G3B2, 1, 0xFF4924AA},   {Format::A8R3G3B2, 2, 0x9C4924AA},
+    {Format::X4R4G4B4, 2, 0xFF553388},
+};
+
+using FormatTest = GpuTest;
+
+TEST_F(FormatTest, EveryFormatLocksWithAPitchThatHoldsARowAndKeepsItsPixels) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        EXPECT_EQ(BytesPerPixel(c.format), c.bytes);
+        CSurface* surface = nullptr;
+        ASSERT_EQ(device->CreateImageSurface(5, 3, c.format, &surface), Result::Ok);
+        LockedRect locked;
+        ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), Result::Ok);
+        EXPECT_GE(locked.Pitch, 5 * c.bytes);
+        auto* bits = static_cast<std::uint8_t*>(locked.pBits);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                WritePixel(c.format, bits + y * locked.Pitch + x * c.bytes, (x + y) % 2 ? 0x9C5A3C81u : 0u);
+            }
+        }
+        EXPECT_EQ(surface->LockRect(&locked, nullptr, 0), Result::InvalidCall);
+        ASSERT_EQ(surface->UnlockRect(), Result::Ok);
+
+        const Rect inner{1, 2, 3, 3};
+        LockedRect part;
+        ASSERT_EQ(surface->LockRect(&part, &inner, 0), Result::Ok);
+        EXPECT_EQ(part.pBits, bits + 2 * locked.Pitch + 1 * c.bytes);
+        EXPECT_EQ(ReadPixel(c.format, static_cast<std::uint8_t*>(part.pBits)), c.stored);
+        surface->UnlockRect();
+
+        CTexture* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(5, 3, 1, 0, c.format, Pool::Managed, &texture), Result::Ok);
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
+        EXPECT_GE(locked.Pitch, 5 * c.bytes);
+        texture->UnlockRect(0);
+        texture->Release();
+        surface->Release();
+    }
+}
+
+TEST(Format, NarrowFieldsWidenByRepeatingTheirTopBits) {
+    std::uint8_t pixel[4] = {};
+    WritePixel(Format::R5G6B5, pixel, 0xFFFFFFFF);
+    EXPECT_EQ(ReadPixel(Format::R5G6B5, pixel), 0xFFFFFFFFu);
+    WritePixel(Format::A1R5G5B5, pixel, 0x7FFFFFFF);
+    EXPECT_EQ(ReadPixel(Format::A1R5G5B5, pixel), 0x00FFFFFFu);
+    WritePixel(Format::A4R4G4B4, pixel, 0xF0102030);
+    EXPECT_EQ(ReadPixel(Format::A4R4G4B4, pixel), 0xFF112233u);
+    EXPECT_FALSE(IsColorFormat(Format::A8));
+    EXPECT_FALSE(HasAlpha(Format::X4R4G4B4));
+    EXPECT_TRUE(HasAlpha(Format::A8R3G3B2));
+}
+
+} // namespace
+} // namespace Platform::Gpu
