@@ -1,7 +1,6 @@
 // The Direct3D object and the device: creation, profile, scenes, presentation, reset, loss, copies.
 #include "tests/platform/gpu/GpuFixture.h"
 
-#include "platform/gpu/VertexBuffer.h"
 
 #include <thread>
 

@@ -7,6 +7,7 @@
 #include "platform/gpu/PresentTarget.h"
 #include "platform/gpu/Surface.h"
 #include "platform/gpu/Texture.h"
+#include "platform/gpu/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 

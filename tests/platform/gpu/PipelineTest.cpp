@@ -1,0 +1,271 @@
+// The pixel pipeline: texture stages, filters, address modes, blending, alpha test and colour writes.
+#include "tests/platform/gpu/GpuFixture.h"
+
+namespace Platform::Gpu {
+namespace {
+
+class PipelineTest : public GpuTest {
+protected:
+    void SetUp() override {
+        GpuTest::SetUp();
+        ClearTarget(0xFF000000);
+        SetModulateBlend();
+        device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+    }
+
+    void Stage(std::uint32_t stage, std::uint32_t colorOp, std::uint32_t colorArg1, std::uint32_t colorArg2,
+               std::uint32_t alphaOp, std::uint32_t alphaArg1, std::uint32_t alphaArg2) {
+        device->SetTextureStageState(stage, StageState::ColorOp, colorOp);
+        device->SetTextureStageState(stage, StageState::ColorArg1, colorArg1);
+        device->SetTextureStageState(stage, StageState::ColorArg2, colorArg2);
+        device->SetTextureStageState(stage, StageState::AlphaOp, alphaOp);
+        device->SetTextureStageState(stage, StageState::AlphaArg1, alphaArg1);
+        device->SetTextureStageState(stage, StageState::AlphaArg2, alphaArg2);
+    }
+
+    // One row of pixels drawn from a texture spread over width pixels, point or linear, by address mode.
+    std::vector<std::uint32_t> Row(CTexture* texture, int width, float u1, float u2) {
+        ClearTarget(0xFF000000);
+        device->SetTexture(0, texture);
+        DrawQuad(0, 0, static_cast<float>(width), 1, u1, 0, u2, 1, 0xFFFFFFFF);
+        const auto pixels = ReadTarget();
+        return {pixels.begin(), pixels.begin() + width};
+    }
+
+    void Filter(std::uint32_t min, std::uint32_t mag) {
+        device->SetTextureStageState(0, StageState::MinFilter, min);
+        device->SetTextureStageState(0, StageState::MagFilter, mag);
+    }
+
+    void AddressMode(std::uint32_t mode) {
+        device->SetTextureStageState(0, StageState::AddressU, mode);
+        device->SetTextureStageState(0, StageState::AddressV, mode);
+    }
+};
+
+constexpr std::uint32_t B = 0xFF000000, W = 0xFFFFFFFF, R = 0xFFFF0000;
+
+TEST_F(PipelineTest, StageOperationsCombineTextureDiffuseAndCurrent) {
+    CTexture* texture = MakeTexture(1, 1, {0x80C06030});
+    device->SetTexture(0, texture);
+    const std::uint32_t diffuse = 0x40808080;
+    struct Case {
+        std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, expected;
+    };
+    const Case cases[] = {
+        {TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture,
+         TextureArg::Diffuse, 0x80C06030},
+        {TextureOp::SelectArg2, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg2, TextureArg::Texture,
+         TextureArg::Diffuse, 0x40808080},
+        {TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture,
+         TextureArg::Diffuse, 0x20603018},
+        {TextureOp::Add, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Add, TextureArg::Texture,
+         TextureArg::Diffuse, 0xC0FFE0B0}, // saturating
+        {TextureOp::Subtract, TextureArg::Diffuse, TextureArg::Texture, TextureOp::Subtract, TextureArg::Texture,
+         TextureArg::Diffuse, 0x40002050},
+        {TextureOp::SelectArg1, TextureArg::Texture | TextureArg::Complement, TextureArg::Diffuse, TextureOp::SelectArg1,
+         TextureArg::Texture, TextureArg::Diffuse, 0x803F9FCF},
+        {TextureOp::SelectArg1, TextureArg::Texture | TextureArg::AlphaReplicate, TextureArg::Diffuse,
+         TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Diffuse, 0x40808080},
+        // A disabled first stage passes the diffuse colour on.
+        {TextureOp::Disable, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Disable, TextureArg::Texture,
+         TextureArg::Diffuse, 0x40808080},
+    };
+    for (const Case& c : cases) {
+        Stage(0, c.colorOp, c.colorArg1, c.colorArg2, c.alphaOp, c.alphaArg1, c.alphaArg2);
+        DrawQuad(0, 0, 1, 1, 0, 0, 1, 1, diffuse);
+        EXPECT_EQ(Pixel(0, 0), c.expected | 0xFF000000u) << std::hex << c.expected; // X8R8G8B8 target
+        CSurface* level = nullptr;
+        CTexture* target = nullptr;
+        ASSERT_EQ(device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+                  Result::Ok);
+        target->GetSurfaceLevel(0, &level);
+        device->SetRenderTarget(level, nullptr);
+        DrawQuad(0, 0, 1, 1, 0, 0, 1, 1, diffuse);
+        EXPECT_EQ(Pixel(0, 0), c.expected) << std::hex << c.expected;
+        CSurface* back = nullptr;
+        device->GetBackBuffer(0, 0, &back);
+        device->SetRenderTarget(back, nullptr);
+        back->Release();
+        level->Release();
+        target->Release();
+    }
+    texture->Release();
+}
+
+TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueWhite) {
+    CTexture* first = MakeTexture(1, 1, {0xFF808080});
+    CTexture* second = MakeTexture(1, 1, {0x80FF4000});
+    device->SetTexture(0, first);
+    device->SetTexture(1, second);
+    Stage(0, TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1, TextureArg::Texture,
+          TextureArg::Current);
+    Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture,
+          TextureArg::Current);
+    struct TwoSetVertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u0, v0, u1, v1;
+    };
+    const TwoSetVertex quad[4] = {{-0.5f, -0.5f, 0, 1, W, 0, 0, 0, 0},
+                                  {0.5f, -0.5f, 0, 1, W, 1, 0, 1, 0},
+                                  {-0.5f, 0.5f, 0, 1, W, 0, 1, 0, 1},
+                                  {0.5f, 0.5f, 0, 1, W, 1, 1, 1, 1}};
+    device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)), Result::Ok);
+    EXPECT_EQ(Pixel(0, 0), 0xFF802000u);
+
+    device->SetTexture(1, nullptr);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)), Result::Ok);
+    EXPECT_EQ(Pixel(0, 0), 0xFF808080u);
+
+    Stage(1, 99, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current);
+    EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
+              Result::UnsupportedColorOperation);
+    first->Release();
+    second->Release();
+}
+
+TEST_F(PipelineTest, FormatsWithoutAlphaSampleAsOpaque) {
+    for (Format format : {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {
+        CTexture* texture = MakeTexture(1, 1, {0x00FFFFFF}, format);
+        device->SetTexture(0, texture);
+        SetModulateBlend();
+        ClearTarget(0xFF000000);
+        DrawQuad(0, 0, 1, 1, 0, 0, 1, 1, W);
+        EXPECT_EQ(Pixel(0, 0), W) << static_cast<int>(format);
+        texture->Release();
+    }
+}
+
+TEST_F(PipelineTest, MagnifyingAndMinifyingUseTheirOwnFilters) {
+    CTexture* pair = MakeTexture(2, 1, {B, W});
+    AddressMode(Address::Clamp);
+    Filter(Filter::Linear, Filter::Point);
+    EXPECT_EQ(Row(pair, 4, 0, 1), (std::vector<std::uint32_t>{B, B, W, W}));
+    Filter(Filter::Point, Filter::Linear);
+    EXPECT_EQ(Row(pair, 4, 0, 1), (std::vector<std::uint32_t>{B, 0xFF404040, 0xFFBFBFBF, W}));
+    AddressMode(Address::Wrap);
+    EXPECT_EQ(Row(pair, 4, 0, 1), (std::vector<std::uint32_t>{0xFF404040, 0xFF404040, 0xFFBFBFBF, 0xFFBFBFBF}));
+
+    CTexture* four = MakeTexture(4, 1, {B, W, B, W});
+    AddressMode(Address::Clamp);
+    Filter(Filter::Linear, Filter::Point);
+    EXPECT_EQ(Row(four, 2, 0, 1), (std::vector<std::uint32_t>{0xFF808080, 0xFF808080}));
+    Filter(Filter::Point, Filter::Linear);
+    EXPECT_EQ(Row(four, 2, 0, 1), (std::vector<std::uint32_t>{W, W}));
+    pair->Release();
+    four->Release();
+}
+
+TEST_F(PipelineTest, AddressModesRepeatMirrorHoldOrBorderTheTexture) {
+    CTexture* pair = MakeTexture(2, 1, {B, W});
+    Filter(Filter::Point, Filter::Point);
+    device->SetTextureStageState(0, StageState::BorderColor, R);
+    struct Case {
+        std::uint32_t mode;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {Address::Wrap, {B, W, B, W, B, W}},
+        {Address::Clamp, {B, B, B, W, W, W}},
+        {Address::Mirror, {W, B, B, W, W, B}},
+        {Address::Border, {R, R, B, W, R, R}},
+    };
+    for (const Case& c : cases) {
+        AddressMode(c.mode);
+        EXPECT_EQ(Row(pair, 6, -1, 2), c.expected) << c.mode;
+    }
+    pair->Release();
+}
+
+TEST_F(PipelineTest, EveryBlendFactorAndOperationOnColourAndAlpha) {
+    struct Case {
+        std::uint32_t src, dest, op, expected;
+    };
+    // Source 0x60A03010 over destination 0xC0204080, alpha blended with the same factors.
+    const Case cases[] = {
+        {Blend::Zero, Blend::Zero, BlendOp::Add, 0x00000000},
+        {Blend::One, Blend::Zero, BlendOp::Add, 0x60A03010},
+        {Blend::SrcColor, Blend::Zero, BlendOp::Add, 0x24640901},
+        {Blend::InvSrcColor, Blend::Zero, BlendOp::Add, 0x3C3C270F},
+        {Blend::SrcAlpha, Blend::Zero, BlendOp::Add, 0x243C1206},
+        {Blend::InvSrcAlpha, Blend::Zero, BlendOp::Add, 0x3C641E0A},
+        {Blend::DestAlpha, Blend::Zero, BlendOp::Add, 0x4878240C},
+        {Blend::InvDestAlpha, Blend::Zero, BlendOp::Add, 0x18280C04},
+        {Blend::DestColor, Blend::Zero, BlendOp::Add, 0x48140C08},
+        {Blend::InvDestColor, Blend::Zero, BlendOp::Add, 0x188C2408},
+        {Blend::SrcAlphaSat, Blend::Zero, BlendOp::Add, 0x60280C04},
+        {Blend::Zero, Blend::SrcColor, BlendOp::Add, 0x48140C08},
+        {Blend::Zero, Blend::InvSrcColor, BlendOp::Add, 0x780C3478},
+        {Blend::Zero, Blend::SrcAlpha, BlendOp::Add, 0x480C1830},
+        {Blend::Zero, Blend::InvSrcAlpha, BlendOp::Add, 0x78142850},
+        {Blend::Zero, Blend::DestAlpha, BlendOp::Add, 0x91183060},
+        {Blend::Zero, Blend::InvDestAlpha, BlendOp::Add, 0x2F081020},
+        {Blend::Zero, Blend::DestColor, BlendOp::Add, 0x91041040},
+        {Blend::Zero, Blend::InvDestColor, BlendOp::Add, 0x2F1C3040},
+        {Blend::Zero, Blend::SrcAlphaSat, BlendOp::Add, 0xC0081020},
+        {Blend::BothSrcAlpha, Blend::Zero, BlendOp::Add, 0x9C503A56},
+        {Blend::BothInvSrcAlpha, Blend::Zero, BlendOp::Add, 0x8470363A},
+        {Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add, 0x9C503A56},
+        {Blend::SrcColor, Blend::One, BlendOp::Add, 0xE4844981},
+        {Blend::One, Blend::One, BlendOp::Add, 0xFFC07090},
+        {Blend::One, Blend::One, BlendOp::Subtract, 0x00800000},
+        {Blend::One, Blend::One, BlendOp::RevSubtract, 0x60001070},
+        {Blend::One, Blend::One, BlendOp::Min, 0x60203010},
+        {Blend::One, Blend::One, BlendOp::Max, 0xC0A04080},
+    };
+    CTexture* target = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target), Result::Ok);
+    CSurface* level = nullptr;
+    target->GetSurfaceLevel(0, &level);
+    device->SetRenderTarget(level, nullptr);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    for (const Case& c : cases) {
+        ClearTarget(0xC0204080);
+        device->SetRenderState(RenderState::SrcBlend, c.src);
+        device->SetRenderState(RenderState::DestBlend, c.dest);
+        device->SetRenderState(RenderState::BlendOp, c.op);
+        FillRect(0, 0, 1, 1, 0x60A03010);
+        EXPECT_EQ(Pixel(0, 0), c.expected) << c.src << " " << c.dest << " " << c.op;
+    }
+    device->SetRenderState(RenderState::SrcBlend, 99);
+    const ColorVertex none[3] = {};
+    EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, none, sizeof(ColorVertex)),
+              Result::UnsupportedFactorValue);
+    level->Release();
+    target->Release();
+}
+
+TEST_F(PipelineTest, AlphaTestDropsPixelsAndColourWriteKeepsMaskedChannels) {
+    device->SetRenderState(RenderState::AlphaTestEnable, 1);
+    device->SetRenderState(RenderState::AlphaFunc, Cmp::GreaterEqual);
+    device->SetRenderState(RenderState::AlphaRef, 0x80);
+    FillRect(0, 0, 1, 1, 0x7FFFFFFF);
+    FillRect(1, 0, 2, 1, 0x80FFFFFF);
+    EXPECT_EQ(Pixel(0, 0), B);
+    EXPECT_EQ(Pixel(1, 0), W);
+    device->SetRenderState(RenderState::AlphaTestEnable, 0);
+    device->SetRenderState(RenderState::ColorWriteEnable, 0x1 | 0x4); // red and blue
+    FillRect(2, 0, 3, 1, 0xFF808080);
+    EXPECT_EQ(Pixel(2, 0), 0xFF800080u);
+}
+
+TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {
+    // The engine's subtractive draw: every pixel 1 - d, add s x s, invert back.
+    ClearTarget(0xFFC08040);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, Blend::InvDestColor);
+    device->SetRenderState(RenderState::DestBlend, Blend::Zero);
+    FillRect(0, 0, 16, 16, W);
+    device->SetRenderState(RenderState::SrcBlend, Blend::SrcColor);
+    device->SetRenderState(RenderState::DestBlend, Blend::One);
+    FillRect(0, 0, 16, 16, 0xFF808080);
+    device->SetRenderState(RenderState::SrcBlend, Blend::InvDestColor);
+    device->SetRenderState(RenderState::DestBlend, Blend::Zero);
+    FillRect(0, 0, 16, 16, W);
+    EXPECT_EQ(Pixel(5, 5), 0xFF804000u); // c0 - 40, 80 - 40, 40 - 40 (0x80 x 0x80 / 255 = 0x40)
+}
+
+} // namespace
+} // namespace Platform::Gpu
