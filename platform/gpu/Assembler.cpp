@@ -15,7 +15,8 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -35,11 +36,11 @@ struct Mnemonic {
 };
 
 constexpr Mnemonic kMnemonics[] = {
-    {"mov", Opcode::Mov},   {"add", Opcode::Add},       {"sub", Opcode::Sub},     {"mul", Opcode::Mul},
-    {"mad", Opcode::Mad},   {"dp3", Opcode::Dp3},       {"dp4", Opcode::Dp4},     {"min", Opcode::Min},
-    {"max", Opcode::Max},   {"slt", Opcode::Slt},       {"sge", Opcode::Sge},     {"rcp", Opcode::Rcp},
-    {"rsq", Opcode::Rsq},   {"lrp", Opcode::Lrp},       {"cnd", Opcode::Cnd},     {"cmp", Opcode::Cmp},
-    {"tex", Opcode::Tex},   {"texcrd", Opcode::TexCrd}, {"texld", Opcode::TexLd}, {"phase", Opcode::Phase},
+    {"mov", Opcode::Mov}, {"add", Opcode::Add},       {"sub", Opcode::Sub},     {"mul", Opcode::Mul},
+    {"mad", Opcode::Mad}, {"dp3", Opcode::Dp3},       {"dp4", Opcode::Dp4},     {"min", Opcode::Min},
+    {"max", Opcode::Max}, {"slt", Opcode::Slt},       {"sge", Opcode::Sge},     {"rcp", Opcode::Rcp},
+    {"rsq", Opcode::Rsq}, {"lrp", Opcode::Lrp},       {"cnd", Opcode::Cnd},     {"cmp", Opcode::Cmp},
+    {"tex", Opcode::Tex}, {"texcrd", Opcode::TexCrd}, {"texld", Opcode::TexLd}, {"phase", Opcode::Phase},
     {"def", Opcode::Def},
 };
 
@@ -55,7 +56,8 @@ public:
             }
             ++m_Line;
             std::string_view line = text.substr(start, end - start);
-            if (const std::size_t comment = std::min(line.find(';'), line.find("//")); comment != std::string_view::npos) {
+            if (const std::size_t comment = std::min(line.find(';'), line.find("//"));
+                comment != std::string_view::npos) {
                 line = line.substr(0, comment);
             }
             line = Trim(line);
@@ -91,7 +93,8 @@ private:
         }
         const std::size_t space = rest.find_first_of(" \t");
         const std::string_view word = rest.substr(0, space);
-        const std::string_view operands = space == std::string_view::npos ? std::string_view{} : Trim(rest.substr(space));
+        const std::string_view operands =
+            space == std::string_view::npos ? std::string_view{} : Trim(rest.substr(space));
         if (word == "nop") {
             return true;
         }
@@ -111,9 +114,13 @@ private:
             if (modifier == "sat") {
                 in.destination.saturate = true;
             } else if (modifier == "x2" || modifier == "x4" || modifier == "x8") {
-                in.destination.shift = static_cast<std::int8_t>(modifier[1] == '2' ? 1 : modifier[1] == '4' ? 2 : 3);
+                in.destination.shift = static_cast<std::int8_t>(modifier[1] == '2'   ? 1
+                                                                : modifier[1] == '4' ? 2
+                                                                                     : 3);
             } else if (modifier == "d2" || modifier == "d4" || modifier == "d8") {
-                in.destination.shift = static_cast<std::int8_t>(modifier[1] == '2' ? -1 : modifier[1] == '4' ? -2 : -3);
+                in.destination.shift = static_cast<std::int8_t>(modifier[1] == '2'   ? -1
+                                                                : modifier[1] == '4' ? -2
+                                                                                     : -3);
             } else {
                 return _Fail("unknown instruction modifier '" + std::string(modifier) + "'");
             }
@@ -169,22 +176,25 @@ private:
             m_Program->code.push_back(in);
             return true;
         }
-        const int sources = in.opcode == Opcode::Tex ? 0
-                            : (in.opcode == Opcode::Mov || in.opcode == Opcode::Rcp || in.opcode == Opcode::Rsq ||
-                               in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd)
-                                ? 1
-                            : (in.opcode == Opcode::Mad || in.opcode == Opcode::Lrp || in.opcode == Opcode::Cnd ||
-                               in.opcode == Opcode::Cmp)
-                                ? 3
-                                : 2;
+        const int sources =
+            in.opcode == Opcode::Tex ? 0
+            : (in.opcode == Opcode::Mov || in.opcode == Opcode::Rcp || in.opcode == Opcode::Rsq ||
+               in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd)
+                ? 1
+            : (in.opcode == Opcode::Mad || in.opcode == Opcode::Lrp || in.opcode == Opcode::Cnd ||
+               in.opcode == Opcode::Cmp)
+                ? 3
+                : 2;
         if (static_cast<int>(parts.size()) != sources + 1) {
             return _Fail("wrong number of operands");
         }
-        const bool texture = in.opcode == Opcode::Tex || in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd;
+        const bool texture =
+            in.opcode == Opcode::Tex || in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd;
         if (texture && !m_Program->pixel) {
             return _Fail("texture instruction in a vertex shader");
         }
-        if ((in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd) != (m_Program->pixel && m_Program->minor == 4) &&
+        if ((in.opcode == Opcode::TexCrd || in.opcode == Opcode::TexLd) !=
+                (m_Program->pixel && m_Program->minor == 4) &&
             texture) {
             return _Fail("texture instruction of another pixel shader version");
         }
@@ -223,8 +233,9 @@ private:
         } else {
             return _Fail("unknown register '" + std::string(text) + "'");
         }
-        if (digits.empty() || digits.size() > 2 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            })) {
             return _Fail("bad register '" + std::string(text) + "'");
         }
         const int value = std::atoi(std::string(digits).c_str());
@@ -302,7 +313,8 @@ private:
 
     bool _Source(std::string_view text, SourceOperand* s) {
         bool negate = false, complement = false;
-        if (text.rfind("1-", 0) == 0 || (text.size() > 1 && text[0] == '1' && Trim(text.substr(1)).rfind('-', 0) == 0)) {
+        if (text.rfind("1-", 0) == 0 ||
+            (text.size() > 1 && text[0] == '1' && Trim(text.substr(1)).rfind('-', 0) == 0)) {
             complement = true;
             text = Trim(Trim(text.substr(1)).substr(1));
         } else if (!text.empty() && text.front() == '-') {
@@ -317,7 +329,8 @@ private:
         while (end != std::string_view::npos) {
             const char mark = text[end];
             const std::size_t next = text.find_first_of("._", end + 1);
-            const std::string_view part = text.substr(end + 1, next == std::string_view::npos ? std::string_view::npos : next - end - 1);
+            const std::string_view part = text.substr(
+                end + 1, next == std::string_view::npos ? std::string_view::npos : next - end - 1);
             if (mark == '_') {
                 if (part == "bias") {
                     suffix = SourceModifier::Bias;

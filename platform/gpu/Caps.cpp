@@ -67,7 +67,7 @@ Profile DefaultProfile() {
     profile.caps = DefaultCaps();
     profile.textureMemory = 256u << 20;
     profile.displayMode = {1920, 1080, 60, Format::X8R8G8B8};
-    const std::uint32_t sizes[][2] = {{640, 480},  {800, 450},  {800, 600},   {1024, 576},  {1024, 768},
+    const std::uint32_t sizes[][2] = {{640, 480},  {800, 450},  {800, 600},   {1024, 576}, {1024, 768},
                                       {1280, 720}, {1280, 960}, {1280, 1024}, {1920, 1080}};
     for (Format format : {Format::R5G6B5, Format::X8R8G8B8}) {
         for (const auto& size : sizes) {
@@ -92,7 +92,9 @@ void SetProfile(const Profile& profile) {
     seams.profile = profile;
 }
 
-void ResetProfile() { SetProfile(DefaultProfile()); }
+void ResetProfile() {
+    SetProfile(DefaultProfile());
+}
 
 void InjectFailure(Call call, HResult result, int count) {
     Seams& seams = GetSeams();

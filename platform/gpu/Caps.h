@@ -78,10 +78,10 @@ struct DeviceCaps {
 // What the device reports of the machine. A Direct3D object keeps the profile in force when it is made.
 struct Profile {
     DeviceCaps caps;
-    std::uint32_t textureMemory = 0;     // bytes of texture memory
-    DisplayMode displayMode;             // the desktop's mode
-    std::vector<DisplayMode> modes;      // the adapter's mode list
-    std::vector<Format> textureFormats;  // formats textures and render targets may have
+    std::uint32_t textureMemory = 0;    // bytes of texture memory
+    DisplayMode displayMode;            // the desktop's mode
+    std::vector<DisplayMode> modes;     // the adapter's mode list
+    std::vector<Format> textureFormats; // formats textures and render targets may have
 };
 
 // Pixel shader 1.4, vertex shader 1.1, 8 blend stages, 4096 texels, 256 MiB, a 60 Hz 32-bit desktop.
@@ -91,7 +91,15 @@ void SetProfile(const Profile& profile);
 void ResetProfile();
 
 // Calls whose failure tests can force.
-enum class Call { Direct3DCreate, CreateDevice, Reset, CreateTexture, CreateImageSurface, CreateVertexBuffer, LockRect };
+enum class Call {
+    Direct3DCreate,
+    CreateDevice,
+    Reset,
+    CreateTexture,
+    CreateImageSurface,
+    CreateVertexBuffer,
+    LockRect
+};
 
 // The next count calls of the kind answer result (count -1: every call until cleared).
 void InjectFailure(Call call, HResult result, int count = -1);

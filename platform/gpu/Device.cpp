@@ -86,8 +86,9 @@ HResult CDevice::_Setup(PresentParameters* parameters) {
         m_Direct3D->_SetFullScreenMode(nullptr);
     } else {
         const DisplayMode mode{parameters->BackBufferWidth, parameters->BackBufferHeight,
-                               parameters->FullScreen_RefreshRateInHz != 0 ? parameters->FullScreen_RefreshRateInHz
-                                                                           : m_Direct3D->_Profile().displayMode.RefreshRate,
+                               parameters->FullScreen_RefreshRateInHz != 0
+                                   ? parameters->FullScreen_RefreshRateInHz
+                                   : m_Direct3D->_Profile().displayMode.RefreshRate,
                                parameters->BackBufferFormat};
         m_Direct3D->_SetFullScreenMode(&mode);
     }
@@ -100,7 +101,8 @@ HResult CDevice::_Setup(PresentParameters* parameters) {
 }
 
 void CDevice::_UpdateLoss() {
-    if (m_Loss == Loss::None && m_Target != nullptr && m_Target->GetDisplayChangeCount() != m_DisplayChangeCount) {
+    if (m_Loss == Loss::None && m_Target != nullptr &&
+        m_Target->GetDisplayChangeCount() != m_DisplayChangeCount) {
         m_Loss = Loss::NotReset;
     }
 }
@@ -169,7 +171,9 @@ std::uint32_t CDevice::GetAvailableTextureMem() {
     return static_cast<std::uint32_t>(total > m_DefaultPoolBytes ? total - m_DefaultPoolBytes : 0);
 }
 
-HResult CDevice::ResourceManagerDiscardBytes(std::uint32_t) { return Result::Ok; }
+HResult CDevice::ResourceManagerDiscardBytes(std::uint32_t) {
+    return Result::Ok;
+}
 
 HResult CDevice::GetDirect3D(CDirect3D** direct3D) {
     if (direct3D == nullptr) {
@@ -180,9 +184,13 @@ HResult CDevice::GetDirect3D(CDirect3D** direct3D) {
     return Result::Ok;
 }
 
-HResult CDevice::GetDeviceCaps(DeviceCaps* caps) { return m_Direct3D->GetDeviceCaps(0, m_Type, caps); }
+HResult CDevice::GetDeviceCaps(DeviceCaps* caps) {
+    return m_Direct3D->GetDeviceCaps(0, m_Type, caps);
+}
 
-HResult CDevice::GetDisplayMode(DisplayMode* mode) { return m_Direct3D->GetAdapterDisplayMode(0, mode); }
+HResult CDevice::GetDisplayMode(DisplayMode* mode) {
+    return m_Direct3D->GetAdapterDisplayMode(0, mode);
+}
 
 HResult CDevice::BeginScene() {
     std::lock_guard lock(m_Mutex);
@@ -236,7 +244,8 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
             continue;
         }
         std::uint32_t* row = &m_FrontBuffer[static_cast<std::size_t>(ty) * m_FrontWidth + left + dx];
-        ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row, right - left);
+        ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
+                right - left);
         for (int i = 0; i < right - left; ++i) {
             row[i] |= 0xFF000000u;
         }
@@ -248,7 +257,8 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         frame.height = m_FrontHeight;
         frame.pitch = m_FrontWidth * 4;
         frame.vsync = m_Parameters.SwapEffect == SwapEffect::CopyVSync ||
-                      (!m_Parameters.Windowed && m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate);
+                      (!m_Parameters.Windowed &&
+                       m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate);
         m_Target->PresentFrame(frame);
     }
     return Result::Ok;
@@ -306,8 +316,12 @@ void CDevice::_Forget(CResource* resource) {
     if (static_cast<CResource*>(m_RenderTarget) == resource) {
         m_RenderTarget = resource == m_BackBuffer ? nullptr : m_BackBuffer;
         if (m_RenderTarget != nullptr) {
-            m_Viewport = {0, 0, static_cast<std::uint32_t>(m_BackBuffer->_Pixels().width),
-                          static_cast<std::uint32_t>(m_BackBuffer->_Pixels().height), 0.0f, 1.0f};
+            m_Viewport = {0,
+                          0,
+                          static_cast<std::uint32_t>(m_BackBuffer->_Pixels().width),
+                          static_cast<std::uint32_t>(m_BackBuffer->_Pixels().height),
+                          0.0f,
+                          1.0f};
         }
     }
 }

@@ -45,8 +45,8 @@ public:
     // Copies the last presented frame into an A8R8G8B8 image surface of the back buffer's size.
     HResult GetFrontBuffer(CSurface* destination);
 
-    HResult CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
-                          Format format, Pool pool, CTexture** texture);
+    HResult CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                          std::uint32_t usage, Format format, Pool pool, CTexture** texture);
     HResult CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, Pool pool,
                                CVertexBuffer** buffer);
     HResult CreateImageSurface(std::uint32_t width, std::uint32_t height, Format format, CSurface** surface);

@@ -26,8 +26,8 @@ std::uint32_t VertexCount(PrimitiveType type, std::uint32_t primitiveCount) {
 
 } // namespace
 
-HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color, float,
-                       std::uint32_t) {
+HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t flags, std::uint32_t color,
+                       float, std::uint32_t) {
     std::lock_guard lock(m_Mutex);
     if ((flags & (Clear::ZBuffer | Clear::Stencil)) != 0 || (count != 0 && rects == nullptr) ||
         m_RenderTarget == nullptr || !m_RenderTarget->_IsUsable()) {
@@ -65,8 +65,8 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
 HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t count, CSurface* destination,
                            const Point* points) {
     std::lock_guard lock(m_Mutex);
-    if (source == nullptr || destination == nullptr || source->m_Device != this || destination->m_Device != this ||
-        !source->_IsUsable() || !destination->_IsUsable() ||
+    if (source == nullptr || destination == nullptr || source->m_Device != this ||
+        destination->m_Device != this || !source->_IsUsable() || !destination->_IsUsable() ||
         source->_Pixels().format != destination->_Pixels().format) {
         return Result::InvalidCall;
     }
@@ -80,7 +80,8 @@ HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t co
         const int width = rect.right - rect.left;
         const int height = rect.bottom - rect.top;
         if (rect.left < 0 || rect.top < 0 || width <= 0 || height <= 0 || rect.right > from.width ||
-            rect.bottom > from.height || at.x < 0 || at.y < 0 || at.x > to.width - width || at.y > to.height - height) {
+            rect.bottom > from.height || at.x < 0 || at.y < 0 || at.x > to.width - width ||
+            at.y > to.height - height) {
             return Result::InvalidCall;
         }
     }
@@ -103,7 +104,8 @@ HResult CDevice::DrawPrimitive(PrimitiveType type, std::uint32_t startVertex, st
     if (m_Stream == nullptr || !m_Stream->_IsUsable() || m_StreamStride == 0 || vertexCount == 0) {
         return Result::InvalidCall;
     }
-    const std::uint64_t end = (std::uint64_t{startVertex} + vertexCount - 1) * m_StreamStride + m_StreamStride;
+    const std::uint64_t end =
+        (std::uint64_t{startVertex} + vertexCount - 1) * m_StreamStride + m_StreamStride;
     if (end > m_Stream->_Size()) {
         return Result::InvalidCall;
     }

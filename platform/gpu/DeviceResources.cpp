@@ -48,29 +48,32 @@ bool ParseDeclaration(const std::uint32_t* tokens, VertexShader* shader) {
 }
 
 std::uint32_t Version(const ShaderProgram& program) {
-    return (program.pixel ? 0xFFFF0000u : 0xFFFE0000u) | static_cast<std::uint32_t>(program.major << 8 | program.minor);
+    return (program.pixel ? 0xFFFF0000u : 0xFFFE0000u) |
+           static_cast<std::uint32_t>(program.major << 8 | program.minor);
 }
 
 } // namespace
 
-HResult CDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
-                               Format format, Pool pool, CTexture** texture) {
+HResult CDevice::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                               std::uint32_t usage, Format format, Pool pool, CTexture** texture) {
     std::lock_guard lock(m_Mutex);
     if (texture == nullptr) {
         return Result::InvalidCall;
     }
     *texture = nullptr;
     const DeviceCaps& caps = m_Direct3D->_Profile().caps;
-    if (width == 0 || height == 0 || levels != 1 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight ||
+    if (width == 0 || height == 0 || levels != 1 || width > caps.MaxTextureWidth ||
+        height > caps.MaxTextureHeight ||
         ((caps.TextureCaps & CapBits::TextureSquareOnly) != 0 && width != height) ||
-        !m_Direct3D->_IsTextureFormat(format) || ((usage & Usage::RenderTarget) != 0 && pool != Pool::Default) ||
-        pool > Pool::SystemMem) {
+        !m_Direct3D->_IsTextureFormat(format) ||
+        ((usage & Usage::RenderTarget) != 0 && pool != Pool::Default) || pool > Pool::SystemMem) {
         return Result::InvalidCall;
     }
     if (HResult forced = TakeInjectedFailure(Call::CreateTexture); Failed(forced)) {
         return forced;
     }
-    const std::uint64_t bytes = std::uint64_t{width} * height * static_cast<std::uint64_t>(BytesPerPixel(format));
+    const std::uint64_t bytes =
+        std::uint64_t{width} * height * static_cast<std::uint64_t>(BytesPerPixel(format));
     if (pool == Pool::Default && m_DefaultPoolBytes + bytes > m_Direct3D->GetTextureMemory()) {
         return Result::OutOfVideoMemory;
     }
@@ -106,7 +109,8 @@ HResult CDevice::CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, s
     return Result::Ok;
 }
 
-HResult CDevice::CreateImageSurface(std::uint32_t width, std::uint32_t height, Format format, CSurface** surface) {
+HResult CDevice::CreateImageSurface(std::uint32_t width, std::uint32_t height, Format format,
+                                    CSurface** surface) {
     std::lock_guard lock(m_Mutex);
     if (surface == nullptr) {
         return Result::InvalidCall;

@@ -9,7 +9,9 @@
 namespace Platform::Gpu {
 namespace {
 
-Matrix Identity() { return Matrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1); }
+Matrix Identity() {
+    return Matrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
 
 } // namespace
 
@@ -28,7 +30,8 @@ void CDevice::_SetDefaultStates() {
     rs[RenderState::FogEnd] = std::bit_cast<std::uint32_t>(1.0f);
     rs[RenderState::TextureFactor] = 0xFFFFFFFF;
     rs[RenderState::Lighting] = 1;
-    rs[RenderState::SoftwareVertexProcessing] = (m_BehaviorFlags & Create::SoftwareVertexProcessing) != 0 ? 1 : 0;
+    rs[RenderState::SoftwareVertexProcessing] =
+        (m_BehaviorFlags & Create::SoftwareVertexProcessing) != 0 ? 1 : 0;
     rs[RenderState::ColorWriteEnable] = 0xF;
     rs[RenderState::BlendOp] = BlendOp::Add;
     for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
@@ -55,8 +58,9 @@ void CDevice::_SetDefaultStates() {
     m_Stream = nullptr;
     m_StreamStride = 0;
     const PixelRect& target = m_RenderTarget->_Pixels();
-    m_Viewport = {0, 0, static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height), 0.0f,
-                  1.0f};
+    m_Viewport = {
+        0,    0,   static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height),
+        0.0f, 1.0f};
 }
 
 HResult CDevice::SetRenderTarget(CSurface* renderTarget, CSurface* depthStencil) {
@@ -73,8 +77,9 @@ HResult CDevice::SetRenderTarget(CSurface* renderTarget, CSurface* depthStencil)
     }
     m_RenderTarget = renderTarget;
     const PixelRect& target = renderTarget->_Pixels();
-    m_Viewport = {0, 0, static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height), 0.0f,
-                  1.0f};
+    m_Viewport = {
+        0,    0,   static_cast<std::uint32_t>(target.width), static_cast<std::uint32_t>(target.height),
+        0.0f, 1.0f};
     return Result::Ok;
 }
 
@@ -134,7 +139,8 @@ HResult CDevice::SetViewport(const Viewport* viewport) {
     const PixelRect& target = m_RenderTarget->_Pixels();
     const std::uint64_t right = std::uint64_t{viewport->X} + viewport->Width;
     const std::uint64_t bottom = std::uint64_t{viewport->Y} + viewport->Height;
-    if (right > static_cast<std::uint64_t>(target.width) || bottom > static_cast<std::uint64_t>(target.height) ||
+    if (right > static_cast<std::uint64_t>(target.width) ||
+        bottom > static_cast<std::uint64_t>(target.height) ||
         !(viewport->MinZ >= 0.0f && viewport->MaxZ <= 1.0f && viewport->MinZ <= viewport->MaxZ)) {
         return Result::InvalidCall;
     }

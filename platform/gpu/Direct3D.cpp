@@ -17,7 +17,9 @@ CDirect3D* Direct3DCreate(std::uint32_t sdkVersion) {
 
 CDirect3D::CDirect3D(const Profile& profile) : m_Profile(profile) {}
 
-std::uint32_t CDirect3D::GetAdapterCount() { return 1; }
+std::uint32_t CDirect3D::GetAdapterCount() {
+    return 1;
+}
 
 HResult CDirect3D::GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode* mode) {
     if (adapter != 0 || mode == nullptr) {
@@ -64,13 +66,15 @@ HResult CDirect3D::GetDeviceCaps(std::uint32_t adapter, DeviceType type, DeviceC
 }
 
 HResult CDirect3D::CreateDevice(std::uint32_t adapter, DeviceType type, IPresentTarget* focusWindow,
-                                std::uint32_t behaviorFlags, PresentParameters* parameters, CDevice** device) {
+                                std::uint32_t behaviorFlags, PresentParameters* parameters,
+                                CDevice** device) {
     if (adapter != 0 || parameters == nullptr || device == nullptr) {
         return Result::InvalidCall;
     }
     *device = nullptr;
-    const std::uint32_t processing = behaviorFlags & (Create::SoftwareVertexProcessing |
-                                                      Create::HardwareVertexProcessing | Create::MixedVertexProcessing);
+    const std::uint32_t processing =
+        behaviorFlags &
+        (Create::SoftwareVertexProcessing | Create::HardwareVertexProcessing | Create::MixedVertexProcessing);
     if (processing != Create::SoftwareVertexProcessing && processing != Create::HardwareVertexProcessing &&
         processing != Create::MixedVertexProcessing) {
         return Result::InvalidCall;

@@ -24,8 +24,8 @@ public:
     HResult EnumAdapterModes(std::uint32_t adapter, std::uint32_t mode, DisplayMode* displayMode);
     // Ok when a resource of the type and usage may have the format; depth-stencil usage is refused (the
     // device has no depth buffer).
-    HResult CheckDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat, std::uint32_t usage,
-                              ResourceType resourceType, Format checkFormat);
+    HResult CheckDeviceFormat(std::uint32_t adapter, DeviceType type, Format adapterFormat,
+                              std::uint32_t usage, ResourceType resourceType, Format checkFormat);
     HResult GetDeviceCaps(std::uint32_t adapter, DeviceType type, DeviceCaps* caps);
     HResult CreateDevice(std::uint32_t adapter, DeviceType type, IPresentTarget* focusWindow,
                          std::uint32_t behaviorFlags, PresentParameters* parameters, CDevice** device);

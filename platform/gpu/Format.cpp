@@ -6,11 +6,21 @@
 namespace Platform::Gpu {
 namespace {
 
-std::uint32_t Widen5(std::uint32_t v) { return (v << 3) | (v >> 2); }
-std::uint32_t Widen6(std::uint32_t v) { return (v << 2) | (v >> 4); }
-std::uint32_t Widen4(std::uint32_t v) { return v * 0x11; }
-std::uint32_t Widen3(std::uint32_t v) { return (v << 5) | (v << 2) | (v >> 1); }
-std::uint32_t Widen2(std::uint32_t v) { return v * 0x55; }
+std::uint32_t Widen5(std::uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+std::uint32_t Widen6(std::uint32_t v) {
+    return (v << 2) | (v >> 4);
+}
+std::uint32_t Widen4(std::uint32_t v) {
+    return v * 0x11;
+}
+std::uint32_t Widen3(std::uint32_t v) {
+    return (v << 5) | (v << 2) | (v >> 1);
+}
+std::uint32_t Widen2(std::uint32_t v) {
+    return v * 0x55;
+}
 
 std::uint32_t Argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
@@ -51,7 +61,9 @@ int BytesPerPixel(Format format) {
     }
 }
 
-bool IsColorFormat(Format format) { return format != Format::D16 && BytesPerPixel(format) != 0; }
+bool IsColorFormat(Format format) {
+    return format != Format::D16 && BytesPerPixel(format) != 0;
+}
 
 bool HasAlpha(Format format) {
     return format == Format::A8R8G8B8 || format == Format::A1R5G5B5 || format == Format::A4R4G4B4 ||

@@ -4,7 +4,8 @@
 namespace Platform::Gpu {
 namespace {
 
-void BlendModulatedScalar(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
+void BlendModulatedScalar(std::uint32_t* destination, const std::uint32_t* source, int count,
+                          std::uint32_t color) {
     for (int i = 0; i < count; ++i) {
         destination[i] = BlendSrcAlpha(destination[i], ModulateArgb(source[i], color));
     }

@@ -6,7 +6,9 @@
 namespace Platform::Gpu {
 
 // x / 255 rounded to nearest, exact for 0 <= x <= 255 x 255.
-inline std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+inline std::uint32_t Div255(std::uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
 
 // Channel by channel product of two ARGB colours, each channel rounded.
 inline std::uint32_t ModulateArgb(std::uint32_t a, std::uint32_t b) {
@@ -18,8 +20,8 @@ inline std::uint32_t ModulateArgb(std::uint32_t a, std::uint32_t b) {
 }
 
 // Four texels weighted by fx, fy in 1/256 of a texel, rounded.
-inline std::uint32_t BilinearMix(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, int fx,
-                                 int fy) {
+inline std::uint32_t BilinearMix(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11,
+                                 int fx, int fy) {
     const std::uint32_t w00 = static_cast<std::uint32_t>((256 - fx) * (256 - fy));
     const std::uint32_t w10 = static_cast<std::uint32_t>(fx * (256 - fy));
     const std::uint32_t w01 = static_cast<std::uint32_t>((256 - fx) * fy);
@@ -47,7 +49,8 @@ inline std::uint32_t BlendSrcAlpha(std::uint32_t d, std::uint32_t s) {
 struct Kernels {
     const char* name;
     // destination = BlendSrcAlpha(destination, ModulateArgb(source, color)).
-    void (*blendModulated)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color);
+    void (*blendModulated)(std::uint32_t* destination, const std::uint32_t* source, int count,
+                           std::uint32_t color);
     // destination = BlendSrcAlpha(destination, source).
     void (*blendSrcAlpha)(std::uint32_t* destination, const std::uint32_t* source, int count);
     // destination = ModulateArgb(source, color).

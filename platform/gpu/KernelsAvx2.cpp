@@ -13,7 +13,8 @@ inline __m256i Div255x16(__m256i x) {
 }
 
 inline __m256i Blend16(__m256i d, __m256i s) {
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i a =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
     return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, inverse)));
 }
@@ -37,7 +38,8 @@ void BlendRow(std::uint32_t* destination, const std::uint32_t* source, int count
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(lo, hi));
     }
     for (; i < count; ++i) {
-        destination[i] = BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
+        destination[i] =
+            BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
     }
 }
 

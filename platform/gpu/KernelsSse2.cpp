@@ -12,7 +12,8 @@ inline __m128i Div255x8(__m128i x) {
 }
 
 inline __m128i AlphaOf(__m128i pixels16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 inline __m128i Blend8(__m128i d, __m128i s) {
@@ -40,7 +41,8 @@ void BlendRow(std::uint32_t* destination, const std::uint32_t* source, int count
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_packus_epi16(lo, hi));
     }
     for (; i < count; ++i) {
-        destination[i] = BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
+        destination[i] =
+            BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
     }
 }
 

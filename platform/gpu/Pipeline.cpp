@@ -3,8 +3,8 @@
 
 #include "platform/gpu/Kernels.h"
 #include "platform/gpu/Raster.h"
-#include "platform/gpu/Shading.h"
 #include "platform/gpu/ShaderVm.h"
+#include "platform/gpu/Shading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,7 +87,8 @@ struct ClipVertex {
 Vector4 Transform(const float* p, const Matrix& m) {
     Vector4 out{};
     for (int column = 0; column < 4; ++column) {
-        out[column] = p[0] * m.m[0][column] + p[1] * m.m[1][column] + p[2] * m.m[2][column] + p[3] * m.m[3][column];
+        out[column] =
+            p[0] * m.m[0][column] + p[1] * m.m[1][column] + p[2] * m.m[2][column] + p[3] * m.m[3][column];
     }
     return out;
 }
@@ -149,8 +150,10 @@ void FetchShaded(const VertexShader& shader, const DrawState& state, const std::
 ScreenVertex ToScreen(const ClipVertex& v, const Viewport& viewport) {
     ScreenVertex out;
     const float rhw = 1.0f / v.position[3];
-    out.x = static_cast<float>(viewport.X) + (1.0f + v.position[0] * rhw) * static_cast<float>(viewport.Width) * 0.5f;
-    out.y = static_cast<float>(viewport.Y) + (1.0f - v.position[1] * rhw) * static_cast<float>(viewport.Height) * 0.5f;
+    out.x = static_cast<float>(viewport.X) +
+            (1.0f + v.position[0] * rhw) * static_cast<float>(viewport.Width) * 0.5f;
+    out.y = static_cast<float>(viewport.Y) +
+            (1.0f - v.position[1] * rhw) * static_cast<float>(viewport.Height) * 0.5f;
     out.z = viewport.MinZ + v.position[2] * rhw * (viewport.MaxZ - viewport.MinZ);
     out.rhw = rhw;
     std::copy(v.attributes, v.attributes + kAttributeCount, out.attributes);
@@ -225,8 +228,10 @@ public:
     CTriangleDrawer(const DrawState& state, CSpanShader& shader) : m_State(state), m_Shader(shader) {
         const Viewport& vp = state.viewport;
         m_Scissor = {static_cast<std::int32_t>(vp.X), static_cast<std::int32_t>(vp.Y),
-                     static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{vp.X} + vp.Width, state.target.width)),
-                     static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{vp.Y} + vp.Height, state.target.height))};
+                     static_cast<std::int32_t>(
+                         std::min<std::uint64_t>(std::uint64_t{vp.X} + vp.Width, state.target.width)),
+                     static_cast<std::int32_t>(
+                         std::min<std::uint64_t>(std::uint64_t{vp.Y} + vp.Height, state.target.height))};
         m_Cull = state.renderStates[RenderState::CullMode];
     }
 
@@ -249,7 +254,8 @@ public:
         }
         const ScreenVertex first = ToScreen(polygon[0], m_State.viewport);
         for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
-            Draw(first, ToScreen(polygon[i], m_State.viewport), ToScreen(polygon[i + 1], m_State.viewport), flipped);
+            Draw(first, ToScreen(polygon[i], m_State.viewport), ToScreen(polygon[i + 1], m_State.viewport),
+                 flipped);
         }
     }
 

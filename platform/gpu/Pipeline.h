@@ -38,17 +38,17 @@ struct VertexShader {
 struct DrawState {
     PixelRect target;
     Viewport viewport;
-    const std::uint32_t* renderStates = nullptr;             // [RenderState::Count]
+    const std::uint32_t* renderStates = nullptr;                     // [RenderState::Count]
     const std::uint32_t (*stageStates)[StageState::Count] = nullptr; // [kStageCount]
-    std::array<const PixelRect*, kStageCount> textures{};   // null: nothing bound
+    std::array<const PixelRect*, kStageCount> textures{};            // null: nothing bound
     const Matrix* world = nullptr;
     const Matrix* view = nullptr;
     const Matrix* projection = nullptr;
-    std::uint32_t fvf = 0;                                   // used when vertexShader is null
+    std::uint32_t fvf = 0; // used when vertexShader is null
     const VertexShader* vertexShader = nullptr;
     const ShaderProgram* pixelShader = nullptr;
-    const Vector4* vertexConstants = nullptr;                // [kVertexShaderConstants]
-    const Vector4* pixelConstants = nullptr;                 // [kPixelShaderConstants]
+    const Vector4* vertexConstants = nullptr; // [kVertexShaderConstants]
+    const Vector4* pixelConstants = nullptr;  // [kPixelShaderConstants]
 };
 
 // Draws primitives from vertices laid out by the state's vertex format or shader, stride bytes apart.

@@ -10,7 +10,7 @@ struct Frame {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    int pitch = 0; // bytes from one row to the next
+    int pitch = 0;      // bytes from one row to the next
     bool vsync = false; // the device was set up to wait for the display: the window paces the frame
 };
 

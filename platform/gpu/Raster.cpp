@@ -52,8 +52,8 @@ double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVert
     return (double{b.x} - a.x) * (double{c.y} - a.y) - (double{c.x} - a.x) * (double{b.y} - a.y);
 }
 
-void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, std::uint64_t used,
-                       const Rect& scissor, ISpanSink& sink) {
+void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                       std::uint64_t used, const Rect& scissor, ISpanSink& sink) {
     const ScreenVertex* v[3] = {&a, &b, &c};
     for (const ScreenVertex* p : v) {
         if (!(std::fabs(p->x) < kGuardBand && std::fabs(p->y) < kGuardBand)) {
@@ -100,8 +100,10 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
 
     const std::int64_t minY = std::min({y[0], y[1], y[2]});
     const std::int64_t maxY = std::max({y[0], y[1], y[2]});
-    const int rowStart = static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDiv(-minY, 1 << kSubpixelBits)));
-    const int rowEnd = static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDiv(maxY, 1 << kSubpixelBits)));
+    const int rowStart =
+        static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDiv(-minY, 1 << kSubpixelBits)));
+    const int rowEnd =
+        static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDiv(maxY, 1 << kSubpixelBits)));
     for (int row = rowStart; row <= rowEnd; ++row) {
         const std::int64_t py = std::int64_t{row} << kSubpixelBits;
         std::int64_t left = scissor.left;

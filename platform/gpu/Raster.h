@@ -48,8 +48,8 @@ public:
 
 // Pixels whose centre lies inside the triangle (on a top or left edge counts as inside), within the
 // scissor rectangle. Degenerate triangles and those beyond the guard band draw nothing.
-void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, std::uint64_t used,
-                       const Rect& scissor, ISpanSink& sink);
+void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                       std::uint64_t used, const Rect& scissor, ISpanSink& sink);
 
 // Screen-space winding: positive for clockwise on screen (y down).
 double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);

@@ -20,7 +20,9 @@ CResource::~CResource() {
     }
 }
 
-std::uint32_t CResource::AddRef() { return m_Container != nullptr ? m_Container->AddRef() : CUnknown::AddRef(); }
+std::uint32_t CResource::AddRef() {
+    return m_Container != nullptr ? m_Container->AddRef() : CUnknown::AddRef();
+}
 
 std::uint32_t CResource::Release() {
     return m_Container != nullptr ? m_Container->Release() : CUnknown::Release();
@@ -35,6 +37,8 @@ HResult CResource::GetDevice(CDevice** device) {
     return Result::Ok;
 }
 
-std::recursive_mutex& CResource::_Mutex() const { return m_Device->m_Mutex; }
+std::recursive_mutex& CResource::_Mutex() const {
+    return m_Device->m_Mutex;
+}
 
 } // namespace Platform::Gpu

@@ -42,8 +42,12 @@ constexpr HResult InvalidData = static_cast<HResult>(0x88760B59);
 constexpr HResult LoadedMeshHasNoData = static_cast<HResult>(0x88760B5A);
 } // namespace Result
 
-inline bool Failed(HResult result) { return result < 0; }
-inline bool Succeeded(HResult result) { return result >= 0; }
+inline bool Failed(HResult result) {
+    return result < 0;
+}
+inline bool Succeeded(HResult result) {
+    return result >= 0;
+}
 
 // Writes the symbolic name of a result (or "Unrecognized error: 0x%08x") into buffer, cut to length - 1
 // characters and always terminated. Nothing is written when length is 0.

@@ -57,9 +57,13 @@ std::uint32_t Fetch(const Sampler& sampler, int x, int y) {
 }
 
 // A coordinate held inside the limit; not-a-number reads as 0.
-float Hold(float v) { return v == v ? std::clamp(v, -kCoordinateLimit, kCoordinateLimit) : 0.0f; }
+float Hold(float v) {
+    return v == v ? std::clamp(v, -kCoordinateLimit, kCoordinateLimit) : 0.0f;
+}
 
-int FloorToInt(float v) { return static_cast<int>(std::floor(Hold(v))); }
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(Hold(v)));
+}
 
 std::uint32_t Bilinear(const Sampler& sampler, float s, float t) {
     const PixelRect& tex = *sampler.texture;

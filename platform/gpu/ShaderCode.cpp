@@ -30,7 +30,9 @@ int SourceCount(Opcode op) {
     }
 }
 
-bool HasDestination(Opcode op) { return op != Opcode::Phase; }
+bool HasDestination(Opcode op) {
+    return op != Opcode::Phase;
+}
 
 // Registers a program of each kind may name.
 int RegisterCount(RegisterType type, bool pixel) {
@@ -63,8 +65,8 @@ std::uint32_t EncodeSource(const SourceOperand& s) {
     for (int i = 0; i < 4; ++i) {
         swizzle |= std::uint32_t{s.swizzle[static_cast<std::size_t>(i)]} << (2 * i);
     }
-    return kOperandMark | static_cast<std::uint32_t>(s.type) | (std::uint32_t{s.index} << 4) | (swizzle << 12) |
-           (static_cast<std::uint32_t>(s.modifier) << 20);
+    return kOperandMark | static_cast<std::uint32_t>(s.type) | (std::uint32_t{s.index} << 4) |
+           (swizzle << 12) | (static_cast<std::uint32_t>(s.modifier) << 20);
 }
 
 } // namespace
@@ -74,8 +76,8 @@ std::vector<std::uint32_t> EncodeShader(const ShaderProgram& program) {
     tokens.push_back((program.pixel ? 0xFFFF0000u : 0xFFFE0000u) |
                      static_cast<std::uint32_t>((program.major << 8) | program.minor));
     for (const Instruction& in : program.code) {
-        tokens.push_back(static_cast<std::uint32_t>(in.opcode) | (static_cast<std::uint32_t>(in.sourceCount) << 8) |
-                         (in.coissue ? 1u << 12 : 0u));
+        tokens.push_back(static_cast<std::uint32_t>(in.opcode) |
+                         (static_cast<std::uint32_t>(in.sourceCount) << 8) | (in.coissue ? 1u << 12 : 0u));
         if (HasDestination(in.opcode)) {
             tokens.push_back(EncodeDestination(in.destination));
         }
@@ -132,8 +134,9 @@ bool DecodeShader(const std::uint32_t* tokens, ShaderProgram* program) {
         }
         if (HasDestination(in.opcode)) {
             std::uint32_t d;
-            if (!next(&d) || (d & kOperandMark) == 0 || (d & 0xF) > static_cast<std::uint32_t>(RegisterType::TexCoord) ||
-                ((d >> 16) & 0xF) < 5 || ((d >> 16) & 0xF) > 11) {
+            if (!next(&d) || (d & kOperandMark) == 0 ||
+                (d & 0xF) > static_cast<std::uint32_t>(RegisterType::TexCoord) || ((d >> 16) & 0xF) < 5 ||
+                ((d >> 16) & 0xF) > 11) {
                 return false;
             }
             in.destination.type = static_cast<RegisterType>(d & 0xF);
@@ -147,7 +150,8 @@ bool DecodeShader(const std::uint32_t* tokens, ShaderProgram* program) {
         }
         for (int i = 0; i < in.sourceCount; ++i) {
             std::uint32_t s;
-            if (!next(&s) || (s & kOperandMark) == 0 || (s & 0xF) > static_cast<std::uint32_t>(RegisterType::TexCoord) ||
+            if (!next(&s) || (s & kOperandMark) == 0 ||
+                (s & 0xF) > static_cast<std::uint32_t>(RegisterType::TexCoord) ||
                 ((s >> 20) & 0xF) > static_cast<std::uint32_t>(SourceModifier::DoubleNegate)) {
                 return false;
             }
@@ -155,7 +159,8 @@ bool DecodeShader(const std::uint32_t* tokens, ShaderProgram* program) {
             source.type = static_cast<RegisterType>(s & 0xF);
             source.index = static_cast<std::uint8_t>((s >> 4) & 0xFF);
             for (int c = 0; c < 4; ++c) {
-                source.swizzle[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((s >> (12 + 2 * c)) & 3);
+                source.swizzle[static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((s >> (12 + 2 * c)) & 3);
             }
             source.modifier = static_cast<SourceModifier>((s >> 20) & 0xF);
             if (source.index >= RegisterCount(source.type, program->pixel)) {

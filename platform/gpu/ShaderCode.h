@@ -8,7 +8,27 @@
 namespace Platform::Gpu {
 
 enum class Opcode : std::uint8_t {
-    Mov, Add, Sub, Mul, Mad, Dp3, Dp4, Min, Max, Slt, Sge, Rcp, Rsq, Lrp, Cnd, Cmp, Tex, TexCrd, TexLd, Phase, Def,
+    Mov,
+    Add,
+    Sub,
+    Mul,
+    Mad,
+    Dp3,
+    Dp4,
+    Min,
+    Max,
+    Slt,
+    Sge,
+    Rcp,
+    Rsq,
+    Lrp,
+    Cnd,
+    Cmp,
+    Tex,
+    TexCrd,
+    TexLd,
+    Phase,
+    Def,
 };
 
 enum class RegisterType : std::uint8_t {
@@ -43,8 +63,8 @@ struct SourceOperand {
 struct DestinationOperand {
     RegisterType type = RegisterType::Temp;
     std::uint8_t index = 0;
-    std::uint8_t mask = 0xF;  // bit 0 x/r .. bit 3 w/a
-    std::int8_t shift = 0;    // _x2 1, _x4 2, _x8 3, _d2 -1, _d4 -2, _d8 -3
+    std::uint8_t mask = 0xF; // bit 0 x/r .. bit 3 w/a
+    std::int8_t shift = 0;   // _x2 1, _x4 2, _x8 3, _d2 -1, _d4 -2, _d8 -3
     bool saturate = false;
 };
 

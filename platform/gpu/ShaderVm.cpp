@@ -72,7 +72,9 @@ float Finish(float v, const DestinationOperand& d) {
     return d.saturate ? std::clamp(v, 0.0f, 1.0f) : v;
 }
 
-bool IsDot(Opcode op) { return op == Opcode::Dp3 || op == Opcode::Dp4; }
+bool IsDot(Opcode op) {
+    return op == Opcode::Dp3 || op == Opcode::Dp4;
+}
 
 } // namespace
 
@@ -161,7 +163,7 @@ struct PixelMachine {
 };
 
 void Sample(const Sampler& sampler, const float* u, const float* v, int count, Register& out) {
-    float s[kMaxSpan], t[kMaxSpan];
+    float s[kMaxSpan] = {}, t[kMaxSpan] = {};
     const float width = sampler.texture != nullptr ? static_cast<float>(sampler.texture->width) : 1.0f;
     const float height = sampler.texture != nullptr ? static_cast<float>(sampler.texture->height) : 1.0f;
     for (int i = 0; i < count; ++i) {
@@ -226,7 +228,8 @@ void RunPixelShader(const ShaderProgram& program, const Vector4* constants, cons
             continue;
         case Opcode::Tex: {
             const int stage = in.destination.index;
-            Sample(samplers[stage], inputs.texCoords[stage][0], inputs.texCoords[stage][1], n, machine.textures[stage]);
+            Sample(samplers[stage], inputs.texCoords[stage][0], inputs.texCoords[stage][1], n,
+                   machine.textures[stage]);
             continue;
         }
         default:
@@ -236,8 +239,9 @@ void RunPixelShader(const ShaderProgram& program, const Vector4* constants, cons
             const SourceOperand& operand = in.sources[static_cast<std::size_t>(s)];
             for (int c = 0; c < 4; ++c) {
                 if (operand.type == RegisterType::Const) {
-                    const float v = Modify(machine.constants[operand.index][operand.swizzle[static_cast<std::size_t>(c)]],
-                                           operand.modifier);
+                    const float v =
+                        Modify(machine.constants[operand.index][operand.swizzle[static_cast<std::size_t>(c)]],
+                               operand.modifier);
                     std::fill(src[s][c], src[s][c] + n, v);
                 } else {
                     const float* from = component(operand, c);
@@ -274,8 +278,9 @@ void RunPixelShader(const ShaderProgram& program, const Vector4* constants, cons
             }
         }
         const bool arithmetic = in.opcode != Opcode::TexLd && in.opcode != Opcode::TexCrd;
-        Register& destination = in.destination.type == RegisterType::Texture ? machine.textures[in.destination.index]
-                                                                             : machine.temps[in.destination.index];
+        Register& destination = in.destination.type == RegisterType::Texture
+                                    ? machine.textures[in.destination.index]
+                                    : machine.temps[in.destination.index];
         for (int c = 0; c < 4; ++c) {
             if ((in.destination.mask & (1u << c)) == 0) {
                 continue;

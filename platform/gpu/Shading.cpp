@@ -41,8 +41,12 @@ bool IsSupportedArg(std::uint32_t arg) {
            (arg & ~(TextureArg::SelectMask | TextureArg::Complement | TextureArg::AlphaReplicate)) == 0;
 }
 
-bool ReadsTexture(std::uint32_t arg) { return (arg & TextureArg::SelectMask) == TextureArg::Texture; }
-bool ReadsSpecular(std::uint32_t arg) { return (arg & TextureArg::SelectMask) == TextureArg::Specular; }
+bool ReadsTexture(std::uint32_t arg) {
+    return (arg & TextureArg::SelectMask) == TextureArg::Texture;
+}
+bool ReadsSpecular(std::uint32_t arg) {
+    return (arg & TextureArg::SelectMask) == TextureArg::Specular;
+}
 
 std::uint32_t PackColor(float r, float g, float b, float a) {
     auto channel = [](float v) {
@@ -51,7 +55,9 @@ std::uint32_t PackColor(float r, float g, float b, float a) {
     return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
-std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 255; }
+std::uint32_t Channel(std::uint32_t c, int shift) {
+    return (c >> shift) & 255;
+}
 
 struct Inputs {
     std::uint32_t current, diffuse, texture, specular, factor;
@@ -182,7 +188,8 @@ void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
                  double* dx, double* dy) {
     const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
     const double det = x1 * y2 - x2 * y1;
-    const double f1 = (b.attributes[k] - a.attributes[k]) * scale, f2 = (c.attributes[k] - a.attributes[k]) * scale;
+    const double f1 = (b.attributes[k] - a.attributes[k]) * scale,
+                 f2 = (c.attributes[k] - a.attributes[k]) * scale;
     *dx = det != 0.0 ? (f1 * y2 - f2 * y1) / det : 0.0;
     *dy = det != 0.0 ? (f2 * x1 - f1 * x2) / det : 0.0;
 }
@@ -199,9 +206,16 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         const std::uint32_t* ss = state.stageStates[s];
         Stage& stage = m_Stages[s];
-        stage = {ss[StageState::ColorOp], ss[StageState::ColorArg1], ss[StageState::ColorArg2], ss[StageState::AlphaOp],
-                 ss[StageState::AlphaArg1], ss[StageState::AlphaArg2], static_cast<int>(ss[StageState::TexCoordIndex] & 7),
-                 ss[StageState::MinFilter], ss[StageState::MagFilter], Sampler{}};
+        stage = {ss[StageState::ColorOp],
+                 ss[StageState::ColorArg1],
+                 ss[StageState::ColorArg2],
+                 ss[StageState::AlphaOp],
+                 ss[StageState::AlphaArg1],
+                 ss[StageState::AlphaArg2],
+                 static_cast<int>(ss[StageState::TexCoordIndex] & 7),
+                 ss[StageState::MinFilter],
+                 ss[StageState::MagFilter],
+                 Sampler{}};
         stage.sampler.texture = state.textures[s];
         stage.sampler.addressU = ss[StageState::AddressU];
         stage.sampler.addressV = ss[StageState::AddressV];
@@ -252,8 +266,8 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
     m_SrcBlend = rs[RenderState::SrcBlend];
     m_DestBlend = rs[RenderState::DestBlend];
     m_BlendOp = rs[RenderState::BlendOp];
-    if (m_Blend && (m_SrcBlend < Blend::Zero || m_SrcBlend > Blend::BothInvSrcAlpha || m_DestBlend < Blend::Zero ||
-                    m_DestBlend > Blend::BothInvSrcAlpha)) {
+    if (m_Blend && (m_SrcBlend < Blend::Zero || m_SrcBlend > Blend::BothInvSrcAlpha ||
+                    m_DestBlend < Blend::Zero || m_DestBlend > Blend::BothInvSrcAlpha)) {
         return Result::UnsupportedFactorValue;
     }
     if (m_Blend && (m_BlendOp < BlendOp::Add || m_BlendOp > BlendOp::Max)) {
@@ -267,11 +281,14 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
 
     const Stage& first = m_Stages[0];
     auto modulatesOrSelects = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
-        const bool textureAndDiffuse = (a1 == TextureArg::Texture && (a2 == TextureArg::Current || a2 == TextureArg::Diffuse)) ||
-                                       (a2 == TextureArg::Texture && (a1 == TextureArg::Current || a1 == TextureArg::Diffuse));
-        return (op == TextureOp::Modulate && textureAndDiffuse) || (op == TextureOp::SelectArg1 && a1 == TextureArg::Texture);
+        const bool textureAndDiffuse =
+            (a1 == TextureArg::Texture && (a2 == TextureArg::Current || a2 == TextureArg::Diffuse)) ||
+            (a2 == TextureArg::Texture && (a1 == TextureArg::Current || a1 == TextureArg::Diffuse));
+        return (op == TextureOp::Modulate && textureAndDiffuse) ||
+               (op == TextureOp::SelectArg1 && a1 == TextureArg::Texture);
     };
-    const bool targetIs32 = state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
+    const bool targetIs32 =
+        state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
     auto modulates = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
         return op == TextureOp::Modulate && ((a1 == TextureArg::Texture && a2 == TextureArg::Current) ||
                                              (a1 == TextureArg::Texture && a2 == TextureArg::Diffuse) ||
@@ -286,15 +303,17 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
                      m_WriteMask == 0xF &&
                      modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2) &&
-                     (!m_Blend || (m_BlendOp == BlendOp::Add && ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
-                                                                 m_SrcBlend == Blend::BothSrcAlpha)));
+                     (!m_Blend || (m_BlendOp == BlendOp::Add &&
+                                   ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
+                                    m_SrcBlend == Blend::BothSrcAlpha)));
     return Result::Ok;
 }
 
 void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     m_ConstantDiffuse = true;
     for (int k = kAttributeDiffuse; k < kAttributeDiffuse + 4; ++k) {
-        m_ConstantDiffuse = m_ConstantDiffuse && a.attributes[k] == b.attributes[k] && a.attributes[k] == c.attributes[k];
+        m_ConstantDiffuse =
+            m_ConstantDiffuse && a.attributes[k] == b.attributes[k] && a.attributes[k] == c.attributes[k];
     }
     m_Diffuse = PackColor(a.attributes[0], a.attributes[1], a.attributes[2], a.attributes[3]);
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
@@ -333,10 +352,12 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
         return false;
     }
     const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
-    const std::uint32_t colorA = stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
+    const std::uint32_t colorA =
+        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
     const std::uint32_t color = colorRgb | colorA;
     const auto* source = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
-    auto* destination = reinterpret_cast<std::uint32_t*>(m_State->target.bits + y * m_State->target.pitch) + x0;
+    auto* destination =
+        reinterpret_cast<std::uint32_t*>(m_State->target.bits + y * m_State->target.pitch) + x0;
     if (m_Blend) {
         m_Kernels->blendModulated(destination, source, x1 - x0, color);
     } else {
@@ -464,8 +485,8 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
             }
             std::uint32_t alpha = in.current >> 24;
             if (stage.alphaOp != TextureOp::Disable) {
-                alpha = Operate(stage.alphaOp, Argument(stage.alphaArg1, in) >> 24, Argument(stage.alphaArg2, in) >> 24,
-                                BlendWeight(stage.alphaOp, in));
+                alpha = Operate(stage.alphaOp, Argument(stage.alphaArg1, in) >> 24,
+                                Argument(stage.alphaArg2, in) >> 24, BlendWeight(stage.alphaOp, in));
             }
             in.current = (alpha << 24) | rgb;
         }
@@ -483,7 +504,8 @@ void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
         return;
     }
     if (plain && targetIs32 && m_BlendOp == BlendOp::Add &&
-        ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) || m_SrcBlend == Blend::BothSrcAlpha)) {
+        ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
+         m_SrcBlend == Blend::BothSrcAlpha)) {
         m_Kernels->blendSrcAlpha(reinterpret_cast<std::uint32_t*>(row), argb, count);
         return;
     }
@@ -499,9 +521,10 @@ void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
             for (int shift = 0; shift < 32; shift += 8) {
                 const int sc = static_cast<int>(Channel(s, shift)), dc = static_cast<int>(Channel(d, shift));
                 const int fs = static_cast<int>(BlendFactor(m_SrcBlend, true, shift, s, d));
-                const int fd = static_cast<int>(m_SrcBlend == Blend::BothSrcAlpha || m_SrcBlend == Blend::BothInvSrcAlpha
-                                                    ? BlendFactor(m_SrcBlend, false, shift, s, d)
-                                                    : BlendFactor(m_DestBlend, false, shift, s, d));
+                const int fd =
+                    static_cast<int>(m_SrcBlend == Blend::BothSrcAlpha || m_SrcBlend == Blend::BothInvSrcAlpha
+                                         ? BlendFactor(m_SrcBlend, false, shift, s, d)
+                                         : BlendFactor(m_DestBlend, false, shift, s, d));
                 int value;
                 switch (m_BlendOp) {
                 case BlendOp::Subtract:

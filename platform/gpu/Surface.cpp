@@ -14,7 +14,9 @@ constexpr std::size_t kStorageAlignment = 32;
 
 } // namespace
 
-void CSurface::FreeAligned::operator()(std::uint8_t* p) const { std::free(p); }
+void CSurface::FreeAligned::operator()(std::uint8_t* p) const {
+    std::free(p);
+}
 
 CSurface::CSurface(CDevice* device, CUnknown* container, Format format, int width, int height, Pool pool,
                    std::uint32_t usage)
@@ -28,7 +30,8 @@ void CSurface::_Allocate(Format format, int width, int height) {
     const int pitch = (width * BytesPerPixel(format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     std::size_t size = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
     size = (size + kStorageAlignment - 1) / kStorageAlignment * kStorageAlignment;
-    m_Storage.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kStorageAlignment, size == 0 ? kStorageAlignment : size)));
+    m_Storage.reset(static_cast<std::uint8_t*>(
+        std::aligned_alloc(kStorageAlignment, size == 0 ? kStorageAlignment : size)));
     m_Pixels = {format, width, height, pitch, m_Storage.get()};
     m_Valid = m_Storage != nullptr;
     m_Locked = false;
@@ -67,8 +70,8 @@ HResult CSurface::LockRect(LockedRect* locked, const Rect* rect, std::uint32_t) 
     }
     Rect area{0, 0, m_Pixels.width, m_Pixels.height};
     if (rect != nullptr) {
-        if (rect->left < 0 || rect->top < 0 || rect->right > m_Pixels.width || rect->bottom > m_Pixels.height ||
-            rect->left >= rect->right || rect->top >= rect->bottom) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > m_Pixels.width ||
+            rect->bottom > m_Pixels.height || rect->left >= rect->right || rect->top >= rect->bottom) {
             return Result::InvalidCall;
         }
         area = *rect;

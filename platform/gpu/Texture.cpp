@@ -6,16 +6,21 @@
 namespace Platform::Gpu {
 
 CTexture::CTexture(CDevice* device, Format format, int width, int height, Pool pool, std::uint32_t usage)
-    : CResource(device, pool, nullptr), m_Level(new CSurface(device, this, format, width, height, pool, usage)) {}
+    : CResource(device, pool, nullptr),
+      m_Level(new CSurface(device, this, format, width, height, pool, usage)) {}
 
-CTexture::~CTexture() { delete m_Level; }
+CTexture::~CTexture() {
+    delete m_Level;
+}
 
 void CTexture::_Invalidate() {
     m_Level->_Invalidate();
     m_Valid = false;
 }
 
-std::uint32_t CTexture::GetLevelCount() { return 1; }
+std::uint32_t CTexture::GetLevelCount() {
+    return 1;
+}
 
 HResult CTexture::GetLevelDesc(std::uint32_t level, SurfaceDesc* desc) {
     if (level != 0) {

@@ -1,7 +1,6 @@
 // The Direct3D object and the device: creation, profile, scenes, presentation, reset, loss, copies.
 #include "tests/platform/gpu/GpuFixture.h"
 
-
 #include <thread>
 
 namespace Platform::Gpu {
@@ -30,11 +29,11 @@ TEST_F(DeviceTest, RefusesParametersTheAdapterCannotShow) {
         HResult expected;
     };
     const Case cases[] = {
-        {true, 0, 0, Format::R5G6B5, false, Result::InvalidCall},       // windowed in another format
-        {false, 1280, 720, Format::X8R8G8B8, false, Result::Ok},        // a listed mode
+        {true, 0, 0, Format::R5G6B5, false, Result::InvalidCall}, // windowed in another format
+        {false, 1280, 720, Format::X8R8G8B8, false, Result::Ok},  // a listed mode
         {false, 1280, 720, Format::R5G6B5, false, Result::Ok},
         {false, 1234, 567, Format::X8R8G8B8, false, Result::InvalidCall}, // not in the list
-        {true, 0, 0, Format::X8R8G8B8, true, Result::NotAvailable},      // no depth buffer
+        {true, 0, 0, Format::X8R8G8B8, true, Result::NotAvailable},       // no depth buffer
     };
     for (const Case& c : cases) {
         PresentParameters parameters = Windowed();
@@ -44,8 +43,8 @@ TEST_F(DeviceTest, RefusesParametersTheAdapterCannotShow) {
         parameters.BackBufferFormat = c.format;
         parameters.EnableAutoDepthStencil = c.depth;
         CDevice* other = nullptr;
-        EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::SoftwareVertexProcessing, &parameters,
-                                         &other),
+        EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::SoftwareVertexProcessing,
+                                         &parameters, &other),
                   c.expected);
         if (other != nullptr) {
             DisplayMode mode;
@@ -63,12 +62,15 @@ TEST_F(DeviceTest, InjectedFailuresRefuseCreationAsOftenAsAsked) {
     InjectFailure(Call::CreateDevice, Result::NotAvailable, 2);
     PresentParameters parameters = Windowed();
     CDevice* other = nullptr;
-    EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::HardwareVertexProcessing, &parameters, &other),
+    EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::HardwareVertexProcessing,
+                                     &parameters, &other),
               Result::NotAvailable);
-    EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::SoftwareVertexProcessing, &parameters, &other),
+    EXPECT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::SoftwareVertexProcessing,
+                                     &parameters, &other),
               Result::NotAvailable);
     EXPECT_EQ(other, nullptr);
-    ASSERT_EQ(direct3D->CreateDevice(0, DeviceType::Sw, &window, Create::SoftwareVertexProcessing, &parameters, &other),
+    ASSERT_EQ(direct3D->CreateDevice(0, DeviceType::Sw, &window, Create::SoftwareVertexProcessing,
+                                     &parameters, &other),
               Result::Ok);
     other->Release();
 
@@ -101,7 +103,8 @@ TEST_F(DeviceTest, ProfileSetByATestShapesCapsModesFormatsAndLimits) {
     ASSERT_EQ(direct3D->GetAdapterDisplayMode(0, &mode), Result::Ok);
     EXPECT_EQ(mode.RefreshRate, 75u);
     EXPECT_EQ(direct3D->GetAdapterModeCount(0), 1u);
-    EXPECT_EQ(direct3D->CheckDeviceFormat(0, DeviceType::Hal, Format::X8R8G8B8, 0, ResourceType::Texture, Format::A8R8G8B8),
+    EXPECT_EQ(direct3D->CheckDeviceFormat(0, DeviceType::Hal, Format::X8R8G8B8, 0, ResourceType::Texture,
+                                          Format::A8R8G8B8),
               Result::NotAvailable);
     EXPECT_EQ(direct3D->CheckDeviceFormat(0, DeviceType::Hal, Format::X8R8G8B8, Usage::RenderTarget,
                                           ResourceType::Texture, Format::A4R4G4B4),
@@ -111,22 +114,29 @@ TEST_F(DeviceTest, ProfileSetByATestShapesCapsModesFormatsAndLimits) {
               Result::NotAvailable);
 
     CTexture* texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(256, 128, 1, 0, Format::A4R4G4B4, Pool::Managed, &texture), Result::InvalidCall);
-    EXPECT_EQ(device->CreateTexture(1024, 1024, 1, 0, Format::A4R4G4B4, Pool::Managed, &texture), Result::InvalidCall);
-    EXPECT_EQ(device->CreateTexture(256, 256, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture), Result::InvalidCall);
+    EXPECT_EQ(device->CreateTexture(256, 128, 1, 0, Format::A4R4G4B4, Pool::Managed, &texture),
+              Result::InvalidCall);
+    EXPECT_EQ(device->CreateTexture(1024, 1024, 1, 0, Format::A4R4G4B4, Pool::Managed, &texture),
+              Result::InvalidCall);
+    EXPECT_EQ(device->CreateTexture(256, 256, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture),
+              Result::InvalidCall);
     ASSERT_EQ(device->CreateTexture(256, 256, 1, 0, Format::A4R4G4B4, Pool::Managed, &texture), Result::Ok);
     texture->Release();
 }
 
 TEST_F(DeviceTest, TexturesAreOneLevelInAValidPool) {
     CTexture* texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(64, 64, 0, 0, Format::A8R8G8B8, Pool::Managed, &texture), Result::InvalidCall);
-    EXPECT_EQ(device->CreateTexture(64, 64, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Managed, &texture),
+    EXPECT_EQ(device->CreateTexture(64, 64, 0, 0, Format::A8R8G8B8, Pool::Managed, &texture),
               Result::InvalidCall);
-    EXPECT_EQ(device->CreateTexture(0, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture), Result::InvalidCall);
+    EXPECT_EQ(
+        device->CreateTexture(64, 64, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Managed, &texture),
+        Result::InvalidCall);
+    EXPECT_EQ(device->CreateTexture(0, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture),
+              Result::InvalidCall);
     EXPECT_EQ(device->CreateTexture(64, 64, 1, 0, Format::A8, Pool::Managed, &texture), Result::InvalidCall);
     InjectFailure(Call::CreateTexture, Result::OutOfVideoMemory, 1);
-    EXPECT_EQ(device->CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Default, &texture), Result::OutOfVideoMemory);
+    EXPECT_EQ(device->CreateTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Default, &texture),
+              Result::OutOfVideoMemory);
     ASSERT_EQ(device->CreateTexture(64, 32, 1, 0, Format::A8R8G8B8, Pool::Default, &texture), Result::Ok);
     EXPECT_EQ(texture->GetLevelCount(), 1u);
     SurfaceDesc desc;
@@ -159,7 +169,8 @@ TEST_F(DeviceTest, ReferencesOfALevelCountOnItsTextureAndResourcesKeepTheDevice)
 
 TEST_F(DeviceTest, ResetDropsDefaultPoolResourcesAndUsingOneIsReported) {
     CTexture* target = nullptr;
-    ASSERT_EQ(device->CreateTexture(8, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &target), Result::Ok);
+    ASSERT_EQ(device->CreateTexture(8, 8, 1, Usage::RenderTarget, Format::X8R8G8B8, Pool::Default, &target),
+              Result::Ok);
     CTexture* managed = MakeTexture(2, 2, {1, 2, 3, 4});
     CVertexBuffer* buffer = nullptr;
     ASSERT_EQ(device->CreateVertexBuffer(128, Usage::Dynamic, 0, Pool::Default, &buffer), Result::Ok);
@@ -287,7 +298,8 @@ TEST_F(DeviceTest, ClearStaysInsideTheViewportAndTheRectangles) {
 
 TEST_F(DeviceTest, RenderTargetSwitchResetsTheViewportToTheWholeTarget) {
     CTexture* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(8, 4, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &texture), Result::Ok);
+    ASSERT_EQ(device->CreateTexture(8, 4, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &texture),
+              Result::Ok);
     CSurface* level = nullptr;
     ASSERT_EQ(texture->GetSurfaceLevel(0, &level), Result::Ok);
     const Viewport small{1, 1, 2, 2, 0.0f, 1.0f};
@@ -352,7 +364,8 @@ TEST_F(DeviceTest, CopyRectsMovesRectanglesOfOneFormatWithoutStretching) {
     const Point at{0, 3};
     ASSERT_EQ(device->CopyRects(from, &rect, 1, to, &at), Result::Ok);
     to->LockRect(&locked, nullptr, 0);
-    const auto* row3 = reinterpret_cast<const std::uint16_t*>(static_cast<std::uint8_t*>(locked.pBits) + 3 * locked.Pitch);
+    const auto* row3 =
+        reinterpret_cast<const std::uint16_t*>(static_cast<std::uint8_t*>(locked.pBits) + 3 * locked.Pitch);
     EXPECT_EQ(row3[0], 5);
     EXPECT_EQ(row3[1], 6);
     EXPECT_EQ(row3[2], 0);
@@ -384,9 +397,9 @@ TEST_F(DeviceTest, StatesAreRecordedAndBoundObjectsUnbindWhenDestroyed) {
     CVertexBuffer* buffer = nullptr;
     ASSERT_EQ(device->CreateVertexBuffer(64, 0, kTexturedFvf, Pool::Managed, &buffer), Result::Ok);
     ASSERT_EQ(device->SetStreamSource(0, buffer, 28), Result::Ok);
-    const float quad[4] = {};
+    const ColorVertex triangle[3] = {};
     device->SetVertexShader(kColorFvf);
-    device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, quad, 4 * 5); // unsets stream 0
+    device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, triangle, sizeof(ColorVertex)); // unsets stream 0
     CVertexBuffer* stream = nullptr;
     std::uint32_t stride = 0;
     device->GetStreamSource(0, &stream, &stride);
@@ -410,7 +423,9 @@ TEST_F(DeviceTest, StatesAreRecordedAndBoundObjectsUnbindWhenDestroyed) {
 TEST_F(DeviceTest, VertexBufferLocksWholeOrPartAndRefusesOverruns) {
     CVertexBuffer* buffer = nullptr;
     EXPECT_EQ(device->CreateVertexBuffer(64, Usage::Dynamic, 0, Pool::Managed, &buffer), Result::InvalidCall);
-    ASSERT_EQ(device->CreateVertexBuffer(64, Usage::Dynamic | Usage::WriteOnly, 0x204, Pool::Default, &buffer), Result::Ok);
+    ASSERT_EQ(
+        device->CreateVertexBuffer(64, Usage::Dynamic | Usage::WriteOnly, 0x204, Pool::Default, &buffer),
+        Result::Ok);
     std::uint8_t* whole = nullptr;
     ASSERT_EQ(buffer->Lock(0, 0, &whole, Lock::Discard), Result::Ok);
     std::uint8_t* again = nullptr;
@@ -436,7 +451,8 @@ TEST_F(DeviceTest, ThreadsShareTheDeviceUnderItsLock) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < 50; ++i) {
                 CTexture* texture = nullptr;
-                ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture), Result::Ok);
+                ASSERT_EQ(device->CreateTexture(16, 16, 1, 0, Format::A8R8G8B8, Pool::Managed, &texture),
+                          Result::Ok);
                 LockedRect locked;
                 ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
                 std::memset(locked.pBits, t, 16 * 4);

@@ -73,8 +73,8 @@ protected:
         direct3D = Direct3DCreate(kSdkVersion);
         ASSERT_NE(direct3D, nullptr);
         PresentParameters parameters = Windowed();
-        ASSERT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::HardwareVertexProcessing, &parameters,
-                                         &device),
+        ASSERT_EQ(direct3D->CreateDevice(0, DeviceType::Hal, &window, Create::HardwareVertexProcessing,
+                                         &parameters, &device),
                   Result::Ok);
     }
 
@@ -135,16 +135,20 @@ protected:
 
     std::uint32_t Pixel(int x, int y) { return ReadTarget()[static_cast<std::size_t>(y * 16 + x)]; }
 
-    void ClearTarget(std::uint32_t color) { ASSERT_EQ(device->Clear(0, nullptr, Clear::Target, color, 1.0f, 0), Result::Ok); }
+    void ClearTarget(std::uint32_t color) {
+        ASSERT_EQ(device->Clear(0, nullptr, Clear::Target, color, 1.0f, 0), Result::Ok);
+    }
 
     // A texture drawn as the engine does: corners shifted by half a pixel, one texel per pixel.
-    void DrawQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2, std::uint32_t color) {
+    void DrawQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
+                  std::uint32_t color) {
         const TexturedVertex quad[4] = {{x1 - 0.5f, y1 - 0.5f, 0, 1, color, u1, v1},
                                         {x2 - 0.5f, y1 - 0.5f, 0, 1, color, u2, v1},
                                         {x1 - 0.5f, y2 - 0.5f, 0, 1, color, u1, v2},
                                         {x2 - 0.5f, y2 - 0.5f, 0, 1, color, u2, v2}};
         ASSERT_EQ(device->SetVertexShader(kTexturedFvf), Result::Ok);
-        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)), Result::Ok);
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)),
+                  Result::Ok);
     }
 
     void FillRect(float x1, float y1, float x2, float y2, std::uint32_t color) {
@@ -153,7 +157,8 @@ protected:
                                      {x1 - 0.5f, y2 - 0.5f, 0, 1, color},
                                      {x2 - 0.5f, y2 - 0.5f, 0, 1, color}};
         ASSERT_EQ(device->SetVertexShader(kColorFvf), Result::Ok);
-        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ColorVertex)), Result::Ok);
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ColorVertex)),
+                  Result::Ok);
     }
 
     // The state the engine's texture draws set: modulate texture by the vertex colour, normal blending.

@@ -53,23 +53,23 @@ TEST_F(PipelineTest, StageOperationsCombineTextureDiffuseAndCurrent) {
         std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, expected;
     };
     const Case cases[] = {
-        {TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture,
-         TextureArg::Diffuse, 0x80C06030},
-        {TextureOp::SelectArg2, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg2, TextureArg::Texture,
-         TextureArg::Diffuse, 0x40808080},
-        {TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture,
-         TextureArg::Diffuse, 0x20603018},
+        {TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1,
+         TextureArg::Texture, TextureArg::Diffuse, 0x80C06030},
+        {TextureOp::SelectArg2, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg2,
+         TextureArg::Texture, TextureArg::Diffuse, 0x40808080},
+        {TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate,
+         TextureArg::Texture, TextureArg::Diffuse, 0x20603018},
         {TextureOp::Add, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Add, TextureArg::Texture,
          TextureArg::Diffuse, 0xC0FFE0B0}, // saturating
-        {TextureOp::Subtract, TextureArg::Diffuse, TextureArg::Texture, TextureOp::Subtract, TextureArg::Texture,
-         TextureArg::Diffuse, 0x40002050},
-        {TextureOp::SelectArg1, TextureArg::Texture | TextureArg::Complement, TextureArg::Diffuse, TextureOp::SelectArg1,
-         TextureArg::Texture, TextureArg::Diffuse, 0x803F9FCF},
+        {TextureOp::Subtract, TextureArg::Diffuse, TextureArg::Texture, TextureOp::Subtract,
+         TextureArg::Texture, TextureArg::Diffuse, 0x40002050},
+        {TextureOp::SelectArg1, TextureArg::Texture | TextureArg::Complement, TextureArg::Diffuse,
+         TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, 0x803F9FCF},
         {TextureOp::SelectArg1, TextureArg::Texture | TextureArg::AlphaReplicate, TextureArg::Diffuse,
          TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Diffuse, 0x40808080},
         // A disabled first stage passes the diffuse colour on.
-        {TextureOp::Disable, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Disable, TextureArg::Texture,
-         TextureArg::Diffuse, 0x40808080},
+        {TextureOp::Disable, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Disable,
+         TextureArg::Texture, TextureArg::Diffuse, 0x40808080},
     };
     for (const Case& c : cases) {
         Stage(0, c.colorOp, c.colorArg1, c.colorArg2, c.alphaOp, c.alphaArg1, c.alphaArg2);
@@ -77,8 +77,9 @@ TEST_F(PipelineTest, StageOperationsCombineTextureDiffuseAndCurrent) {
         EXPECT_EQ(Pixel(0, 0), c.expected | 0xFF000000u) << std::hex << c.expected; // X8R8G8B8 target
         CSurface* level = nullptr;
         CTexture* target = nullptr;
-        ASSERT_EQ(device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target),
-                  Result::Ok);
+        ASSERT_EQ(
+            device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+            Result::Ok);
         target->GetSurfaceLevel(0, &level);
         device->SetRenderTarget(level, nullptr);
         DrawQuad(0, 0, 1, 1, 0, 0, 1, 1, diffuse);
@@ -98,10 +99,10 @@ TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueW
     CTexture* second = MakeTexture(1, 1, {0x80FF4000});
     device->SetTexture(0, first);
     device->SetTexture(1, second);
-    Stage(0, TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1, TextureArg::Texture,
-          TextureArg::Current);
-    Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture,
-          TextureArg::Current);
+    Stage(0, TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1,
+          TextureArg::Texture, TextureArg::Current);
+    Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate,
+          TextureArg::Texture, TextureArg::Current);
     struct TwoSetVertex {
         float x, y, z, rhw;
         std::uint32_t color;
@@ -112,14 +113,17 @@ TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueW
                                   {-0.5f, 0.5f, 0, 1, W, 0, 1, 0, 1},
                                   {0.5f, 0.5f, 0, 1, W, 1, 1, 1, 1}};
     device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
-    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)), Result::Ok);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
+              Result::Ok);
     EXPECT_EQ(Pixel(0, 0), 0xFF802000u);
 
     device->SetTexture(1, nullptr);
-    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)), Result::Ok);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
+              Result::Ok);
     EXPECT_EQ(Pixel(0, 0), 0xFF808080u);
 
-    Stage(1, 99, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current);
+    Stage(1, 99, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate, TextureArg::Texture,
+          TextureArg::Current);
     EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
               Result::UnsupportedColorOperation);
     first->Release();
@@ -127,7 +131,8 @@ TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueW
 }
 
 TEST_F(PipelineTest, FormatsWithoutAlphaSampleAsOpaque) {
-    for (Format format : {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {
+    for (Format format :
+         {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {
         CTexture* texture = MakeTexture(1, 1, {0x00FFFFFF}, format);
         device->SetTexture(0, texture);
         SetModulateBlend();
@@ -146,7 +151,8 @@ TEST_F(PipelineTest, MagnifyingAndMinifyingUseTheirOwnFilters) {
     Filter(Filter::Point, Filter::Linear);
     EXPECT_EQ(Row(pair, 4, 0, 1), (std::vector<std::uint32_t>{B, 0xFF404040, 0xFFBFBFBF, W}));
     AddressMode(Address::Wrap);
-    EXPECT_EQ(Row(pair, 4, 0, 1), (std::vector<std::uint32_t>{0xFF404040, 0xFF404040, 0xFFBFBFBF, 0xFFBFBFBF}));
+    EXPECT_EQ(Row(pair, 4, 0, 1),
+              (std::vector<std::uint32_t>{0xFF404040, 0xFF404040, 0xFFBFBFBF, 0xFFBFBFBF}));
 
     CTexture* four = MakeTexture(4, 1, {B, W, B, W});
     AddressMode(Address::Clamp);
@@ -216,7 +222,8 @@ TEST_F(PipelineTest, EveryBlendFactorAndOperationOnColourAndAlpha) {
         {Blend::One, Blend::One, BlendOp::Max, 0xC0A04080},
     };
     CTexture* target = nullptr;
-    ASSERT_EQ(device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target), Result::Ok);
+    ASSERT_EQ(device->CreateTexture(16, 16, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+              Result::Ok);
     CSurface* level = nullptr;
     target->GetSurfaceLevel(0, &level);
     device->SetRenderTarget(level, nullptr);
@@ -249,6 +256,30 @@ TEST_F(PipelineTest, AlphaTestDropsPixelsAndColourWriteKeepsMaskedChannels) {
     device->SetRenderState(RenderState::ColorWriteEnable, 0x1 | 0x4); // red and blue
     FillRect(2, 0, 3, 1, 0xFF808080);
     EXPECT_EQ(Pixel(2, 0), 0xFF800080u);
+}
+
+TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
+    std::vector<std::uint32_t> texels(256);
+    std::uint32_t seed = 12345;
+    for (std::uint32_t& texel : texels) {
+        seed = seed * 1103515245 + 12345;
+        texel = seed;
+    }
+    CTexture* texture = MakeTexture(16, 16, texels);
+    device->SetTexture(0, texture);
+    SetModulateBlend();
+    std::vector<std::uint32_t> results[2];
+    // Point sampling one texel per pixel takes the fast path; linear sampling at texel centres reads the
+    // same texels through the general one.
+    for (int pass = 0; pass < 2; ++pass) {
+        ClearTarget(0xFF336699);
+        Filter(pass == 0 ? Filter::Point : Filter::Linear, pass == 0 ? Filter::Point : Filter::Linear);
+        DrawQuad(2, 1, 14, 15, 2.0f / 16, 1.0f / 16, 14.0f / 16, 15.0f / 16, 0xC080FF40);
+        results[pass] = ReadTarget();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0][5 * 16 + 5], 0xFF336699u);
+    texture->Release();
 }
 
 TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {

@@ -22,14 +22,16 @@ protected:
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 if (pixels[static_cast<std::size_t>(y * 16 + x)] != 0xFF000000u) {
-                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
                 }
             }
         }
         return r;
     }
 
-    void Triangles(const ColorVertex* vertices, std::uint32_t count, PrimitiveType type = PrimitiveType::TriangleStrip) {
+    void Triangles(const ColorVertex* vertices, std::uint32_t count,
+                   PrimitiveType type = PrimitiveType::TriangleStrip) {
         ASSERT_EQ(device->SetVertexShader(kColorFvf), Result::Ok);
         ASSERT_EQ(device->DrawPrimitiveUP(type, count, vertices, sizeof(ColorVertex)), Result::Ok);
     }
@@ -57,7 +59,8 @@ TEST_F(RasterTest, HalfPixelShiftCopiesTexelsToPixelsOneToOne) {
         const auto pixels = ReadTarget();
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 4; ++x) {
-                EXPECT_EQ(pixels[static_cast<std::size_t>((5 + y) * 16 + 3 + x)], texels[static_cast<std::size_t>(y * 4 + x)]);
+                EXPECT_EQ(pixels[static_cast<std::size_t>((5 + y) * 16 + 3 + x)],
+                          texels[static_cast<std::size_t>(y * 4 + x)]);
             }
         }
         ExpectRect(Covered(), 3, 5, 7, 9);
@@ -67,7 +70,9 @@ TEST_F(RasterTest, HalfPixelShiftCopiesTexelsToPixelsOneToOne) {
 
 TEST_F(RasterTest, PixelCentresOnEdgesBelongToTheTopAndLeftEdgesOnly) {
     // Edges exactly on pixel centres: x = 2 and y = 2 are in, x = 5 and y = 6 are out.
-    const ColorVertex quad[4] = {{2, 2, 0, 1, 0xFFFFFFFF}, {5, 2, 0, 1, 0xFFFFFFFF}, {2, 6, 0, 1, 0xFFFFFFFF},
+    const ColorVertex quad[4] = {{2, 2, 0, 1, 0xFFFFFFFF},
+                                 {5, 2, 0, 1, 0xFFFFFFFF},
+                                 {2, 6, 0, 1, 0xFFFFFFFF},
                                  {5, 6, 0, 1, 0xFFFFFFFF}};
     Triangles(quad, 2);
     ExpectRect(Covered(), 2, 2, 5, 6);
@@ -77,8 +82,10 @@ TEST_F(RasterTest, TheTwoTrianglesOfAQuadNeverBlendAPixelTwice) {
     SetModulateBlend(); // the unbound texture reads white: the vertex colour's alpha blends
     // A quad with a diagonal through pixel centres, and a turned one (a diamond).
     FillRect(1, 1, 9, 9, 0x80FFFFFF);
-    const ColorVertex diamond[4] = {{12, 8, 0, 1, 0x80FFFFFF}, {15.5f, 11.5f, 0, 1, 0x80FFFFFF},
-                                    {8.5f, 11.5f, 0, 1, 0x80FFFFFF}, {12, 15, 0, 1, 0x80FFFFFF}};
+    const ColorVertex diamond[4] = {{12, 8, 0, 1, 0x80FFFFFF},
+                                    {15.5f, 11.5f, 0, 1, 0x80FFFFFF},
+                                    {8.5f, 11.5f, 0, 1, 0x80FFFFFF},
+                                    {12, 15, 0, 1, 0x80FFFFFF}};
     Triangles(diamond, 2);
     for (std::uint32_t pixel : ReadTarget()) {
         EXPECT_TRUE(pixel == 0xFF000000u || pixel == 0xFF808080u) << std::hex << pixel;
@@ -88,14 +95,18 @@ TEST_F(RasterTest, TheTwoTrianglesOfAQuadNeverBlendAPixelTwice) {
 TEST_F(RasterTest, TheViewportClipsAndPretransformedDepthIsNotClipped) {
     const Viewport viewport{4, 5, 6, 3, 0.0f, 1.0f};
     ASSERT_EQ(device->SetViewport(&viewport), Result::Ok);
-    const ColorVertex quad[4] = {{-50, -50, 5.0f, 1, 0xFFFFFFFF}, {50, -50, -3.0f, 1, 0xFFFFFFFF},
-                                 {-50, 50, 5.0f, 1, 0xFFFFFFFF}, {50, 50, -3.0f, 1, 0xFFFFFFFF}};
+    const ColorVertex quad[4] = {{-50, -50, 5.0f, 1, 0xFFFFFFFF},
+                                 {50, -50, -3.0f, 1, 0xFFFFFFFF},
+                                 {-50, 50, 5.0f, 1, 0xFFFFFFFF},
+                                 {50, 50, -3.0f, 1, 0xFFFFFFFF}};
     Triangles(quad, 2);
     ExpectRect(Covered(), 4, 5, 10, 8);
 }
 
 TEST_F(RasterTest, CounterClockwiseCullingFollowsScreenWindingWithStripAlternation) {
-    const ColorVertex clockwise[4] = {{0, 0, 0, 1, 0xFFFFFFFF}, {8, 0, 0, 1, 0xFFFFFFFF}, {0, 8, 0, 1, 0xFFFFFFFF},
+    const ColorVertex clockwise[4] = {{0, 0, 0, 1, 0xFFFFFFFF},
+                                      {8, 0, 0, 1, 0xFFFFFFFF},
+                                      {0, 8, 0, 1, 0xFFFFFFFF},
                                       {8, 8, 0, 1, 0xFFFFFFFF}};
     const ColorVertex mirrored[4] = {clockwise[1], clockwise[0], clockwise[3], clockwise[2]};
     struct Case {
@@ -103,8 +114,11 @@ TEST_F(RasterTest, CounterClockwiseCullingFollowsScreenWindingWithStripAlternati
         const ColorVertex* vertices;
         bool drawn;
     };
-    const Case cases[] = {{Cull::Ccw, clockwise, true},  {Cull::Ccw, mirrored, false}, {Cull::Cw, clockwise, false},
-                          {Cull::Cw, mirrored, true},    {Cull::None, mirrored, true}};
+    const Case cases[] = {{Cull::Ccw, clockwise, true},
+                          {Cull::Ccw, mirrored, false},
+                          {Cull::Cw, clockwise, false},
+                          {Cull::Cw, mirrored, true},
+                          {Cull::None, mirrored, true}};
     for (const Case& c : cases) {
         ClearTarget(0xFF000000);
         device->SetRenderState(RenderState::CullMode, c.cull);
@@ -122,18 +136,23 @@ TEST_F(RasterTest, TextureCoordinatesAreInterpolatedWithPerspective) {
     CTexture* texture = MakeTexture(2, 1, {0xFF000000, 0xFFFFFFFF});
     device->SetTexture(0, texture);
     // w is 1 on the left and 2 on the right: u reaches 0.5 two thirds of the way across.
-    const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1.0f, 0xFFFFFFFF, 0, 0}, {11.5f, -0.5f, 0, 0.5f, 0xFFFFFFFF, 1, 0},
-                                    {-0.5f, 3.5f, 0, 1.0f, 0xFFFFFFFF, 0, 1}, {11.5f, 3.5f, 0, 0.5f, 0xFFFFFFFF, 1, 1}};
+    const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1.0f, 0xFFFFFFFF, 0, 0},
+                                    {11.5f, -0.5f, 0, 0.5f, 0xFFFFFFFF, 1, 0},
+                                    {-0.5f, 3.5f, 0, 1.0f, 0xFFFFFFFF, 0, 1},
+                                    {11.5f, 3.5f, 0, 0.5f, 0xFFFFFFFF, 1, 1}};
     device->SetVertexShader(kTexturedFvf);
-    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)), Result::Ok);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)),
+              Result::Ok);
     EXPECT_EQ(Pixel(7, 1), 0xFF000000u);
     EXPECT_EQ(Pixel(8, 1), 0xFFFFFFFFu);
     texture->Release();
 }
 
 TEST_F(RasterTest, ColoursAreInterpolatedAcrossTheTriangle) {
-    const ColorVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFF000000}, {15.5f, -0.5f, 0, 1, 0xFFFF0000},
-                                 {-0.5f, 15.5f, 0, 1, 0xFF000000}, {15.5f, 15.5f, 0, 1, 0xFFFF0000}};
+    const ColorVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFF000000},
+                                 {15.5f, -0.5f, 0, 1, 0xFFFF0000},
+                                 {-0.5f, 15.5f, 0, 1, 0xFF000000},
+                                 {15.5f, 15.5f, 0, 1, 0xFFFF0000}};
     Triangles(quad, 2);
     // Pixel x has its centre at (x + 0.5) / 16 of the way: red rounds to 255 x that.
     EXPECT_EQ(Pixel(0, 3), 0xFF080000u);
@@ -142,19 +161,23 @@ TEST_F(RasterTest, ColoursAreInterpolatedAcrossTheTriangle) {
 }
 
 TEST_F(RasterTest, ListsFansAndVertexBuffersDrawTheirTriangles) {
-    const ColorVertex list[6] = {{0, 0, 0, 1, 0xFFFFFFFF}, {4, 0, 0, 1, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF},
-                                 {4, 0, 0, 1, 0xFFFFFFFF}, {4, 4, 0, 1, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}};
+    const ColorVertex list[6] = {{0, 0, 0, 1, 0xFFFFFFFF}, {4, 0, 0, 1, 0xFFFFFFFF},
+                                 {0, 4, 0, 1, 0xFFFFFFFF}, {4, 0, 0, 1, 0xFFFFFFFF},
+                                 {4, 4, 0, 1, 0xFFFFFFFF}, {0, 4, 0, 1, 0xFFFFFFFF}};
     Triangles(list, 2, PrimitiveType::TriangleList);
     ExpectRect(Covered(), 0, 0, 4, 4);
     ClearTarget(0xFF000000);
-    const ColorVertex fan[4] = {{8, 8, 0, 1, 0xFFFFFFFF}, {14, 8, 0, 1, 0xFFFFFFFF}, {14, 14, 0, 1, 0xFFFFFFFF},
+    const ColorVertex fan[4] = {{8, 8, 0, 1, 0xFFFFFFFF},
+                                {14, 8, 0, 1, 0xFFFFFFFF},
+                                {14, 14, 0, 1, 0xFFFFFFFF},
                                 {8, 14, 0, 1, 0xFFFFFFFF}};
     Triangles(fan, 2, PrimitiveType::TriangleFan);
     ExpectRect(Covered(), 8, 8, 14, 14);
 
     ClearTarget(0xFF000000);
     CVertexBuffer* buffer = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(sizeof list, Usage::WriteOnly, kColorFvf, Pool::Managed, &buffer), Result::Ok);
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof list, Usage::WriteOnly, kColorFvf, Pool::Managed, &buffer),
+              Result::Ok);
     std::uint8_t* data = nullptr;
     ASSERT_EQ(buffer->Lock(0, 0, &data, 0), Result::Ok);
     std::memcpy(data, list, sizeof list);
@@ -170,15 +193,17 @@ TEST_F(RasterTest, ListsFansAndVertexBuffersDrawTheirTriangles) {
 }
 
 TEST_F(RasterTest, HugeAndBrokenCoordinatesDrawSafely) {
-    const ColorVertex huge[3] = {{-1e5f, -1e5f, 0, 1, 0xFFFFFFFF}, {1e5f, -1e5f, 0, 1, 0xFFFFFFFF},
-                                 {0, 1e5f, 0, 1, 0xFFFFFFFF}};
+    const ColorVertex huge[3] = {
+        {-1e5f, -1e5f, 0, 1, 0xFFFFFFFF}, {1e5f, -1e5f, 0, 1, 0xFFFFFFFF}, {0, 1e5f, 0, 1, 0xFFFFFFFF}};
     Triangles(huge, 1, PrimitiveType::TriangleList);
     ExpectRect(Covered(), 0, 0, 16, 16);
     ClearTarget(0xFF000000);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const ColorVertex broken[3] = {{nan, 0, 0, 1, 0xFFFFFFFF}, {1e30f, 0, 0, 1, 0xFFFFFFFF}, {0, 8, 0, 0, 0xFFFFFFFF}};
+    const ColorVertex broken[3] = {
+        {nan, 0, 0, 1, 0xFFFFFFFF}, {1e30f, 0, 0, 1, 0xFFFFFFFF}, {0, 8, 0, 0, 0xFFFFFFFF}};
     Triangles(broken, 1, PrimitiveType::TriangleList);
-    const ColorVertex zeroRhw[3] = {{0, 0, 0, 0, 0xFFFFFFFF}, {8, 0, 0, 0, 0xFFFFFFFF}, {0, 8, 0, 1, 0xFFFFFFFF}};
+    const ColorVertex zeroRhw[3] = {
+        {0, 0, 0, 0, 0xFFFFFFFF}, {8, 0, 0, 0, 0xFFFFFFFF}, {0, 8, 0, 1, 0xFFFFFFFF}};
     Triangles(zeroRhw, 1, PrimitiveType::TriangleList);
 }
 
