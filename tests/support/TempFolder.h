@@ -39,6 +39,9 @@ public:
     void Write(const std::string& relativeHost, const std::string& bytes) const {
         const std::filesystem::path path = m_Host / relativeHost;
         std::filesystem::create_directories(path.parent_path());
+        // Removed rather than truncated: truncating a file just written makes the file system flush it.
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
         std::ofstream(path, std::ios::binary) << bytes;
     }
     std::string Read(const std::string& relativeHost) const {

@@ -5,6 +5,8 @@
 #include "engine/base/auxiliary/PathHelpers.h"
 #include "engine/base/file/FindFile.h"
 #include "engine/base/file/NormalFile.h"
+#include "engine/base/file/ZipArchiveFile.h"
+#include "engine/base/file/ZipSingleFile.h"
 
 namespace QuonGameSDK4th::Base::File {
 
@@ -31,7 +33,7 @@ int32_t CFileImpl::Load(const std::string& path) {
     }
     const std::string full = Auxiliary::MakeFullPath(path);
     _ChooseReader(full);
-    if (m_Reader == nullptr || m_Reader->Load(full) != 1) {
+    if (m_Reader->Load(full) != 1) {
         Close();
         return 0;
     }
@@ -44,6 +46,10 @@ void CFileImpl::_ChooseReader(const std::string& fullPath) {
     CFindFile find;
     if (find.Find(fullPath)) {
         m_Reader = std::make_unique<CNormalFile>();
+    } else if (IsSingleFilePak(fullPath)) {
+        m_Reader = std::make_unique<CZipSingleFile>();
+    } else {
+        m_Reader = std::make_unique<CZipArchiveFile>();
     }
 }
 
