@@ -1,0 +1,756 @@
+// The instruction loop: script-to-script calls stay inside one loop; natives and meta methods are called out.
+#include "squirrel/src/SqArray.h"
+#include "squirrel/src/SqClass.h"
+#include "squirrel/src/SqTable.h"
+#include "squirrel/src/SqVM.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace Squirrel {
+
+namespace {
+
+inline SQInteger WrapAdd(SQInteger a, SQInteger b) {
+    return static_cast<SQInteger>(static_cast<SQUnsignedInteger>(a) + static_cast<SQUnsignedInteger>(b));
+}
+inline SQInteger WrapSub(SQInteger a, SQInteger b) {
+    return static_cast<SQInteger>(static_cast<SQUnsignedInteger>(a) - static_cast<SQUnsignedInteger>(b));
+}
+inline SQInteger WrapMul(SQInteger a, SQInteger b) {
+    return static_cast<SQInteger>(static_cast<SQUnsignedInteger>(a) * static_cast<SQUnsignedInteger>(b));
+}
+
+inline bool BothInt(const SQObject& a, const SQObject& b) {
+    return (a._type & b._type) == OT_INTEGER;
+}
+inline bool BothNumeric(const SQObject& a, const SQObject& b) {
+    return (a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC);
+}
+
+} // namespace
+
+bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame) {
+    ++m_nestedExecs;
+    bool savedRaise = m_curRaiseError;
+    m_curRaiseError = raiseerror;
+    CallInfo* ci;
+    CSqClosure* cl;
+    CSqFunctionProto* proto;
+    const SQObjectPtr* K;
+    SQObjectPtr* R;
+    const SqInstruction* ip;
+    SQObjectPtr tmp;
+
+#define LOAD_FRAME()                                                                                         \
+    do {                                                                                                     \
+        ci = &m_frames.back();                                                                               \
+        cl = _closure(ci->m_closure);                                                                        \
+        proto = _funcproto(cl->m_proto);                                                                     \
+        K = proto->m_literals.data();                                                                        \
+        R = &m_stack[ci->m_base];                                                                            \
+        ip = ci->m_ip;                                                                                       \
+    } while (0)
+#define RELOAD()                                                                                             \
+    do {                                                                                                     \
+        ci = &m_frames.back();                                                                               \
+        R = &m_stack[ci->m_base];                                                                            \
+    } while (0)
+#define SAVE_IP() (ci->m_ip = ip)
+#define JUMP(off) (ip += (off))
+
+    LOAD_FRAME();
+    for (;;) {
+        const SqInstruction& i = *ip++;
+        switch (i.op) {
+        case OP_LOADNULL:
+            for (SQInteger n = 0; n < i.b; ++n)
+                R[i.a + n].Null();
+            continue;
+        case OP_LOADK:
+            R[i.a] = K[i.arg];
+            continue;
+        case OP_LOADINT:
+            R[i.a] = static_cast<SQInteger>(i.arg);
+            continue;
+        case OP_LOADFLOAT: {
+            SQFloat f;
+            memcpy(&f, &i.arg, sizeof(f));
+            R[i.a] = f;
+            continue;
+        }
+        case OP_LOADBOOL:
+            R[i.a] = i.b != 0;
+            continue;
+        case OP_LOADROOT:
+            R[i.a] = m_rootTable;
+            continue;
+        case OP_MOVE:
+            R[i.a] = R[i.b];
+            continue;
+        case OP_GETOUTER:
+            R[i.a] = cl->m_outers[i.arg];
+            continue;
+        case OP_SETOUTER:
+            cl->m_outers[i.arg] = R[i.a];
+            continue;
+        case OP_IDENT: {
+            const SQObjectPtr& self = R[0];
+            if (self._type == OT_TABLE) {
+                CSqTable* t = _table(self);
+                if (SQObjectPtr* p = t->Find(K[i.arg])) {
+                    R[i.a] = *p;
+                    continue;
+                }
+                if (!t->m_delegate && m_rootTable._type == OT_TABLE) {
+                    if (SQObjectPtr* p = _table(m_rootTable)->Find(K[i.arg])) {
+                        R[i.a] = *p;
+                        continue;
+                    }
+                }
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = R[0];
+            if (!Get(selfCopy, K[i.arg], tmp, false, true)) {
+                RELOAD();
+                RaiseIdxError(K[i.arg]);
+                goto error;
+            }
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_GETK: {
+            const SQObjectPtr& self = R[i.b];
+            if (self._type == OT_TABLE) {
+                if (SQObjectPtr* p = _table(self)->Find(K[i.arg])) {
+                    R[i.a] = *p;
+                    continue;
+                }
+            } else if (self._type == OT_INSTANCE) {
+                if (_instance(self)->Get(K[i.arg], tmp)) {
+                    R[i.a] = std::move(tmp);
+                    continue;
+                }
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = self;
+            if (!Get(selfCopy, K[i.arg], tmp, false, false)) {
+                RELOAD();
+                RaiseIdxError(K[i.arg]);
+                goto error;
+            }
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_GET: {
+            const SQObjectPtr& self = R[i.b];
+            const SQObjectPtr& key = R[i.c];
+            if (self._type == OT_ARRAY && key._type == OT_INTEGER) {
+                CSqArray* a = _array(self);
+                SQInteger idx = _integer(key);
+                if (idx >= 0 && idx < a->Size()) {
+                    R[i.a] = a->m_values[idx];
+                    continue;
+                }
+            } else if (self._type == OT_TABLE) {
+                if (SQObjectPtr* p = _table(self)->Find(key)) {
+                    R[i.a] = *p;
+                    continue;
+                }
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = self, keyCopy = key;
+            if (!Get(selfCopy, keyCopy, tmp, false, false)) {
+                RELOAD();
+                RaiseIdxError(keyCopy);
+                goto error;
+            }
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_SETK: {
+            const SQObjectPtr& self = R[i.a];
+            if (self._type == OT_TABLE) {
+                if (SQObjectPtr* p = _table(self)->Find(K[i.arg])) {
+                    *p = R[i.b];
+                    continue;
+                }
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = self, val = R[i.b];
+            if (!Set(selfCopy, K[i.arg], val, i.c != 0))
+                goto error_reload;
+            RELOAD();
+            continue;
+        }
+        case OP_SET: {
+            const SQObjectPtr& self = R[i.a];
+            const SQObjectPtr& key = R[i.b];
+            if (self._type == OT_ARRAY && key._type == OT_INTEGER) {
+                CSqArray* a = _array(self);
+                SQInteger idx = _integer(key);
+                if (idx >= 0 && idx < a->Size()) {
+                    a->m_values[idx] = R[i.c];
+                    continue;
+                }
+            } else if (self._type == OT_TABLE) {
+                if (SQObjectPtr* p = _table(self)->Find(key)) {
+                    *p = R[i.c];
+                    continue;
+                }
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = self, keyCopy = key, val = R[i.c];
+            if (!Set(selfCopy, keyCopy, val, false))
+                goto error_reload;
+            RELOAD();
+            continue;
+        }
+        case OP_NEWSLOT: {
+            SAVE_IP();
+            SQObjectPtr selfCopy = R[i.a], keyCopy = R[i.b], val = R[i.c];
+            if (!NewSlot(selfCopy, keyCopy, val, false))
+                goto error_reload;
+            RELOAD();
+            continue;
+        }
+        case OP_NEWSLOTK: {
+            if (R[i.a]._type == OT_TABLE && !_table(R[i.a])->m_delegate) {
+                _table(R[i.a])->NewSlot(K[i.arg], R[i.b]);
+                continue;
+            }
+            SAVE_IP();
+            SQObjectPtr selfCopy = R[i.a], val = R[i.b];
+            if (!NewSlot(selfCopy, K[i.arg], val, false))
+                goto error_reload;
+            RELOAD();
+            continue;
+        }
+        case OP_CLASSSLOT: {
+            SAVE_IP();
+            if (R[i.a]._type != OT_CLASS) {
+                RaiseError("class expected");
+                goto error;
+            }
+            SQObjectPtr cls = R[i.a], key = R[i.b], val = R[i.c];
+            if (!NewSlot(cls, key, val, (i.arg & 1) != 0))
+                goto error_reload;
+            RELOAD();
+            if (i.arg & 2)
+                _class(cls)->SetAttributes(key, R[i.c + 1]);
+            continue;
+        }
+        case OP_DELETE: {
+            SAVE_IP();
+            SQObjectPtr selfCopy = R[i.b], keyCopy = R[i.c];
+            if (!DeleteSlot(selfCopy, keyCopy, tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_ADD: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            if (BothInt(b, c)) {
+                R[i.a] = WrapAdd(_integer(b), _integer(c));
+                continue;
+            }
+            if (BothNumeric(b, c)) {
+                R[i.a] = ToFloat(b) + ToFloat(c);
+                continue;
+            }
+            goto arith_slow;
+        }
+        case OP_SUB: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            if (BothInt(b, c)) {
+                R[i.a] = WrapSub(_integer(b), _integer(c));
+                continue;
+            }
+            if (BothNumeric(b, c)) {
+                R[i.a] = ToFloat(b) - ToFloat(c);
+                continue;
+            }
+            goto arith_slow;
+        }
+        case OP_MUL: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            if (BothInt(b, c)) {
+                R[i.a] = WrapMul(_integer(b), _integer(c));
+                continue;
+            }
+            if (BothNumeric(b, c)) {
+                R[i.a] = ToFloat(b) * ToFloat(c);
+                continue;
+            }
+            goto arith_slow;
+        }
+        case OP_DIV:
+        case OP_MOD:
+        arith_slow : {
+            SAVE_IP();
+            static const SQInteger kArith[] = {ARITH_ADD, ARITH_SUB, ARITH_MUL, ARITH_DIV, ARITH_MOD};
+            SQObjectPtr b = R[i.b], c = R[i.c];
+            if (!Arith(kArith[i.op - OP_ADD], b, c, tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_BAND:
+        case OP_BOR:
+        case OP_BXOR:
+        case OP_SHL:
+        case OP_SHR:
+        case OP_USHR: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            if (!BothInt(b, c)) {
+                SAVE_IP();
+                RaiseError("bitwise op between '%s' and '%s'", TypeName(b._type), TypeName(c._type));
+                goto error;
+            }
+            SQInteger x = _integer(b), y = _integer(c);
+            SQInteger r;
+            switch (i.op) {
+            case OP_BAND:
+                r = x & y;
+                break;
+            case OP_BOR:
+                r = x | y;
+                break;
+            case OP_BXOR:
+                r = x ^ y;
+                break;
+            case OP_SHL:
+                r = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(x) << (y & 31));
+                break;
+            case OP_SHR:
+                r = x >> (y & 31);
+                break;
+            default:
+                r = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(x) >> (y & 31));
+                break;
+            }
+            R[i.a] = r;
+            continue;
+        }
+        case OP_INC: {
+            const SQObjectPtr& b = R[i.b];
+            if (b._type == OT_INTEGER) {
+                R[i.a] = WrapAdd(_integer(b), i.arg);
+                continue;
+            }
+            if (b._type == OT_FLOAT) {
+                R[i.a] = _float(b) + static_cast<SQFloat>(i.arg);
+                continue;
+            }
+            SAVE_IP();
+            SQObjectPtr bc = b;
+            if (!Arith(ARITH_ADD, bc, SQObjectPtr(static_cast<SQInteger>(i.arg)), tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_NEG: {
+            SAVE_IP();
+            SQObjectPtr b = R[i.b];
+            if (!Negate(b, tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_NOT:
+            R[i.a] = IsFalse(R[i.b]);
+            continue;
+        case OP_BNOT:
+            if (R[i.b]._type != OT_INTEGER) {
+                SAVE_IP();
+                RaiseError("attempt to perform a bitwise op on a %s", TypeName(R[i.b]._type));
+                goto error;
+            }
+            R[i.a] = ~_integer(R[i.b]);
+            continue;
+        case OP_EQ:
+        case OP_NE: {
+            bool eq = IsEqual(R[i.b], R[i.c]);
+            R[i.a] = i.op == OP_EQ ? eq : !eq;
+            continue;
+        }
+        case OP_LT:
+        case OP_LE:
+        case OP_GT:
+        case OP_GE: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            bool res;
+            if (BothInt(b, c)) {
+                SQInteger x = _integer(b), y = _integer(c);
+                res = i.op == OP_LT ? x < y : i.op == OP_LE ? x <= y : i.op == OP_GT ? x > y : x >= y;
+            } else {
+                SAVE_IP();
+                SQObjectPtr bc = b, cc = c;
+                if (!CmpOp(i.op - OP_LT, bc, cc, res))
+                    goto error_reload;
+                RELOAD();
+            }
+            R[i.a] = res;
+            continue;
+        }
+        case OP_CMP3: {
+            SAVE_IP();
+            SQObjectPtr b = R[i.b], c = R[i.c];
+            SQInteger res;
+            if (!ObjCmp(b, c, res))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = res;
+            continue;
+        }
+        case OP_JMP:
+            JUMP(i.arg);
+            continue;
+        case OP_JZ:
+            if (IsFalse(R[i.a]))
+                JUMP(i.arg);
+            continue;
+        case OP_JNZ:
+            if (!IsFalse(R[i.a]))
+                JUMP(i.arg);
+            continue;
+        case OP_JCMP: {
+            const SQObjectPtr& b = R[i.b];
+            const SQObjectPtr& c = R[i.c];
+            bool res;
+            if (BothInt(b, c)) {
+                SQInteger x = _integer(b), y = _integer(c);
+                switch (i.a) {
+                case OP_LT:
+                    res = x < y;
+                    break;
+                case OP_LE:
+                    res = x <= y;
+                    break;
+                case OP_GT:
+                    res = x > y;
+                    break;
+                case OP_GE:
+                    res = x >= y;
+                    break;
+                case OP_EQ:
+                    res = x == y;
+                    break;
+                default:
+                    res = x != y;
+                    break;
+                }
+            } else if (i.a == OP_EQ || i.a == OP_NE) {
+                res = IsEqual(b, c) == (i.a == OP_EQ);
+            } else {
+                SAVE_IP();
+                SQObjectPtr bc = b, cc = c;
+                if (!CmpOp(i.a - OP_LT, bc, cc, res))
+                    goto error_reload;
+                RELOAD();
+            }
+            if (!res)
+                JUMP(i.arg);
+            continue;
+        }
+        case OP_PREPCALL:
+        case OP_PREPCALLK: {
+            SAVE_IP();
+            SQObjectPtr obj = R[i.b];
+            const SQObjectPtr& key = i.op == OP_PREPCALLK ? K[i.arg] : R[i.c];
+            bool found = false;
+            if (obj._type == OT_INSTANCE) {
+                found = _instance(obj)->Get(key, tmp);
+            } else if (obj._type == OT_TABLE) {
+                if (SQObjectPtr* p = _table(obj)->Find(key)) {
+                    tmp = *p;
+                    found = true;
+                }
+            }
+            if (!found) {
+                SQObjectPtr keyCopy = key;
+                if (!Get(obj, keyCopy, tmp, false, i.op == OP_PREPCALLK && i.c != 0)) {
+                    RELOAD();
+                    RaiseIdxError(keyCopy);
+                    goto error;
+                }
+                RELOAD();
+            }
+            R[i.a] = std::move(tmp);
+            R[i.a + 1] = std::move(obj);
+            continue;
+        }
+        case OP_CALL: {
+            SAVE_IP();
+            const SQObjectPtr& fn = R[i.a];
+            if (fn._type == OT_CLOSURE && !_funcproto(_closure(fn)->m_proto)->m_generator) {
+                if (!_StartCall(_closure(fn), i.b, ci->m_base + i.a + 1, ci->m_base + i.a, false))
+                    goto error_reload;
+                LOAD_FRAME();
+                continue;
+            }
+            bool suspended = false;
+            if (!_CallInExecute(ci->m_base + i.a, i.b, ci->m_base + i.a, suspended, allowSuspend, raiseerror))
+                goto error_reload;
+            if (suspended) {
+                _Suspend(ci->m_base + i.a, rootFrame);
+                outres = m_suspendValue;
+                m_suspendValue.Null();
+                m_curRaiseError = savedRaise;
+                --m_nestedExecs;
+                return true;
+            }
+            RELOAD();
+            continue;
+        }
+        case OP_RETURN: {
+            SQObjectPtr ret;
+            if (i.b)
+                ret = R[i.a];
+            bool root = ci->m_root;
+            SQInteger target = ci->m_target;
+            _PopFrame();
+            if (root) {
+                outres = std::move(ret);
+                m_curRaiseError = savedRaise;
+                --m_nestedExecs;
+                return true;
+            }
+            m_stack[target] = std::move(ret);
+            LOAD_FRAME();
+            continue;
+        }
+        case OP_CLOSURE: {
+            if (m_ss->m_gcCount > m_ss->m_gcThreshold)
+                m_ss->CollectCycles();
+            CSqFunctionProto* fp = _funcproto(proto->m_functions[i.arg]);
+            CSqClosure* c = new CSqClosure(m_ss, fp);
+            tmp = SQObjectPtr(OT_CLOSURE, c);
+            c->m_outers.reserve(fp->m_outers.size());
+            for (const SqOuterVar& ov : fp->m_outers)
+                c->m_outers.push_back(ov.m_fromLocal ? R[ov.m_index] : cl->m_outers[ov.m_index]);
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_NEWTABLE:
+            if (m_ss->m_gcCount > m_ss->m_gcThreshold)
+                m_ss->CollectCycles();
+            R[i.a] = SQObjectPtr(OT_TABLE, CSqTable::Create(m_ss, i.arg));
+            continue;
+        case OP_NEWARRAY: {
+            if (m_ss->m_gcCount > m_ss->m_gcThreshold)
+                m_ss->CollectCycles();
+            CSqArray* a = CSqArray::Create(m_ss, 0);
+            R[i.a] = SQObjectPtr(OT_ARRAY, a);
+            a->m_values.reserve(i.arg);
+            continue;
+        }
+        case OP_APPEND:
+            _array(R[i.a])->m_values.push_back(R[i.b]);
+            continue;
+        case OP_NEWCLASS: {
+            SAVE_IP();
+            CSqClass* base = nullptr;
+            if (i.b != 255) {
+                if (R[i.b]._type != OT_CLASS) {
+                    RaiseError("trying to inherit from a %s", TypeName(R[i.b]._type));
+                    goto error;
+                }
+                base = _class(R[i.b]);
+            }
+            CSqClass* c = new CSqClass(m_ss, base);
+            SQObjectPtr cls(OT_CLASS, c);
+            if (i.c != 255)
+                c->m_attributes = R[i.c];
+            if (base && base->m_metaMethods[MT_INHERITED]._type != OT_NULL) {
+                SQObjectPtr baseObj(OT_CLASS, base);
+                if (!CallMetaMethod(base->m_metaMethods[MT_INHERITED], baseObj, 1, &cls, tmp))
+                    goto error_reload;
+                RELOAD();
+            }
+            R[i.a] = std::move(cls);
+            continue;
+        }
+        case OP_FOREACH: {
+            SAVE_IP();
+            bool done = false, genStep = false;
+            if (!ForeachStep(ci->m_base + i.a, done, genStep))
+                goto error_reload;
+            if (genStep) {
+                LOAD_FRAME();
+                continue;
+            }
+            RELOAD();
+            if (done)
+                JUMP(i.arg);
+            continue;
+        }
+        case OP_POSTFOREACH:
+            if (R[i.a]._type == OT_GENERATOR && _generator(R[i.a])->m_state == CSqGenerator::Dead)
+                JUMP(i.arg);
+            continue;
+        case OP_PUSHTRAP: {
+            SqTrap t;
+            t.m_frame = static_cast<SQInteger>(m_frames.size()) - 1;
+            t.m_ip = ip + i.arg;
+            t.m_target = ci->m_base + i.a;
+            t.m_top = 0;
+            m_traps.push_back(t);
+            ci->m_traps++;
+            continue;
+        }
+        case OP_POPTRAP:
+            for (SQInteger n = 0; n < i.arg; ++n) {
+                m_traps.pop_back();
+                ci->m_traps--;
+            }
+            continue;
+        case OP_THROW:
+            SAVE_IP();
+            RaiseErrorObject(R[i.a]);
+            goto error;
+        case OP_TYPEOF: {
+            SAVE_IP();
+            SQObjectPtr b = R[i.b];
+            if (!TypeOf(b, tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_CLONE: {
+            SAVE_IP();
+            SQObjectPtr b = R[i.b];
+            if (!Clone(b, tmp))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(tmp);
+            continue;
+        }
+        case OP_IN: {
+            SAVE_IP();
+            SQObjectPtr key = R[i.b], obj = R[i.c];
+            bool found = Get(obj, key, tmp, true, false);
+            RELOAD();
+            R[i.a] = found;
+            continue;
+        }
+        case OP_INSTANCEOF: {
+            if (R[i.c]._type != OT_CLASS) {
+                SAVE_IP();
+                RaiseError("cannot apply instanceof between a %s and a %s", TypeName(R[i.b]._type),
+                           TypeName(R[i.c]._type));
+                goto error;
+            }
+            bool res = R[i.b]._type == OT_INSTANCE && _instance(R[i.b])->InstanceOf(_class(R[i.c]));
+            R[i.a] = res;
+            continue;
+        }
+        case OP_YIELD: {
+            SAVE_IP();
+            if (ci->m_generator._type != OT_GENERATOR) {
+                RaiseError("internal vm error, yield outside a generator");
+                goto error;
+            }
+            SQObjectPtr value;
+            if (i.b)
+                value = R[i.a];
+            bool root = ci->m_root;
+            _YieldGenerator(*ci, value);
+            if (root) {
+                outres = std::move(value);
+                m_curRaiseError = savedRaise;
+                --m_nestedExecs;
+                return true;
+            }
+            LOAD_FRAME();
+            continue;
+        }
+        case OP_RESUME: {
+            SAVE_IP();
+            if (R[i.b]._type != OT_GENERATOR) {
+                RaiseError("trying to resume a '%s',only genenerator can be resumed", TypeName(R[i.b]._type));
+                goto error;
+            }
+            CSqGenerator* gen = _generator(R[i.b]);
+            if (!_StartGenerator(gen, ci->m_base + proto->m_stackSize, ci->m_base + i.a))
+                goto error_reload;
+            LOAD_FRAME();
+            continue;
+        }
+        case OP_VARGC:
+            R[i.a] = ci->m_vargsCount;
+            continue;
+        case OP_GETVARGV: {
+            const SQObjectPtr& idx = R[i.b];
+            if (idx._type != OT_INTEGER || _integer(idx) < 0 || _integer(idx) >= ci->m_vargsCount) {
+                SAVE_IP();
+                RaiseError("the index doesn't exist");
+                goto error;
+            }
+            R[i.a] = m_vargs[ci->m_vargsBase + _integer(idx)];
+            continue;
+        }
+        case OP_GETBASE:
+            if (cl->m_base._type == OT_CLASS && _class(cl->m_base)->m_base._type == OT_CLASS)
+                R[i.a] = _class(cl->m_base)->m_base;
+            else
+                R[i.a].Null();
+            continue;
+        case OP_DELEGATE: {
+            SAVE_IP();
+            if (R[i.c]._type != OT_TABLE) {
+                RaiseError("delegate cannot be set");
+                goto error;
+            }
+            const SQObjectPtr& d = R[i.b];
+            if (d._type != OT_TABLE && d._type != OT_NULL) {
+                RaiseError("using '%s' as delegate", TypeName(d._type));
+                goto error;
+            }
+            CSqTable* t = _table(R[i.c]);
+            CSqTable* old = t->m_delegate;
+            t->m_delegate = d._type == OT_TABLE ? _table(d) : nullptr;
+            if (t->m_delegate)
+                ++t->m_delegate->m_refs;
+            if (old && --old->m_refs == 0)
+                old->Release();
+            R[i.a] = R[i.c];
+            continue;
+        }
+        default:
+            SAVE_IP();
+            RaiseError("internal vm error, unknown opcode");
+            goto error;
+        }
+    error_reload:
+        RELOAD();
+    error:
+        if (_Unwind(rootFrame, raiseerror)) {
+            LOAD_FRAME();
+            continue;
+        }
+        m_curRaiseError = savedRaise;
+        --m_nestedExecs;
+        return false;
+    }
+#undef LOAD_FRAME
+#undef RELOAD
+#undef SAVE_IP
+#undef JUMP
+}
+
+} // namespace Squirrel

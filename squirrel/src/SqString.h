@@ -1,0 +1,40 @@
+// Interned byte strings and the table that interns them.
+#pragma once
+
+#include "squirrel/src/SqObject.h"
+
+#include <vector>
+
+namespace Squirrel {
+
+class CSqStringTable;
+
+class CSqString final : public CSqRefCounted {
+public:
+    static CSqString* Create(CSqSharedState* ss, const char* s, SQInteger len = -1);
+    void Release() override;
+
+    CSqStringTable* m_owner;
+    CSqString* m_next;
+    SQInteger m_len;
+    SQHash m_hash;
+    char m_val[1];
+};
+
+class CSqStringTable {
+public:
+    CSqStringTable();
+    ~CSqStringTable();
+    CSqString* Add(const char* s, SQInteger len);
+    void Remove(CSqString* s);
+
+private:
+    void _Resize(SQUnsignedInteger size);
+
+    std::vector<CSqString*> m_buckets;
+    SQUnsignedInteger m_count = 0;
+};
+
+SQHash HashBytes(const char* s, SQInteger len);
+
+} // namespace Squirrel

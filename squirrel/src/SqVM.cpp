@@ -1,0 +1,496 @@
+// The register machine: calls, the instruction loop, traps, generators and suspension.
+#include "squirrel/src/SqVM.h"
+
+#include "squirrel/src/SqArray.h"
+#include "squirrel/src/SqClass.h"
+#include "squirrel/src/SqTable.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Squirrel {
+
+namespace {
+const size_t kMaxFrames = 20000;
+const SQInteger kMaxNativeDepth = 200;
+const SQInteger kNativeStackReserve = 32;
+} // namespace
+
+CSqVM::CSqVM(CSqSharedState* ss, bool ownsState) : CSqCollectable(ss), m_ownsState(ownsState) {}
+
+CSqVM::~CSqVM() {
+    Clear();
+}
+
+void CSqVM::GrowStack(SQInteger needed) {
+    if (needed <= static_cast<SQInteger>(m_stack.size()))
+        return;
+    SQInteger size = static_cast<SQInteger>(m_stack.size());
+    if (size < 64)
+        size = 64;
+    while (size < needed)
+        size *= 2;
+    m_stack.resize(size);
+}
+
+SQInteger CSqVM::State() const {
+    if (m_suspended)
+        return SQ_VMSTATE_SUSPENDED;
+    return m_nestedExecs > 0 || m_nativeDepth > 0 ? SQ_VMSTATE_RUNNING : SQ_VMSTATE_IDLE;
+}
+
+bool CSqVM::RaiseError(const char* fmt, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof(buf), fmt, ap);
+    va_end(ap);
+    m_lastError = m_ss->String(buf);
+    m_errorReported = false;
+    return false;
+}
+
+bool CSqVM::RaiseErrorObject(const SQObject& err) {
+    m_lastError = err;
+    m_errorReported = false;
+    return false;
+}
+
+void CSqVM::CallErrorHandler(const SQObjectPtr& err) {
+    if (m_inErrorHandler || m_errorHandler._type == OT_NULL)
+        return;
+    m_inErrorHandler = true;
+    SQObjectPtr handler = m_errorHandler;
+    SQObjectPtr savedError = m_lastError;
+    SQInteger top = m_top;
+    Push(m_rootTable);
+    Push(err);
+    SQObjectPtr ignored;
+    Call(handler, 2, top, ignored, false);
+    while (m_top > top)
+        Pop();
+    m_lastError = savedError;
+    m_inErrorHandler = false;
+}
+
+bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
+    CSqFunctionProto* proto = _funcproto(closure->m_proto);
+    SQInteger nparams = proto->m_nparams;
+    if (proto->m_varParams ? nargs < nparams : nargs != nparams)
+        return RaiseError("wrong number of parameters");
+    if (m_frames.size() >= kMaxFrames)
+        return RaiseError("stack overflow");
+    SQInteger top = base + proto->m_stackSize;
+    GrowStack(top + kNativeStackReserve);
+    CallInfo ci;
+    ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
+    if (proto->m_varParams) {
+        for (SQInteger i = nparams; i < nargs; ++i) {
+            m_vargs.push_back(std::move(m_stack[base + i]));
+            m_stack[base + i].Null();
+        }
+        ci.m_vargsCount = nargs - nparams;
+    }
+    if (closure->m_env._type == OT_WEAKREF && _weakref(closure->m_env)->m_obj._type != OT_NULL)
+        m_stack[base] = _weakref(closure->m_env)->m_obj;
+    ci.m_closure = SQObjectPtr(OT_CLOSURE, closure);
+    ci.m_ip = proto->m_code.data();
+    ci.m_base = base;
+    ci.m_target = target;
+    ci.m_root = root;
+    m_frames.push_back(std::move(ci));
+    m_top = top;
+    return true;
+}
+
+void CSqVM::_PopFrame() {
+    CallInfo& ci = m_frames.back();
+    for (SQInteger i = 0; i < ci.m_traps; ++i)
+        m_traps.pop_back();
+    if (ci.m_vargsCount > 0 || static_cast<SQInteger>(m_vargs.size()) > ci.m_vargsBase)
+        m_vargs.resize(ci.m_vargsBase);
+    if (ci.m_generator._type == OT_GENERATOR) {
+        CSqGenerator* gen = _generator(ci.m_generator);
+        gen->m_state = CSqGenerator::Dead;
+    }
+    if (!ci.m_native) {
+        SQInteger top = ci.m_base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
+        for (SQInteger i = ci.m_base; i < top; ++i)
+            m_stack[i].Null();
+    }
+    bool root = ci.m_root;
+    SQInteger base = ci.m_base;
+    m_frames.pop_back();
+    if (root || m_frames.empty() || m_frames.back().m_native) {
+        m_top = base;
+    } else {
+        CallInfo& caller = m_frames.back();
+        m_top = caller.m_base + _funcproto(_closure(caller.m_closure)->m_proto)->m_stackSize;
+    }
+}
+
+CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base,
+                                     SQObjectPtr& ret) {
+    if (nc->m_nparamsCheck != 0 &&
+        (nc->m_nparamsCheck > 0 ? nargs != nc->m_nparamsCheck : nargs < -nc->m_nparamsCheck)) {
+        RaiseError("wrong number of parameters");
+        return CALL_ERROR;
+    }
+    SQInteger checks = static_cast<SQInteger>(nc->m_typeCheck.size());
+    for (SQInteger i = 0; i < checks && i < nargs; ++i) {
+        SQInteger mask = nc->m_typeCheck[i];
+        if (mask != -1 && !(m_stack[base + i]._type & mask)) {
+            RaiseError("parameter %d has an invalid type '%s' ; expected: '%s'", i,
+                       TypeName(m_stack[base + i]._type), "");
+            return CALL_ERROR;
+        }
+    }
+    if (m_nativeDepth >= kMaxNativeDepth) {
+        RaiseError("native stack overflow");
+        return CALL_ERROR;
+    }
+    if (m_frames.size() >= kMaxFrames) {
+        RaiseError("stack overflow");
+        return CALL_ERROR;
+    }
+    SQInteger nouters = static_cast<SQInteger>(nc->m_outers.size());
+    GrowStack(base + nargs + nouters + kNativeStackReserve);
+    if (nc->m_env._type == OT_WEAKREF && _weakref(nc->m_env)->m_obj._type != OT_NULL)
+        m_stack[base] = _weakref(nc->m_env)->m_obj;
+    for (SQInteger i = 0; i < nouters; ++i)
+        m_stack[base + nargs + i] = nc->m_outers[i];
+    SQInteger savedTop = m_top;
+    SQInteger savedBase = m_stackBase;
+    m_stackBase = base;
+    m_top = base + nargs + nouters;
+    CallInfo ci;
+    ci.m_closure = SQObjectPtr(OT_NATIVECLOSURE, nc);
+    ci.m_base = base;
+    ci.m_native = true;
+    ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
+    m_frames.push_back(std::move(ci));
+    ++m_nativeDepth;
+    SQObjectPtr keepAlive(OT_NATIVECLOSURE, nc);
+    SQInteger r = nc->m_function(this);
+    --m_nativeDepth;
+    m_frames.pop_back();
+    CallStatus status = CALL_OK;
+    if (r == SQ_SUSPEND_FLAG) {
+        if (m_top > base + 1)
+            ret = m_stack[m_top - 1];
+        else
+            ret.Null();
+        status = CALL_SUSPEND;
+    } else if (r < 0) {
+        if (m_lastError._type == OT_NULL)
+            RaiseError("unknown error");
+        status = CALL_ERROR;
+    } else if (r > 0 && m_top > base) {
+        ret = m_stack[m_top - 1];
+    } else {
+        ret.Null();
+    }
+    while (m_top > base)
+        m_stack[--m_top].Null();
+    m_stackBase = savedBase;
+    m_top = savedTop < base ? base : savedTop;
+    return status;
+}
+
+bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObjectPtr& outres, bool raiseerror,
+                 bool allowSuspend) {
+    SQObjectPtr fn(func);
+    switch (func._type) {
+    case OT_CLOSURE: {
+        CSqClosure* cl = _closure(func);
+        if (_funcproto(cl->m_proto)->m_generator) {
+            CSqFunctionProto* proto = _funcproto(cl->m_proto);
+            if (proto->m_varParams ? nargs < proto->m_nparams : nargs != proto->m_nparams) {
+                RaiseError("wrong number of parameters");
+                break;
+            }
+            CSqGenerator* gen = new CSqGenerator(m_ss, fn);
+            gen->m_stack.resize(proto->m_stackSize);
+            for (SQInteger i = 0; i < nargs && i < proto->m_nparams; ++i)
+                gen->m_stack[i] = m_stack[base + i];
+            for (SQInteger i = proto->m_nparams; i < nargs; ++i)
+                gen->m_vargs.push_back(m_stack[base + i]);
+            if (cl->m_env._type == OT_WEAKREF && _weakref(cl->m_env)->m_obj._type != OT_NULL)
+                gen->m_stack[0] = _weakref(cl->m_env)->m_obj;
+            gen->m_ip = proto->m_code.data();
+            outres = SQObjectPtr(OT_GENERATOR, gen);
+            return true;
+        }
+        SQInteger savedTop = m_top;
+        if (!_StartCall(cl, nargs, base, -1, true))
+            break;
+        bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);
+        if (ok && !m_suspended)
+            m_top = savedTop < base ? savedTop : base;
+        return ok;
+    }
+    case OT_NATIVECLOSURE: {
+        CallStatus st = _CallNative(_nativeclosure(func), nargs, base, outres);
+        if (st == CALL_SUSPEND) {
+            RaiseError("cannot suspend through native calls");
+            break;
+        }
+        if (st == CALL_ERROR)
+            break;
+        return true;
+    }
+    case OT_CLASS: {
+        SQObjectPtr inst, ctor;
+        if (!CreateClassInstance(_class(func), inst, ctor))
+            break;
+        if (ctor._type != OT_NULL) {
+            m_stack[base] = inst;
+            SQObjectPtr ignored;
+            if (!Call(ctor, nargs, base, ignored, raiseerror))
+                return false;
+        }
+        outres = inst;
+        return true;
+    }
+    case OT_TABLE:
+    case OT_INSTANCE:
+    case OT_USERDATA: {
+        SQObjectPtr method;
+        if (!GetMetaMethod(fn, MT_CALL, method)) {
+            RaiseError("attempt to call '%s'", TypeName(func._type));
+            break;
+        }
+        // _call receives the original this and the arguments, with the object itself as this.
+        SQInteger newBase = m_top;
+        GrowStack(newBase + nargs + 1 + kNativeStackReserve);
+        m_stack[newBase] = fn;
+        for (SQInteger i = 0; i < nargs; ++i)
+            m_stack[newBase + 1 + i] = m_stack[base + i];
+        m_top = newBase + nargs + 1;
+        bool ok = Call(method, nargs + 1, newBase, outres, raiseerror);
+        while (m_top > newBase)
+            Pop();
+        return ok;
+    }
+    default:
+        RaiseError("attempt to call '%s'", TypeName(func._type));
+        break;
+    }
+    if (raiseerror && !m_errorReported && (m_traps.empty() || m_ss->m_notifyAllExceptions)) {
+        m_errorReported = true;
+        CallErrorHandler(m_lastError);
+    }
+    return false;
+}
+
+bool CSqVM::_StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target, bool root) {
+    if (gen->m_state == CSqGenerator::Dead)
+        return RaiseError("resuming dead generator");
+    if (gen->m_state == CSqGenerator::Running)
+        return RaiseError("resuming active generator");
+    if (m_frames.size() >= kMaxFrames)
+        return RaiseError("stack overflow");
+    SQInteger size = static_cast<SQInteger>(gen->m_stack.size());
+    GrowStack(base + size + kNativeStackReserve);
+    for (SQInteger i = 0; i < size; ++i)
+        m_stack[base + i] = std::move(gen->m_stack[i]);
+    gen->m_stack.assign(size, SQObjectPtr());
+    CallInfo ci;
+    ci.m_closure = gen->m_closure;
+    ci.m_ip = gen->m_ip;
+    ci.m_base = base;
+    ci.m_target = target;
+    ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
+    ci.m_vargsCount = static_cast<SQInteger>(gen->m_vargs.size());
+    for (SQObjectPtr& o : gen->m_vargs)
+        m_vargs.push_back(std::move(o));
+    gen->m_vargs.clear();
+    ci.m_generator = SQObjectPtr(OT_GENERATOR, gen);
+    ci.m_root = root;
+    SQInteger frameIdx = static_cast<SQInteger>(m_frames.size());
+    for (SqTrap t : gen->m_traps) {
+        t.m_frame = frameIdx;
+        t.m_target += base;
+        m_traps.push_back(t);
+    }
+    ci.m_traps = static_cast<SQInteger>(gen->m_traps.size());
+    gen->m_traps.clear();
+    gen->m_state = CSqGenerator::Running;
+    m_frames.push_back(std::move(ci));
+    m_top = base + size;
+    return true;
+}
+
+void CSqVM::_YieldGenerator(CallInfo& ci, const SQObjectPtr& value) {
+    CSqGenerator* gen = _generator(ci.m_generator);
+    SQInteger size = _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
+    gen->m_stack.resize(size);
+    for (SQInteger i = 0; i < size; ++i) {
+        gen->m_stack[i] = std::move(m_stack[ci.m_base + i]);
+        m_stack[ci.m_base + i].Null();
+    }
+    gen->m_vargs.clear();
+    for (SQInteger i = 0; i < ci.m_vargsCount; ++i)
+        gen->m_vargs.push_back(std::move(m_vargs[ci.m_vargsBase + i]));
+    gen->m_traps.clear();
+    SQInteger ntraps = ci.m_traps;
+    for (SQInteger i = static_cast<SQInteger>(m_traps.size()) - ntraps;
+         i < static_cast<SQInteger>(m_traps.size()); ++i) {
+        SqTrap t = m_traps[i];
+        t.m_target -= ci.m_base;
+        gen->m_traps.push_back(t);
+    }
+    gen->m_ip = ci.m_ip;
+    SQInteger target = ci.m_target;
+    SQObjectPtr keep = ci.m_generator;
+    // The registers were moved out; the frame goes without marking the generator finished.
+    ci.m_generator.Null();
+    _PopFrame();
+    gen->m_state = CSqGenerator::Suspended;
+    if (target >= 0)
+        m_stack[target] = value;
+}
+
+bool CSqVM::ResumeGenerator(const SQObjectPtr& gen, SQObjectPtr& outres, bool raiseerror) {
+    SQInteger base = m_top;
+    if (!_StartGenerator(_generator(gen), base, -1, true))
+        return false;
+    bool ok = _Execute(outres, raiseerror, false, static_cast<SQInteger>(m_frames.size()) - 1);
+    m_top = base;
+    return ok;
+}
+
+bool CSqVM::_Suspend(SQInteger target, SQInteger rootFrame) {
+    CallInfo& root = m_frames[rootFrame];
+    SQInteger regionBase = root.m_base;
+    SQInteger regionTop = m_top;
+    m_saved.m_stack.clear();
+    for (SQInteger i = regionBase; i < regionTop; ++i) {
+        m_saved.m_stack.push_back(std::move(m_stack[i]));
+        m_stack[i].Null();
+    }
+    m_saved.m_vargsBase = root.m_vargsBase;
+    m_saved.m_vargs.clear();
+    for (SQInteger i = root.m_vargsBase; i < static_cast<SQInteger>(m_vargs.size()); ++i)
+        m_saved.m_vargs.push_back(std::move(m_vargs[i]));
+    m_vargs.resize(root.m_vargsBase);
+    m_saved.m_frames.clear();
+    for (SQInteger i = rootFrame; i < static_cast<SQInteger>(m_frames.size()); ++i)
+        m_saved.m_frames.push_back(std::move(m_frames[i]));
+    m_frames.resize(rootFrame);
+    m_saved.m_traps.clear();
+    SQInteger firstTrap = static_cast<SQInteger>(m_traps.size());
+    while (firstTrap > 0 && m_traps[firstTrap - 1].m_frame >= rootFrame)
+        --firstTrap;
+    m_saved.m_traps.assign(m_traps.begin() + firstTrap, m_traps.end());
+    m_traps.resize(firstTrap);
+    m_saved.m_regionBase = regionBase;
+    m_saved.m_rootFrame = rootFrame;
+    m_saved.m_target = target;
+    m_top = regionBase;
+    m_suspended = true;
+    return true;
+}
+
+bool CSqVM::Wakeup(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror) {
+    if (!m_suspended)
+        return RaiseError("cannot resume a vm that is not running any code");
+    SQInteger newBase = m_top;
+    SQInteger delta = newBase - m_saved.m_regionBase;
+    SQInteger size = static_cast<SQInteger>(m_saved.m_stack.size());
+    GrowStack(newBase + size + kNativeStackReserve);
+    for (SQInteger i = 0; i < size; ++i)
+        m_stack[newBase + i] = std::move(m_saved.m_stack[i]);
+    m_saved.m_stack.clear();
+    SQInteger vdelta = static_cast<SQInteger>(m_vargs.size()) - m_saved.m_vargsBase;
+    for (SQObjectPtr& o : m_saved.m_vargs)
+        m_vargs.push_back(std::move(o));
+    m_saved.m_vargs.clear();
+    SQInteger rootFrame = static_cast<SQInteger>(m_frames.size());
+    SQInteger fdelta = rootFrame - m_saved.m_rootFrame;
+    for (CallInfo& ci : m_saved.m_frames) {
+        ci.m_base += delta;
+        if (ci.m_target >= 0)
+            ci.m_target += delta;
+        ci.m_vargsBase += vdelta;
+        m_frames.push_back(std::move(ci));
+    }
+    m_saved.m_frames.clear();
+    for (SqTrap t : m_saved.m_traps) {
+        t.m_frame += fdelta;
+        t.m_target += delta;
+        m_traps.push_back(t);
+    }
+    m_saved.m_traps.clear();
+    if (m_saved.m_target >= 0)
+        m_stack[m_saved.m_target + delta] = value;
+    m_top = newBase + size;
+    m_suspended = false;
+    bool ok = _Execute(outres, raiseerror, true, rootFrame);
+    if (ok && !m_suspended)
+        m_top = newBase;
+    return ok;
+}
+
+bool CSqVM::_CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
+                           bool allowSuspend, bool raiseerror) {
+    SQObjectPtr fn = m_stack[funcIdx];
+    SQInteger base = funcIdx + 1;
+    SQObjectPtr ret;
+    if (fn._type == OT_NATIVECLOSURE) {
+        SQInteger savedTop = m_top;
+        m_top = base + nargs;
+        CallStatus st = _CallNative(_nativeclosure(fn), nargs, base, ret);
+        m_top = savedTop;
+        if (st == CALL_ERROR)
+            return false;
+        if (st == CALL_SUSPEND) {
+            if (!allowSuspend || m_nestedExecs != 1)
+                return RaiseError("cannot suspend through native calls");
+            if (m_suspended)
+                return RaiseError("the machine is already suspended");
+            suspended = true;
+            m_stack[target] = ret;
+            m_suspendValue = ret;
+            return true;
+        }
+        m_stack[target] = std::move(ret);
+        return true;
+    }
+    SQInteger savedTop = m_top;
+    m_top = base + nargs;
+    bool ok = Call(fn, nargs, base, ret, raiseerror);
+    m_top = savedTop;
+    for (SQInteger i = base; i < base + nargs; ++i)
+        m_stack[i].Null();
+    if (!ok)
+        return false;
+    m_stack[target] = std::move(ret);
+    return true;
+}
+
+bool CSqVM::_Unwind(SQInteger rootFrame, bool raiseerror) {
+    if (!m_traps.empty() && m_traps.back().m_frame >= rootFrame) {
+        SqTrap trap = m_traps.back();
+        m_traps.pop_back();
+        m_frames[trap.m_frame].m_traps--;
+        while (static_cast<SQInteger>(m_frames.size()) - 1 > trap.m_frame)
+            _PopFrame();
+        CallInfo& ci = m_frames.back();
+        ci.m_ip = trap.m_ip;
+        m_top = ci.m_base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
+        m_stack[trap.m_target] = m_lastError;
+        m_errorReported = false;
+        return true;
+    }
+    if (raiseerror && !m_errorReported && (m_traps.empty() || m_ss->m_notifyAllExceptions)) {
+        m_errorReported = true;
+        CallErrorHandler(m_lastError);
+    }
+    while (static_cast<SQInteger>(m_frames.size()) > rootFrame)
+        _PopFrame();
+    return false;
+}
+
+} // namespace Squirrel

@@ -1,0 +1,145 @@
+// The register machine: value stack, call frames, traps, suspension and the object operations it runs.
+#pragma once
+
+#include "squirrel/src/SqFunction.h"
+#include "squirrel/src/SqObject.h"
+#include "squirrel/src/SqState.h"
+
+#include <vector>
+
+namespace Squirrel {
+
+class CSqVM final : public CSqCollectable {
+public:
+    struct CallInfo {
+        SQObjectPtr m_closure;
+        const SqInstruction* m_ip = nullptr;
+        SQInteger m_base = 0; // absolute index of register 0 (this)
+        SQInteger m_target =
+            -1; // absolute index that receives the result; -1 when it goes to the caller of Execute
+        SQInteger m_vargsBase = 0;
+        SQInteger m_vargsCount = 0;
+        SQInteger m_traps = 0; // traps pushed by this frame
+        SQObjectPtr m_generator;
+        bool m_root = false; // returning from it leaves Execute
+        bool m_native = false;
+    };
+
+    enum CallStatus { CALL_OK, CALL_ERROR, CALL_SUSPEND };
+
+    CSqVM(CSqSharedState* ss, bool ownsState);
+    ~CSqVM() override;
+
+    // Stack access for the C API: idx > 0 counts from the current frame's base (1 = this), idx < 0 from the
+    // top.
+    SQObjectPtr& StackAt(SQInteger idx) { return m_stack[idx > 0 ? m_stackBase + idx - 1 : m_top + idx]; }
+    SQInteger AbsIndex(SQInteger idx) const { return idx > 0 ? m_stackBase + idx - 1 : m_top + idx; }
+    void Push(const SQObject& o) {
+        if (m_top >= static_cast<SQInteger>(m_stack.size()))
+            GrowStack(m_top + 1);
+        m_stack[m_top++] = o;
+    }
+    void Pop(SQInteger n = 1) {
+        while (n-- > 0)
+            m_stack[--m_top].Null();
+    }
+    void GrowStack(SQInteger needed);
+
+    // Calls any callable with nargs values (this first) at stack[base..]; the result goes to outres.
+    bool Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObjectPtr& outres, bool raiseerror,
+              bool allowSuspend = false);
+    bool Wakeup(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
+    // Runs a generator from outside the loop until it yields or ends.
+    bool ResumeGenerator(const SQObjectPtr& gen, SQObjectPtr& outres, bool raiseerror);
+    bool IsSuspended() const { return m_suspended; }
+    SQInteger State() const;
+
+    // Errors: the message becomes the last error; always returns false.
+    bool RaiseError(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    bool RaiseErrorObject(const SQObject& err);
+    bool RaiseIdxError(const SQObject& key);
+    bool RaiseCompareError(const SQObject& a, const SQObject& b);
+    void CallErrorHandler(const SQObjectPtr& err);
+
+    // Object operations with delegation and meta methods.
+    bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchRoot);
+    bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchRoot);
+    bool NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool isStatic);
+    bool DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
+    bool Arith(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest);
+    bool BitOp(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest);
+    bool Negate(const SQObjectPtr& a, SQObjectPtr& dest);
+    bool ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res);
+    bool CmpOp(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, bool& res);
+    bool ToString(const SQObjectPtr& o, SQObjectPtr& dest);
+    bool TypeOf(const SQObjectPtr& o, SQObjectPtr& dest);
+    bool Clone(const SQObjectPtr& self, SQObjectPtr& dest);
+    bool StringCat(const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest);
+    // Calls a meta method with this = self and the given arguments.
+    bool CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, SQInteger nargs,
+                        const SQObjectPtr* args, SQObjectPtr& outres);
+    // Finds a meta method of a table (through its delegates), instance or user data.
+    bool GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr& method);
+    bool CreateClassInstance(CSqClass* cls, SQObjectPtr& inst, SQObjectPtr& constructor);
+    // One step of foreach; returns false on error. done is set when the iteration ended.
+    bool ForeachStep(SQInteger containerIdx, bool& done, bool& generatorStep);
+
+    SQInteger NativeDepth() const { return m_nativeDepth; }
+    CSqSharedState* SharedState() const { return m_ss; }
+    const SQObjectPtr& RootTable() const { return m_rootTable; }
+
+    void Traverse(Visitor visitor, void* ctx) override;
+    void Clear() override;
+
+    std::vector<SQObjectPtr> m_stack;
+    SQInteger m_top = 0;
+    SQInteger m_stackBase = 0;
+    std::vector<CallInfo> m_frames;
+    std::vector<SqTrap> m_traps;
+    std::vector<SQObjectPtr> m_vargs;
+    SQObjectPtr m_lastError;
+    SQObjectPtr m_errorHandler;
+    SQObjectPtr m_rootTable;
+    SQUserPointer m_foreignPtr = nullptr;
+    bool m_ownsState;
+
+private:
+    struct SuspendedRun {
+        std::vector<SQObjectPtr> m_stack;
+        std::vector<CallInfo> m_frames;
+        std::vector<SqTrap> m_traps;
+        std::vector<SQObjectPtr> m_vargs;
+        SQInteger m_regionBase = 0;
+        SQInteger m_rootFrame = 0;
+        SQInteger m_vargsBase = 0;
+        SQInteger m_target = -1;
+    };
+
+    bool _Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
+    bool _StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
+    CallStatus _CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base, SQObjectPtr& ret);
+    bool _StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target, bool root = false);
+    void _YieldGenerator(CallInfo& ci, const SQObjectPtr& value);
+    void _PopFrame();
+    bool _Suspend(SQInteger target, SQInteger rootFrame);
+    bool _CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
+                        bool allowSuspend, bool raiseerror);
+    bool _Unwind(SQInteger rootFrame, bool raiseerror);
+
+    SQInteger m_nestedExecs = 0;
+    SQInteger m_nativeDepth = 0;
+    bool m_inErrorHandler = false;
+    bool m_errorReported = false;
+    bool m_suspended = false;
+    bool m_curRaiseError = false;
+    SQObjectPtr m_suspendValue;
+    SuspendedRun m_saved;
+};
+
+bool IsEqual(const SQObject& a, const SQObject& b);
+
+enum SqArithOp { ARITH_ADD, ARITH_SUB, ARITH_MUL, ARITH_DIV, ARITH_MOD };
+enum SqBitOp { BIT_AND, BIT_OR, BIT_XOR, BIT_SHL, BIT_SHR, BIT_USHR };
+enum SqCmpOp { CMP_LT, CMP_LE, CMP_GT, CMP_GE };
+
+} // namespace Squirrel

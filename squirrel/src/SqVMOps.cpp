@@ -1,0 +1,792 @@
+// Operations on values that the loop and the API share: slots with delegation, arithmetic, comparison,
+// conversion to text, cloning, meta methods and foreach steps.
+#include "squirrel/src/SqArray.h"
+#include "squirrel/src/SqClass.h"
+#include "squirrel/src/SqTable.h"
+#include "squirrel/src/SqVM.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Squirrel {
+
+const char* TypeName(SQObjectType t) {
+    switch (t) {
+    case OT_NULL:
+        return "null";
+    case OT_INTEGER:
+        return "integer";
+    case OT_FLOAT:
+        return "float";
+    case OT_BOOL:
+        return "bool";
+    case OT_STRING:
+        return "string";
+    case OT_TABLE:
+        return "table";
+    case OT_ARRAY:
+        return "array";
+    case OT_USERDATA:
+        return "userdata";
+    case OT_CLOSURE:
+    case OT_NATIVECLOSURE:
+    case OT_FUNCPROTO:
+        return "function";
+    case OT_GENERATOR:
+        return "generator";
+    case OT_USERPOINTER:
+        return "userpointer";
+    case OT_THREAD:
+        return "thread";
+    case OT_CLASS:
+        return "class";
+    case OT_INSTANCE:
+        return "instance";
+    case OT_WEAKREF:
+        return "weakref";
+    }
+    return "unknown";
+}
+
+bool IsEqual(const SQObject& a, const SQObject& b) {
+    if (a._type == b._type) {
+        switch (a._type) {
+        case OT_FLOAT:
+            return a._unVal.fFloat == b._unVal.fFloat;
+        case OT_INTEGER:
+        case OT_BOOL:
+            return a._unVal.nInteger == b._unVal.nInteger;
+        case OT_NULL:
+            return true;
+        default:
+            return a._unVal.pUserPointer == b._unVal.pUserPointer;
+        }
+    }
+    if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC))
+        return ToFloat(a) == ToFloat(b);
+    return false;
+}
+
+bool CSqVM::RaiseIdxError(const SQObject& key) {
+    if (key._type == OT_STRING)
+        return RaiseError("the index '%.400s' does not exist", _string(key)->m_val);
+    if (key._type == OT_INTEGER)
+        return RaiseError("the index '%d' does not exist", _integer(key));
+    if (key._type == OT_FLOAT)
+        return RaiseError("the index '%g' does not exist", static_cast<double>(_float(key)));
+    return RaiseError("the index '%s' does not exist", TypeName(key._type));
+}
+
+bool CSqVM::RaiseCompareError(const SQObject& a, const SQObject& b) {
+    return RaiseError("comparison between '%s' and '%s'", TypeName(a._type), TypeName(b._type));
+}
+
+const SQObjectPtr& CSqSharedState::DefaultDelegate(SQObjectType t) const {
+    static const SQObjectPtr none;
+    switch (t) {
+    case OT_TABLE:
+        return m_tableDelegate;
+    case OT_ARRAY:
+        return m_arrayDelegate;
+    case OT_STRING:
+        return m_stringDelegate;
+    case OT_INTEGER:
+    case OT_FLOAT:
+    case OT_BOOL:
+        return m_numberDelegate;
+    case OT_CLOSURE:
+    case OT_NATIVECLOSURE:
+        return m_closureDelegate;
+    case OT_GENERATOR:
+        return m_generatorDelegate;
+    case OT_THREAD:
+        return m_threadDelegate;
+    case OT_CLASS:
+        return m_classDelegate;
+    case OT_INSTANCE:
+        return m_instanceDelegate;
+    case OT_WEAKREF:
+        return m_weakRefDelegate;
+    default:
+        return none;
+    }
+}
+
+bool CSqVM::GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr& method) {
+    switch (self._type) {
+    case OT_INSTANCE: {
+        const SQObjectPtr* m = _instance(self)->MetaMethod(mm);
+        if (!m)
+            return false;
+        method = *m;
+        return true;
+    }
+    case OT_TABLE:
+    case OT_USERDATA: {
+        CSqTable* d = self._type == OT_TABLE ? _table(self)->m_delegate : _userdata(self)->m_delegate;
+        for (; d; d = d->m_delegate) {
+            if (d->Get(m_ss->m_metaNames[mm], method))
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CSqVM::CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, SQInteger nargs,
+                           const SQObjectPtr* args, SQObjectPtr& outres) {
+    SQInteger base = m_top;
+    GrowStack(base + nargs + 1 + 32);
+    m_stack[base] = self;
+    for (SQInteger i = 0; i < nargs; ++i)
+        m_stack[base + 1 + i] = args[i];
+    m_top = base + nargs + 1;
+    bool ok = Call(method, nargs + 1, base, outres, m_nestedExecs > 0 && m_curRaiseError);
+    while (m_top > base)
+        Pop();
+    return ok;
+}
+
+bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw,
+                bool fetchRoot) {
+    switch (self._type) {
+    case OT_TABLE: {
+        CSqTable* t = _table(self);
+        if (t->Get(key, dest))
+            return true;
+        if (raw)
+            break;
+        if (t->m_delegate) {
+            SQObjectPtr d(OT_TABLE, t->m_delegate);
+            if (Get(d, key, dest, false, false))
+                return true;
+            SQObjectPtr mm;
+            if (GetMetaMethod(self, MT_GET, mm)) {
+                if (CallMetaMethod(mm, self, 1, &key, dest))
+                    return true;
+                if (fetchRoot)
+                    break;
+                return false;
+            }
+        } else if (_table(m_ss->m_tableDelegate)->Get(key, dest)) {
+            return true;
+        }
+        break;
+    }
+    case OT_ARRAY:
+        if (key._type & SQOBJECT_NUMERIC) {
+            SQInteger idx = ToInteger(key);
+            CSqArray* a = _array(self);
+            if (idx >= 0 && idx < a->Size()) {
+                dest = a->m_values[idx];
+                return true;
+            }
+            return false;
+        }
+        if (!raw && _table(m_ss->m_arrayDelegate)->Get(key, dest))
+            return true;
+        break;
+    case OT_STRING:
+        if (key._type & SQOBJECT_NUMERIC) {
+            SQInteger idx = ToInteger(key);
+            CSqString* s = _string(self);
+            if (idx >= 0 && idx < s->m_len) {
+                dest = static_cast<SQInteger>(s->m_val[idx]);
+                return true;
+            }
+            return false;
+        }
+        if (!raw && _table(m_ss->m_stringDelegate)->Get(key, dest))
+            return true;
+        break;
+    case OT_INSTANCE: {
+        if (_instance(self)->Get(key, dest))
+            return true;
+        if (raw)
+            break;
+        if (_table(m_ss->m_instanceDelegate)->Get(key, dest))
+            return true;
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_GET, mm))
+            return CallMetaMethod(mm, self, 1, &key, dest);
+        break;
+    }
+    case OT_CLASS:
+        if (_class(self)->Get(key, dest))
+            return true;
+        if (!raw && _table(m_ss->m_classDelegate)->Get(key, dest))
+            return true;
+        break;
+    case OT_USERDATA: {
+        if (raw)
+            break;
+        CSqUserData* ud = _userdata(self);
+        if (ud->m_delegate) {
+            SQObjectPtr d(OT_TABLE, ud->m_delegate);
+            if (Get(d, key, dest, false, false))
+                return true;
+            SQObjectPtr mm;
+            if (GetMetaMethod(self, MT_GET, mm))
+                return CallMetaMethod(mm, self, 1, &key, dest);
+        }
+        break;
+    }
+    default: {
+        if (raw)
+            break;
+        const SQObjectPtr& dd = m_ss->DefaultDelegate(self._type);
+        if (dd._type == OT_TABLE && _table(dd)->Get(key, dest))
+            return true;
+        break;
+    }
+    }
+    if (fetchRoot && m_rootTable._type == OT_TABLE &&
+        !(self._type == OT_TABLE && _table(self) == _table(m_rootTable)))
+        return _table(m_rootTable)->Get(key, dest);
+    return false;
+}
+
+bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchRoot) {
+    switch (self._type) {
+    case OT_TABLE: {
+        if (_table(self)->Set(key, val))
+            return true;
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_SET, mm)) {
+            SQObjectPtr args[2] = {key, val};
+            SQObjectPtr ignored;
+            return CallMetaMethod(mm, self, 2, args, ignored);
+        }
+        break;
+    }
+    case OT_ARRAY:
+        if (!(key._type & SQOBJECT_NUMERIC))
+            return RaiseError("indexing array with %s", TypeName(key._type));
+        {
+            SQInteger idx = ToInteger(key);
+            CSqArray* a = _array(self);
+            if (idx >= 0 && idx < a->Size()) {
+                a->m_values[idx] = val;
+                return true;
+            }
+        }
+        return RaiseIdxError(key);
+    case OT_INSTANCE: {
+        if (_instance(self)->Set(key, val))
+            return true;
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_SET, mm)) {
+            SQObjectPtr args[2] = {key, val};
+            SQObjectPtr ignored;
+            return CallMetaMethod(mm, self, 2, args, ignored);
+        }
+        break;
+    }
+    case OT_CLASS:
+        if (_class(self)->SetExisting(key, val))
+            return true;
+        break;
+    case OT_USERDATA: {
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_SET, mm)) {
+            SQObjectPtr args[2] = {key, val};
+            SQObjectPtr ignored;
+            return CallMetaMethod(mm, self, 2, args, ignored);
+        }
+        break;
+    }
+    default:
+        return RaiseError("trying to set '%s'", TypeName(self._type));
+    }
+    if (fetchRoot && m_rootTable._type == OT_TABLE && _table(m_rootTable)->Set(key, val))
+        return true;
+    return RaiseIdxError(key);
+}
+
+bool CSqVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool isStatic) {
+    if (key._type == OT_NULL)
+        return RaiseError("null cannot be used as index");
+    switch (self._type) {
+    case OT_TABLE: {
+        CSqTable* t = _table(self);
+        if (t->m_delegate && !t->Exists(key)) {
+            SQObjectPtr mm;
+            if (GetMetaMethod(self, MT_NEWSLOT, mm)) {
+                SQObjectPtr args[2] = {key, val};
+                SQObjectPtr ignored;
+                return CallMetaMethod(mm, self, 2, args, ignored);
+            }
+        }
+        t->NewSlot(key, val);
+        return true;
+    }
+    case OT_CLASS:
+        if (_class(self)->m_locked)
+            return RaiseError("trying to modify a class that has already been instantiated");
+        if (!_class(self)->NewSlot(key, val, isStatic))
+            return RaiseError("cannot add this member to the class");
+        return true;
+    case OT_INSTANCE:
+        return RaiseError("class instances do not support the new slot operator");
+    default:
+        return RaiseError("indexing %s with %s", TypeName(self._type), TypeName(key._type));
+    }
+}
+
+bool CSqVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res) {
+    if (self._type == OT_TABLE) {
+        CSqTable* t = _table(self);
+        if (t->Get(key, res)) {
+            t->Remove(key);
+            return true;
+        }
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_DELSLOT, mm))
+            return CallMetaMethod(mm, self, 1, &key, res);
+        return RaiseIdxError(key);
+    }
+    if (self._type == OT_USERDATA) {
+        SQObjectPtr mm;
+        if (GetMetaMethod(self, MT_DELSLOT, mm))
+            return CallMetaMethod(mm, self, 1, &key, res);
+    }
+    return RaiseError("cannot delete a slot from %s", TypeName(self._type));
+}
+
+bool CSqVM::Arith(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest) {
+    if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
+        SQUnsignedInteger x = static_cast<SQUnsignedInteger>(_integer(a));
+        SQUnsignedInteger y = static_cast<SQUnsignedInteger>(_integer(b));
+        switch (op) {
+        case ARITH_ADD:
+            dest = static_cast<SQInteger>(x + y);
+            return true;
+        case ARITH_SUB:
+            dest = static_cast<SQInteger>(x - y);
+            return true;
+        case ARITH_MUL:
+            dest = static_cast<SQInteger>(x * y);
+            return true;
+        case ARITH_DIV:
+            if (_integer(b) == 0)
+                return RaiseError("division by zero");
+            if (_integer(a) == INT_MIN && _integer(b) == -1)
+                dest = INT_MIN;
+            else
+                dest = _integer(a) / _integer(b);
+            return true;
+        default:
+            if (_integer(b) == 0)
+                return RaiseError("modulo by zero");
+            if (_integer(b) == -1)
+                dest = 0;
+            else
+                dest = _integer(a) % _integer(b);
+            return true;
+        }
+    }
+    if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
+        SQFloat x = ToFloat(a), y = ToFloat(b);
+        switch (op) {
+        case ARITH_ADD:
+            dest = x + y;
+            return true;
+        case ARITH_SUB:
+            dest = x - y;
+            return true;
+        case ARITH_MUL:
+            dest = x * y;
+            return true;
+        case ARITH_DIV:
+            dest = x / y;
+            return true;
+        default:
+            dest = std::fmod(x, y);
+            return true;
+        }
+    }
+    if (op == ARITH_ADD && (a._type == OT_STRING || b._type == OT_STRING))
+        return StringCat(a, b, dest);
+    static const SqMetaMethod kMeta[] = {MT_ADD, MT_SUB, MT_MUL, MT_DIV, MT_MODULO};
+    SQObjectPtr mm;
+    if (GetMetaMethod(a, kMeta[op], mm))
+        return CallMetaMethod(mm, a, 1, &b, dest);
+    static const char kOpChar[] = {'+', '-', '*', '/', '%'};
+    return RaiseError("arith op %c on between '%s' and '%s'", kOpChar[op], TypeName(a._type),
+                      TypeName(b._type));
+}
+
+bool CSqVM::Negate(const SQObjectPtr& a, SQObjectPtr& dest) {
+    if (a._type == OT_INTEGER) {
+        dest = static_cast<SQInteger>(0u - static_cast<SQUnsignedInteger>(_integer(a)));
+        return true;
+    }
+    if (a._type == OT_FLOAT) {
+        dest = -_float(a);
+        return true;
+    }
+    SQObjectPtr mm;
+    if (GetMetaMethod(a, MT_UNM, mm))
+        return CallMetaMethod(mm, a, 0, nullptr, dest);
+    return RaiseError("attempt to negate a %s", TypeName(a._type));
+}
+
+bool CSqVM::ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
+    if (a._type == b._type) {
+        switch (a._type) {
+        case OT_INTEGER:
+            res = _integer(a) < _integer(b) ? -1 : _integer(a) > _integer(b) ? 1 : 0;
+            return true;
+        case OT_FLOAT:
+            res = _float(a) < _float(b) ? -1 : _float(a) > _float(b) ? 1 : 0;
+            return true;
+        case OT_STRING: {
+            CSqString* x = _string(a);
+            CSqString* y = _string(b);
+            SQInteger n = x->m_len < y->m_len ? x->m_len : y->m_len;
+            int c = memcmp(x->m_val, y->m_val, n);
+            if (c == 0)
+                c = x->m_len < y->m_len ? -1 : x->m_len > y->m_len ? 1 : 0;
+            res = c < 0 ? -1 : c > 0 ? 1 : 0;
+            return true;
+        }
+        case OT_NULL:
+            res = 0;
+            return true;
+        case OT_BOOL:
+            res = _integer(a) - _integer(b);
+            return true;
+        case OT_TABLE:
+        case OT_INSTANCE:
+        case OT_USERDATA: {
+            SQObjectPtr mm;
+            if (GetMetaMethod(a, MT_CMP, mm)) {
+                SQObjectPtr r;
+                if (!CallMetaMethod(mm, a, 1, &b, r))
+                    return false;
+                if (r._type != OT_INTEGER)
+                    return RaiseError("_cmp must return an integer");
+                res = _integer(r);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (a._unVal.pUserPointer == b._unVal.pUserPointer) {
+            res = 0;
+            return true;
+        }
+        return RaiseCompareError(a, b);
+    }
+    if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
+        SQFloat x = ToFloat(a), y = ToFloat(b);
+        res = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    return RaiseCompareError(a, b);
+}
+
+bool CSqVM::CmpOp(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, bool& res) {
+    if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
+        SQFloat x = ToFloat(a), y = ToFloat(b);
+        switch (op) {
+        case CMP_LT:
+            res = x < y;
+            break;
+        case CMP_LE:
+            res = x <= y;
+            break;
+        case CMP_GT:
+            res = x > y;
+            break;
+        default:
+            res = x >= y;
+            break;
+        }
+        return true;
+    }
+    SQInteger c;
+    if (!ObjCmp(a, b, c))
+        return false;
+    switch (op) {
+    case CMP_LT:
+        res = c < 0;
+        break;
+    case CMP_LE:
+        res = c <= 0;
+        break;
+    case CMP_GT:
+        res = c > 0;
+        break;
+    default:
+        res = c >= 0;
+        break;
+    }
+    return true;
+}
+
+bool CSqVM::ToString(const SQObjectPtr& o, SQObjectPtr& dest) {
+    char buf[64];
+    switch (o._type) {
+    case OT_STRING:
+        dest = o;
+        return true;
+    case OT_INTEGER:
+        snprintf(buf, sizeof(buf), "%d", _integer(o));
+        break;
+    case OT_FLOAT:
+        snprintf(buf, sizeof(buf), "%g", static_cast<double>(_float(o)));
+        break;
+    case OT_BOOL:
+        dest = m_ss->String(_integer(o) ? "true" : "false");
+        return true;
+    case OT_NULL:
+        dest = m_ss->String("null");
+        return true;
+    case OT_TABLE:
+    case OT_INSTANCE:
+    case OT_USERDATA: {
+        SQObjectPtr mm;
+        if (GetMetaMethod(o, MT_TOSTRING, mm)) {
+            SQObjectPtr r;
+            if (!CallMetaMethod(mm, o, 0, nullptr, r))
+                return false;
+            if (r._type != OT_STRING)
+                return RaiseError("_tostring must return a string");
+            dest = r;
+            return true;
+        }
+        snprintf(buf, sizeof(buf), "(%s : 0x%p)", TypeName(o._type), o._unVal.pUserPointer);
+        break;
+    }
+    default:
+        snprintf(buf, sizeof(buf), "(%s : 0x%p)", TypeName(o._type), o._unVal.pUserPointer);
+        break;
+    }
+    dest = m_ss->String(buf);
+    return true;
+}
+
+bool CSqVM::StringCat(const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest) {
+    SQObjectPtr sa, sb;
+    if (!ToString(a, sa) || !ToString(b, sb))
+        return false;
+    CSqString* x = _string(sa);
+    CSqString* y = _string(sb);
+    std::vector<char>& buf = m_ss->m_scratch;
+    buf.resize(x->m_len + y->m_len + 1);
+    memcpy(buf.data(), x->m_val, x->m_len);
+    memcpy(buf.data() + x->m_len, y->m_val, y->m_len);
+    dest = m_ss->String(buf.data(), x->m_len + y->m_len);
+    return true;
+}
+
+bool CSqVM::TypeOf(const SQObjectPtr& o, SQObjectPtr& dest) {
+    if (o._type == OT_INSTANCE || o._type == OT_TABLE || o._type == OT_USERDATA) {
+        SQObjectPtr mm;
+        if (GetMetaMethod(o, MT_TYPEOF, mm))
+            return CallMetaMethod(mm, o, 0, nullptr, dest);
+    }
+    dest = m_ss->String(TypeName(o._type));
+    return true;
+}
+
+bool CSqVM::Clone(const SQObjectPtr& self, SQObjectPtr& dest) {
+    switch (self._type) {
+    case OT_TABLE: {
+        SQObjectPtr copy(OT_TABLE, _table(self)->Clone());
+        SQObjectPtr mm;
+        if (GetMetaMethod(copy, MT_CLONED, mm)) {
+            SQObjectPtr ignored;
+            if (!CallMetaMethod(mm, copy, 1, &self, ignored))
+                return false;
+        }
+        dest = copy;
+        return true;
+    }
+    case OT_INSTANCE: {
+        SQObjectPtr copy(OT_INSTANCE, _instance(self)->Clone());
+        SQObjectPtr mm;
+        if (GetMetaMethod(copy, MT_CLONED, mm)) {
+            SQObjectPtr ignored;
+            if (!CallMetaMethod(mm, copy, 1, &self, ignored))
+                return false;
+        }
+        dest = copy;
+        return true;
+    }
+    case OT_ARRAY: {
+        CSqArray* a = CSqArray::Create(m_ss, 0);
+        a->m_values = _array(self)->m_values;
+        dest = SQObjectPtr(OT_ARRAY, a);
+        return true;
+    }
+    default:
+        dest = self;
+        return true;
+    }
+}
+
+bool CSqVM::CreateClassInstance(CSqClass* cls, SQObjectPtr& inst, SQObjectPtr& constructor) {
+    inst = SQObjectPtr(OT_INSTANCE, cls->CreateInstance());
+    constructor = cls->m_constructor;
+    return true;
+}
+
+bool CSqVM::ForeachStep(SQInteger idx, bool& done, bool& generatorStep) {
+    // idx: container, idx+1: iterator state, idx+2: key, idx+3: value.
+    SQObjectPtr container = m_stack[idx];
+    SQObjectPtr& iter = m_stack[idx + 1];
+    SQInteger pos = iter._type == OT_INTEGER ? _integer(iter) : 0;
+    SQObjectPtr key, val;
+    switch (container._type) {
+    case OT_ARRAY: {
+        CSqArray* a = _array(container);
+        if (pos >= a->Size()) {
+            done = true;
+            return true;
+        }
+        m_stack[idx + 2] = pos;
+        m_stack[idx + 3] = a->m_values[pos];
+        m_stack[idx + 1] = pos + 1;
+        return true;
+    }
+    case OT_TABLE: {
+        SQInteger n = _table(container)->Next(pos, key, val);
+        if (n < 0) {
+            done = true;
+            return true;
+        }
+        m_stack[idx + 2] = key;
+        m_stack[idx + 3] = val;
+        m_stack[idx + 1] = n + 1;
+        return true;
+    }
+    case OT_STRING: {
+        CSqString* s = _string(container);
+        if (pos >= s->m_len) {
+            done = true;
+            return true;
+        }
+        m_stack[idx + 2] = pos;
+        m_stack[idx + 3] = static_cast<SQInteger>(s->m_val[pos]);
+        m_stack[idx + 1] = pos + 1;
+        return true;
+    }
+    case OT_CLASS: {
+        SQInteger n = _class(container)->Next(pos, key, val);
+        if (n < 0) {
+            done = true;
+            return true;
+        }
+        m_stack[idx + 2] = key;
+        m_stack[idx + 3] = val;
+        m_stack[idx + 1] = n + 1;
+        return true;
+    }
+    case OT_INSTANCE:
+    case OT_USERDATA: {
+        SQObjectPtr mm;
+        if (GetMetaMethod(container, MT_NEXTI, mm)) {
+            SQObjectPtr prev = m_stack[idx + 2];
+            if (iter._type == OT_NULL)
+                prev.Null();
+            SQObjectPtr next;
+            if (!CallMetaMethod(mm, container, 1, &prev, next))
+                return false;
+            if (next._type == OT_NULL) {
+                done = true;
+                return true;
+            }
+            if (!Get(container, next, val, false, false))
+                return RaiseIdxError(next);
+            m_stack[idx + 1] = true;
+            m_stack[idx + 2] = next;
+            m_stack[idx + 3] = val;
+            return true;
+        }
+        if (container._type == OT_USERDATA)
+            break;
+        CSqInstance* inst = _instance(container);
+        SQInteger n = _class(inst->m_class)->Next(pos, key, val);
+        if (n < 0) {
+            done = true;
+            return true;
+        }
+        inst->Get(key, val);
+        m_stack[idx + 2] = key;
+        m_stack[idx + 3] = val;
+        m_stack[idx + 1] = n + 1;
+        return true;
+    }
+    case OT_GENERATOR: {
+        CSqGenerator* gen = _generator(container);
+        if (gen->m_state == CSqGenerator::Dead) {
+            done = true;
+            return true;
+        }
+        m_stack[idx + 2] = pos;
+        m_stack[idx + 1] = pos + 1;
+        CallInfo& ci = m_frames.back();
+        SQInteger top = ci.m_base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
+        if (!_StartGenerator(gen, top, idx + 3))
+            return false;
+        generatorStep = true;
+        return true;
+    }
+    default:
+        break;
+    }
+    return RaiseError("cannot iterate %s", TypeName(container._type));
+}
+
+void CSqVM::Traverse(Visitor visitor, void* ctx) {
+    for (SQObjectPtr& o : m_stack)
+        visitor(o, ctx);
+    for (CallInfo& ci : m_frames) {
+        visitor(ci.m_closure, ctx);
+        visitor(ci.m_generator, ctx);
+    }
+    for (SQObjectPtr& o : m_vargs)
+        visitor(o, ctx);
+    visitor(m_lastError, ctx);
+    visitor(m_errorHandler, ctx);
+    visitor(m_rootTable, ctx);
+    visitor(m_suspendValue, ctx);
+    for (SQObjectPtr& o : m_saved.m_stack)
+        visitor(o, ctx);
+    for (CallInfo& ci : m_saved.m_frames) {
+        visitor(ci.m_closure, ctx);
+        visitor(ci.m_generator, ctx);
+    }
+    for (SQObjectPtr& o : m_saved.m_vargs)
+        visitor(o, ctx);
+}
+
+void CSqVM::Clear() {
+    std::vector<SQObjectPtr> stack, vargs, savedStack, savedVargs;
+    std::vector<CallInfo> frames, savedFrames;
+    stack.swap(m_stack);
+    vargs.swap(m_vargs);
+    frames.swap(m_frames);
+    savedStack.swap(m_saved.m_stack);
+    savedVargs.swap(m_saved.m_vargs);
+    savedFrames.swap(m_saved.m_frames);
+    m_traps.clear();
+    m_saved.m_traps.clear();
+    m_top = 0;
+    m_stackBase = 0;
+    m_suspended = false;
+    m_lastError.Null();
+    m_errorHandler.Null();
+    m_rootTable.Null();
+    m_suspendValue.Null();
+}
+
+} // namespace Squirrel

@@ -1,0 +1,72 @@
+// The standard error handlers: what they print for run-time and compile errors, and when they stay quiet.
+#include "tests/squirrel/api/SqTestVM.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using SquirrelTest::CTestVM;
+using ::testing::HasSubstr;
+
+TEST(SqApiError, RuntimeErrorPrintsMessageCallStackAndLocals) {
+    CTestVM vm;
+    EXPECT_FALSE(vm.Run("function inner(a) { local b = a * 2; return b + undefinedname; }\n"
+                        "function outer() { local s = \"text\"; return inner(4); }\n"
+                        "outer();\n",
+                        "errors.nut"));
+    EXPECT_EQ(vm.m_output, "\nAN ERROR HAS OCCURED [the index 'undefinedname' does not exist]\n"
+                           "\nCALLSTACK\n"
+                           "*FUNCTION [inner()] errors.nut line [1]\n"
+                           "*FUNCTION [outer()] errors.nut line [2]\n"
+                           "*FUNCTION [main()] errors.nut line [3]\n"
+                           "\nLOCALS\n"
+                           "[this] TABLE\n"
+                           "[a] 4\n"
+                           "[b] 8\n"
+                           "[this] TABLE\n"
+                           "[s] \"text\"\n"
+                           "[this] TABLE\n");
+    sq_getlasterror(vm.Get());
+    const SQChar* err = nullptr;
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_getstring(vm.Get(), -1, &err)));
+    EXPECT_STREQ(err, "the index 'undefinedname' does not exist");
+    sq_pop(vm.Get(), 1);
+}
+
+TEST(SqApiError, ErrorsFromNativesPointAtTheCallingLine) {
+    CTestVM vm;
+    EXPECT_FALSE(vm.Run("local a = [1];\na.remove(5);\n", "native.nut"));
+    EXPECT_THAT(vm.m_output, HasSubstr("AN ERROR HAS OCCURED [idx out of range]"));
+    EXPECT_THAT(vm.m_output, HasSubstr("*FUNCTION [main()] native.nut line [2]\n"));
+}
+
+TEST(SqApiError, ThrownValuesOfAnyTypeAreReported) {
+    CTestVM vm;
+    EXPECT_FALSE(vm.Run("throw 42;"));
+    EXPECT_THAT(vm.m_output, HasSubstr("AN ERROR HAS OCCURED [42]"));
+}
+
+TEST(SqApiError, CompileErrorPrintsSourceLineAndColumn) {
+    CTestVM vm;
+    EXPECT_FALSE(vm.Run("local ok = 1;\nlocal bad = (1 + ;\n", "broken.nut"));
+    EXPECT_THAT(vm.m_output, HasSubstr("broken.nut line = (2) column = ("));
+    EXPECT_THAT(vm.m_output, HasSubstr(") : error expression expected\n"));
+}
+
+TEST(SqApiError, CaughtErrorsPrintNothing) {
+    CTestVM vm;
+    EXPECT_TRUE(vm.Run("function f() { throw \"inner\"; } try { f(); } catch (e) { }"
+                       "try { [].top(); } catch (e) { }"));
+    EXPECT_EQ(vm.m_output, "");
+}
+
+TEST(SqApiError, RaiseErrorOffCallsNoHandler) {
+    CTestVM vm;
+    HSQUIRRELVM v = vm.Get();
+    const char src[] = "throw \"quiet\";";
+    ASSERT_TRUE(SQ_SUCCEEDED(sq_compilebuffer(v, src, sizeof(src) - 1, "q", SQFalse)));
+    sq_pushroottable(v);
+    EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQFalse)));
+    EXPECT_EQ(vm.m_output, "");
+    EXPECT_EQ(sq_gettop(v), 1);
+    sq_pop(v, 1);
+}

@@ -1,0 +1,32 @@
+// Literals, arithmetic, comparison, logic and bit operations.
+print(1 + 2 * 3 - 4 / 2 + "\n");
+print((7 / 2) + " " + (-7 / 2) + " " + (7 % 3) + " " + (-7 % 3) + "\n");
+print(7.0 / 2 + " " + (1 + 0.5) + " " + (3 * 1.5) + " " + (5.5 % 2) + "\n");
+print(0x10 + " " + 0xFF + " " + 'A' + " " + 1e3 + " " + 2.5e-1 + "\n");
+print((2147483647 + 1) + " " + (-2147483647 - 1 - 1) + " " + (65536 * 65536) + "\n");
+print(0xFFFFFFFF + " " + 0x7FFFFFFF + "\n");
+print((1 < 2) + " " + (2 <= 2) + " " + (3 > 4) + " " + (1 >= 1.0) + " " + (1 == 1.0) + " " + (1 != 2) + "\n");
+print(("abc" < "abd") + " " + ("b" > "abc") + " " + ("x" == "x") + " " + (null == null) + " " + (null == 0) + "\n");
+print((true && false) + " " + (true || false) + " " + (!true) + " " + (!0) + " " + (!null) + " " + (!"") + "\n");
+print((0 && 5) + " " + (3 && 5) + " " + (null || "dflt") + " " + (7 || 8) + "\n");
+print((5 & 3) + " " + (5 | 3) + " " + (5 ^ 3) + " " + (~5) + " " + (1 << 4) + " " + (-16 >> 2) + " " + (-16 >>> 28) + "\n");
+print((1 < 2 ? "yes" : "no") + " " + (0 ? "yes" : "no") + "\n");
+print(typeof 1 + " " + typeof 1.0 + " " + typeof "s" + " " + typeof true + " " + typeof null + " " + typeof [] + " " + typeof {} + "\n");
+print(typeof print + " " + typeof function() {} + " " + typeof (class {}) + "\n");
+print("tab[\t] quote[\"] backslash[\\] hex[\x41] apos[\']\n");
+print(@"verbatim \n ""quoted""" + "\n");
+print(@"two
+lines" + "\n");
+local a = 10;
+a += 5; print(a + " "); a -= 3; print(a + " "); a *= 2; print(a + " "); a /= 4; print(a + " "); a %= 4; print(a + "\n");
+local i = 5;
+print(i++ + " " + i + " " + ++i + " " + i-- + " " + --i + "\n");
+print(-a + " " + -(-2.5) + " " + (1 <=> 2) + " " + (2 <=> 2) + " " + ("b" <=> "a") + "\n");
+print(3 + "x" + 1 + 2 + "\n");
+print(1 + 2 + "x" + "\n");
+print(1.5 + " " + 0.1 + " " + 100000000.0 + " " + 1.0 + "\n");
+print(typeof (1 + 1.0) + " " + typeof (2 * 2) + "\n");
+local x = 1, y = 2, z;
+print(x + " " + y + " " + z + "\n");
+local b = a = 99;
+print(a + " " + b + "\n");
