@@ -175,6 +175,17 @@ SQInteger StringToUpper(HSQUIRRELVM v) {
 
 // ---- tables ----
 
+SQInteger TableSetDelegate(HSQUIRRELVM v) {
+    if (SQ_FAILED(sq_setdelegate(v, 1)))
+        return SQ_ERROR;
+    sq_push(v, 1);
+    return 1;
+}
+
+SQInteger TableGetDelegate(HSQUIRRELVM v) {
+    return SQ_SUCCEEDED(sq_getdelegate(v, 1)) ? 1 : SQ_ERROR;
+}
+
 SQInteger TableRawDelete(HSQUIRRELVM v) {
     return SQ_SUCCEEDED(sq_rawdeleteslot(v, 1, SQTrue)) ? 1 : SQ_ERROR;
 }
@@ -403,7 +414,9 @@ SQInteger ThreadCall(HSQUIRRELVM v) {
     sq_pushroottable(thread);
     for (SQInteger i = 2; i <= nargs; ++i)
         sq_move(thread, v, i);
-    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, SQTrue))) {
+    // The thread reports its own error only when nothing in the calling script will catch it.
+    SQBool report = v->m_traps.empty() ? SQTrue : SQFalse;
+    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, report))) {
         v->RaiseErrorObject(thread->m_lastError);
         sq_settop(thread, top);
         return SQ_ERROR;
@@ -425,7 +438,8 @@ SQInteger ThreadWakeup(HSQUIRRELVM v) {
         sq_move(thread, v, 2);
     else
         sq_pushnull(thread);
-    if (SQ_FAILED(sq_wakeupvm(thread, SQTrue, SQTrue, SQTrue))) {
+    SQBool report = v->m_traps.empty() ? SQTrue : SQFalse;
+    if (SQ_FAILED(sq_wakeupvm(thread, SQTrue, SQTrue, report))) {
         v->RaiseErrorObject(thread->m_lastError);
         return SQ_ERROR;
     }
@@ -481,10 +495,16 @@ const SqNativeEntry kStringDelegate[] = {
 };
 
 const SqNativeEntry kTableDelegate[] = {
-    {"len", DelegateLen, 1, "t"},           {"rawget", DelegateRawGet, 2, "t"},
-    {"rawset", DelegateRawSet, 3, "t"},     {"rawdelete", TableRawDelete, 2, "t"},
-    {"rawin", DelegateRawIn, 2, "t"},       {"weakref", DelegateWeakRef, 1, nullptr},
-    {"tostring", DelegateToString, 1, "."}, {"clear", DelegateClear, 1, "."},
+    {"len", DelegateLen, 1, "t"},
+    {"rawget", DelegateRawGet, 2, "t"},
+    {"rawset", DelegateRawSet, 3, "t"},
+    {"rawdelete", TableRawDelete, 2, "t"},
+    {"rawin", DelegateRawIn, 2, "t"},
+    {"weakref", DelegateWeakRef, 1, nullptr},
+    {"tostring", DelegateToString, 1, "."},
+    {"clear", DelegateClear, 1, "."},
+    {"setdelegate", TableSetDelegate, 2, ".t|o"},
+    {"getdelegate", TableGetDelegate, 1, "."},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -145,7 +145,8 @@ bool CSqVM::CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, S
     for (SQInteger i = 0; i < nargs; ++i)
         m_stack[base + 1 + i] = args[i];
     m_top = base + nargs + 1;
-    bool ok = Call(method, nargs + 1, base, outres, m_nestedExecs > 0 && m_curRaiseError);
+    // Errors of meta methods are reported where they surface in the script, not inside the meta method.
+    bool ok = Call(method, nargs + 1, base, outres, false);
     while (m_top > base)
         Pop();
     return ok;
@@ -165,13 +166,8 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
             if (Get(d, key, dest, false, false))
                 return true;
             SQObjectPtr mm;
-            if (GetMetaMethod(self, MT_GET, mm)) {
-                if (CallMetaMethod(mm, self, 1, &key, dest))
-                    return true;
-                if (fetchRoot)
-                    break;
-                return false;
-            }
+            if (GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest))
+                return true;
         } else if (_table(m_ss->m_tableDelegate)->Get(key, dest)) {
             return true;
         }
@@ -211,8 +207,8 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
         if (_table(m_ss->m_instanceDelegate)->Get(key, dest))
             return true;
         SQObjectPtr mm;
-        if (GetMetaMethod(self, MT_GET, mm))
-            return CallMetaMethod(mm, self, 1, &key, dest);
+        if (GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest))
+            return true;
         break;
     }
     case OT_CLASS:

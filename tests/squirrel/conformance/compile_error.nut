@@ -1,0 +1,5 @@
+print("never");
+local x = {
+  a = 1,
+  b = 
+};
