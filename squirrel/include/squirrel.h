@@ -27,7 +27,7 @@ typedef char SQChar;
 typedef unsigned int SQBool;
 typedef SQInteger SQRESULT;
 typedef void* SQUserPointer;
-typedef SQUnsignedInteger SQRawObjectVal;
+typedef unsigned long long SQRawObjectVal;
 typedef Squirrel::CSqVM* HSQUIRRELVM;
 
 #define _SC(a) a

@@ -505,6 +505,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             bool suspended = false;
             if (!_CallInExecute(ci->m_base + i.a, i.b, ci->m_base + i.a, suspended, allowSuspend, raiseerror))
                 goto error_reload;
+            RELOAD();
             if (suspended) {
                 _Suspend(ci->m_base + i.a, rootFrame);
                 outres = m_suspendValue;
@@ -513,7 +514,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 --m_nestedExecs;
                 return true;
             }
-            RELOAD();
             continue;
         }
         case OP_RETURN: {

@@ -41,13 +41,15 @@ void CSqFuncState::FreeReg(SQInteger reg) {
 }
 
 SQInteger CSqFuncState::Literal(const SQObject& value) {
-    std::pair<SQInteger, SQRawObjectVal> key(value._type, 0);
+    std::pair<SQInteger, uint64_t> key(value._type, 0);
     if (value._type == OT_FLOAT) {
-        __builtin_memcpy(&key.second, &value._unVal.fFloat, sizeof(SQFloat));
+        uint32_t bits;
+        __builtin_memcpy(&bits, &value._unVal.fFloat, sizeof(bits));
+        key.second = bits;
     } else if (value._type == OT_INTEGER || value._type == OT_BOOL) {
-        key.second = static_cast<SQRawObjectVal>(value._unVal.nInteger);
+        key.second = static_cast<uint32_t>(value._unVal.nInteger);
     } else {
-        key.second = static_cast<SQRawObjectVal>(reinterpret_cast<uintptr_t>(value._unVal.pUserPointer));
+        key.second = reinterpret_cast<uintptr_t>(value._unVal.pUserPointer);
     }
     auto it = m_literalIndex.find(key);
     if (it != m_literalIndex.end())

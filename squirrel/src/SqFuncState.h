@@ -73,7 +73,7 @@ public:
 private:
     SQInteger m_freeReg = 0;
     SQInteger m_nLocalRegs = 0;
-    std::map<std::pair<SQInteger, SQRawObjectVal>, SQInteger> m_literalIndex;
+    std::map<std::pair<SQInteger, uint64_t>, SQInteger> m_literalIndex;
 };
 
 } // namespace Squirrel
