@@ -5,7 +5,7 @@ CORVEL_PACKAGES=(
     zlib1g-dev libogg-dev libvorbis-dev libsdl2-dev
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     xvfb
 )
 
