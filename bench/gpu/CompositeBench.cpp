@@ -42,7 +42,8 @@ struct Corner {
 Corner Place(double x, double y, double scale, double angle) {
     const double cx = kWidth / 2.0, cy = kHeight / 2.0;
     const double dx = (x - cx) * scale, dy = (y - cy) * scale;
-    return {cx + dx * std::cos(angle) - dy * std::sin(angle), cy + dx * std::sin(angle) + dy * std::cos(angle)};
+    return {cx + dx * std::cos(angle) - dy * std::sin(angle),
+            cy + dx * std::sin(angle) + dy * std::cos(angle)};
 }
 
 class CDeviceScene {
@@ -55,14 +56,15 @@ public:
         parameters.BackBufferHeight = kHeight;
         parameters.BackBufferFormat = Format::X8R8G8B8;
         parameters.SwapEffect = SwapEffect::Copy;
-        m_Direct3D->CreateDevice(0, DeviceType::Hal, nullptr, Create::HardwareVertexProcessing, &parameters, &m_Device);
+        m_Direct3D->CreateDevice(0, DeviceType::Hal, nullptr, Create::HardwareVertexProcessing, &parameters,
+                                 &m_Device);
         m_Device->CreateTexture(kWidth, kHeight, 1, 0, Format::A8R8G8B8, Pool::Managed, &m_Texture);
         LockedRect locked;
         m_Texture->LockRect(0, &locked, nullptr, 0);
         const std::vector<std::uint32_t> picture = MakePicture();
         for (int y = 0; y < kHeight; ++y) {
-            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, &picture[static_cast<std::size_t>(y) * kWidth],
-                        kWidth * 4);
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
+                        &picture[static_cast<std::size_t>(y) * kWidth], kWidth * 4);
         }
         m_Texture->UnlockRect(0);
         m_Device->SetTexture(0, m_Texture);
@@ -97,7 +99,11 @@ public:
         const double corners[4][2] = {{0, 0}, {kWidth, 0}, {0, kHeight}, {kWidth, kHeight}};
         for (int i = 0; i < 4; ++i) {
             const Corner c = Place(corners[i][0], corners[i][1], scale, angle);
-            quad[i] = {static_cast<float>(c.x - 0.5), static_cast<float>(c.y - 0.5), 0, 1, 0xFFFFFFFF,
+            quad[i] = {static_cast<float>(c.x - 0.5),
+                       static_cast<float>(c.y - 0.5),
+                       0,
+                       1,
+                       0xFFFFFFFF,
                        static_cast<float>(corners[i][0] / kWidth * sourceWidth / kWidth),
                        static_cast<float>(corners[i][1] / kHeight * sourceHeight / kHeight)};
         }
@@ -112,9 +118,11 @@ private:
 
 class CPixmanScene {
 public:
-    CPixmanScene() : m_Picture(MakePicture()), m_Target(static_cast<std::size_t>(kWidth) * kHeight, 0xFF204060) {
+    CPixmanScene()
+        : m_Picture(MakePicture()), m_Target(static_cast<std::size_t>(kWidth) * kHeight, 0xFF204060) {
         m_Source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, m_Picture.data(), kWidth * 4);
-        m_Destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, m_Target.data(), kWidth * 4);
+        m_Destination =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, m_Target.data(), kWidth * 4);
         pixman_image_set_repeat(m_Source, PIXMAN_REPEAT_PAD);
     }
 
@@ -132,12 +140,15 @@ public:
             pixman_f_transform_init_translate(&f, -kWidth / 2.0, -kHeight / 2.0);
             pixman_f_transform_rotate(&f, nullptr, std::cos(-angle), std::sin(-angle));
             pixman_f_transform_scale(&f, nullptr, sourceScale / scale, sourceScale / scale);
-            pixman_f_transform_translate(&f, nullptr, kWidth / 2.0 * sourceScale, kHeight / 2.0 * sourceScale);
+            pixman_f_transform_translate(&f, nullptr, kWidth / 2.0 * sourceScale,
+                                         kHeight / 2.0 * sourceScale);
             pixman_transform_from_pixman_f_transform(&transform, &f);
         }
         pixman_image_set_transform(m_Source, &transform);
-        pixman_image_set_filter(m_Source, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_composite32(PIXMAN_OP_OVER, m_Source, nullptr, m_Destination, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        pixman_image_set_filter(m_Source, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr,
+                                0);
+        pixman_image_composite32(PIXMAN_OP_OVER, m_Source, nullptr, m_Destination, 0, 0, 0, 0, 0, 0, kWidth,
+                                 kHeight);
     }
 
 private:
@@ -208,6 +219,42 @@ BENCHMARK(DeviceBilinearScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(PixmanBilinearScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeviceBilinearRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(PixmanBilinearRotated)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace Platform::Gpu
+
+namespace Platform::Gpu {
+namespace {
+
+// One row of the scaled picture read through each kernel set.
+void KernelBilinear(benchmark::State& state, const Kernels* kernels) {
+    if (kernels == nullptr) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    const std::vector<std::uint32_t> picture = MakePicture();
+    const BilinearSource source{reinterpret_cast<const std::uint8_t*>(picture.data()),
+                                kWidth * 4,
+                                kWidth,
+                                kHeight,
+                                false,
+                                false,
+                                false};
+    std::vector<float> s(kWidth), t(kWidth, 300.3f);
+    for (int i = 0; i < kWidth; ++i) {
+        s[static_cast<std::size_t>(i)] = static_cast<float>(i) * 0.8f + 0.4f;
+    }
+    std::vector<std::uint32_t> out(kWidth);
+    for (auto _ : state) {
+        kernels->bilinear(source, s.data(), t.data(), kWidth, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth);
+}
+
+BENCHMARK_CAPTURE(KernelBilinear, scalar, &ScalarKernels());
+BENCHMARK_CAPTURE(KernelBilinear, sse2, Sse2Kernels());
+BENCHMARK_CAPTURE(KernelBilinear, avx2, Avx2Kernels());
 
 } // namespace
 } // namespace Platform::Gpu

@@ -1,6 +1,10 @@
 // Row kernels in plain C++, and the choice of the fastest set at run time.
 #include "platform/gpu/Kernels.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace Platform::Gpu {
 namespace {
 
@@ -23,10 +27,39 @@ void ModulateScalar(std::uint32_t* destination, const std::uint32_t* source, int
     }
 }
 
+int Nearest(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+std::uint32_t Texel(const BilinearSource& source, int x, int y) {
+    std::uint32_t v;
+    std::memcpy(&v, source.bits + y * source.pitch + x * 4, 4);
+    return source.opaque ? v | 0xFF000000u : v;
+}
+
+int Wrap(int i, int size, bool wrap) {
+    return wrap ? (i & (size - 1)) : std::clamp(i, 0, size - 1);
+}
+
+void BilinearScalar(const BilinearSource& source, const float* s, const float* t, int count,
+                    std::uint32_t* argb) {
+    for (int i = 0; i < count; ++i) {
+        const int si = Nearest(HoldCoordinate(s[i]) * 256.0f - 128.0f);
+        const int ti = Nearest(HoldCoordinate(t[i]) * 256.0f - 128.0f);
+        const int x0 = Wrap(si >> 8, source.width, source.wrapU),
+                  x1 = Wrap((si >> 8) + 1, source.width, source.wrapU);
+        const int y0 = Wrap(ti >> 8, source.height, source.wrapV),
+                  y1 = Wrap((ti >> 8) + 1, source.height, source.wrapV);
+        argb[i] = BilinearMix(Texel(source, x0, y0), Texel(source, x1, y0), Texel(source, x0, y1),
+                              Texel(source, x1, y1), si & 255, ti & 255);
+    }
+}
+
 } // namespace
 
 const Kernels& ScalarKernels() {
-    static const Kernels kernels{"scalar", BlendModulatedScalar, BlendSrcAlphaScalar, ModulateScalar};
+    static const Kernels kernels{"scalar", BlendModulatedScalar, BlendSrcAlphaScalar, ModulateScalar,
+                                 BilinearScalar};
     return kernels;
 }
 

@@ -19,21 +19,40 @@ inline std::uint32_t ModulateArgb(std::uint32_t a, std::uint32_t b) {
     return out;
 }
 
-// Four texels weighted by fx, fy in 1/256 of a texel, rounded.
+// Four texels weighted by fx, fy in 1/256 of a texel: across each row, then down, each step rounded.
 inline std::uint32_t BilinearMix(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11,
                                  int fx, int fy) {
-    const std::uint32_t w00 = static_cast<std::uint32_t>((256 - fx) * (256 - fy));
-    const std::uint32_t w10 = static_cast<std::uint32_t>(fx * (256 - fy));
-    const std::uint32_t w01 = static_cast<std::uint32_t>((256 - fx) * fy);
-    const std::uint32_t w11 = static_cast<std::uint32_t>(fx * fy);
+    const std::uint32_t wx = static_cast<std::uint32_t>(fx), wy = static_cast<std::uint32_t>(fy);
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((c00 >> shift) & 255) * w00 + ((c10 >> shift) & 255) * w10 +
-                                  ((c01 >> shift) & 255) * w01 + ((c11 >> shift) & 255) * w11;
-        out |= ((sum + 32768) >> 16) << shift;
+        const std::uint32_t top =
+            (((c00 >> shift) & 255) * (256 - wx) + ((c10 >> shift) & 255) * wx + 128) >> 8;
+        const std::uint32_t bottom =
+            (((c01 >> shift) & 255) * (256 - wx) + ((c11 >> shift) & 255) * wx + 128) >> 8;
+        out |= ((top * (256 - wy) + bottom * wy + 128) >> 8) << shift;
     }
     return out;
 }
+
+// Coordinates beyond this many texels are held there, so their conversions stay defined; not-a-number
+// goes to the low end.
+constexpr float kCoordinateLimit = 4.0e6f;
+
+inline float HoldCoordinate(float v) {
+    return v > -kCoordinateLimit ? (v < kCoordinateLimit ? v : kCoordinateLimit) : -kCoordinateLimit;
+}
+
+// A 32-bit texture read with bilinear filtering, each axis clamped to its edge or repeated (a size that
+// is a power of two).
+struct BilinearSource {
+    const std::uint8_t* bits;
+    int pitch;
+    int width;
+    int height;
+    bool wrapU;
+    bool wrapV;
+    bool opaque; // X8R8G8B8: alpha reads 255
+};
 
 // Source alpha blend of one pixel: s x a + d x (1 - a) in every channel, alpha included.
 inline std::uint32_t BlendSrcAlpha(std::uint32_t d, std::uint32_t s) {
@@ -55,6 +74,9 @@ struct Kernels {
     void (*blendSrcAlpha)(std::uint32_t* destination, const std::uint32_t* source, int count);
     // destination = ModulateArgb(source, color).
     void (*modulate)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color);
+    // s, t in texels; texel (i, j) weighted by its distance from s - 0.5, t - 0.5 in 1/256 (rounded to even).
+    void (*bilinear)(const BilinearSource& source, const float* s, const float* t, int count,
+                     std::uint32_t* argb);
 };
 
 const Kernels& ScalarKernels();

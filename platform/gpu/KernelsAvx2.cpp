@@ -66,10 +66,177 @@ void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count
     }
 }
 
+inline __m256i Address(__m256i i, __m256i size, bool wrap) {
+    if (wrap) {
+        return _mm256_and_si256(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1)));
+    }
+    return _mm256_max_epi32(_mm256_min_epi32(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1))),
+                            _mm256_setzero_si256());
+}
+
+// Rows of two texels (a, b) of pixels k and k + 4, mixed by their weights: four 32-bit channels each.
+inline __m256i MixRow(__m256i interleaved16, __m256i weights, int pick) {
+    const __m256i w = pick == 0   ? _mm256_shuffle_epi32(weights, 0x00)
+                      : pick == 1 ? _mm256_shuffle_epi32(weights, 0x55)
+                      : pick == 2 ? _mm256_shuffle_epi32(weights, 0xAA)
+                                  : _mm256_shuffle_epi32(weights, 0xFF);
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(interleaved16, w), _mm256_set1_epi32(128)),
+                             8);
+}
+
+// Four pixels' texel pairs (8 bytes each, two per 128-bit half) with their bytes side by side, widened:
+// the low result holds the pixels at 0 and 2, the high one those at 1 and 3.
+inline void WidenPairs(__m256i pairs, __m256i* low, __m256i* high) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5,
+                                           2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i interleaved = _mm256_shuffle_epi8(pairs, order);
+    *low = _mm256_unpacklo_epi8(interleaved, _mm256_setzero_si256());
+    *high = _mm256_unpackhi_epi8(interleaved, _mm256_setzero_si256());
+}
+
+inline __m256i Mix(__m256i widened, __m256i weights) {
+    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(widened, weights), _mm256_set1_epi32(128)),
+                             8);
+}
+
+// Clamped across: each pixel's two texels of a row are side by side, so one 8-byte read fetches both. A
+// pair is held inside the row; a tap beyond an edge puts all its weight on the edge texel.
+void BilinearClampedAcross(const BilinearSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256);
+    const __m256i lastPair = _mm256_set1_epi32(source.width - 2),
+                  lastRow = _mm256_set1_epi32(source.height - 1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i x = _mm256_srai_epi32(si, 8), y = _mm256_srai_epi32(ti, 8);
+    __m256i fx = _mm256_and_si256(si, mask);
+    fx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, x), fx);
+    fx = _mm256_blendv_epi8(fx, w256, _mm256_cmpgt_epi32(x, lastPair));
+    const __m256i pair = _mm256_max_epi32(_mm256_min_epi32(x, lastPair), zero);
+    const __m256i fy = _mm256_and_si256(ti, mask);
+    __m256i y0, y1;
+    if (source.wrapV) {
+        y0 = _mm256_and_si256(y, lastRow);
+        y1 = _mm256_and_si256(_mm256_add_epi32(y, one), lastRow);
+    } else {
+        y0 = _mm256_max_epi32(_mm256_min_epi32(y, lastRow), zero);
+        y1 = _mm256_max_epi32(_mm256_min_epi32(_mm256_add_epi32(y, one), lastRow), zero);
+    }
+    const __m256i pitch = _mm256_set1_epi32(source.pitch / 4);
+    const __m256i i0 = _mm256_add_epi32(_mm256_mullo_epi32(y0, pitch), pair);
+    const __m256i i1 = _mm256_add_epi32(_mm256_mullo_epi32(y1, pitch), pair);
+    const auto* base = reinterpret_cast<const long long*>(source.bits);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    __m256i top[4], bottom[4];
+    WidenPairs(_mm256_or_si256(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(i0), 4), alpha), &top[0],
+               &top[1]);
+    WidenPairs(_mm256_or_si256(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(i0, 1), 4), alpha),
+               &top[2], &top[3]);
+    WidenPairs(_mm256_or_si256(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(i1), 4), alpha),
+               &bottom[0], &bottom[1]);
+    WidenPairs(_mm256_or_si256(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(i1, 1), 4), alpha),
+               &bottom[2], &bottom[3]);
+    const __m256i wx = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(w256, fx));
+    const __m256i wy = _mm256_or_si256(_mm256_slli_epi32(fy, 16), _mm256_sub_epi32(w256, fy));
+    // Pixel order of the widened registers: (0, 2), (1, 3), (4, 6), (5, 7).
+    const __m256i picks[4] = {
+        _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2), _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3),
+        _mm256_setr_epi32(4, 4, 4, 4, 6, 6, 6, 6), _mm256_setr_epi32(5, 5, 5, 5, 7, 7, 7, 7)};
+    __m256i pixel[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m256i wxk = _mm256_permutevar8x32_epi32(wx, picks[k]);
+        const __m256i h0 = Mix(top[k], wxk), h1 = Mix(bottom[k], wxk);
+        pixel[k] =
+            Mix(_mm256_or_si256(h0, _mm256_slli_epi32(h1, 16)), _mm256_permutevar8x32_epi32(wy, picks[k]));
+    }
+    const __m256i packed =
+        _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]), _mm256_packs_epi32(pixel[2], pixel[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb),
+                        _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
+}
+
+void Bilinear(const BilinearSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+    const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
+    const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
+    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
+    const __m256i pitch = _mm256_set1_epi32(source.pitch / 4);
+    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const __m256i zero = _mm256_setzero_si256();
+    const int* base = reinterpret_cast<const int*>(source.bits);
+    for (int i = 0; i < count; i += 8) {
+        const int n = count - i < 8 ? count - i : 8;
+        __m256 sv, tv;
+        if (n == 8) {
+            sv = _mm256_loadu_ps(s + i);
+            tv = _mm256_loadu_ps(t + i);
+        } else {
+            alignas(32) float sp[8] = {}, tp[8] = {};
+            for (int k = 0; k < n; ++k) {
+                sp[k] = s[i + k];
+                tp[k] = t[i + k];
+            }
+            sv = _mm256_load_ps(sp);
+            tv = _mm256_load_ps(tp);
+        }
+        const __m256i si = _mm256_cvtps_epi32(
+            _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(sv, low), high), scale), half));
+        const __m256i ti = _mm256_cvtps_epi32(
+            _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(tv, low), high), scale), half));
+        if (!source.wrapU && source.width >= 2) {
+            if (n == 8) {
+                BilinearClampedAcross(source, si, ti, argb + i);
+            } else {
+                alignas(32) std::uint32_t out[8];
+                BilinearClampedAcross(source, si, ti, out);
+                for (int k = 0; k < n; ++k) {
+                    argb[i + k] = out[k];
+                }
+            }
+            continue;
+        }
+        const __m256i x = _mm256_srai_epi32(si, 8), y = _mm256_srai_epi32(ti, 8);
+        const __m256i x0 = Address(x, width, source.wrapU),
+                      x1 = Address(_mm256_add_epi32(x, one), width, source.wrapU);
+        const __m256i r0 = _mm256_mullo_epi32(Address(y, height, source.wrapV), pitch);
+        const __m256i r1 = _mm256_mullo_epi32(Address(_mm256_add_epi32(y, one), height, source.wrapV), pitch);
+        const __m256i c00 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4), alpha);
+        const __m256i c10 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4), alpha);
+        const __m256i c01 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4), alpha);
+        const __m256i c11 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4), alpha);
+        const __m256i fx = _mm256_and_si256(si, mask), fy = _mm256_and_si256(ti, mask);
+        const __m256i wx = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(w256, fx));
+        const __m256i wy = _mm256_or_si256(_mm256_slli_epi32(fy, 16), _mm256_sub_epi32(w256, fy));
+        // Bytes of the two texels of a row side by side: pixels 0, 1 (and 4, 5) low, 2, 3 (and 6, 7) high.
+        const __m256i topLow = _mm256_unpacklo_epi8(c00, c10), topHigh = _mm256_unpackhi_epi8(c00, c10);
+        const __m256i bottomLow = _mm256_unpacklo_epi8(c01, c11), bottomHigh = _mm256_unpackhi_epi8(c01, c11);
+        __m256i pixel[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i top = k < 2 ? topLow : topHigh;
+            const __m256i bottom = k < 2 ? bottomLow : bottomHigh;
+            const __m256i top16 =
+                (k % 2 == 0) ? _mm256_unpacklo_epi8(top, zero) : _mm256_unpackhi_epi8(top, zero);
+            const __m256i bottom16 =
+                (k % 2 == 0) ? _mm256_unpacklo_epi8(bottom, zero) : _mm256_unpackhi_epi8(bottom, zero);
+            const __m256i h0 = MixRow(top16, wx, k), h1 = MixRow(bottom16, wx, k);
+            pixel[k] = MixRow(_mm256_or_si256(h0, _mm256_slli_epi32(h1, 16)), wy, k);
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]),
+                                                   _mm256_packs_epi32(pixel[2], pixel[3]));
+        if (n == 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), packed);
+        } else {
+            alignas(32) std::uint32_t out[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out), packed);
+            for (int k = 0; k < n; ++k) {
+                argb[i + k] = out[k];
+            }
+        }
+    }
+}
+
 } // namespace
 
 const Kernels* Avx2Kernels() {
-    static const Kernels kernels{"avx2", BlendModulated, BlendSrcAlphaRow, Modulate};
+    static const Kernels kernels{"avx2", BlendModulated, BlendSrcAlphaRow, Modulate, Bilinear};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -69,10 +69,83 @@ void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count
     }
 }
 
+// One filtered texel as four 32-bit channels (blue first): each row mixed by fx, then the rows by fy.
+inline __m128i MixTexels(std::uint32_t c00, std::uint32_t c10, std::uint32_t c01, std::uint32_t c11, int fx,
+                         int fy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c10)));
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c01)), _mm_cvtsi32_si128(static_cast<int>(c11)));
+    const __m128i rows = _mm_unpacklo_epi64(top, bottom);
+    const __m128i wx = _mm_set1_epi32((fx << 16) | (256 - fx));
+    const __m128i round = _mm_set1_epi32(128);
+    const __m128i h0 =
+        _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(rows, zero), wx), round), 8);
+    const __m128i h1 =
+        _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(rows, zero), wx), round), 8);
+    const __m128i wy = _mm_set1_epi32((fy << 16) | (256 - fy));
+    return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_or_si128(h0, _mm_slli_epi32(h1, 16)), wy), round),
+                          8);
+}
+
+inline int Wrap(int i, int size, bool wrap) {
+    return wrap ? (i & (size - 1)) : (i < 0 ? 0 : (i >= size ? size - 1 : i));
+}
+
+void Bilinear(const BilinearSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+    const __m128 low = _mm_set1_ps(-kCoordinateLimit), high = _mm_set1_ps(kCoordinateLimit);
+    const __m128 scale = _mm_set1_ps(256.0f), half = _mm_set1_ps(128.0f);
+    const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
+    alignas(16) std::int32_t si[4], ti[4];
+    for (int i = 0; i < count; i += 4) {
+        const int n = count - i < 4 ? count - i : 4;
+        __m128 sv, tv;
+        if (n == 4) {
+            sv = _mm_loadu_ps(s + i);
+            tv = _mm_loadu_ps(t + i);
+        } else {
+            alignas(16) float sp[4] = {}, tp[4] = {};
+            for (int k = 0; k < n; ++k) {
+                sp[k] = s[i + k];
+                tp[k] = t[i + k];
+            }
+            sv = _mm_load_ps(sp);
+            tv = _mm_load_ps(tp);
+        }
+        sv = _mm_sub_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(sv, low), high), scale), half);
+        tv = _mm_sub_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(tv, low), high), scale), half);
+        _mm_store_si128(reinterpret_cast<__m128i*>(si), _mm_cvtps_epi32(sv));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ti), _mm_cvtps_epi32(tv));
+        __m128i mixed[4];
+        for (int k = 0; k < 4; ++k) {
+            const int x0 = Wrap(si[k] >> 8, source.width, source.wrapU);
+            const int x1 = Wrap((si[k] >> 8) + 1, source.width, source.wrapU);
+            const auto* row0 = reinterpret_cast<const std::uint32_t*>(
+                source.bits + Wrap(ti[k] >> 8, source.height, source.wrapV) * source.pitch);
+            const auto* row1 = reinterpret_cast<const std::uint32_t*>(
+                source.bits + Wrap((ti[k] >> 8) + 1, source.height, source.wrapV) * source.pitch);
+            mixed[k] = MixTexels(row0[x0] | alpha, row0[x1] | alpha, row1[x0] | alpha, row1[x1] | alpha,
+                                 si[k] & 255, ti[k] & 255);
+        }
+        const __m128i packed =
+            _mm_packus_epi16(_mm_packs_epi32(mixed[0], mixed[1]), _mm_packs_epi32(mixed[2], mixed[3]));
+        if (n == 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + i), packed);
+        } else {
+            alignas(16) std::uint32_t out[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(out), packed);
+            for (int k = 0; k < n; ++k) {
+                argb[i + k] = out[k];
+            }
+        }
+    }
+}
+
 } // namespace
 
 const Kernels* Sse2Kernels() {
-    static const Kernels kernels{"sse2", BlendModulated, BlendSrcAlphaRow, Modulate};
+    static const Kernels kernels{"sse2", BlendModulated, BlendSrcAlphaRow, Modulate, Bilinear};
     return &kernels;
 }
 

@@ -12,9 +12,6 @@
 namespace Platform::Gpu {
 namespace {
 
-// Beyond this many texels a coordinate is held (it keeps conversions to int defined).
-constexpr float kCoordinateLimit = 4.0e6f;
-
 // Texel index inside 0 .. size - 1 by the address mode, or -1 for the border.
 int AddressTexel(int i, int size, std::uint32_t mode) {
     switch (mode) {
@@ -68,8 +65,8 @@ int FloorToInt(float v) {
 std::uint32_t Bilinear(const Sampler& sampler, float s, float t) {
     const PixelRect& tex = *sampler.texture;
     // Weights in 1/256 of a texel, rounded, so a coordinate on a texel centre reads that texel alone.
-    const int si = static_cast<int>(std::lround(Hold(s - 0.5f) * 256.0f));
-    const int ti = static_cast<int>(std::lround(Hold(t - 0.5f) * 256.0f));
+    const int si = static_cast<int>(std::nearbyint(HoldCoordinate(s) * 256.0f - 128.0f));
+    const int ti = static_cast<int>(std::nearbyint(HoldCoordinate(t) * 256.0f - 128.0f));
     const int fx = si & 255, fy = ti & 255;
     const int x0 = AddressTexel(si >> 8, tex.width, sampler.addressU);
     const int x1 = AddressTexel((si >> 8) + 1, tex.width, sampler.addressU);
@@ -87,6 +84,22 @@ void SampleRow(const Sampler& sampler, const float* s, const float* t, int count
         return;
     }
     const PixelRect& tex = *sampler.texture;
+    const bool wide = tex.format == Format::A8R8G8B8 || tex.format == Format::X8R8G8B8;
+    auto simple = [](std::uint32_t mode, int size) {
+        return mode == Address::Clamp || (mode == Address::Wrap && (size & (size - 1)) == 0);
+    };
+    if (sampler.linear && wide && simple(sampler.addressU, tex.width) &&
+        simple(sampler.addressV, tex.height)) {
+        const BilinearSource source{tex.bits,
+                                    tex.pitch,
+                                    tex.width,
+                                    tex.height,
+                                    sampler.addressU == Address::Wrap,
+                                    sampler.addressV == Address::Wrap,
+                                    tex.format == Format::X8R8G8B8};
+        BestKernels().bilinear(source, s, t, count, argb);
+        return;
+    }
     if (sampler.linear) {
         for (int i = 0; i < count; ++i) {
             argb[i] = Bilinear(sampler, s[i], t[i]);

@@ -3,6 +3,8 @@
 
 #include "platform/gpu/Format.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +41,21 @@ bool IsSupportedOp(std::uint32_t op) {
 bool IsSupportedArg(std::uint32_t arg) {
     return (arg & TextureArg::SelectMask) <= TextureArg::Specular &&
            (arg & ~(TextureArg::SelectMask | TextureArg::Complement | TextureArg::AlphaReplicate)) == 0;
+}
+
+// out[i] = (start + i x step), times factor[i] when given. Four at a time: the shading spends its time here.
+void Ramp(float* out, float start, float step, int count, const float* factor) {
+    const __m128 first = _mm_set_ps(3, 2, 1, 0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 index = _mm_add_ps(first, _mm_set1_ps(static_cast<float>(i)));
+        const __m128 v = _mm_add_ps(_mm_set1_ps(start), _mm_mul_ps(index, _mm_set1_ps(step)));
+        _mm_storeu_ps(out + i, factor != nullptr ? _mm_mul_ps(v, _mm_loadu_ps(factor + i)) : v);
+    }
+    for (; i < count; ++i) {
+        const float v = start + static_cast<float>(i) * step;
+        out[i] = factor != nullptr ? v * factor[i] : v;
+    }
 }
 
 bool ReadsTexture(std::uint32_t arg) {
@@ -358,7 +375,9 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const auto* source = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
     auto* destination =
         reinterpret_cast<std::uint32_t*>(m_State->target.bits + y * m_State->target.pitch) + x0;
-    if (m_Blend) {
+    if (m_Blend && color == 0xFFFFFFFFu) {
+        m_Kernels->blendSrcAlpha(destination, source, x1 - x0);
+    } else if (m_Blend) {
         m_Kernels->blendModulated(destination, source, x1 - x0, color);
     } else {
         m_Kernels->modulate(destination, source, x1 - x0, color);
@@ -380,32 +399,25 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
 
 void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
     if (setup.perspective) {
-        const float q0 = static_cast<float>(setup.rhw.At(x0, y));
-        const float dq = static_cast<float>(setup.rhw.dx);
+        Ramp(m_Rhw, static_cast<float>(setup.rhw.At(x0, y)), static_cast<float>(setup.rhw.dx), count,
+             nullptr);
         for (int i = 0; i < count; ++i) {
-            m_Rhw[i] = 1.0f / (q0 + static_cast<float>(i) * dq);
+            m_Rhw[i] = 1.0f / m_Rhw[i];
         }
     }
-    auto attribute = [&](int k, float* out) {
+    // An attribute across the span, times scale (texel coordinates are scaled by the texture's size).
+    auto attribute = [&](int k, float* out, double scale = 1.0) {
         const Plane& plane = setup.attributes[k];
-        const float a0 = static_cast<float>(plane.At(x0, y));
-        const float da = static_cast<float>(plane.dx);
-        if (setup.perspective) {
-            for (int i = 0; i < count; ++i) {
-                out[i] = (a0 + static_cast<float>(i) * da) * m_Rhw[i];
-            }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                out[i] = a0 + static_cast<float>(i) * da;
-            }
-        }
+        const float a0 = static_cast<float>(plane.At(x0, y) * scale);
+        const float da = static_cast<float>(plane.dx * scale);
+        Ramp(out, a0, da, count, setup.perspective ? m_Rhw : nullptr);
     };
     m_Inputs.count = count;
-    for (int set = 0; set < 8; ++set) {
+    for (int set = 0; set < 8 && m_State->pixelShader != nullptr; ++set) {
         if ((m_TexCoordSets & (1u << set)) == 0) {
             continue;
         }
-        for (int c = 0; c < (m_State->pixelShader != nullptr ? 4 : 2); ++c) {
+        for (int c = 0; c < 4; ++c) {
             attribute(kAttributeTexCoord + 4 * set + c, m_Inputs.texCoords[set][c]);
         }
     }
@@ -433,7 +445,7 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
         RunPixelShader(*m_State->pixelShader, m_State->pixelConstants, samplers, m_Inputs, argb);
         return;
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !(m_ModulateOnly && m_ConstantDiffuse); ++i) {
         m_DiffuseRow[i] = m_ConstantDiffuse ? m_Diffuse
                                             : PackColor(m_Inputs.colors[0][0][i], m_Inputs.colors[0][1][i],
                                                         m_Inputs.colors[0][2][i], m_Inputs.colors[0][3][i]);
@@ -448,14 +460,8 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
             continue;
         }
         float sCoords[kMaxSpan], tCoords[kMaxSpan];
-        const float* u = m_Inputs.texCoords[stage.texCoordSet][0];
-        const float* v = m_Inputs.texCoords[stage.texCoordSet][1];
-        const float width = static_cast<float>(stage.sampler.texture->width);
-        const float height = static_cast<float>(stage.sampler.texture->height);
-        for (int i = 0; i < count; ++i) {
-            sCoords[i] = u[i] * width;
-            tCoords[i] = v[i] * height;
-        }
+        attribute(kAttributeTexCoord + 4 * stage.texCoordSet, sCoords, stage.sampler.texture->width);
+        attribute(kAttributeTexCoord + 4 * stage.texCoordSet + 1, tCoords, stage.sampler.texture->height);
         SampleRow(stage.sampler, sCoords, tCoords, count, m_TextureRows[s]);
     }
     _Combine(count, argb);
@@ -463,7 +469,9 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
 
 void CSpanShader::_Combine(int count, std::uint32_t* argb) {
     if (m_ModulateOnly) {
-        if (m_ConstantDiffuse) {
+        if (m_ConstantDiffuse && m_Diffuse == 0xFFFFFFFFu) {
+            std::memcpy(argb, m_TextureRows[0], static_cast<std::size_t>(count) * 4);
+        } else if (m_ConstantDiffuse) {
             m_Kernels->modulate(argb, m_TextureRows[0], count, m_Diffuse);
         } else {
             for (int i = 0; i < count; ++i) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -49,6 +51,45 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
         }
     }
     EXPECT_NE(BestKernels().name, nullptr);
+}
+
+TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAtEdgesAndBeyond) {
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> texels(16 * 8);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    std::uniform_real_distribution<float> across(-20.0f, 36.0f);
+    std::vector<float> s(67), t(67);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = across(random);
+        t[i] = across(random) / 2;
+    }
+    s[0] = std::numeric_limits<float>::quiet_NaN();
+    t[1] = std::numeric_limits<float>::infinity();
+    s[2] = 8.5f; // a texel centre: that texel alone
+    t[2] = 3.5f;
+    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+    for (bool wrap : {false, true}) {
+        for (bool opaque : {false, true}) {
+            const BilinearSource source{
+                reinterpret_cast<const std::uint8_t*>(texels.data()), 16 * 4, 16, 8, wrap, !wrap, opaque};
+            std::vector<std::uint32_t> expected(s.size()), actual(s.size());
+            ScalarKernels().bilinear(source, s.data(), t.data(), static_cast<int>(s.size()), expected.data());
+            EXPECT_EQ(expected[2], texels[3 * 16 + 8] | (opaque ? 0xFF000000u : 0u));
+            for (const Kernels* set : sets) {
+                if (set == nullptr) {
+                    continue;
+                }
+                for (int count : {1, 5, 67}) {
+                    std::fill(actual.begin(), actual.end(), 0u);
+                    set->bilinear(source, s.data(), t.data(), count, actual.data());
+                    EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + count, expected.begin()))
+                        << set->name << " " << count << " wrap " << wrap;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
