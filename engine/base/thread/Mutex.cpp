@@ -27,8 +27,8 @@ int32_t CMutex::Create(const std::string& name) {
     return 0;
 }
 
-void CMutex::Wait(uint32_t milliseconds) {
-    m_Handle.Wait(milliseconds);
+bool CMutex::Wait(uint32_t milliseconds) {
+    return m_Handle.Wait(milliseconds);
 }
 
 void CMutex::Close() {
@@ -39,12 +39,15 @@ CMutexSection::~CMutexSection() {
     m_Mutex.Close();
 }
 
-bool CMutexSection::Lock(const std::string& name) {
+bool CMutexSection::Lock(const std::string& name, uint32_t timeout) {
     switch (m_Mutex.Create(name)) {
     case 1:
         return true;
     case 2:
-        m_Mutex.Wait(kInfinite);
+        if (!m_Mutex.Wait(timeout)) {
+            m_Mutex.Close();
+            return false;
+        }
         return true;
     default:
         return false;

@@ -17,8 +17,8 @@ public:
 
     // 0 failed, 1 created and owned, 2 held elsewhere already (not owned yet).
     virtual int32_t Create(const std::string& name);
-    // Waits for ownership; kInfinite waits for ever.
-    virtual void Wait(uint32_t milliseconds);
+    // Waits for ownership; kInfinite waits for ever. True once owned.
+    virtual bool Wait(uint32_t milliseconds);
     // Releases ownership and the handle.
     virtual void Close();
 
@@ -33,8 +33,9 @@ public:
     CMutexSection& operator=(const CMutexSection&) = delete;
     virtual ~CMutexSection();
 
-    // Takes the named mutex, waiting while another holder has it; false when it cannot be made.
-    virtual bool Lock(const std::string& name);
+    // Takes the named mutex, waiting while another holder has it (at most timeout milliseconds); false when
+    // it cannot be made or the wait timed out.
+    virtual bool Lock(const std::string& name, uint32_t timeout = 0xFFFFFFFFu);
     virtual void Unlock();
 
 private:
