@@ -238,7 +238,9 @@ void sq_newtable(HSQUIRRELVM v) {
 }
 
 void sq_newarray(HSQUIRRELVM v, SQInteger size) {
-    v->Push(SQObjectPtr(OT_ARRAY, CSqArray::Create(v->SharedState(), size < 0 ? 0 : size)));
+    if (size < 0 || size > CSqArray::kMaxSize)
+        size = 0;
+    v->Push(SQObjectPtr(OT_ARRAY, CSqArray::Create(v->SharedState(), size)));
 }
 
 void sq_newclosure(HSQUIRRELVM v, SQFUNCTION func, SQUnsignedInteger nfreevars) {
@@ -859,6 +861,8 @@ SQRESULT sq_arrayresize(HSQUIRRELVM v, SQInteger idx, SQInteger newsize) {
         return sq_throwerror(v, "array expected");
     if (newsize < 0)
         return sq_throwerror(v, "negative size");
+    if (newsize > CSqArray::kMaxSize)
+        return sq_throwerror(v, "size too big");
     _array(arr)->m_values.resize(newsize);
     return SQ_OK;
 }
@@ -899,21 +903,8 @@ SQRESULT sq_arrayinsert(HSQUIRRELVM v, SQInteger idx, SQInteger destpos) {
 SQRESULT sq_setdelegate(HSQUIRRELVM v, SQInteger idx) {
     SQObjectPtr self = Stk(v, idx);
     SQObjectPtr d = Stk(v, -1);
-    if (d._type != OT_TABLE && d._type != OT_NULL)
-        return sq_throwerror(v, "invalid type");
-    CSqTable** slot;
-    if (self._type == OT_TABLE)
-        slot = &_table(self)->m_delegate;
-    else if (self._type == OT_USERDATA)
-        slot = &_userdata(self)->m_delegate;
-    else
-        return sq_throwerror(v, "invalid type");
-    CSqTable* old = *slot;
-    *slot = d._type == OT_TABLE ? _table(d) : nullptr;
-    if (*slot)
-        ++(*slot)->m_refs;
-    if (old && --old->m_refs == 0)
-        old->Release();
+    if (!v->SetDelegate(self, d))
+        return SQ_ERROR;
     v->Pop();
     return SQ_OK;
 }

@@ -9,6 +9,9 @@ namespace Squirrel {
 
 class CSqArray final : public CSqCollectable {
 public:
+    // Sizes beyond this are refused rather than attempted (a script asking for them is broken).
+    static const SQInteger kMaxSize = 1 << 26;
+
     CSqArray(CSqSharedState* ss, SQInteger size) : CSqCollectable(ss), m_values(size) {}
     ~CSqArray() override { Clear(); }
     static CSqArray* Create(CSqSharedState* ss, SQInteger size) { return new CSqArray(ss, size); }

@@ -103,6 +103,8 @@ SQInteger BaseArray(HSQUIRRELVM v) {
     SQInteger size = ToInteger(v->StackAt(2));
     if (size < 0)
         return sq_throwerror(v, "negative size");
+    if (size > CSqArray::kMaxSize)
+        return sq_throwerror(v, "size too big");
     CSqArray* a = CSqArray::Create(v->SharedState(), size);
     SQObjectPtr arr(OT_ARRAY, a);
     if (sq_gettop(v) > 2) {

@@ -29,8 +29,8 @@ CSqClass::CSqClass(CSqSharedState* ss, CSqClass* base) : CSqCollectable(ss) {
 
 CSqClass::~CSqClass() {
     Clear();
-    if (m_members && --m_members->m_refs == 0)
-        m_members->Release();
+    if (m_members)
+        ReleaseCounted(m_members);
 }
 
 bool CSqClass::NewSlot(const SQObject& key, const SQObject& val, bool isStatic) {
@@ -252,8 +252,7 @@ void CSqUserData::Clear() {
     if (m_delegate) {
         CSqTable* d = m_delegate;
         m_delegate = nullptr;
-        if (--d->m_refs == 0)
-            d->Release();
+        ReleaseCounted(d);
     }
 }
 

@@ -45,6 +45,20 @@ struct BufferReader {
     SQInteger m_pos;
 };
 
+// Bounds the recursion of the parser, so that absurdly nested text is an error and not a stack overflow.
+class CDepthGuard {
+public:
+    explicit CDepthGuard(SQInteger& depth) : m_depth(depth) {
+        if (++m_depth > kMaxDepth)
+            throw SqCompileError{"too many nested expressions or blocks"};
+    }
+    ~CDepthGuard() { --m_depth; }
+
+private:
+    static const SQInteger kMaxDepth = 400;
+    SQInteger& m_depth;
+};
+
 class CSqCompiler {
 public:
     CSqCompiler(CSqVM* vm, SQLEXREADFUNC read, SQUserPointer up, const char* source)
@@ -179,6 +193,7 @@ private:
     const char* m_source;
     CSqFuncState* m_fs = nullptr;
     SQInteger m_prevLine = 1;
+    SQInteger m_depth = 0;
 };
 
 // ---- expression values ----
@@ -340,6 +355,7 @@ SQInteger CSqCompiler::_JumpIfFalse(ExpDesc& e) {
 // ---- expressions ----
 
 ExpDesc CSqCompiler::_Expression() {
+    CDepthGuard guard(m_depth);
     ExpDesc e = _LogicalOr();
     switch (m_lex.m_token) {
     case '=':
@@ -661,6 +677,7 @@ ExpDesc CSqCompiler::_Mult() {
 }
 
 ExpDesc CSqCompiler::_Prefixed() {
+    CDepthGuard guard(m_depth);
     SqOpcode op;
     switch (m_lex.m_token) {
     case '-': {
@@ -1302,6 +1319,7 @@ void CSqCompiler::_Block() {
 }
 
 void CSqCompiler::_Statement() {
+    CDepthGuard guard(m_depth);
     m_fs->m_line = m_lex.m_tokenLine;
     switch (m_lex.m_token) {
     case ';':

@@ -239,6 +239,8 @@ SQInteger ArrayResize(HSQUIRRELVM v) {
     SQInteger size = ToInteger(Arg(v, 2));
     if (size < 0)
         return sq_throwerror(v, "negative size");
+    if (size > CSqArray::kMaxSize)
+        return sq_throwerror(v, "size too big");
     std::vector<SQObjectPtr>& a = Values(v);
     SQInteger old = static_cast<SQInteger>(a.size());
     a.resize(size);

@@ -716,19 +716,11 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 RaiseError("delegate cannot be set");
                 goto error;
             }
-            const SQObjectPtr& d = R[i.b];
-            if (d._type != OT_TABLE && d._type != OT_NULL) {
-                RaiseError("using '%s' as delegate", TypeName(d._type));
-                goto error;
-            }
-            CSqTable* t = _table(R[i.c]);
-            CSqTable* old = t->m_delegate;
-            t->m_delegate = d._type == OT_TABLE ? _table(d) : nullptr;
-            if (t->m_delegate)
-                ++t->m_delegate->m_refs;
-            if (old && --old->m_refs == 0)
-                old->Release();
-            R[i.a] = R[i.c];
+            SQObjectPtr t = R[i.c], d = R[i.b];
+            if (!SetDelegate(t, d))
+                goto error_reload;
+            RELOAD();
+            R[i.a] = std::move(t);
             continue;
         }
         default:

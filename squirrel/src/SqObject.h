@@ -13,6 +13,7 @@ class CSqSharedState;
 class CSqRefCounted {
 public:
     SQUnsignedInteger m_refs = 0;
+    bool m_leaf = false; // holds no counted references, so it may be freed on the spot
     CSqWeakRef* m_weakRef = nullptr;
 
     virtual ~CSqRefCounted();
@@ -46,9 +47,12 @@ inline void AddRefObject(const SQObject& o) {
         ++o._unVal.pRefCounted->m_refs;
 }
 
+// Out of line so that the common case (no counted object) stays small where it is inlined.
+void ReleaseCounted(CSqRefCounted* p);
+
 inline void ReleaseObject(const SQObject& o) {
-    if (ISREFCOUNTED(o._type) && --o._unVal.pRefCounted->m_refs == 0)
-        o._unVal.pRefCounted->Release();
+    if (ISREFCOUNTED(o._type))
+        ReleaseCounted(o._unVal.pRefCounted);
 }
 
 // An owning handle on a value: copies add a reference, destruction drops it.

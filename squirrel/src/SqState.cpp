@@ -14,6 +14,31 @@ const char* const kMetaNames[MT_COUNT] = {
     "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_newmember", "_inherited"};
 }
 
+void ReleaseCounted(CSqRefCounted* p) {
+    if (--p->m_refs != 0)
+        return;
+    // Objects freed while another one is being freed wait in a queue, so that a long chain (a linked list of
+    // a million tables) is freed by this loop instead of by a million nested destructors.
+    thread_local std::vector<CSqRefCounted*> pending;
+    thread_local bool releasing = false;
+    if (releasing && !p->m_leaf) {
+        pending.push_back(p);
+        return;
+    }
+    if (releasing) {
+        p->Release();
+        return;
+    }
+    releasing = true;
+    p->Release();
+    while (!pending.empty()) {
+        CSqRefCounted* next = pending.back();
+        pending.pop_back();
+        next->Release();
+    }
+    releasing = false;
+}
+
 CSqRefCounted::~CSqRefCounted() {
     if (m_weakRef) {
         m_weakRef->m_obj._type = OT_NULL;
@@ -25,6 +50,7 @@ CSqRefCounted::~CSqRefCounted() {
 CSqWeakRef* CSqRefCounted::GetWeakRef(SQObjectType type) {
     if (!m_weakRef) {
         m_weakRef = new CSqWeakRef();
+        m_weakRef->m_leaf = true;
         m_weakRef->m_obj._type = type;
         m_weakRef->m_obj._unVal.pRefCounted = this;
     }
@@ -177,10 +203,8 @@ SQInteger CSqSharedState::CollectCycles() {
     for (CSqCollectable* o : garbage)
         o->Clear();
     SQInteger freed = static_cast<SQInteger>(garbage.size());
-    for (CSqCollectable* o : garbage) {
-        if (--o->m_refs == 0)
-            o->Release();
-    }
+    for (CSqCollectable* o : garbage)
+        ReleaseCounted(o);
     m_collecting = false;
     m_gcThreshold = m_gcCount * 2 > 4096 ? m_gcCount * 2 : 4096;
     return freed;
@@ -195,10 +219,8 @@ void CSqSharedState::ClearAll() {
     }
     for (CSqCollectable* o : all)
         o->Clear();
-    for (CSqCollectable* o : all) {
-        if (--o->m_refs == 0)
-            o->Release();
-    }
+    for (CSqCollectable* o : all)
+        ReleaseCounted(o);
     m_collecting = false;
 }
 

@@ -54,6 +54,7 @@ CSqString* CSqStringTable::Add(const char* s, SQInteger len) {
     if (!mem)
         throw std::bad_alloc();
     CSqString* str = new (mem) CSqString();
+    str->m_leaf = true;
     memcpy(str->m_val, s, len);
     str->m_val[len] = 0;
     str->m_len = len;

@@ -155,8 +155,7 @@ void CSqTable::Clear() {
     if (m_delegate) {
         CSqTable* d = m_delegate;
         m_delegate = nullptr;
-        if (--d->m_refs == 0)
-            d->Release();
+        ReleaseCounted(d);
     }
 }
 

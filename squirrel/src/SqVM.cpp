@@ -223,6 +223,10 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
             return true;
         }
         SQInteger savedTop = m_top;
+        if (m_nestedExecs >= kMaxNativeDepth) {
+            RaiseError("stack overflow");
+            break;
+        }
         if (!_StartCall(cl, nargs, base, -1, true))
             break;
         bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);

@@ -80,6 +80,8 @@ public:
                         const SQObjectPtr* args, SQObjectPtr& outres);
     // Finds a meta method of a table (through its delegates), instance or user data.
     bool GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr& method);
+    // Sets the delegate of a table or user data; refuses a delegate whose chain leads back to the object.
+    bool SetDelegate(const SQObjectPtr& self, const SQObjectPtr& delegate);
     bool CreateClassInstance(CSqClass* cls, SQObjectPtr& inst, SQObjectPtr& constructor);
     // One step of foreach; returns false on error. done is set when the iteration ended.
     bool ForeachStep(SQInteger containerIdx, bool& done, bool& generatorStep);

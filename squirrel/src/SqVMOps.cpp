@@ -137,6 +137,30 @@ bool CSqVM::GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr&
     }
 }
 
+bool CSqVM::SetDelegate(const SQObjectPtr& self, const SQObjectPtr& delegate) {
+    if (delegate._type != OT_TABLE && delegate._type != OT_NULL)
+        return RaiseError("using '%s' as delegate", TypeName(delegate._type));
+    CSqTable** slot;
+    if (self._type == OT_TABLE)
+        slot = &_table(self)->m_delegate;
+    else if (self._type == OT_USERDATA)
+        slot = &_userdata(self)->m_delegate;
+    else
+        return RaiseError("delegate cannot be set on %s", TypeName(self._type));
+    CSqTable* d = delegate._type == OT_TABLE ? _table(delegate) : nullptr;
+    for (CSqTable* p = d; p; p = p->m_delegate) {
+        if (self._type == OT_TABLE && p == _table(self))
+            return RaiseError("delegate cycle detected");
+    }
+    CSqTable* old = *slot;
+    *slot = d;
+    if (d)
+        ++d->m_refs;
+    if (old)
+        ReleaseCounted(old);
+    return true;
+}
+
 bool CSqVM::CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, SQInteger nargs,
                            const SQObjectPtr* args, SQObjectPtr& outres) {
     SQInteger base = m_top;

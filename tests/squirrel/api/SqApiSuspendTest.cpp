@@ -146,3 +146,16 @@ TEST(SqApiSuspendSideBySide, MachinesRunIndependently) {
     EXPECT_EQ(sq_getvmstate(a.Get()), SQ_VMSTATE_IDLE);
     EXPECT_EQ(sq_getvmstate(b.Get()), SQ_VMSTATE_SUSPENDED);
 }
+
+TEST_F(SqApiSuspend, AnErrorAfterAWakeupIsReportedAndEndsTheRun) {
+    HSQUIRRELVM v = m_vm.Get();
+    ASSERT_TRUE(m_vm.Run("function scene() { local n = 1; Suspend(); n.missing; }", "wake.nut"));
+    ASSERT_TRUE(StartEntry(m_vm, "scene"));
+    SQInteger top = sq_gettop(v);
+    EXPECT_TRUE(SQ_FAILED(sq_wakeupvm(v, SQTrue, SQTrue, SQTrue)));
+    EXPECT_EQ(sq_getvmstate(v), SQ_VMSTATE_IDLE);
+    EXPECT_EQ(sq_gettop(v), top - 1);
+    EXPECT_NE(m_vm.m_output.find("AN ERROR HAS OCCURED [the index 'missing' does not exist]"),
+              std::string::npos);
+    EXPECT_NE(m_vm.m_output.find("*FUNCTION [scene()] wake.nut line [1]"), std::string::npos);
+}
