@@ -39,7 +39,6 @@ const Keyword kKeywords[] = {
     {"instanceof", TK_INSTANCEOF},
     {"local", TK_LOCAL},
     {"null", TK_NULL},
-    {"parent", TK_PARENT},
     {"resume", TK_RESUME},
     {"return", TK_RETURN},
     {"static", TK_STATIC},

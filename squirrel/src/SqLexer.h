@@ -62,7 +62,6 @@ enum SqToken {
     TK_INSTANCEOF,
     TK_LOCAL,
     TK_NULL,
-    TK_PARENT,
     TK_RESUME,
     TK_RETURN,
     TK_STATIC,

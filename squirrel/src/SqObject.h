@@ -183,8 +183,16 @@ inline SQFloat ToFloat(const SQObject& o) {
     return o._type == OT_INTEGER ? static_cast<SQFloat>(o._unVal.nInteger) : o._unVal.fFloat;
 }
 
+// Floats outside the integer range (and NaN) become the integer minimum, as the original 32-bit machine's
+// conversion gives.
+inline SQInteger FloatToInteger(SQFloat f) {
+    if (!(f >= -2147483648.0f && f < 2147483648.0f))
+        return static_cast<SQInteger>(0x80000000u);
+    return static_cast<SQInteger>(f);
+}
+
 inline SQInteger ToInteger(const SQObject& o) {
-    return o._type == OT_INTEGER ? o._unVal.nInteger : static_cast<SQInteger>(o._unVal.fFloat);
+    return o._type == OT_INTEGER ? o._unVal.nInteger : FloatToInteger(o._unVal.fFloat);
 }
 
 // Type name as typeof and error messages give it.

@@ -10,8 +10,8 @@ namespace Squirrel {
 
 namespace {
 const char* const kMetaNames[MT_COUNT] = {
-    "_add",   "_sub", "_mul",  "_div",    "_unm",     "_modulo",  "_set",      "_get",       "_typeof",
-    "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_newmember", "_inherited"};
+    "_add",   "_sub", "_mul",  "_div",    "_unm",     "_modulo",  "_set",      "_get",      "_typeof",
+    "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_inherited"};
 }
 
 void ReleaseCounted(CSqRefCounted* p) {

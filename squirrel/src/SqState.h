@@ -28,7 +28,6 @@ enum SqMetaMethod {
     MT_NEWSLOT,
     MT_DELSLOT,
     MT_TOSTRING,
-    MT_NEWMEMBER,
     MT_INHERITED,
     MT_COUNT
 };

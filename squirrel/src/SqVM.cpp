@@ -8,11 +8,30 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Squirrel {
 
 namespace {
 const size_t kMaxFrames = 20000;
+
+// The type names a parameter check accepts, as "integer|float".
+std::string MaskNames(SQInteger mask) {
+    static const SQObjectType kTypes[] = {OT_NULL,    OT_INTEGER,       OT_FLOAT,     OT_BOOL,
+                                          OT_STRING,  OT_TABLE,         OT_ARRAY,     OT_USERDATA,
+                                          OT_CLOSURE, OT_NATIVECLOSURE, OT_GENERATOR, OT_USERPOINTER,
+                                          OT_THREAD,  OT_CLASS,         OT_INSTANCE,  OT_WEAKREF};
+    std::string names;
+    for (SQObjectType t : kTypes) {
+        if (!(mask & t & 0xFFFFFF) || (t == OT_NATIVECLOSURE && (mask & _RT_CLOSURE)))
+            continue;
+        if (!names.empty())
+            names += "|";
+        names += TypeName(t);
+    }
+    return names;
+}
+
 const SQInteger kMaxNativeDepth = 200;
 const SQInteger kNativeStackReserve = 32;
 } // namespace
@@ -142,7 +161,7 @@ CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQIn
         SQInteger mask = nc->m_typeCheck[i];
         if (mask != -1 && !(m_stack[base + i]._type & mask)) {
             RaiseError("parameter %d has an invalid type '%s' ; expected: '%s'", i,
-                       TypeName(m_stack[base + i]._type), "");
+                       TypeName(m_stack[base + i]._type), MaskNames(mask).c_str());
             return CALL_ERROR;
         }
     }

@@ -30,3 +30,6 @@ local x = 1, y = 2, z;
 print(x + " " + y + " " + z + "\n");
 local b = a = 99;
 print(a + " " + b + "\n");
+print((1e20).tointeger() + " " + (-2.7).tointeger() + " " + (2.7).tointeger() + " " + (7).tofloat() / 2 + "\n");
+local parent = "parent is a plain name";
+print(parent + "\n");

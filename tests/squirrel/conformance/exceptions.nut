@@ -39,3 +39,5 @@ try { recurse(); } catch (e) { print(e + "\n"); }
 local after = "still running";
 print(after + "\n");
 print(1.0 / 0 > 1000000.0 ? "float division by zero is infinite\n" : "finite\n");
+try { "abc".slice("x"); } catch (e) { print(e + "\n"); }
+try { [1].extend(5); } catch (e) { print(e + "\n"); }
