@@ -1,0 +1,31 @@
+// A window of the window layer as the device's presentation target.
+#include "platform/gpu/WindowTarget.h"
+
+#include "platform/window/Present.h"
+#include "platform/window/WindowSystem.h"
+
+namespace Platform::Gpu {
+
+CWindowTarget::CWindowTarget(Window::WindowHandle window)
+    : m_Window(window), m_Mode(Window::GetDisplay().GetDesktopMode()) {}
+
+void CWindowTarget::GetClientSize(int* width, int* height) const {
+    const Window::Rect rect = Window::GetWindowRect(m_Window);
+    *width = rect.right - rect.left;
+    *height = rect.bottom - rect.top;
+}
+
+void CWindowTarget::PresentFrame(const Frame& frame) {
+    Window::PresentFrame(m_Window, frame.pixels, frame.width, frame.height, frame.pitch);
+}
+
+std::uint32_t CWindowTarget::GetDisplayChangeCount() const {
+    const Window::DisplayMode mode = Window::GetDisplay().GetDesktopMode();
+    if (mode.width != m_Mode.width || mode.height != m_Mode.height || mode.bits != m_Mode.bits) {
+        m_Mode = mode;
+        ++m_Changes;
+    }
+    return m_Changes;
+}
+
+} // namespace Platform::Gpu
