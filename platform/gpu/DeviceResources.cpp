@@ -20,10 +20,14 @@ constexpr std::uint32_t kDeclarationKindMask = 0xE0000000;
 
 bool ParseDeclaration(const std::uint32_t* tokens, VertexShader* shader) {
     static constexpr int kSizes[] = {4, 8, 12, 16, 4};
+    // A declaration longer than this is taken as one without its end token.
+    constexpr int kLimit = 64;
     int offset = 0;
     for (int i = 0;; ++i) {
+        if (i == kLimit) {
+            return false;
+        }
         const std::uint32_t token = tokens[i];
-        shader->declaration.push_back(token);
         if (token == kDeclarationEnd) {
             break;
         }

@@ -31,7 +31,6 @@ struct VertexElement {
 struct VertexShader {
     std::vector<VertexElement> elements;
     int stride = 0;
-    std::vector<std::uint32_t> declaration;
     ShaderProgram program;
 };
 

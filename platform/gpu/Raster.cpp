@@ -79,7 +79,6 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
 
     // Planes from the snapped positions.
     TriangleSetup setup;
-    setup.used = used;
     const double sx0 = x[0] / kSubpixel, sy0 = y[0] / kSubpixel;
     const double dx1 = x[1] / kSubpixel - sx0, dy1 = y[1] / kSubpixel - sy0;
     const double dx2 = x[2] / kSubpixel - sx0, dy2 = y[2] / kSubpixel - sy0;

@@ -30,13 +30,12 @@ struct Plane {
     double At(double x, double y) const { return base + dx * x + dy * y; }
 };
 
-// Planes of the attributes in use; with perspective, they hold attribute x rhw and rhw itself, so an
-// attribute at a pixel is plane / rhwPlane.
+// Planes of the attributes in use (the others stay zero); with perspective, they hold attribute x rhw and rhw
+// itself, so an attribute at a pixel is plane / rhwPlane.
 struct TriangleSetup {
     bool perspective = false;
     Plane rhw;
     Plane attributes[kAttributeCount];
-    std::uint64_t used = 0; // bit per attribute
 };
 
 class ISpanSink {
