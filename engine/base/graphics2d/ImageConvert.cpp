@@ -1,0 +1,174 @@
+// Image row conversions: one row routine per ordered pair of formats, walked bottom-up to top-down.
+#include "engine/base/graphics2d/ImageConvert.h"
+
+#include "engine/base/allocator/Allocator.h"
+#include "engine/base/graphics2d/Pixel.h"
+#include "engine/base/graphics2d/PixelFormatTable.h"
+
+#include <cstring>
+
+namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
+
+namespace {
+
+// The key and the channel bits it is compared on, both already masked.
+struct KeyTest {
+    bool enabled = false;
+    PixelColor mask;
+    PixelColor key;
+};
+
+KeyTest MakeKeyTest(uint32_t colorKey, int32_t dstFormat, int32_t srcFormat) {
+    const PixelColor dst = GetChannelPrecision(dstFormat);
+    const PixelColor src = GetChannelPrecision(srcFormat);
+    KeyTest test;
+    test.enabled = true;
+    test.mask = {static_cast<uint8_t>(dst.b & src.b), static_cast<uint8_t>(dst.g & src.g),
+                 static_cast<uint8_t>(dst.r & src.r), 0};
+    test.key = {static_cast<uint8_t>(colorKey & test.mask.b),
+                static_cast<uint8_t>((colorKey >> 8) & test.mask.g),
+                static_cast<uint8_t>((colorKey >> 16) & test.mask.r), 0};
+    return test;
+}
+
+bool MatchesKey(const KeyTest& test, PixelColor c) {
+    return test.enabled && (c.b & test.mask.b) == test.key.b && (c.g & test.mask.g) == test.key.g &&
+           (c.r & test.mask.r) == test.key.r;
+}
+
+template <int32_t D, int32_t S>
+struct RowsOp {
+    static void Run(uint8_t* dst, const uint8_t* src, int32_t width) {
+        if constexpr (D == S) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * GetBytesPerPixel(D));
+        } else {
+            for (int32_t i = 0; i < width; ++i) {
+                PackPixel<D>(dst + i * GetBytesPerPixel(D), UnpackPixel<S>(src + i * GetBytesPerPixel(S)));
+            }
+        }
+    }
+};
+
+template <int32_t D, int32_t S>
+struct SurfaceRowOp {
+    static void Run(uint8_t* dst, const uint8_t* src, const uint8_t* plane, const KeyTest& key,
+                    int32_t width) {
+        if constexpr (!HasAlphaBits(D)) {
+            RowsOp<D, S>::Run(dst, src, width);
+        } else {
+            for (int32_t i = 0; i < width; ++i) {
+                PixelColor c = UnpackPixel<S>(src + i * GetBytesPerPixel(S));
+                c.a = MatchesKey(key, c) ? 0 : plane != nullptr ? plane[i] : 255;
+                PackPixel<D>(dst + i * GetBytesPerPixel(D), c);
+            }
+        }
+    }
+};
+
+template <int32_t D, int32_t S>
+struct MaskRowOp {
+    static void Run(uint8_t* dst, const uint8_t* src, int32_t width) {
+        if constexpr (HasAlphaBits(D)) {
+            for (int32_t i = 0; i < width; ++i) {
+                SetPixelAlphaBits<D>(dst + i * GetBytesPerPixel(D),
+                                     UnpackPixel<S>(src + i * GetBytesPerPixel(S)).b);
+            }
+        }
+    }
+};
+
+constexpr auto kRowsOps = MakePairTable<RowsOp>();
+constexpr auto kSurfaceRowOps = MakePairTable<SurfaceRowOp>();
+constexpr auto kMaskRowOps = MakePairTable<MaskRowOp>();
+
+const uint8_t* SourceRow(const uint8_t* srcBits, int32_t srcPitch, int32_t height, int32_t y) {
+    return srcBits + static_cast<ptrdiff_t>(height - 1 - y) * srcPitch;
+}
+
+uint8_t* DestinationRow(uint8_t* dstBits, int32_t dstPitch, int32_t y) {
+    return dstBits + static_cast<ptrdiff_t>(y) * dstPitch;
+}
+
+bool ConvertToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
+                      int32_t srcPitch, int32_t srcFormat, const uint8_t* alphaBits, int32_t alphaPitch,
+                      const KeyTest& key, int32_t width, int32_t height) {
+    const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
+    if (pair < 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    if (dstBits == nullptr || srcBits == nullptr) {
+        return false;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* plane =
+            alphaBits != nullptr ? alphaBits + static_cast<ptrdiff_t>(y) * alphaPitch : nullptr;
+        kSurfaceRowOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y),
+                             plane, key, width);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ConvertImageToSurfaceColorKey(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat,
+                                   const uint8_t* srcBits, int32_t srcPitch, int32_t srcFormat,
+                                   const uint8_t* alphaBits, int32_t alphaPitch, uint32_t colorKey,
+                                   int32_t width, int32_t height) {
+    return ConvertToSurface(dstBits, dstPitch, dstFormat, srcBits, srcPitch, srcFormat, alphaBits, alphaPitch,
+                            MakeKeyTest(colorKey, dstFormat, srcFormat), width, height);
+}
+
+bool ConvertImageToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
+                           int32_t srcPitch, int32_t srcFormat, const uint8_t* alphaBits, int32_t alphaPitch,
+                           int32_t width, int32_t height) {
+    return ConvertToSurface(dstBits, dstPitch, dstFormat, srcBits, srcPitch, srcFormat, alphaBits, alphaPitch,
+                            KeyTest{}, width, height);
+}
+
+bool ApplyImageAlphaToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
+                              int32_t srcPitch, int32_t srcFormat, int32_t width, int32_t height) {
+    const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
+    if (pair < 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    if (dstBits == nullptr || srcBits == nullptr) {
+        return false;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        kMaskRowOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y),
+                          width);
+    }
+    return true;
+}
+
+bool ConvertImageRows(uint8_t* dstBits, const uint8_t* srcBits, int32_t dstFormat, int32_t srcFormat,
+                      int32_t dstPitch, int32_t srcPitch, int32_t width, int32_t height) {
+    const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
+    if (pair < 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    if (dstBits == nullptr || srcBits == nullptr) {
+        return false;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        kRowsOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y), width);
+    }
+    return true;
+}
+
+bool AllocAlphaPlane(uint8_t** alphaPlane, size_t size) {
+    Allocator::MemFree(*alphaPlane);
+    *alphaPlane = static_cast<uint8_t*>(Allocator::MemAlloc(size));
+    return *alphaPlane != nullptr;
+}
+
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics2D

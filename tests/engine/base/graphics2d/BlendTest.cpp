@@ -1,0 +1,155 @@
+// The alpha blend of one pixel over another, in every alpha mode and across every pair of formats.
+#include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics2d/blit/Blitter.h"
+#include "tests/engine/base/graphics2d/PixelReference.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace QuonGameSDK4th::Base::Graphics::Graphics2D;
+using CorvelTest::FormatSpec;
+using CorvelTest::kFormatSpecs;
+using CorvelTest::LoadRaw;
+using CorvelTest::RefPack;
+using CorvelTest::RefUnpack;
+using CorvelTest::SamplePixels;
+using CorvelTest::SpecOf;
+using CorvelTest::StoreRaw;
+
+constexpr int kNoPlane = -1;
+
+struct OnePixel {
+    uint32_t pixel;
+    int plane;
+};
+
+// Blends one source pixel over one destination pixel; returns the destination pixel and plane byte.
+OnePixel Blend(int32_t dstFormat, OnePixel dst, int32_t srcFormat, OnePixel src, int opacity,
+               bool keyOn = false, uint32_t key = 0) {
+    uint8_t dstBits[4] = {};
+    uint8_t srcBits[4] = {};
+    StoreRaw(dstBits, SpecOf(dstFormat).bytes, dst.pixel);
+    StoreRaw(srcBits, SpecOf(srcFormat).bytes, src.pixel);
+    uint8_t dstPlane = static_cast<uint8_t>(dst.plane);
+    const uint8_t srcPlane = static_cast<uint8_t>(src.plane);
+    const RECT one = {0, 0, 1, 1};
+    EXPECT_TRUE(DispatchBlendRect(dstBits, srcBits, dstFormat, srcFormat,
+                                  dst.plane == kNoPlane ? nullptr : &dstPlane,
+                                  src.plane == kNoPlane ? nullptr : &srcPlane, keyOn, key, 4, 4, 1, 1,
+                                  opacity, SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
+    return {LoadRaw(dstBits, SpecOf(dstFormat).bytes), dst.plane == kNoPlane ? kNoPlane : dstPlane};
+}
+
+struct BlendCase {
+    const char* what;
+    int32_t dstFormat;
+    OnePixel dst;
+    int32_t srcFormat;
+    OnePixel src;
+    int opacity;
+    OnePixel expected;
+};
+
+constexpr int32_t R8 = FORMAT_R8G8B8, A8 = FORMAT_A8R8G8B8, X8 = FORMAT_X8R8G8B8, R565 = FORMAT_R5G6B5,
+                  X1 = FORMAT_X1R5G5B5, A1 = FORMAT_A1R5G5B5, A4 = FORMAT_A4R4G4B4, X4 = FORMAT_X4R4G4B4,
+                  R332 = FORMAT_R3G3B2, A332 = FORMAT_A8R3G3B2;
+
+TEST(BlendTest, WorkedExamplesOfEachDestinationKind) {
+    // clang-format off
+    const BlendCase cases[] = {
+        {"24-bit over 24-bit at 128", R8, {0x0A0B0C, kNoPlane}, R8, {0x102030, kNoPlane}, 128, {0x0C151D, kNoPlane}},
+        {"the same colour stays although the sum would lose one", R8, {0x646464, kNoPlane}, R8, {0x646464, kNoPlane}, 128, {0x646464, kNoPlane}},
+        {"opacity above 255 counts as 255", R8, {0x000000, kNoPlane}, R8, {0x102030, kNoPlane}, 300, {0x102030, kNoPlane}},
+        {"opacity below 0 counts as 0", R8, {0x000000, kNoPlane}, R8, {0x102030, kNoPlane}, -5, {0x000000, kNoPlane}},
+        {"over a half-transparent pixel", A8, {0x64405060, kNoPlane}, A8, {0xC8405060, kNoPlane}, 255, {0xDD3F4F5F, kNoPlane}},
+        {"into a destination plane of 0", A8, {0x11223344, 0}, A8, {0x80102030, kNoPlane}, 200, {0xFF102030, 100}},
+        {"X8 over X8 keeps the source's byte 3", X8, {0x00445566, kNoPlane}, X8, {0xAB112233, kNoPlane}, 255, {0xAB112233, kNoPlane}},
+        {"24-bit over X8 clears byte 3", X8, {0xCC445566, kNoPlane}, R8, {0x112233, kNoPlane}, 255, {0x00112233, kNoPlane}},
+        {"a blend keeps byte 3", X8, {0xCC000000, kNoPlane}, R8, {0xFF0000, kNoPlane}, 128, {0xCC800000, kNoPlane}},
+        {"red into 565 keeps its top bit", R565, {0x0000, kNoPlane}, R8, {0xFF0000, kNoPlane}, 128, {0x8000, kNoPlane}},
+        {"X1 over X1 copies bit 15", X1, {0x0000, kNoPlane}, X1, {0x801F, kNoPlane}, 255, {0x801F, kNoPlane}},
+        {"transparent A1 source leaves the pixel", R565, {0x1234, kNoPlane}, A1, {0x7FFF, kNoPlane}, 255, {0x1234, kNoPlane}},
+        {"A4 source at its own alpha", R8, {0x000000, kNoPlane}, A4, {0x8F00, kNoPlane}, 255, {0x860000, kNoPlane}},
+        {"over an opaque A1 pixel", A1, {0xFC00, kNoPlane}, R8, {0x0000F8, kNoPlane}, 128, {0xBC0F, kNoPlane}},
+        {"over a transparent A1 pixel", A1, {0x7C00, kNoPlane}, R8, {0x0000F8, kNoPlane}, 10, {0x801F, kNoPlane}},
+        {"same colour, opaque A1", A1, {0xFFFF, kNoPlane}, R8, {0xF8F8F8, kNoPlane}, 128, {0xFFFF, kNoPlane}},
+        {"same colour, transparent A1", A1, {0x7FFF, kNoPlane}, R8, {0xF8F8F8, kNoPlane}, 128, {0xFFFF, kNoPlane}},
+        {"over an A4 pixel", A4, {0x8F00, kNoPlane}, R8, {0x0000F0, kNoPlane}, 128, {0xC509, kNoPlane}},
+        {"a blend keeps the X4 nibble", X4, {0x5A00, kNoPlane}, R8, {0x0000F0, kNoPlane}, 128, {0x5407, kNoPlane}},
+        {"a replacement sets the X4 nibble", X4, {0x5A00, kNoPlane}, R8, {0x0000F0, kNoPlane}, 255, {0xF00F, kNoPlane}},
+        {"X4 over X4 copies the nibble", X4, {0x5A00, kNoPlane}, X4, {0x30F0, kNoPlane}, 255, {0x30F0, kNoPlane}},
+        {"A4 with a destination plane", A4, {0x8F00, 200}, R8, {0x0000F0, kNoPlane}, 128, {0xF40A, 183}},
+        {"A4 with a destination plane of 0", A4, {0x8F00, 0}, R8, {0x0000F0, kNoPlane}, 128, {0xF00F, 128}},
+        {"transparent A1 with a destination plane", A1, {0x7C00, 200}, R8, {0x0000F8, kNoPlane}, 128, {0x801F, 128}},
+        {"over an R3G3B2 byte", R332, {0xE0, kNoPlane}, R8, {0x0000FF, kNoPlane}, 128, {0x62, kNoPlane}},
+        {"over an A8R3G3B2 pixel", A332, {0x80E0, kNoPlane}, R8, {0x0000FF, kNoPlane}, 128, {0xBF42, kNoPlane}},
+        {"over a transparent A8R3G3B2 pixel", A332, {0x00E0, kNoPlane}, R8, {0x0000FF, kNoPlane}, 128, {0x8003, kNoPlane}},
+        {"A8R3G3B2 with a destination plane", A332, {0x80E0, 128}, R8, {0x0000FF, kNoPlane}, 128, {0xFF23, 159}},
+        {"transparent A8R3G3B2 with a plane", A332, {0x00E0, 50}, R8, {0x0000FF, kNoPlane}, 128, {0xFF03, 128}},
+        {"R3G3B2 with a destination plane", R332, {0xE0, 200}, R8, {0x0000FF, kNoPlane}, 128, {0x62, 227}},
+        {"R3G3B2 with a destination plane of 0", R332, {0xE0, 0}, R8, {0x0000FF, kNoPlane}, 128, {0x03, 128}},
+        {"half-transparent source over its own colour", R332, {0xE0, kNoPlane}, A332, {0x80E0, kNoPlane}, 255, {0xC0, kNoPlane}},
+        {"equal A8R3G3B2 pixels stay", A332, {0x80E0, kNoPlane}, A332, {0x80E0, kNoPlane}, 77, {0x80E0, kNoPlane}},
+        {"source plane at 128", R8, {0x000000, kNoPlane}, R8, {0xFF0000, 200}, 128, {0x640000, kNoPlane}},
+        {"both planes add and clamp", R8, {0x000000, 255}, R8, {0xFF0000, 200}, 128, {0x490000, 255}},
+        {"both planes at opacity 0", R8, {0x000000, 10}, R8, {0xFF0000, 255}, 0, {0x000000, 10}},
+        {"both planes with a source plane of 0", R8, {0x000000, 10}, R8, {0xFF0000, 0}, 255, {0x000000, 10}},
+    };
+    // clang-format on
+    for (const BlendCase& c : cases) {
+        const OnePixel result = Blend(c.dstFormat, c.dst, c.srcFormat, c.src, c.opacity);
+        EXPECT_EQ(result.pixel, c.expected.pixel) << c.what << std::hex << " got " << result.pixel;
+        EXPECT_EQ(result.plane, c.expected.plane) << c.what;
+    }
+}
+
+TEST(BlendTest, KeyedSourcePixelsLeaveTheDestination) {
+    // The key comes in the source's precision with alpha 0xFF.
+    const uint32_t greenKey = 0xFF00FC00;
+    EXPECT_EQ(Blend(R8, {0x123456, kNoPlane}, R565, {0x07E0, kNoPlane}, 255, true, greenKey).pixel,
+              0x123456u);
+    EXPECT_EQ(Blend(R8, {0x123456, kNoPlane}, R565, {0x001F, kNoPlane}, 255, true, greenKey).pixel,
+              0x0000F8u);
+    // A key whose alpha is 0 hides no pixel of a source without alpha.
+    EXPECT_EQ(Blend(R8, {0x123456, kNoPlane}, R565, {0x07E0, kNoPlane}, 255, true, 0x0000FC00).pixel,
+              0x00FC00u);
+    // Without the key flag the key plays no part.
+    EXPECT_EQ(Blend(R8, {0x123456, kNoPlane}, R565, {0x07E0, kNoPlane}, 255, false, greenKey).pixel,
+              0x00FC00u);
+}
+
+TEST(BlendTest, EveryPairReplacesAtFullOpacityAndKeepsAtZero) {
+    for (const FormatSpec& d : kFormatSpecs) {
+        for (const FormatSpec& s : kFormatSpecs) {
+            // An opaque source colour over a different destination colour.
+            const uint32_t raw = SamplePixels(s)[2] | s.alpha;
+            const uint32_t old = SamplePixels(d)[3];
+            PixelColor colour = RefUnpack(s, raw);
+            colour.a = 255;
+            const uint32_t replaced = d.code == s.code && d.alpha == 0 ? raw : RefPack(d, colour);
+            EXPECT_EQ(Blend(d.code, {old, kNoPlane}, s.code, {raw, kNoPlane}, 255).pixel, replaced)
+                << s.name << " onto " << d.name;
+            EXPECT_EQ(Blend(d.code, {old, kNoPlane}, s.code, {raw, kNoPlane}, 0).pixel, old)
+                << s.name << " onto " << d.name;
+            const OnePixel planed = Blend(d.code, {old, 0}, s.code, {raw, 255}, 255);
+            EXPECT_EQ(planed.pixel, replaced) << s.name << " onto " << d.name << " with planes";
+            EXPECT_EQ(planed.plane, 255) << s.name << " onto " << d.name << " with planes";
+        }
+    }
+}
+
+TEST(BlendTest, RefusedFormatsAndClippedAwayRectangles) {
+    uint8_t dst[4] = {1, 2, 3, 4};
+    const uint8_t src[4] = {};
+    const RECT one = {0, 0, 1, 1};
+    EXPECT_FALSE(DispatchBlendRect(dst, src, FORMAT_A8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255,
+                                   SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
+    EXPECT_FALSE(DispatchBlendRect(dst, nullptr, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255,
+                                   SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
+    EXPECT_TRUE(DispatchBlendRect(dst, src, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255, SIZE{1, 1},
+                                  SIZE{1, 1}, RECT{5, 5, 6, 6}, POINT{}, one));
+    EXPECT_EQ(LoadRaw(dst, 4), 0x04030201u);
+}
+
+} // namespace
