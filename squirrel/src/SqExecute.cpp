@@ -42,6 +42,16 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
     SQObjectPtr* R;
     const SqInstruction* ip;
     SQObjectPtr tmp;
+    const SqInstruction* i;
+    // Each handler jumps straight to the next one, so every opcode has its own dispatch branch to predict.
+#define SQ_DISPATCH_LABEL(op) &&L_##op,
+    static void* const kDispatch[] = {SQ_OPCODES(SQ_DISPATCH_LABEL)};
+#undef SQ_DISPATCH_LABEL
+#define NEXT()                                                                                               \
+    do {                                                                                                     \
+        i = ip++;                                                                                            \
+        goto* kDispatch[i->op];                                                                              \
+    } while (0)
 
 #define LOAD_FRAME()                                                                                         \
     do {                                                                                                     \
@@ -62,103 +72,115 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
 
     LOAD_FRAME();
     for (;;) {
-        const SqInstruction& i = *ip++;
-        switch (i.op) {
+        i = ip++;
+        switch (i->op) {
         case OP_LOADNULL:
-            for (SQInteger n = 0; n < i.b; ++n)
-                R[i.a + n].Null();
-            continue;
+        L_OP_LOADNULL:
+            for (SQInteger n = 0; n < i->b; ++n)
+                R[i->a + n].Null();
+            NEXT();
         case OP_LOADK:
-            R[i.a] = K[i.arg];
-            continue;
+        L_OP_LOADK:
+            R[i->a] = K[i->arg];
+            NEXT();
         case OP_LOADINT:
-            R[i.a] = static_cast<SQInteger>(i.arg);
-            continue;
-        case OP_LOADFLOAT: {
+        L_OP_LOADINT:
+            R[i->a] = static_cast<SQInteger>(i->arg);
+            NEXT();
+        case OP_LOADFLOAT:
+        L_OP_LOADFLOAT : {
             SQFloat f;
-            memcpy(&f, &i.arg, sizeof(f));
-            R[i.a] = f;
-            continue;
+            memcpy(&f, &i->arg, sizeof(f));
+            R[i->a] = f;
+            NEXT();
         }
         case OP_LOADBOOL:
-            R[i.a] = i.b != 0;
-            continue;
+        L_OP_LOADBOOL:
+            R[i->a] = i->b != 0;
+            NEXT();
         case OP_LOADROOT:
-            R[i.a] = m_rootTable;
-            continue;
+        L_OP_LOADROOT:
+            R[i->a] = m_rootTable;
+            NEXT();
         case OP_MOVE:
-            R[i.a] = R[i.b];
-            continue;
+        L_OP_MOVE:
+            R[i->a] = R[i->b];
+            NEXT();
         case OP_GETOUTER:
-            R[i.a] = cl->m_outers[i.arg];
-            continue;
+        L_OP_GETOUTER:
+            R[i->a] = cl->m_outers[i->arg];
+            NEXT();
         case OP_SETOUTER:
-            cl->m_outers[i.arg] = R[i.a];
-            continue;
-        case OP_IDENT: {
+        L_OP_SETOUTER:
+            cl->m_outers[i->arg] = R[i->a];
+            NEXT();
+        case OP_IDENT:
+        L_OP_IDENT : {
             const SQObjectPtr& self = R[0];
             if (self._type == OT_TABLE) {
                 CSqTable* t = _table(self);
-                if (SQObjectPtr* p = t->Find(K[i.arg])) {
-                    R[i.a] = *p;
-                    continue;
+                if (SQObjectPtr* p = t->Find(K[i->arg])) {
+                    R[i->a] = *p;
+                    NEXT();
                 }
                 if (!t->m_delegate && m_rootTable._type == OT_TABLE) {
-                    if (SQObjectPtr* p = _table(m_rootTable)->Find(K[i.arg])) {
-                        R[i.a] = *p;
-                        continue;
+                    if (SQObjectPtr* p = _table(m_rootTable)->Find(K[i->arg])) {
+                        R[i->a] = *p;
+                        NEXT();
                     }
                 }
             }
             SAVE_IP();
             SQObjectPtr selfCopy = R[0];
-            if (!Get(selfCopy, K[i.arg], tmp, false, true)) {
+            if (!Get(selfCopy, K[i->arg], tmp, false, true)) {
                 RELOAD();
-                RaiseIdxError(K[i.arg]);
+                RaiseIdxError(K[i->arg]);
                 goto error;
             }
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_GETK: {
-            const SQObjectPtr& self = R[i.b];
+        case OP_GETK:
+        L_OP_GETK : {
+            const SQObjectPtr& self = R[i->b];
             if (self._type == OT_TABLE) {
-                if (SQObjectPtr* p = _table(self)->Find(K[i.arg])) {
-                    R[i.a] = *p;
-                    continue;
+                if (SQObjectPtr* p = _table(self)->Find(K[i->arg])) {
+                    R[i->a] = *p;
+                    NEXT();
                 }
             } else if (self._type == OT_INSTANCE) {
-                if (_instance(self)->Get(K[i.arg], tmp)) {
-                    R[i.a] = std::move(tmp);
-                    continue;
+                if (_instance(self)->Get(K[i->arg], tmp)) {
+                    R[i->a] = std::move(tmp);
+                    NEXT();
                 }
             }
             SAVE_IP();
             SQObjectPtr selfCopy = self;
-            if (!Get(selfCopy, K[i.arg], tmp, false, false)) {
+            if (!Get(selfCopy, K[i->arg], tmp, false, false)) {
                 RELOAD();
-                RaiseIdxError(K[i.arg]);
+                RaiseIdxError(K[i->arg]);
                 goto error;
             }
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_GET: {
-            const SQObjectPtr& self = R[i.b];
-            const SQObjectPtr& key = R[i.c];
+        case OP_GET:
+        L_OP_GET : {
+            const SQObjectPtr& self = R[i->b];
+            const SQObjectPtr& key = R[i->c];
             if (self._type == OT_ARRAY && key._type == OT_INTEGER) {
                 CSqArray* a = _array(self);
                 SQInteger idx = _integer(key);
                 if (idx >= 0 && idx < a->Size()) {
-                    R[i.a] = a->m_values[idx];
-                    continue;
+                    R[i->a] = a->m_values[idx];
+                    NEXT();
                 }
             } else if (self._type == OT_TABLE) {
                 if (SQObjectPtr* p = _table(self)->Find(key)) {
-                    R[i.a] = *p;
-                    continue;
+                    R[i->a] = *p;
+                    NEXT();
                 }
             }
             SAVE_IP();
@@ -169,149 +191,166 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 goto error;
             }
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_SETK: {
-            const SQObjectPtr& self = R[i.a];
+        case OP_SETK:
+        L_OP_SETK : {
+            const SQObjectPtr& self = R[i->a];
             if (self._type == OT_TABLE) {
-                if (SQObjectPtr* p = _table(self)->Find(K[i.arg])) {
-                    *p = R[i.b];
-                    continue;
+                if (SQObjectPtr* p = _table(self)->Find(K[i->arg])) {
+                    *p = R[i->b];
+                    NEXT();
                 }
             }
             SAVE_IP();
-            SQObjectPtr selfCopy = self, val = R[i.b];
-            if (!Set(selfCopy, K[i.arg], val, i.c != 0))
+            SQObjectPtr selfCopy = self, val = R[i->b];
+            if (!Set(selfCopy, K[i->arg], val, i->c != 0))
                 goto error_reload;
             RELOAD();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_SET: {
-            const SQObjectPtr& self = R[i.a];
-            const SQObjectPtr& key = R[i.b];
+        case OP_SET:
+        L_OP_SET : {
+            const SQObjectPtr& self = R[i->a];
+            const SQObjectPtr& key = R[i->b];
             if (self._type == OT_ARRAY && key._type == OT_INTEGER) {
                 CSqArray* a = _array(self);
                 SQInteger idx = _integer(key);
                 if (idx >= 0 && idx < a->Size()) {
-                    a->m_values[idx] = R[i.c];
-                    continue;
+                    a->m_values[idx] = R[i->c];
+                    NEXT();
                 }
             } else if (self._type == OT_TABLE) {
                 if (SQObjectPtr* p = _table(self)->Find(key)) {
-                    *p = R[i.c];
-                    continue;
+                    *p = R[i->c];
+                    NEXT();
                 }
             }
             SAVE_IP();
-            SQObjectPtr selfCopy = self, keyCopy = key, val = R[i.c];
+            SQObjectPtr selfCopy = self, keyCopy = key, val = R[i->c];
             if (!Set(selfCopy, keyCopy, val, false))
                 goto error_reload;
             RELOAD();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_NEWSLOT: {
+        case OP_NEWSLOT:
+        L_OP_NEWSLOT : {
             SAVE_IP();
-            SQObjectPtr selfCopy = R[i.a], keyCopy = R[i.b], val = R[i.c];
+            SQObjectPtr selfCopy = R[i->a], keyCopy = R[i->b], val = R[i->c];
             if (!NewSlot(selfCopy, keyCopy, val, false))
                 goto error_reload;
             RELOAD();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_NEWSLOTK: {
-            if (R[i.a]._type == OT_TABLE && !_table(R[i.a])->m_delegate) {
-                _table(R[i.a])->NewSlot(K[i.arg], R[i.b]);
-                continue;
+        case OP_NEWSLOTK:
+        L_OP_NEWSLOTK : {
+            if (R[i->a]._type == OT_TABLE && !_table(R[i->a])->m_delegate) {
+                _table(R[i->a])->NewSlot(K[i->arg], R[i->b]);
+                NEXT();
             }
             SAVE_IP();
-            SQObjectPtr selfCopy = R[i.a], val = R[i.b];
-            if (!NewSlot(selfCopy, K[i.arg], val, false))
+            SQObjectPtr selfCopy = R[i->a], val = R[i->b];
+            if (!NewSlot(selfCopy, K[i->arg], val, false))
                 goto error_reload;
             RELOAD();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_CLASSSLOT: {
+        case OP_CLASSSLOT:
+        L_OP_CLASSSLOT : {
             SAVE_IP();
-            if (R[i.a]._type != OT_CLASS) {
+            if (R[i->a]._type != OT_CLASS) {
                 RaiseError("class expected");
                 goto error;
             }
-            SQObjectPtr cls = R[i.a], key = R[i.b], val = R[i.c];
-            if (!NewSlot(cls, key, val, (i.arg & 1) != 0))
+            SQObjectPtr cls = R[i->a], key = R[i->b], val = R[i->c];
+            if (!NewSlot(cls, key, val, (i->arg & 1) != 0))
                 goto error_reload;
             RELOAD();
-            if (i.arg & 2)
-                _class(cls)->SetAttributes(key, R[i.c + 1]);
-            continue;
+            if (i->arg & 2)
+                _class(cls)->SetAttributes(key, R[i->c + 1]);
+            goto next_after_cleanup;
         }
-        case OP_DELETE: {
+        case OP_DELETE:
+        L_OP_DELETE : {
             SAVE_IP();
-            SQObjectPtr selfCopy = R[i.b], keyCopy = R[i.c];
+            SQObjectPtr selfCopy = R[i->b], keyCopy = R[i->c];
             if (!DeleteSlot(selfCopy, keyCopy, tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_ADD: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        case OP_ADD:
+        L_OP_ADD : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             if (BothInt(b, c)) {
-                R[i.a] = WrapAdd(_integer(b), _integer(c));
-                continue;
+                R[i->a] = WrapAdd(_integer(b), _integer(c));
+                NEXT();
             }
             if (BothNumeric(b, c)) {
-                R[i.a] = ToFloat(b) + ToFloat(c);
-                continue;
+                R[i->a] = ToFloat(b) + ToFloat(c);
+                NEXT();
             }
             goto arith_slow;
         }
-        case OP_SUB: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        case OP_SUB:
+        L_OP_SUB : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             if (BothInt(b, c)) {
-                R[i.a] = WrapSub(_integer(b), _integer(c));
-                continue;
+                R[i->a] = WrapSub(_integer(b), _integer(c));
+                NEXT();
             }
             if (BothNumeric(b, c)) {
-                R[i.a] = ToFloat(b) - ToFloat(c);
-                continue;
+                R[i->a] = ToFloat(b) - ToFloat(c);
+                NEXT();
             }
             goto arith_slow;
         }
-        case OP_MUL: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        case OP_MUL:
+        L_OP_MUL : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             if (BothInt(b, c)) {
-                R[i.a] = WrapMul(_integer(b), _integer(c));
-                continue;
+                R[i->a] = WrapMul(_integer(b), _integer(c));
+                NEXT();
             }
             if (BothNumeric(b, c)) {
-                R[i.a] = ToFloat(b) * ToFloat(c);
-                continue;
+                R[i->a] = ToFloat(b) * ToFloat(c);
+                NEXT();
             }
             goto arith_slow;
         }
         case OP_DIV:
+        L_OP_DIV:
         case OP_MOD:
+        L_OP_MOD:
         arith_slow : {
             SAVE_IP();
             static const SQInteger kArith[] = {ARITH_ADD, ARITH_SUB, ARITH_MUL, ARITH_DIV, ARITH_MOD};
-            SQObjectPtr b = R[i.b], c = R[i.c];
-            if (!Arith(kArith[i.op - OP_ADD], b, c, tmp))
+            SQObjectPtr b = R[i->b], c = R[i->c];
+            if (!Arith(kArith[i->op - OP_ADD], b, c, tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
         case OP_BAND:
+        L_OP_BAND:
         case OP_BOR:
+        L_OP_BOR:
         case OP_BXOR:
+        L_OP_BXOR:
         case OP_SHL:
+        L_OP_SHL:
         case OP_SHR:
-        case OP_USHR: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        L_OP_SHR:
+        case OP_USHR:
+        L_OP_USHR : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             if (!BothInt(b, c)) {
                 SAVE_IP();
                 RaiseError("bitwise op between '%s' and '%s'", TypeName(b._type), TypeName(c._type));
@@ -319,7 +358,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             SQInteger x = _integer(b), y = _integer(c);
             SQInteger r;
-            switch (i.op) {
+            switch (i->op) {
             case OP_BAND:
                 r = x & y;
                 break;
@@ -339,101 +378,116 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 r = static_cast<SQInteger>(static_cast<SQUnsignedInteger>(x) >> (y & 31));
                 break;
             }
-            R[i.a] = r;
-            continue;
+            R[i->a] = r;
+            NEXT();
         }
-        case OP_INC: {
-            const SQObjectPtr& b = R[i.b];
+        case OP_INC:
+        L_OP_INC : {
+            const SQObjectPtr& b = R[i->b];
             if (b._type == OT_INTEGER) {
-                R[i.a] = WrapAdd(_integer(b), i.arg);
-                continue;
+                R[i->a] = WrapAdd(_integer(b), i->arg);
+                NEXT();
             }
             if (b._type == OT_FLOAT) {
-                R[i.a] = _float(b) + static_cast<SQFloat>(i.arg);
-                continue;
+                R[i->a] = _float(b) + static_cast<SQFloat>(i->arg);
+                NEXT();
             }
             SAVE_IP();
             SQObjectPtr bc = b;
-            if (!Arith(ARITH_ADD, bc, SQObjectPtr(static_cast<SQInteger>(i.arg)), tmp))
+            if (!Arith(ARITH_ADD, bc, SQObjectPtr(static_cast<SQInteger>(i->arg)), tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_NEG: {
+        case OP_NEG:
+        L_OP_NEG : {
             SAVE_IP();
-            SQObjectPtr b = R[i.b];
+            SQObjectPtr b = R[i->b];
             if (!Negate(b, tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
         case OP_NOT:
-            R[i.a] = IsFalse(R[i.b]);
-            continue;
+        L_OP_NOT:
+            R[i->a] = IsFalse(R[i->b]);
+            NEXT();
         case OP_BNOT:
-            if (R[i.b]._type != OT_INTEGER) {
+        L_OP_BNOT:
+            if (R[i->b]._type != OT_INTEGER) {
                 SAVE_IP();
-                RaiseError("attempt to perform a bitwise op on a %s", TypeName(R[i.b]._type));
+                RaiseError("attempt to perform a bitwise op on a %s", TypeName(R[i->b]._type));
                 goto error;
             }
-            R[i.a] = ~_integer(R[i.b]);
-            continue;
+            R[i->a] = ~_integer(R[i->b]);
+            NEXT();
         case OP_EQ:
-        case OP_NE: {
-            bool eq = IsEqual(R[i.b], R[i.c]);
-            R[i.a] = i.op == OP_EQ ? eq : !eq;
-            continue;
+        L_OP_EQ:
+        case OP_NE:
+        L_OP_NE : {
+            bool eq = IsEqual(R[i->b], R[i->c]);
+            R[i->a] = i->op == OP_EQ ? eq : !eq;
+            NEXT();
         }
         case OP_LT:
+        L_OP_LT:
         case OP_LE:
+        L_OP_LE:
         case OP_GT:
-        case OP_GE: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        L_OP_GT:
+        case OP_GE:
+        L_OP_GE : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             bool res;
             if (BothInt(b, c)) {
                 SQInteger x = _integer(b), y = _integer(c);
-                res = i.op == OP_LT ? x < y : i.op == OP_LE ? x <= y : i.op == OP_GT ? x > y : x >= y;
+                res = i->op == OP_LT ? x < y : i->op == OP_LE ? x <= y : i->op == OP_GT ? x > y : x >= y;
             } else {
                 SAVE_IP();
                 SQObjectPtr bc = b, cc = c;
-                if (!CmpOp(i.op - OP_LT, bc, cc, res))
+                if (!CmpOp(i->op - OP_LT, bc, cc, res))
                     goto error_reload;
                 RELOAD();
             }
-            R[i.a] = res;
-            continue;
+            R[i->a] = res;
+            goto next_after_cleanup;
         }
-        case OP_CMP3: {
+        case OP_CMP3:
+        L_OP_CMP3 : {
             SAVE_IP();
-            SQObjectPtr b = R[i.b], c = R[i.c];
+            SQObjectPtr b = R[i->b], c = R[i->c];
             SQInteger res;
             if (!ObjCmp(b, c, res))
                 goto error_reload;
             RELOAD();
-            R[i.a] = res;
-            continue;
+            R[i->a] = res;
+            goto next_after_cleanup;
         }
         case OP_JMP:
-            JUMP(i.arg);
-            continue;
+        L_OP_JMP:
+            JUMP(i->arg);
+            NEXT();
         case OP_JZ:
-            if (IsFalse(R[i.a]))
-                JUMP(i.arg);
-            continue;
+        L_OP_JZ:
+            if (IsFalse(R[i->a]))
+                JUMP(i->arg);
+            NEXT();
         case OP_JNZ:
-            if (!IsFalse(R[i.a]))
-                JUMP(i.arg);
-            continue;
-        case OP_JCMP: {
-            const SQObjectPtr& b = R[i.b];
-            const SQObjectPtr& c = R[i.c];
+        L_OP_JNZ:
+            if (!IsFalse(R[i->a]))
+                JUMP(i->arg);
+            NEXT();
+        case OP_JCMP:
+        L_OP_JCMP : {
+            const SQObjectPtr& b = R[i->b];
+            const SQObjectPtr& c = R[i->c];
             bool res;
             if (BothInt(b, c)) {
                 SQInteger x = _integer(b), y = _integer(c);
-                switch (i.a) {
+                switch (i->a) {
                 case OP_LT:
                     res = x < y;
                     break;
@@ -453,24 +507,26 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                     res = x != y;
                     break;
                 }
-            } else if (i.a == OP_EQ || i.a == OP_NE) {
-                res = IsEqual(b, c) == (i.a == OP_EQ);
+            } else if (i->a == OP_EQ || i->a == OP_NE) {
+                res = IsEqual(b, c) == (i->a == OP_EQ);
             } else {
                 SAVE_IP();
                 SQObjectPtr bc = b, cc = c;
-                if (!CmpOp(i.a - OP_LT, bc, cc, res))
+                if (!CmpOp(i->a - OP_LT, bc, cc, res))
                     goto error_reload;
                 RELOAD();
             }
             if (!res)
-                JUMP(i.arg);
-            continue;
+                JUMP(i->arg);
+            goto next_after_cleanup;
         }
         case OP_PREPCALL:
-        case OP_PREPCALLK: {
+        L_OP_PREPCALL:
+        case OP_PREPCALLK:
+        L_OP_PREPCALLK : {
             SAVE_IP();
-            SQObjectPtr obj = R[i.b];
-            const SQObjectPtr& key = i.op == OP_PREPCALLK ? K[i.arg] : R[i.c];
+            SQObjectPtr obj = R[i->b];
+            const SQObjectPtr& key = i->op == OP_PREPCALLK ? K[i->arg] : R[i->c];
             bool found = false;
             if (obj._type == OT_INSTANCE) {
                 found = _instance(obj)->Get(key, tmp);
@@ -482,44 +538,47 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             if (!found) {
                 SQObjectPtr keyCopy = key;
-                if (!Get(obj, keyCopy, tmp, false, i.op == OP_PREPCALLK && i.c != 0)) {
+                if (!Get(obj, keyCopy, tmp, false, i->op == OP_PREPCALLK && i->c != 0)) {
                     RELOAD();
                     RaiseIdxError(keyCopy);
                     goto error;
                 }
                 RELOAD();
             }
-            R[i.a] = std::move(tmp);
-            R[i.a + 1] = std::move(obj);
-            continue;
+            R[i->a] = std::move(tmp);
+            R[i->a + 1] = std::move(obj);
+            goto next_after_cleanup;
         }
-        case OP_CALL: {
+        case OP_CALL:
+        L_OP_CALL : {
             SAVE_IP();
-            const SQObjectPtr& fn = R[i.a];
+            const SQObjectPtr& fn = R[i->a];
             if (fn._type == OT_CLOSURE && !_funcproto(_closure(fn)->m_proto)->m_generator) {
-                if (!_StartCall(_closure(fn), i.b, ci->m_base + i.a + 1, ci->m_base + i.a, false))
+                if (!_StartCall(_closure(fn), i->b, ci->m_base + i->a + 1, ci->m_base + i->a, false))
                     goto error_reload;
                 LOAD_FRAME();
-                continue;
+                NEXT();
             }
             bool suspended = false;
-            if (!_CallInExecute(ci->m_base + i.a, i.b, ci->m_base + i.a, suspended, allowSuspend, raiseerror))
+            if (!_CallInExecute(ci->m_base + i->a, i->b, ci->m_base + i->a, suspended, allowSuspend,
+                                raiseerror))
                 goto error_reload;
             RELOAD();
             if (suspended) {
-                _Suspend(ci->m_base + i.a, rootFrame);
+                _Suspend(ci->m_base + i->a, rootFrame);
                 outres = m_suspendValue;
                 m_suspendValue.Null();
                 m_curRaiseError = savedRaise;
                 --m_nestedExecs;
                 return true;
             }
-            continue;
+            NEXT();
         }
-        case OP_RETURN: {
+        case OP_RETURN:
+        L_OP_RETURN : {
             SQObjectPtr ret;
-            if (i.b)
-                ret = R[i.a];
+            if (i->b)
+                ret = R[i->a];
             bool root = ci->m_root;
             SQInteger target = ci->m_target;
             _PopFrame();
@@ -531,143 +590,158 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             m_stack[target] = std::move(ret);
             LOAD_FRAME();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_CLOSURE: {
+        case OP_CLOSURE:
+        L_OP_CLOSURE : {
             if (m_ss->m_gcCount > m_ss->m_gcThreshold)
                 m_ss->CollectCycles();
-            CSqFunctionProto* fp = _funcproto(proto->m_functions[i.arg]);
+            CSqFunctionProto* fp = _funcproto(proto->m_functions[i->arg]);
             CSqClosure* c = new CSqClosure(m_ss, fp);
             tmp = SQObjectPtr(OT_CLOSURE, c);
             c->m_outers.reserve(fp->m_outers.size());
             for (const SqOuterVar& ov : fp->m_outers)
                 c->m_outers.push_back(ov.m_fromLocal ? R[ov.m_index] : cl->m_outers[ov.m_index]);
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            NEXT();
         }
         case OP_NEWTABLE:
+        L_OP_NEWTABLE:
             if (m_ss->m_gcCount > m_ss->m_gcThreshold)
                 m_ss->CollectCycles();
-            R[i.a] = SQObjectPtr(OT_TABLE, CSqTable::Create(m_ss, i.arg));
-            continue;
-        case OP_NEWARRAY: {
+            R[i->a] = SQObjectPtr(OT_TABLE, CSqTable::Create(m_ss, i->arg));
+            NEXT();
+        case OP_NEWARRAY:
+        L_OP_NEWARRAY : {
             if (m_ss->m_gcCount > m_ss->m_gcThreshold)
                 m_ss->CollectCycles();
             CSqArray* a = CSqArray::Create(m_ss, 0);
-            R[i.a] = SQObjectPtr(OT_ARRAY, a);
-            a->m_values.reserve(i.arg);
-            continue;
+            R[i->a] = SQObjectPtr(OT_ARRAY, a);
+            a->m_values.reserve(i->arg);
+            NEXT();
         }
         case OP_APPEND:
-            _array(R[i.a])->m_values.push_back(R[i.b]);
-            continue;
-        case OP_NEWCLASS: {
+        L_OP_APPEND:
+            _array(R[i->a])->m_values.push_back(R[i->b]);
+            NEXT();
+        case OP_NEWCLASS:
+        L_OP_NEWCLASS : {
             SAVE_IP();
             CSqClass* base = nullptr;
-            if (i.b != 255) {
-                if (R[i.b]._type != OT_CLASS) {
-                    RaiseError("trying to inherit from a %s", TypeName(R[i.b]._type));
+            if (i->b != 255) {
+                if (R[i->b]._type != OT_CLASS) {
+                    RaiseError("trying to inherit from a %s", TypeName(R[i->b]._type));
                     goto error;
                 }
-                base = _class(R[i.b]);
+                base = _class(R[i->b]);
             }
             CSqClass* c = new CSqClass(m_ss, base);
             SQObjectPtr cls(OT_CLASS, c);
-            if (i.c != 255)
-                c->m_attributes = R[i.c];
+            if (i->c != 255)
+                c->m_attributes = R[i->c];
             if (base && base->m_metaMethods[MT_INHERITED]._type != OT_NULL) {
                 SQObjectPtr baseObj(OT_CLASS, base);
                 if (!CallMetaMethod(base->m_metaMethods[MT_INHERITED], baseObj, 1, &cls, tmp))
                     goto error_reload;
                 RELOAD();
             }
-            R[i.a] = std::move(cls);
-            continue;
+            R[i->a] = std::move(cls);
+            NEXT();
         }
-        case OP_FOREACH: {
+        case OP_FOREACH:
+        L_OP_FOREACH : {
             SAVE_IP();
             bool done = false, genStep = false;
-            if (!ForeachStep(ci->m_base + i.a, done, genStep))
+            if (!ForeachStep(ci->m_base + i->a, done, genStep))
                 goto error_reload;
             if (genStep) {
                 LOAD_FRAME();
-                continue;
+                NEXT();
             }
             RELOAD();
             if (done)
-                JUMP(i.arg);
-            continue;
+                JUMP(i->arg);
+            NEXT();
         }
         case OP_POSTFOREACH:
-            if (R[i.a]._type == OT_GENERATOR && _generator(R[i.a])->m_state == CSqGenerator::Dead)
-                JUMP(i.arg);
-            continue;
-        case OP_PUSHTRAP: {
+        L_OP_POSTFOREACH:
+            if (R[i->a]._type == OT_GENERATOR && _generator(R[i->a])->m_state == CSqGenerator::Dead)
+                JUMP(i->arg);
+            NEXT();
+        case OP_PUSHTRAP:
+        L_OP_PUSHTRAP : {
             SqTrap t;
             t.m_frame = static_cast<SQInteger>(m_frames.size()) - 1;
-            t.m_ip = ip + i.arg;
-            t.m_target = ci->m_base + i.a;
+            t.m_ip = ip + i->arg;
+            t.m_target = ci->m_base + i->a;
             t.m_top = 0;
             m_traps.push_back(t);
             ci->m_traps++;
-            continue;
+            NEXT();
         }
         case OP_POPTRAP:
-            for (SQInteger n = 0; n < i.arg; ++n) {
+        L_OP_POPTRAP:
+            for (SQInteger n = 0; n < i->arg; ++n) {
                 m_traps.pop_back();
                 ci->m_traps--;
             }
-            continue;
+            NEXT();
         case OP_THROW:
+        L_OP_THROW:
             SAVE_IP();
-            RaiseErrorObject(R[i.a]);
+            RaiseErrorObject(R[i->a]);
             goto error;
-        case OP_TYPEOF: {
+        case OP_TYPEOF:
+        L_OP_TYPEOF : {
             SAVE_IP();
-            SQObjectPtr b = R[i.b];
+            SQObjectPtr b = R[i->b];
             if (!TypeOf(b, tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_CLONE: {
+        case OP_CLONE:
+        L_OP_CLONE : {
             SAVE_IP();
-            SQObjectPtr b = R[i.b];
+            SQObjectPtr b = R[i->b];
             if (!Clone(b, tmp))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(tmp);
-            continue;
+            R[i->a] = std::move(tmp);
+            goto next_after_cleanup;
         }
-        case OP_IN: {
+        case OP_IN:
+        L_OP_IN : {
             SAVE_IP();
-            SQObjectPtr key = R[i.b], obj = R[i.c];
+            SQObjectPtr key = R[i->b], obj = R[i->c];
             bool found = Get(obj, key, tmp, true, false);
             RELOAD();
-            R[i.a] = found;
-            continue;
+            R[i->a] = found;
+            goto next_after_cleanup;
         }
-        case OP_INSTANCEOF: {
-            if (R[i.c]._type != OT_CLASS) {
+        case OP_INSTANCEOF:
+        L_OP_INSTANCEOF : {
+            if (R[i->c]._type != OT_CLASS) {
                 SAVE_IP();
-                RaiseError("cannot apply instanceof between a %s and a %s", TypeName(R[i.b]._type),
-                           TypeName(R[i.c]._type));
+                RaiseError("cannot apply instanceof between a %s and a %s", TypeName(R[i->b]._type),
+                           TypeName(R[i->c]._type));
                 goto error;
             }
-            bool res = R[i.b]._type == OT_INSTANCE && _instance(R[i.b])->InstanceOf(_class(R[i.c]));
-            R[i.a] = res;
-            continue;
+            bool res = R[i->b]._type == OT_INSTANCE && _instance(R[i->b])->InstanceOf(_class(R[i->c]));
+            R[i->a] = res;
+            NEXT();
         }
-        case OP_YIELD: {
+        case OP_YIELD:
+        L_OP_YIELD : {
             SAVE_IP();
             if (ci->m_generator._type != OT_GENERATOR) {
                 RaiseError("internal vm error, yield outside a generator");
                 goto error;
             }
             SQObjectPtr value;
-            if (i.b)
-                value = R[i.a];
+            if (i->b)
+                value = R[i->a];
             bool root = ci->m_root;
             _YieldGenerator(*ci, value);
             if (root) {
@@ -677,57 +751,66 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 return true;
             }
             LOAD_FRAME();
-            continue;
+            goto next_after_cleanup;
         }
-        case OP_RESUME: {
+        case OP_RESUME:
+        L_OP_RESUME : {
             SAVE_IP();
-            if (R[i.b]._type != OT_GENERATOR) {
-                RaiseError("trying to resume a '%s',only genenerator can be resumed", TypeName(R[i.b]._type));
+            if (R[i->b]._type != OT_GENERATOR) {
+                RaiseError("trying to resume a '%s',only genenerator can be resumed",
+                           TypeName(R[i->b]._type));
                 goto error;
             }
-            CSqGenerator* gen = _generator(R[i.b]);
-            if (!_StartGenerator(gen, ci->m_base + proto->m_stackSize, ci->m_base + i.a))
+            CSqGenerator* gen = _generator(R[i->b]);
+            if (!_StartGenerator(gen, ci->m_base + proto->m_stackSize, ci->m_base + i->a))
                 goto error_reload;
             LOAD_FRAME();
-            continue;
+            NEXT();
         }
         case OP_VARGC:
-            R[i.a] = ci->m_vargsCount;
-            continue;
-        case OP_GETVARGV: {
-            const SQObjectPtr& idx = R[i.b];
+        L_OP_VARGC:
+            R[i->a] = ci->m_vargsCount;
+            NEXT();
+        case OP_GETVARGV:
+        L_OP_GETVARGV : {
+            const SQObjectPtr& idx = R[i->b];
             if (idx._type != OT_INTEGER || _integer(idx) < 0 || _integer(idx) >= ci->m_vargsCount) {
                 SAVE_IP();
                 RaiseError("the index doesn't exist");
                 goto error;
             }
-            R[i.a] = m_vargs[ci->m_vargsBase + _integer(idx)];
-            continue;
+            R[i->a] = m_vargs[ci->m_vargsBase + _integer(idx)];
+            NEXT();
         }
         case OP_GETBASE:
+        L_OP_GETBASE:
             if (cl->m_base._type == OT_CLASS && _class(cl->m_base)->m_base._type == OT_CLASS)
-                R[i.a] = _class(cl->m_base)->m_base;
+                R[i->a] = _class(cl->m_base)->m_base;
             else
-                R[i.a].Null();
-            continue;
-        case OP_DELEGATE: {
+                R[i->a].Null();
+            NEXT();
+        case OP_DELEGATE:
+        L_OP_DELEGATE : {
             SAVE_IP();
-            if (R[i.c]._type != OT_TABLE) {
+            if (R[i->c]._type != OT_TABLE) {
                 RaiseError("delegate cannot be set");
                 goto error;
             }
-            SQObjectPtr t = R[i.c], d = R[i.b];
+            SQObjectPtr t = R[i->c], d = R[i->b];
             if (!SetDelegate(t, d))
                 goto error_reload;
             RELOAD();
-            R[i.a] = std::move(t);
-            continue;
+            R[i->a] = std::move(t);
+            goto next_after_cleanup;
         }
         default:
             SAVE_IP();
             RaiseError("internal vm error, unknown opcode");
             goto error;
         }
+    next_after_cleanup:
+        // Reached by a plain goto, so the handler's locals are destroyed before the computed jump.
+        NEXT();
     error_reload:
         RELOAD();
     error:
@@ -743,6 +826,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
 #undef RELOAD
 #undef SAVE_IP
 #undef JUMP
+#undef NEXT
 }
 
 } // namespace Squirrel

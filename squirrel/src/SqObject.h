@@ -55,96 +55,90 @@ inline void ReleaseObject(const SQObject& o) {
         ReleaseCounted(o._unVal.pRefCounted);
 }
 
-// An owning handle on a value: copies add a reference, destruction drops it.
+// An owning handle on a value: copies add a reference, destruction drops it. Fields are read and written one
+// by one (never as a 16-byte block) so that a value stored by one instruction forwards cheaply to the next.
 struct SQObjectPtr : public SQObject {
-    SQObjectPtr() {
-        _type = OT_NULL;
-        _unVal.raw = 0;
-        _unVal.pUserPointer = nullptr;
+    SQObjectPtr() { _SetRaw(OT_NULL, 0); }
+    SQObjectPtr(const SQObjectPtr& o) { _CopyFrom(o); }
+    SQObjectPtr(SQObjectPtr&& o) noexcept {
+        _type = o._type;
+        _unVal.raw = o._unVal.raw;
+        o._SetRaw(OT_NULL, 0);
     }
-    SQObjectPtr(const SQObjectPtr& o) : SQObject(o) { AddRefObject(*this); }
-    SQObjectPtr(SQObjectPtr&& o) noexcept : SQObject(o) {
-        o._type = OT_NULL;
-        o._unVal.pUserPointer = nullptr;
-    }
-    explicit SQObjectPtr(const SQObject& o) : SQObject(o) { AddRefObject(*this); }
-    SQObjectPtr(SQInteger n) { Set(OT_INTEGER, n); }
-    SQObjectPtr(SQFloat f) {
-        _type = OT_FLOAT;
-        _unVal.pUserPointer = nullptr;
-        _unVal.fFloat = f;
-    }
-    SQObjectPtr(bool b) { Set(OT_BOOL, b ? 1 : 0); }
+    explicit SQObjectPtr(const SQObject& o) { _CopyFrom(o); }
+    SQObjectPtr(SQInteger n) { _SetRaw(OT_INTEGER, static_cast<SQUnsignedInteger>(n)); }
+    SQObjectPtr(SQFloat f) { _SetRaw(OT_FLOAT, _FloatBits(f)); }
+    SQObjectPtr(bool b) { _SetRaw(OT_BOOL, b ? 1 : 0); }
     SQObjectPtr(SQUserPointer p) {
         _type = OT_USERPOINTER;
+        _unVal.raw = 0;
         _unVal.pUserPointer = p;
     }
     SQObjectPtr(SQObjectType t, CSqRefCounted* p) {
         _type = t;
+        _unVal.raw = 0;
         _unVal.pRefCounted = p;
         ++p->m_refs;
     }
     ~SQObjectPtr() { ReleaseObject(*this); }
 
-    SQObjectPtr& operator=(const SQObjectPtr& o) {
-        SQObject old = *this;
-        _type = o._type;
-        _unVal = o._unVal;
-        AddRefObject(*this);
-        ReleaseObject(old);
-        return *this;
-    }
+    SQObjectPtr& operator=(const SQObjectPtr& o) { return _Assign(o); }
+    SQObjectPtr& operator=(const SQObject& o) { return _Assign(o); }
     SQObjectPtr& operator=(SQObjectPtr&& o) noexcept {
         if (this != &o) {
-            SQObject old = *this;
+            SQObjectType oldType = _type;
+            CSqRefCounted* old = _unVal.pRefCounted;
             _type = o._type;
-            _unVal = o._unVal;
-            o._type = OT_NULL;
-            o._unVal.pUserPointer = nullptr;
-            ReleaseObject(old);
+            _unVal.raw = o._unVal.raw;
+            o._SetRaw(OT_NULL, 0);
+            if (ISREFCOUNTED(oldType))
+                ReleaseCounted(old);
         }
         return *this;
     }
-    SQObjectPtr& operator=(const SQObject& o) {
-        SQObject old = *this;
-        _type = o._type;
-        _unVal = o._unVal;
-        AddRefObject(*this);
-        ReleaseObject(old);
-        return *this;
-    }
-    SQObjectPtr& operator=(SQInteger n) {
-        SQObject old = *this;
-        Set(OT_INTEGER, n);
-        ReleaseObject(old);
-        return *this;
-    }
-    SQObjectPtr& operator=(SQFloat f) {
-        SQObject old = *this;
-        _type = OT_FLOAT;
-        _unVal.pUserPointer = nullptr;
-        _unVal.fFloat = f;
-        ReleaseObject(old);
-        return *this;
-    }
-    SQObjectPtr& operator=(bool b) {
-        SQObject old = *this;
-        Set(OT_BOOL, b ? 1 : 0);
-        ReleaseObject(old);
-        return *this;
-    }
-    void Null() {
-        SQObject old = *this;
-        _type = OT_NULL;
-        _unVal.pUserPointer = nullptr;
-        ReleaseObject(old);
-    }
+    SQObjectPtr& operator=(SQInteger n) { return _AssignRaw(OT_INTEGER, static_cast<SQUnsignedInteger>(n)); }
+    SQObjectPtr& operator=(SQFloat f) { return _AssignRaw(OT_FLOAT, _FloatBits(f)); }
+    SQObjectPtr& operator=(bool b) { return _AssignRaw(OT_BOOL, b ? 1 : 0); }
+    void Null() { _AssignRaw(OT_NULL, 0); }
 
 private:
-    void Set(SQObjectType t, SQInteger n) {
+    static SQRawObjectVal _FloatBits(SQFloat f) {
+        uint32_t bits;
+        __builtin_memcpy(&bits, &f, sizeof(bits));
+        return bits;
+    }
+    void _SetRaw(SQObjectType t, SQRawObjectVal raw) {
         _type = t;
-        _unVal.pUserPointer = nullptr;
-        _unVal.nInteger = n;
+        _unVal.raw = raw;
+    }
+    void _CopyFrom(const SQObject& o) {
+        _type = o._type;
+        _unVal.raw = o._unVal.raw;
+        if (ISREFCOUNTED(_type))
+            ++_unVal.pRefCounted->m_refs;
+    }
+    SQObjectPtr& _Assign(const SQObject& o) {
+        SQObjectType t = o._type;
+        SQRawObjectVal raw = o._unVal.raw;
+        if (ISREFCOUNTED(t))
+            ++o._unVal.pRefCounted->m_refs;
+        SQObjectType oldType = _type;
+        CSqRefCounted* old = _unVal.pRefCounted;
+        _type = t;
+        _unVal.raw = raw;
+        if (ISREFCOUNTED(oldType))
+            ReleaseCounted(old);
+        return *this;
+    }
+    SQObjectPtr& _AssignRaw(SQObjectType t, SQRawObjectVal raw) {
+        if (ISREFCOUNTED(_type)) {
+            CSqRefCounted* old = _unVal.pRefCounted;
+            _SetRaw(t, raw);
+            ReleaseCounted(old);
+        } else {
+            _SetRaw(t, raw);
+        }
+        return *this;
     }
 };
 
