@@ -23,8 +23,8 @@ SQInteger BufferRead(SQUserPointer up) {
     Buffer* b = static_cast<Buffer*>(up);
     if (b->m_pos >= b->m_size)
         return 0;
-    SQInteger c = static_cast<unsigned char>(b->m_data[b->m_pos++]);
-    return c == 0 ? 0x100 : c;
+    // A zero byte ends the text, as the end of the buffer does.
+    return static_cast<unsigned char>(b->m_data[b->m_pos++]);
 }
 
 SQRESULT ThrowTypeError(HSQUIRRELVM v, const char* expected) {
@@ -1010,7 +1010,7 @@ SQRESULT sq_clear(HSQUIRRELVM v, SQInteger idx) {
 }
 
 SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerror) {
-    if (params < 1 || params >= v->m_top - v->m_stackBase + 1)
+    if (params < 1 || params + 1 > v->m_top - v->m_stackBase)
         return sq_throwerror(v, "not enough params in the stack");
     SQInteger base = v->m_top - params;
     SQObjectPtr fn = v->m_stack[base - 1];

@@ -173,6 +173,7 @@ private:
     void _While();
     void _DoWhile();
     void _For();
+    void _CommaExpressions();
     void _Foreach();
     void _Switch();
     void _Try();
@@ -1510,6 +1511,16 @@ void CSqCompiler::_DoWhile() {
     _EndLoop(condPc, m_fs->Pc());
 }
 
+void CSqCompiler::_CommaExpressions() {
+    for (;;) {
+        ExpDesc e = _Expression();
+        _Drop(e);
+        if (m_lex.m_token != ',')
+            return;
+        _Lex();
+    }
+}
+
 void CSqCompiler::_For() {
     _Lex();
     SQInteger locals = m_fs->ActiveLocals();
@@ -1517,10 +1528,8 @@ void CSqCompiler::_For() {
     if (m_lex.m_token == TK_LOCAL) {
         _LocalDeclaration();
     } else {
-        if (m_lex.m_token != ';') {
-            ExpDesc e = _Expression();
-            _Drop(e);
-        }
+        if (m_lex.m_token != ';')
+            _CommaExpressions();
         _Expect(';');
     }
     SQInteger start = m_fs->Pc();
@@ -1532,10 +1541,8 @@ void CSqCompiler::_For() {
     _Expect(';');
     // The step is compiled here but placed after the body.
     SQInteger stepStart = m_fs->Pc();
-    if (m_lex.m_token != ')') {
-        ExpDesc step = _Expression();
-        _Drop(step);
-    }
+    if (m_lex.m_token != ')')
+        _CommaExpressions();
     _Expect(')');
     CSqFunctionProto* p = m_fs->Proto();
     std::vector<SqInstruction> stepCode(p->m_code.begin() + stepStart, p->m_code.end());

@@ -172,3 +172,13 @@ TEST(SqApiStack, HeldObjectOutlivesTheStack) {
     sq_pop(v, 2);
     EXPECT_EQ(sq_release(v, &obj), SQTrue);
 }
+
+TEST(SqApiStack, CallWithoutTheClosureBelowItsParametersFails) {
+    CTestVM vm;
+    HSQUIRRELVM v = vm.Get();
+    sq_pushroottable(v);
+    EXPECT_TRUE(SQ_FAILED(sq_call(v, 1, SQFalse, SQFalse)));
+    EXPECT_TRUE(SQ_FAILED(sq_call(v, 2, SQFalse, SQFalse)));
+    EXPECT_EQ(sq_gettop(v), 1);
+    sq_pop(v, 1);
+}
