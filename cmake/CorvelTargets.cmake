@@ -25,7 +25,11 @@ function(corvel_add_test name)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    set(environment "")
+    if(CORVEL_SANITIZE)
+        set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}")
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -13,12 +13,6 @@
 #include <thread>
 #include <unistd.h>
 
-// The video system's session bus keeps a buffer it never frees; the leak checker of sanitizer builds
-// is told to let it be.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace Platform::Gpu {
 namespace {
 

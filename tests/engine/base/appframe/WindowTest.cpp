@@ -52,10 +52,10 @@ TEST(Window, HookHandlingCloseKeepsTheWindow) {
 }
 
 TEST(Window, SystemListBoxClassIsSubclassed) {
+    CCloseKeeper hook; // outlives the window, which still sends its last messages to the hooks
     CWindow window;
     CWindowInfo info = Info("LISTBOX", 300, 150);
     ASSERT_TRUE(window.Create(info));
-    CCloseKeeper hook;
     window.AddWinMsgHook(&hook);
     // Unhandled messages reach the list box's own procedure.
     Win::SendMessage(window.GetHWnd(), Win::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
