@@ -12,8 +12,9 @@ using Platform::System::GetCurrentThreadId;
 using Thread::CCriticalLock;
 
 CAppManager* CAppManager::GetInstance() {
-    static CAppManager instance;
-    return &instance;
+    // Never destroyed: threads that end while the process exits still reach it.
+    static CAppManager* instance = new CAppManager;
+    return instance;
 }
 
 CAppManager::Entry* CAppManager::_FindCurrent() {

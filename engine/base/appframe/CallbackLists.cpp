@@ -4,8 +4,9 @@
 namespace QuonGameSDK4th::Base::AppFrame {
 
 AppCallbackLists* AppCallbackLists::GetInstance() {
-    static AppCallbackLists instance;
-    return &instance;
+    // Never destroyed: threads that end while the process exits still reach it.
+    static AppCallbackLists* instance = new AppCallbackLists;
+    return instance;
 }
 
 void AppCallbackLists::AddStartupCallback(Template::function_callback* callback) {

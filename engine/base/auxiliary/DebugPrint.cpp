@@ -1,17 +1,15 @@
-// The diagnostic front ends. Until the debug window and the log file take the lines, they go to stderr.
+// The diagnostic front ends.
 #include "engine/base/auxiliary/DebugPrint.h"
 
+#include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/auxiliary/StringHelpers.h"
 
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
 
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
-
-std::atomic<bool> g_Shown{false};
 
 struct ObserverSlot {
     std::mutex lock;
@@ -35,7 +33,7 @@ void ErrorPrint(const char* format, ...) {
 }
 
 void DebugTrace(const char* format, ...) {
-    if (!g_Shown.load()) {
+    if (!CDebugWindow::IsAlive() || !CDebugWindow::GetInstance()->IsShown()) {
         return;
     }
     va_list args;
@@ -46,21 +44,17 @@ void DebugTrace(const char* format, ...) {
 }
 
 void WriteLogLine(const std::string& text) {
-    ObserverSlot& slot = Observer();
-    std::lock_guard<std::mutex> hold(slot.lock);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    if (slot.observer) {
-        slot.observer(text, slot.context);
+    {
+        ObserverSlot& slot = Observer();
+        std::lock_guard<std::mutex> hold(slot.lock);
+        if (slot.observer) {
+            slot.observer(text, slot.context);
+        }
     }
-}
-
-bool IsDebugOutputShown() {
-    return g_Shown.load();
-}
-
-void SetDebugOutputShown(bool shown) {
-    g_Shown.store(shown);
+    // Lines of objects that go after the debug window at exit reach no writer.
+    if (CDebugWindow::IsAlive()) {
+        CDebugWindow::GetInstance()->WriteLogLine(text);
+    }
 }
 
 void SetLogObserver(LogObserver observer, void* context) {

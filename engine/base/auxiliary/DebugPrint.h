@@ -9,15 +9,12 @@ namespace QuonGameSDK4th::Base::Auxiliary {
 // trailing line feed is dropped.
 void ErrorPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes only while the debug output is shown; otherwise returns without formatting.
+// Writes only while the debug window is shown; otherwise returns without formatting.
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The single writer every line goes through; the text is written as it stands (a '%' stays a '%').
+// The single writer every line goes through, the debug window's; the text is written as it stands (a '%'
+// stays a '%').
 void WriteLogLine(const std::string& text);
-
-// Whether DebugTrace lines are written.
-bool IsDebugOutputShown();
-void SetDebugOutputShown(bool shown);
 
 // Sees every line WriteLogLine writes, beside the log's own outputs (tests and tools watch the log here).
 using LogObserver = void (*)(const std::string& line, void* context);

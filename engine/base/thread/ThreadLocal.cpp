@@ -71,8 +71,9 @@ ThreadLocalManager::ThreadLocalManager() {
 }
 
 ThreadLocalManager* ThreadLocalManager::GetInstance() {
-    static ThreadLocalManager instance;
-    return &instance;
+    // Never destroyed: threads that end while the process exits still reach it.
+    static ThreadLocalManager* instance = new ThreadLocalManager;
+    return instance;
 }
 
 void ThreadLocalManager::Add(ThreadLocalBase* local) {

@@ -9,8 +9,9 @@
 namespace QuonGameSDK4th::Base::Thread {
 
 CThreadManager* CThreadManager::GetInstance() {
-    static CThreadManager instance;
-    return &instance;
+    // Never destroyed: threads that end while the process exits still reach it.
+    static CThreadManager* instance = new CThreadManager;
+    return instance;
 }
 
 CThreadManager::CThreadManager() {

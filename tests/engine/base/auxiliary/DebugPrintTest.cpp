@@ -1,5 +1,6 @@
 // The diagnostic front ends.
 #include "engine/base/auxiliary/DebugPrint.h"
+#include "engine/base/auxiliary/DebugWindow.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -12,9 +13,8 @@ TEST(DebugPrint, ErrorPrintAlwaysWritesAndTraceOnlyWhileShown) {
     CorvelTest::LogCapture log;
     ErrorPrint("value %d\n", 5);
     DebugTrace("hidden %d", 1);
-    SetDebugOutputShown(true);
+    CDebugWindow::GetInstance()->Show();
     DebugTrace("shown %d\n\n", 2);
-    SetDebugOutputShown(false);
     WriteLogLine("100%d literal");
     const std::vector<std::string> expected = {"value 5", "shown 2\n", "100%d literal"};
     EXPECT_EQ(log.Lines(), expected);
