@@ -8,8 +8,16 @@ corvel_install_deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 
-if [ ! -x build/game/app/corvel ]; then
-    echo "corvel: the main program is not built yet; there is nothing to start." >&2
-    exit 1
+# The game folder: the program lives beside its data and starts in it, as the engine expects.
+game="build/demo-game"
+mkdir -p "$game/cfg"
+if [ ! -f "$game/cfg/init.ini" ]; then
+    cat > "$game/cfg/init.ini" <<'INI'
+AppName Corvel
+WindowTitle Corvel
+DebugMode 0
+INI
 fi
-exec build/game/app/corvel "$@"
+cp build/game/app/corvel "$game/corvel"
+cd "$game"
+exec ./corvel "$@"

@@ -71,22 +71,45 @@ size_t Utf8SequenceLength(std::string_view rest) {
     return length;
 }
 
+size_t SkipShiftJis(std::string_view rest, std::string& out) {
+    out += "\xEF\xBF\xBD";
+    return (IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() >= 2) ? 2 : 1;
+}
+
+size_t SkipUtf8(std::string_view rest, std::string& out) {
+    out.push_back('?');
+    return Utf8SequenceLength(rest);
+}
+
+// Each thread keeps its converters; once they are gone (a thread's exit, or the program's, which still logs
+// while its objects go) a conversion opens converters of its own.
+thread_local bool t_ConvertersGone = false;
+
+struct ThreadConverters {
+    CConverter toUtf8{"UTF-8", "CP932"};
+    CConverter toShiftJis{"CP932", "UTF-8"};
+    ~ThreadConverters() { t_ConvertersGone = true; }
+};
+
+ThreadConverters& Converters() {
+    thread_local ThreadConverters converters;
+    return converters;
+}
+
 } // namespace
 
 std::string ShiftJisToUtf8(std::string_view text) {
-    thread_local CConverter converter("UTF-8", "CP932");
-    return converter.Convert(text, [](std::string_view rest, std::string& out) -> size_t {
-        out += "\xEF\xBF\xBD";
-        return (IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() >= 2) ? 2 : 1;
-    });
+    if (t_ConvertersGone) {
+        return CConverter("UTF-8", "CP932").Convert(text, SkipShiftJis);
+    }
+    return Converters().toUtf8.Convert(text, SkipShiftJis);
 }
 
 std::string Utf8ToShiftJis(std::string_view text) {
-    thread_local CConverter converter("CP932", "UTF-8");
-    return converter.Convert(text, [](std::string_view rest, std::string& out) -> size_t {
-        out.push_back('?');
-        return Utf8SequenceLength(rest);
-    });
+    if (t_ConvertersGone) {
+        return CConverter("CP932", "UTF-8").Convert(text, SkipUtf8);
+    }
+    return Converters().toShiftJis.Convert(text, SkipUtf8);
 }
 
 } // namespace Platform::Text

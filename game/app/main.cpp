@@ -1,0 +1,55 @@
+// The program entry: start-up checks, the log, the game thread, and the orderly end.
+#include "engine/base/appframe/AppInitializer.h"
+#include "engine/base/auxiliary/DebugWindow.h"
+#include "engine/base/auxiliary/ScriptToolHelper.h"
+#include "engine/base/thread/Mutex.h"
+#include "engine/base/thread/ThreadManager.h"
+#include "game/app/MyAppBase.h"
+#include "platform/system/Process.h"
+#include "platform/window/Display.h"
+#include "platform/window/MessageBox.h"
+
+using namespace QuonGameSDK4th::Base;
+
+int main() {
+    AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
+    Auxiliary::CScriptToolHelper::GetInstance()->CheckCommandLine();
+
+    AppFrame::CSingleApp singleApp;
+    if (!singleApp.Check()) {
+        Thread::CThreadManager::GetInstance()->StopAll();
+        return 0;
+    }
+    Thread::CMutex appNameMutex;
+    if (appNameMutex.Create(initializer.GetInitializerScript().GetString("AppName")) != 1) {
+        return 0;
+    }
+    if (Platform::Window::GetDisplay().GetDesktopBits() == 24) {
+        Platform::Window::MessageBox(nullptr,
+                                     "画面解像度24bitカラーで起動することができません。\n"
+                                     "16bitカラーか、32bitカラーに変更して、再度起動してください。",
+                                     "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONWARNING);
+        return 0;
+    }
+
+    Auxiliary::CDebugWindow* debugWindow = Auxiliary::CDebugWindow::GetInstance();
+    debugWindow->SetFileLogging(true);
+    debugWindow->OpenLogFile();
+    if (initializer.GetInitializerScript().GetInt("DebugMode") != 0) {
+        debugWindow->Show();
+    }
+
+    int exitCode = 0;
+    {
+        CMyAppBase app;
+        if (app.Run()) {
+            Thread::CThreadManager::GetInstance()->WaitAll();
+        } else {
+            // The failure is logged by the application base; the threads still running would be waited on
+            // for ever.
+            Thread::CThreadManager::GetInstance()->StopAll();
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+}

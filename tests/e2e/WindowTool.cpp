@@ -1,0 +1,79 @@
+// A test tool for the end-to-end run: counts or closes the X windows that bear a title, as a user would.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TitleOf(Display* display, Window window) {
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+void Collect(Display* display, Window window, const std::string& title, std::vector<Window>* found) {
+    if (TitleOf(display, window) == title) {
+        found->push_back(window);
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            Collect(display, children[i], title, found);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0)) {
+        std::fprintf(stderr, "usage: %s count|close <title>\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    std::vector<Window> found;
+    Collect(display, DefaultRootWindow(display), argv[2], &found);
+    if (std::strcmp(argv[1], "count") == 0) {
+        std::printf("%zu\n", found.size());
+    } else {
+        Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (Window window : found) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, window, False, NoEventMask, &event);
+        }
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    return found.empty() ? 1 : 0;
+}
