@@ -1,22 +1,15 @@
-// Rectangles, points and sizes in pixels, laid out as the platform's own.
+// Rectangles, points and sizes in pixels: the foundation's rectangle and point, and a size.
 #pragma once
+
+#include "engine/base/math/MathHelpers.h"
 
 #include <cstdint>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
 // Right and bottom are exclusive.
-struct RECT {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
-struct POINT {
-    int32_t x = 0;
-    int32_t y = 0;
-};
+using RECT = Math::Rect;
+using POINT = Math::Point;
 
 struct SIZE {
     int32_t cx = 0;

@@ -81,17 +81,11 @@ constexpr auto kRowsOps = MakePairTable<RowsOp>();
 constexpr auto kSurfaceRowOps = MakePairTable<SurfaceRowOp>();
 constexpr auto kMaskRowOps = MakePairTable<MaskRowOp>();
 
-const uint8_t* SourceRow(const uint8_t* srcBits, int32_t srcPitch, int32_t height, int32_t y) {
-    return srcBits + static_cast<ptrdiff_t>(height - 1 - y) * srcPitch;
-}
-
-uint8_t* DestinationRow(uint8_t* dstBits, int32_t dstPitch, int32_t y) {
-    return dstBits + static_cast<ptrdiff_t>(y) * dstPitch;
-}
-
-bool ConvertToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
-                      int32_t srcPitch, int32_t srcFormat, const uint8_t* alphaBits, int32_t alphaPitch,
-                      const KeyTest& key, int32_t width, int32_t height) {
+// Checks the formats and buffers, then hands rowFn the pair's table index, each picture row y and the
+// destination row y and source row height - 1 - y.
+template <class RowFn>
+bool WalkRows(int32_t dstFormat, int32_t srcFormat, uint8_t* dstBits, int32_t dstPitch,
+              const uint8_t* srcBits, int32_t srcPitch, int32_t width, int32_t height, RowFn rowFn) {
     const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
     if (pair < 0) {
         return false;
@@ -103,12 +97,22 @@ bool ConvertToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, con
         return false;
     }
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* plane =
-            alphaBits != nullptr ? alphaBits + static_cast<ptrdiff_t>(y) * alphaPitch : nullptr;
-        kSurfaceRowOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y),
-                             plane, key, width);
+        rowFn(pair, y, dstBits + static_cast<ptrdiff_t>(y) * dstPitch,
+              srcBits + static_cast<ptrdiff_t>(height - 1 - y) * srcPitch);
     }
     return true;
+}
+
+bool ConvertToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
+                      int32_t srcPitch, int32_t srcFormat, const uint8_t* alphaBits, int32_t alphaPitch,
+                      const KeyTest& key, int32_t width, int32_t height) {
+    return WalkRows(dstFormat, srcFormat, dstBits, dstPitch, srcBits, srcPitch, width, height,
+                    [&](int pair, int32_t y, uint8_t* dst, const uint8_t* src) {
+                        const uint8_t* plane = alphaBits != nullptr
+                                                   ? alphaBits + static_cast<ptrdiff_t>(y) * alphaPitch
+                                                   : nullptr;
+                        kSurfaceRowOps[pair](dst, src, plane, key, width);
+                    });
 }
 
 } // namespace
@@ -130,39 +134,16 @@ bool ConvertImageToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat
 
 bool ApplyImageAlphaToSurface(uint8_t* dstBits, int32_t dstPitch, int32_t dstFormat, const uint8_t* srcBits,
                               int32_t srcPitch, int32_t srcFormat, int32_t width, int32_t height) {
-    const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
-    if (pair < 0) {
-        return false;
-    }
-    if (width <= 0 || height <= 0) {
-        return true;
-    }
-    if (dstBits == nullptr || srcBits == nullptr) {
-        return false;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        kMaskRowOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y),
-                          width);
-    }
-    return true;
+    return WalkRows(
+        dstFormat, srcFormat, dstBits, dstPitch, srcBits, srcPitch, width, height,
+        [&](int pair, int32_t, uint8_t* dst, const uint8_t* src) { kMaskRowOps[pair](dst, src, width); });
 }
 
 bool ConvertImageRows(uint8_t* dstBits, const uint8_t* srcBits, int32_t dstFormat, int32_t srcFormat,
                       int32_t dstPitch, int32_t srcPitch, int32_t width, int32_t height) {
-    const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
-    if (pair < 0) {
-        return false;
-    }
-    if (width <= 0 || height <= 0) {
-        return true;
-    }
-    if (dstBits == nullptr || srcBits == nullptr) {
-        return false;
-    }
-    for (int32_t y = 0; y < height; ++y) {
-        kRowsOps[pair](DestinationRow(dstBits, dstPitch, y), SourceRow(srcBits, srcPitch, height, y), width);
-    }
-    return true;
+    return WalkRows(
+        dstFormat, srcFormat, dstBits, dstPitch, srcBits, srcPitch, width, height,
+        [&](int pair, int32_t, uint8_t* dst, const uint8_t* src) { kRowsOps[pair](dst, src, width); });
 }
 
 bool AllocAlphaPlane(uint8_t** alphaPlane, size_t size) {

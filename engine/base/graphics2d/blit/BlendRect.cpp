@@ -152,7 +152,7 @@ struct BlendPixel {
         case BLIT_BOTH_PLANES:
             if (opacity != 0) {
                 DstPlane(dst, src, s, dstPlane,
-                         static_cast<uint32_t>(std::max(0, *srcPlane + int(opacity) - 255)));
+                         static_cast<uint32_t>(std::max(0, *srcPlane + static_cast<int>(opacity) - 255)));
             }
             break;
         }
