@@ -94,8 +94,6 @@ void sq_close(HSQUIRRELVM v) {
     for (SQObjectPtr& n : ss->m_metaNames)
         n.Null();
     ss->m_constructorName.Null();
-    ss->m_thisName.Null();
-    ss->m_vargvName.Null();
     v->Clear();
     ss->ClearAll();
     delete v;
@@ -163,9 +161,8 @@ SQRESULT sq_compilebuffer(HSQUIRRELVM v, const SQChar* s, SQInteger size, const 
     return sq_compile(v, BufferRead, &buffer, sourcename, raiseerror);
 }
 
-void sq_enabledebuginfo(HSQUIRRELVM v, SQBool enable) {
-    v->SharedState()->m_debugInfo = enable != 0;
-}
+// Line information is always kept, so the call stack printer can always name lines.
+void sq_enabledebuginfo(HSQUIRRELVM, SQBool) {}
 void sq_notifyallexceptions(HSQUIRRELVM v, SQBool enable) {
     v->SharedState()->m_notifyAllExceptions = enable != 0;
 }

@@ -15,13 +15,12 @@ SQInteger BaseSetErrorHandler(HSQUIRRELVM v) {
     return 0;
 }
 
+// Line information is always kept and there are no debug hooks; both calls are accepted and change nothing.
 SQInteger BaseSetDebugHook(HSQUIRRELVM) {
     return 0;
 }
 
-SQInteger BaseEnableDebugInfo(HSQUIRRELVM v) {
-    SQObjectPtr& o = v->StackAt(2);
-    sq_enabledebuginfo(v, IsFalse(o) ? SQFalse : SQTrue);
+SQInteger BaseEnableDebugInfo(HSQUIRRELVM) {
     return 0;
 }
 

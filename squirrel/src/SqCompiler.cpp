@@ -39,12 +39,6 @@ struct ExpDesc {
     SQObjectPtr m_val;
 };
 
-struct BufferReader {
-    const char* m_data;
-    SQInteger m_size;
-    SQInteger m_pos;
-};
-
 // Bounds the recursion of the parser, so that absurdly nested text is an error and not a stack overflow.
 class CDepthGuard {
 public:

@@ -674,7 +674,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             t.m_frame = static_cast<SQInteger>(m_frames.size()) - 1;
             t.m_ip = ip + i->arg;
             t.m_target = ci->m_base + i->a;
-            t.m_top = 0;
             m_traps.push_back(t);
             ci->m_traps++;
             NEXT();

@@ -76,7 +76,6 @@ struct SqTrap {
     SQInteger m_frame;         // index of the call frame that owns the trap
     const SqInstruction* m_ip; // where the catch block starts
     SQInteger m_target;        // absolute stack index receiving the error
-    SQInteger m_top;           // stack top to restore
 };
 
 class CSqGenerator final : public CSqCollectable {

@@ -132,7 +132,6 @@ bool CSqLexer::_SkipBlockComment() {
 }
 
 bool CSqLexer::Lex() {
-    m_prevToken = m_token;
     m_newlineBefore = false;
     for (;;) {
         m_tokenLine = m_line;

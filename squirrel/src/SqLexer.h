@@ -86,8 +86,7 @@ public:
 
     SQInteger m_token = 0;
     bool m_newlineBefore = false; // a line feed came between the previous token and this one
-    SQInteger m_prevToken = 0;
-    std::string m_string; // identifier or string literal bytes
+    std::string m_string;         // identifier or string literal bytes
     SQInteger m_integer = 0;
     SQFloat m_float = 0;
     SQInteger m_line = 1;

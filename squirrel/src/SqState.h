@@ -65,8 +65,6 @@ public:
     SQObjectPtr m_registry;
     SQObjectPtr m_metaNames[MT_COUNT];
     SQObjectPtr m_constructorName;
-    SQObjectPtr m_thisName;
-    SQObjectPtr m_vargvName;
 
     SQObjectPtr m_tableDelegate;
     SQObjectPtr m_arrayDelegate;
@@ -81,7 +79,6 @@ public:
 
     SQPRINTFUNCTION m_printFunc = nullptr;
     SQCOMPILERERROR m_compilerErrorHandler = nullptr;
-    bool m_debugInfo = true;
     bool m_notifyAllExceptions = false;
     std::vector<char> m_scratch;
     CSqVM* m_mainVM = nullptr;

@@ -86,7 +86,6 @@ public:
     // One step of foreach; returns false on error. done is set when the iteration ended.
     bool ForeachStep(SQInteger containerIdx, bool& done, bool& generatorStep);
 
-    SQInteger NativeDepth() const { return m_nativeDepth; }
     CSqSharedState* SharedState() const { return m_ss; }
     const SQObjectPtr& RootTable() const { return m_rootTable; }
 
