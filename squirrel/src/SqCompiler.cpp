@@ -23,7 +23,7 @@ enum ExpKind {
     E_FIELDK, // m_reg[literal m_idx]
     E_IDENT,  // this or root [literal m_idx]
     E_BASE,
-    E_CMP,      // m_op between m_reg and m_reg2, not yet emitted
+    E_CMP,      // m_op between m_reg and m_reg2 (m_reg2 < 0: literal m_idx), not yet emitted
     E_PINC,     // local m_reg, post-increment by m_idx, not yet emitted
     E_ASSIGNED, // value in m_reg; m_reg2 >= 0: the lowest temp that the assignment holds
 };
@@ -198,8 +198,13 @@ void CSqCompiler::_FreeExp(ExpDesc& e) {
     case E_TEMP:
         m_fs->FreeReg(e.m_reg);
         break;
-    case E_FIELD:
     case E_CMP:
+        if (e.m_reg2 < 0) {
+            m_fs->FreeReg(e.m_reg);
+            break;
+        }
+        [[fallthrough]];
+    case E_FIELD:
         if (e.m_reg2 > e.m_reg) {
             m_fs->FreeReg(e.m_reg2);
             m_fs->FreeReg(e.m_reg);
@@ -267,7 +272,10 @@ void CSqCompiler::_EmitTo(ExpDesc& e, SQInteger reg) {
         m_fs->Emit(OP_GETBASE, reg);
         break;
     case E_CMP:
-        m_fs->Emit(e.m_op, reg, e.m_reg, e.m_reg2);
+        if (e.m_reg2 < 0)
+            m_fs->Emit(OP_CMPK, reg, e.m_reg, e.m_idx, e.m_op);
+        else
+            m_fs->Emit(e.m_op, reg, e.m_reg, e.m_reg2);
         break;
     case E_PINC:
         m_fs->Emit(OP_MOVE, reg, e.m_reg);
@@ -340,6 +348,8 @@ void CSqCompiler::_Drop(ExpDesc& e) {
 SQInteger CSqCompiler::_JumpIfFalse(ExpDesc& e) {
     if (e.m_kind == E_CMP) {
         _FreeExp(e);
+        if (e.m_reg2 < 0)
+            return m_fs->Emit(OP_JCMPK, e.m_op, e.m_reg, e.m_idx, 0);
         return m_fs->Emit(OP_JCMP, e.m_op, e.m_reg, e.m_reg2, 0);
     }
     SQInteger reg = _ToAnyReg(e);
@@ -508,8 +518,22 @@ ExpDesc CSqCompiler::_BinaryOp(SqOpcode op, ExpDesc& left, ExpDesc (CSqCompiler:
         m_fs->Emit(OP_INC, t, a, 0, op == OP_ADD ? k : -k);
         return _Temp(t, true);
     }
+    bool isCompare = op == OP_EQ || op == OP_NE || op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE;
+    if (isCompare && right.m_kind == E_CONST) {
+        // A constant right operand stays in the literal table, saving a load in every loop test.
+        SQInteger lit = m_fs->Literal(right.m_val);
+        if (lit < 256) {
+            ExpDesc e;
+            e.m_kind = E_CMP;
+            e.m_op = op;
+            e.m_reg = a;
+            e.m_reg2 = -1;
+            e.m_idx = lit;
+            return e;
+        }
+    }
     SQInteger b = _ToAnyReg(right);
-    if (op == OP_EQ || op == OP_NE || op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE) {
+    if (isCompare) {
         ExpDesc e;
         e.m_kind = E_CMP;
         e.m_op = op;
@@ -1614,10 +1638,16 @@ void CSqCompiler::_Switch() {
         if (pendingTest >= 0)
             m_fs->PatchHere(pendingTest);
         ExpDesc v = _Expression();
-        SQInteger vr = _ToAnyReg(v);
-        _Expect(':');
-        _FreeExp(v);
-        pendingTest = m_fs->Emit(OP_JCMP, OP_EQ, sw, vr, 0);
+        SQInteger lit = v.m_kind == E_CONST ? m_fs->Literal(v.m_val) : 256;
+        if (lit < 256) {
+            _Expect(':');
+            pendingTest = m_fs->Emit(OP_JCMPK, OP_EQ, sw, lit, 0);
+        } else {
+            SQInteger vr = _ToAnyReg(v);
+            _Expect(':');
+            _FreeExp(v);
+            pendingTest = m_fs->Emit(OP_JCMP, OP_EQ, sw, vr, 0);
+        }
         if (pendingBody >= 0)
             m_fs->PatchHere(pendingBody);
         SQInteger locals = m_fs->ActiveLocals();

@@ -129,6 +129,11 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                         NEXT();
                     }
                 }
+            } else if (self._type == OT_INSTANCE) {
+                if (_instance(self)->Get(K[i->arg], tmp)) {
+                    R[i->a] = std::move(tmp);
+                    NEXT();
+                }
             }
             SAVE_IP();
             SQObjectPtr selfCopy = R[0];
@@ -202,6 +207,9 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                     *p = R[i->b];
                     NEXT();
                 }
+            } else if (self._type == OT_INSTANCE) {
+                if (_instance(self)->Set(K[i->arg], R[i->b]))
+                    NEXT();
             }
             SAVE_IP();
             SQObjectPtr selfCopy = self, val = R[i->b];
@@ -481,9 +489,11 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 JUMP(i->arg);
             NEXT();
         case OP_JCMP:
-        L_OP_JCMP : {
+        L_OP_JCMP:
+        case OP_JCMPK:
+        L_OP_JCMPK : {
             const SQObjectPtr& b = R[i->b];
-            const SQObjectPtr& c = R[i->c];
+            const SQObjectPtr& c = i->op == OP_JCMPK ? K[i->c] : R[i->c];
             bool res;
             if (BothInt(b, c)) {
                 SQInteger x = _integer(b), y = _integer(c);
@@ -507,18 +517,27 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                     res = x != y;
                     break;
                 }
-            } else if (i->a == OP_EQ || i->a == OP_NE) {
-                res = IsEqual(b, c) == (i->a == OP_EQ);
-            } else {
-                SAVE_IP();
-                SQObjectPtr bc = b, cc = c;
-                if (!CmpOp(i->a - OP_LT, bc, cc, res))
-                    goto error_reload;
-                RELOAD();
+                if (!res)
+                    JUMP(i->arg);
+                NEXT();
             }
+            SAVE_IP();
+            if (!CompareByOpcode(i->a, b, c, res))
+                goto error_reload;
+            RELOAD();
             if (!res)
                 JUMP(i->arg);
-            goto next_after_cleanup;
+            NEXT();
+        }
+        case OP_CMPK:
+        L_OP_CMPK : {
+            SAVE_IP();
+            bool res;
+            if (!CompareByOpcode(i->arg, R[i->b], K[i->c], res))
+                goto error_reload;
+            RELOAD();
+            R[i->a] = res;
+            NEXT();
         }
         case OP_PREPCALL:
         L_OP_PREPCALL:

@@ -52,6 +52,8 @@ namespace Squirrel {
     X(OP_JMP)         /* ip += arg */                                                                        \
     X(OP_JZ)          /* if !a: ip += arg */                                                                 \
     X(OP_JNZ)         /* if a: ip += arg */                                                                  \
+    X(OP_JCMPK)       /* as OP_JCMP with literal[c] as the right operand */                                  \
+    X(OP_CMPK)        /* a = b <op arg> literal[c] */                                                        \
     X(OP_JCMP)        /* if !(b <op a> c): ip += arg (a holds the comparison opcode) */                      \
     X(OP_PREPCALL)    /* a = b[c], a+1 = b */                                                                \
     X(OP_PREPCALLK)   /* a = b[literal[arg]] (c: fall back on the root table), a+1 = b */                    \

@@ -71,6 +71,9 @@ public:
     bool Negate(const SQObjectPtr& a, SQObjectPtr& dest);
     bool ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res);
     bool CmpOp(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, bool& res);
+    // Any comparison opcode (OP_EQ .. OP_GE) between two values; copies them first, so they may live
+    // anywhere.
+    bool CompareByOpcode(SQInteger opcode, const SQObjectPtr& a, const SQObjectPtr& b, bool& res);
     bool ToString(const SQObjectPtr& o, SQObjectPtr& dest);
     bool TypeOf(const SQObjectPtr& o, SQObjectPtr& dest);
     bool Clone(const SQObjectPtr& self, SQObjectPtr& dest);

@@ -551,6 +551,15 @@ bool CSqVM::CmpOp(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, bool
     return true;
 }
 
+bool CSqVM::CompareByOpcode(SQInteger opcode, const SQObjectPtr& a, const SQObjectPtr& b, bool& res) {
+    if (opcode == OP_EQ || opcode == OP_NE) {
+        res = IsEqual(a, b) == (opcode == OP_EQ);
+        return true;
+    }
+    SQObjectPtr x = a, y = b;
+    return CmpOp(opcode - OP_LT, x, y, res);
+}
+
 bool CSqVM::ToString(const SQObjectPtr& o, SQObjectPtr& dest) {
     char buf[64];
     switch (o._type) {

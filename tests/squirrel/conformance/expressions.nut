@@ -29,3 +29,9 @@ local fn = function(a) { return function(b) { return a + b; } }; print(fn(1)(2) 
 print([1,2,3].len() + {a=1}.len() + "\n");
 print(("x" + (1 < 2)) + "\n");
 local big = 0; for (local a = 0; a < 300; a++) { local l1 = a, l2 = a * 2, l3 = l1 + l2; big += l3; } print(big + "\n");
+local cmpv = 3;
+print((cmpv < 5) + " " + (cmpv == 3) + " " + (cmpv != "x") + " " + (cmpv >= 3.5) + " " + (cmpv > -1) + "\n");
+local kind = "b";
+switch (kind) { case "a": print("A\n"); break; case "b": print("B\n"); break; default: print("?\n"); }
+if (kind == "b" && cmpv <= 3) print("constant tests\n");
+try { if (cmpv < "text") print("never\n"); } catch (e) { print(e + "\n"); }
