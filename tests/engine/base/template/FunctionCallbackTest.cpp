@@ -8,8 +8,10 @@
 namespace QuonGameSDK4th::Base::Template {
 namespace {
 
+// Polymorphic like the engine's callback targets.
 class CTarget {
 public:
+    virtual ~CTarget() = default;
     void Hit() { ++m_Hits; }
     int m_Hits = 0;
 };
