@@ -234,11 +234,7 @@ bool CGameWindow::SetFullScreen(int bits) {
         }
         Win::ShowWindow(m_HWnd, Win::SW_HIDE);
         Win::ShowWindow(m_HWnd, Win::SW_SHOWNORMAL);
-        const Win::Rect outer = _OuterRect();
-        Win::SetWindowValue(m_HWnd, Win::GWL_STYLE, m_Info.m_Style);
-        Win::SetWindowValue(m_HWnd, Win::GWL_EXSTYLE, m_Info.m_ExStyle);
-        Win::SetWindowPos(m_HWnd, Win::ZOrder::NoTopMost, outer.left, outer.top, outer.right - outer.left,
-                          outer.bottom - outer.top, Win::SWP_FRAMECHANGED);
+        _RestoreWindowedPlacement();
         if (iconic) {
             Win::ShowWindow(m_HWnd, Win::SW_SHOWMINNOACTIVE);
         }

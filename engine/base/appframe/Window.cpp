@@ -257,18 +257,32 @@ Win::Rect CWindow::_OuterRect() {
     return {x, y, x + width, y + height};
 }
 
+bool CWindow::_EnterFullScreen(int bits, Win::ZOrder order) {
+    Win::SetWindowValue(m_HWnd, Win::GWL_STYLE,
+                        Win::WS_POPUP | Win::WS_VISIBLE | Win::WS_SYSMENU | Win::WS_MINIMIZEBOX);
+    Win::SetWindowValue(m_HWnd, Win::GWL_EXSTYLE, 0);
+    Win::SetWindowPos(m_HWnd, order, 0, 0, m_Info.m_Width, m_Info.m_Height, Win::SWP_FRAMECHANGED);
+    if (!m_Changer->ChangeDisplay(m_Info.m_Width, m_Info.m_Height, bits)) {
+        SetFullScreen(0);
+        return false;
+    }
+    return true;
+}
+
+void CWindow::_RestoreWindowedPlacement() {
+    const Win::Rect outer = _OuterRect();
+    Win::SetWindowValue(m_HWnd, Win::GWL_STYLE, m_Info.m_Style);
+    Win::SetWindowValue(m_HWnd, Win::GWL_EXSTYLE, m_Info.m_ExStyle);
+    Win::SetWindowPos(m_HWnd, Win::ZOrder::NoTopMost, outer.left, outer.top, outer.right - outer.left,
+                      outer.bottom - outer.top, Win::SWP_FRAMECHANGED);
+}
+
 bool CWindow::SetFullScreen(int bits) {
     if (!m_Changer) {
         return false;
     }
     if (bits != 0) {
-        Win::SetWindowValue(m_HWnd, Win::GWL_STYLE,
-                            Win::WS_POPUP | Win::WS_VISIBLE | Win::WS_SYSMENU | Win::WS_MINIMIZEBOX);
-        Win::SetWindowValue(m_HWnd, Win::GWL_EXSTYLE, 0);
-        Win::SetWindowPos(m_HWnd, Win::ZOrder::TopMost, 0, 0, m_Info.m_Width, m_Info.m_Height,
-                          Win::SWP_FRAMECHANGED);
-        if (!m_Changer->ChangeDisplay(m_Info.m_Width, m_Info.m_Height, bits)) {
-            SetFullScreen(0);
+        if (!_EnterFullScreen(bits, Win::ZOrder::TopMost)) {
             return false;
         }
     } else {
@@ -278,11 +292,7 @@ bool CWindow::SetFullScreen(int bits) {
         if (!m_Changer->Reset()) {
             return false;
         }
-        const Win::Rect outer = _OuterRect();
-        Win::SetWindowValue(m_HWnd, Win::GWL_STYLE, m_Info.m_Style);
-        Win::SetWindowValue(m_HWnd, Win::GWL_EXSTYLE, m_Info.m_ExStyle);
-        Win::SetWindowPos(m_HWnd, Win::ZOrder::NoTopMost, outer.left, outer.top, outer.right - outer.left,
-                          outer.bottom - outer.top, Win::SWP_FRAMECHANGED);
+        _RestoreWindowedPlacement();
     }
     m_FullScreenBits = bits;
     return true;

@@ -104,6 +104,10 @@ public:
 protected:
     // The outer rectangle of the stored client size, centred when the description says so.
     Platform::Window::Rect _OuterRect();
+    // Full-screen style and placement, then the mode change; back to windowed when the change is refused.
+    bool _EnterFullScreen(int bits, Platform::Window::ZOrder order);
+    // The stored style and the outer rectangle of the stored client size.
+    void _RestoreWindowedPlacement();
     void _CreateIME();
 
     HWND m_HWnd = nullptr;

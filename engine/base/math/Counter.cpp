@@ -75,30 +75,25 @@ int32_t CLinearCounter::Compute(int32_t step) {
     return m_Start + (m_End - m_Start) * step / m_Steps;
 }
 
-void CQuadraticCounter::Set(int32_t start, int32_t end, int32_t steps) {
+void CCurveCounter::Set(int32_t start, int32_t end, int32_t steps) {
     const int32_t count = NormaliseSteps(steps, &m_Reverse);
-    const double squared = static_cast<double>(count) * count;
-    m_Coefficient = m_Reverse ? (start - end) / squared : (end - start) / squared;
+    const double span = _Span(count);
+    m_Coefficient = m_Reverse ? (start - end) / span : (end - start) / span;
     m_Base = m_Reverse ? end : start;
     CCounterBase::Set(start, end, count);
 }
 
-int32_t CQuadraticCounter::Compute(int32_t step) {
+int32_t CCurveCounter::Compute(int32_t step) {
     const int32_t t = m_Reverse ? m_Steps - step : step;
-    return static_cast<int32_t>((t * t) * m_Coefficient + m_Base);
+    return static_cast<int32_t>(_Curve(t) * m_Coefficient + m_Base);
 }
 
-void CLogCounter::Set(int32_t start, int32_t end, int32_t steps) {
-    const int32_t count = NormaliseSteps(steps, &m_Reverse);
-    const double scale = std::log(static_cast<double>(count) + 1.0);
-    m_Coefficient = m_Reverse ? (start - end) / scale : (end - start) / scale;
-    m_Base = m_Reverse ? end : start;
-    CCounterBase::Set(start, end, count);
+double CLogCounter::_Span(int32_t steps) const {
+    return std::log(static_cast<double>(steps) + 1.0);
 }
 
-int32_t CLogCounter::Compute(int32_t step) {
-    const int32_t t = m_Reverse ? m_Steps - step : step;
-    return static_cast<int32_t>(std::log(static_cast<double>(t) + 1.0) * m_Coefficient + m_Base);
+double CLogCounter::_Curve(int32_t t) const {
+    return std::log(static_cast<double>(t) + 1.0);
 }
 
 void CSinCounter::Set(int32_t start, int32_t end, int32_t steps) {

@@ -58,11 +58,17 @@ public:
     int32_t Compute(int32_t step) override;
 };
 
-// Accelerates towards the end; negative steps reverse the easing (fast start, slow end).
-class CQuadraticCounter : public CCounterBase {
+// A curve from base to the far end, scaled by a coefficient; negative steps reverse it (it then runs from the
+// end back to the start over the remaining steps).
+class CCurveCounter : public CCounterBase {
 public:
     void Set(int32_t start, int32_t end, int32_t steps) override;
     int32_t Compute(int32_t step) override;
+
+protected:
+    // The curve's value at the last step, and at step t.
+    virtual double _Span(int32_t steps) const = 0;
+    virtual double _Curve(int32_t t) const = 0;
 
 private:
     double m_Coefficient = 0.0;
@@ -70,16 +76,18 @@ private:
     bool m_Reverse = false;
 };
 
-// Starts fast and slows down; negative steps reverse the easing.
-class CLogCounter : public CCounterBase {
-public:
-    void Set(int32_t start, int32_t end, int32_t steps) override;
-    int32_t Compute(int32_t step) override;
+// Accelerates towards the end; reversed it starts fast and slows down.
+class CQuadraticCounter : public CCurveCounter {
+protected:
+    double _Span(int32_t steps) const override { return static_cast<double>(steps) * steps; }
+    double _Curve(int32_t t) const override { return t * t; }
+};
 
-private:
-    double m_Coefficient = 0.0;
-    int32_t m_Base = 0;
-    bool m_Reverse = false;
+// Starts fast and slows down; reversed it accelerates.
+class CLogCounter : public CCurveCounter {
+protected:
+    double _Span(int32_t steps) const override;
+    double _Curve(int32_t t) const override;
 };
 
 // A quarter sine wave; negative steps reverse the easing.
