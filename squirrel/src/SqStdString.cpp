@@ -7,7 +7,7 @@
 
 namespace {
 
-const size_t kMaxSpec = 32;
+const size_t kMaxConversion = 32;
 
 bool IsFlag(char c) {
     return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
@@ -35,18 +35,18 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             n += 2;
             continue;
         }
-        std::string spec = "%";
+        std::string conversion = "%";
         ++n;
         while (n < formatLen && IsFlag(format[n]))
-            spec.push_back(format[n++]);
+            conversion.push_back(format[n++]);
         while (n < formatLen && IsDigit(format[n]))
-            spec.push_back(format[n++]);
+            conversion.push_back(format[n++]);
         if (n < formatLen && format[n] == '.') {
-            spec.push_back(format[n++]);
+            conversion.push_back(format[n++]);
             while (n < formatLen && IsDigit(format[n]))
-                spec.push_back(format[n++]);
+                conversion.push_back(format[n++]);
         }
-        if (n >= formatLen || spec.size() > kMaxSpec)
+        if (n >= formatLen || conversion.size() > kMaxConversion)
             return sq_throwerror(v, "invalid format");
         char conv = format[n++];
         if (arg > sq_gettop(v))
@@ -63,8 +63,8 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             SQInteger i;
             if (SQ_FAILED(sq_getinteger(v, arg, &i)))
                 return sq_throwerror(v, "integer expected for the format");
-            spec.push_back(conv);
-            snprintf(buf, sizeof(buf), spec.c_str(), i);
+            conversion.push_back(conv);
+            snprintf(buf, sizeof(buf), conversion.c_str(), i);
             out += buf;
             break;
         }
@@ -76,8 +76,8 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             SQFloat f;
             if (SQ_FAILED(sq_getfloat(v, arg, &f)))
                 return sq_throwerror(v, "float expected for the format");
-            spec.push_back(conv);
-            snprintf(buf, sizeof(buf), spec.c_str(), static_cast<double>(f));
+            conversion.push_back(conv);
+            snprintf(buf, sizeof(buf), conversion.c_str(), static_cast<double>(f));
             out += buf;
             break;
         }
@@ -85,10 +85,10 @@ SQRESULT sqstd_format(HSQUIRRELVM v, SQInteger nformatstringidx, SQInteger* outl
             const SQChar* s;
             if (SQ_FAILED(sq_getstring(v, arg, &s)))
                 return sq_throwerror(v, "string expected for the format");
-            spec.push_back(conv);
-            int need = snprintf(nullptr, 0, spec.c_str(), s);
+            conversion.push_back(conv);
+            int need = snprintf(nullptr, 0, conversion.c_str(), s);
             std::string piece(need > 0 ? static_cast<size_t>(need) : 0, '\0');
-            snprintf(piece.data(), piece.size() + 1, spec.c_str(), s);
+            snprintf(piece.data(), piece.size() + 1, conversion.c_str(), s);
             out += piece;
             break;
         }
