@@ -105,8 +105,8 @@ bool CFindHandle::First(std::string_view windowsPattern, FindData* found) {
     }
     const std::string_view component = windowsPattern.substr(start);
     if (!HasWildcard(component)) {
-        const std::string host = ToHostPath(windowsPattern);
-        if (host.empty() || !Describe(host, found)) {
+        std::string host;
+        if (!ResolveHostPath(windowsPattern, &host) || !Describe(host, found)) {
             return false;
         }
         m_Open = true;

@@ -81,33 +81,41 @@ std::string JoinNames(const std::vector<std::string>& names, size_t count) {
 
 } // namespace
 
-std::string ToHostPath(std::string_view windowsPath) {
+bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
+    host->clear();
     std::string_view rest = windowsPath;
-    std::string host;
+    std::string rooted;
     if (HasDrive(rest)) {
         const char drive = static_cast<char>(rest[0] & ~0x20);
         if (drive != kHostDrive) {
-            return {};
+            return false;
         }
         rest.remove_prefix(2);
-        host = "/";
+        rooted = "/";
     } else if (!rest.empty() && IsSeparator(rest[0])) {
-        host = "/";
+        rooted = "/";
     }
-    const std::vector<std::string> parts = SplitComponents(rest);
     std::vector<std::string> names;
-    names.reserve(parts.size());
-    for (const std::string& part : parts) {
+    for (const std::string& part : SplitComponents(rest)) {
         names.push_back(Text::ShiftJisToUtf8(part));
     }
-    const std::string rooted = host;
-    const std::string asWritten = rooted + JoinNames(names, names.size());
-    struct stat info {};
-    if (asWritten.empty() || ::lstat(asWritten.c_str(), &info) == 0) {
-        return asWritten.empty() && !windowsPath.empty() ? std::string(".") : asWritten;
+    *host = rooted + JoinNames(names, names.size());
+    if (host->empty()) {
+        *host = windowsPath.empty() ? "" : ".";
+        return !windowsPath.empty();
     }
-    // Data written on Windows names its files in any case: match each component against the disk.
-    for (size_t i = 0; i < names.size(); ++i) {
+    struct stat info {};
+    if (::lstat(host->c_str(), &info) == 0) {
+        return true;
+    }
+    // Data written on Windows names its files in any case: below the deepest folder spelt as on disk,
+    // each component is matched against the entries of its folder.
+    size_t matched = names.size() - 1;
+    while (matched > 0 && ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) != 0) {
+        --matched;
+    }
+    bool complete = true;
+    for (size_t i = matched; i < names.size(); ++i) {
         if (names[i] == "." || names[i] == "..") {
             continue;
         }
@@ -115,11 +123,19 @@ std::string ToHostPath(std::string_view windowsPath) {
             i == 0 ? (rooted.empty() ? std::string(".") : rooted) : rooted + JoinNames(names, i);
         std::string actual;
         if (!FindEntryName(folder, names[i], &actual)) {
+            complete = false;
             break;
         }
         names[i] = std::move(actual);
     }
-    return rooted + JoinNames(names, names.size());
+    *host = rooted + JoinNames(names, names.size());
+    return complete;
+}
+
+std::string ToHostPath(std::string_view windowsPath) {
+    std::string host;
+    ResolveHostPath(windowsPath, &host);
+    return host;
 }
 
 std::string FromHostPath(std::string_view hostPath) {

@@ -16,6 +16,9 @@ constexpr char kHostDrive = 'Z';
 // another drive.
 std::string ToHostPath(std::string_view windowsPath);
 
+// ToHostPath that also tells whether every component matched an entry on disk.
+bool ResolveHostPath(std::string_view windowsPath, std::string* host);
+
 // "/home/u" to "Z:\home\u"; a relative host path keeps its form with '\' separators.
 std::string FromHostPath(std::string_view hostPath);
 

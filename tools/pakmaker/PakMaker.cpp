@@ -107,7 +107,7 @@ bool ParsePak(const std::string& bytes, std::vector<ListedEntry>* entries, std::
             return false;
         }
         const File::PakEntryRecord record = File::DecodePakEntry(data + File::kPakHeaderSize, number);
-        entries->push_back({record.storedName, record.offset, record.size});
+        entries->push_back({std::string(record.storedName), record.offset, record.size});
         return true;
     }
     if (magic != File::kDirectoryPakMagic || number > rest) {
@@ -116,7 +116,7 @@ bool ParsePak(const std::string& bytes, std::vector<ListedEntry>* entries, std::
     }
     const File::DirectoryWalk walk =
         File::WalkPakDirectory(data + File::kPakHeaderSize, number, [&](const File::PakEntryRecord& record) {
-            entries->push_back({record.storedName, record.offset, record.size});
+            entries->push_back({std::string(record.storedName), record.offset, record.size});
             return false;
         });
     if (walk != File::DirectoryWalk::kEnded) {

@@ -27,7 +27,7 @@ uint32_t PakNameKey(std::string_view storedName) {
 PakEntryRecord DecodePakEntry(const unsigned char* nameAndNumbers, uint32_t nameLength) {
     PakEntryRecord record;
     const auto* name = reinterpret_cast<const char*>(nameAndNumbers);
-    record.storedName.assign(name, ::strnlen(name, nameLength));
+    record.storedName = std::string_view(name, ::strnlen(name, nameLength));
     const uint32_t key = PakNameKey(record.storedName);
     record.offset = ReadLittleEndian32(nameAndNumbers + nameLength) ^ key;
     record.size = ReadLittleEndian32(nameAndNumbers + nameLength + 4) ^ key;

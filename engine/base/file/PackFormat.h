@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace QuonGameSDK4th::Base::File {
@@ -33,9 +32,10 @@ constexpr uint32_t kMaxSingleFileName = 256 - 8;
 // each taken as a signed byte.
 uint32_t PakNameKey(std::string_view storedName);
 
-// One entry as a pak stores it: the name up to its zero, the payload's place with the name key taken off.
+// One entry as a pak stores it: the name up to its zero (a view into the pak's bytes), the payload's place
+// with the name key taken off.
 struct PakEntryRecord {
-    std::string storedName;
+    std::string_view storedName;
     uint32_t offset = 0;
     uint32_t size = 0;
 };

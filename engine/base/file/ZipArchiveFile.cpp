@@ -12,6 +12,25 @@
 namespace QuonGameSDK4th::Base::File {
 namespace {
 
+// Whether ToLower(stored) == lowered, without making the lowered copy: this runs for every entry passed.
+bool MatchesLowered(std::string_view stored, std::string_view lowered) {
+    if (stored.size() != lowered.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const auto c = static_cast<unsigned char>(stored[i]);
+        if (Auxiliary::IsSJISLeadByte(c) && i + 1 < stored.size()) {
+            if (stored[i] != lowered[i] || stored[i + 1] != lowered[i + 1]) {
+                return false;
+            }
+            ++i;
+        } else if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != static_cast<unsigned char>(lowered[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr int32_t kPakUnusable = 0;
 constexpr int32_t kEntryMissing = -1;
 
@@ -63,8 +82,8 @@ int32_t CZipArchiveFile::_Load(const std::string& path) {
     PakEntryRecord found;
     const DirectoryWalk walk =
         WalkPakDirectory(directory.data(), directorySize, [&](const PakEntryRecord& record) {
-            const std::string lower = Auxiliary::ToLower(record.storedName);
-            if (lower != withBackslashes && lower != withSlashes) {
+            if (!MatchesLowered(record.storedName, withBackslashes) &&
+                !MatchesLowered(record.storedName, withSlashes)) {
                 return false;
             }
             found = record;

@@ -11,8 +11,9 @@
 namespace QuonGameSDK4th::Base::File {
 namespace {
 
-// Opens the pak of path and reads its header; false when it is missing or damaged or holds another file.
-bool OpenPak(const std::string& path, CNormalFile* pak, PakEntryRecord* entry) {
+// Opens the pak of path and reads where its payload lies; false when it is missing or damaged or holds
+// another file.
+bool OpenPak(const std::string& path, CNormalFile* pak, uint32_t* offset, uint32_t* size) {
     if (pak->Load(SingleFilePakName(path)) != 1) {
         return false;
     }
@@ -29,11 +30,13 @@ bool OpenPak(const std::string& path, CNormalFile* pak, PakEntryRecord* entry) {
     if (pak->Read(rest, nameLength + 8, 1) != 1) {
         return false;
     }
-    *entry = DecodePakEntry(rest, nameLength);
+    const PakEntryRecord entry = DecodePakEntry(rest, nameLength);
+    *offset = entry.offset;
+    *size = entry.size;
 
     std::string folder, fileName;
     Auxiliary::SplitDirectory(Auxiliary::MakeFullPath(path), &folder, &fileName);
-    return Auxiliary::ToLower(entry->storedName) == Auxiliary::ToLower(fileName);
+    return Auxiliary::ToLower(entry.storedName) == Auxiliary::ToLower(fileName);
 }
 
 } // namespace
@@ -56,15 +59,15 @@ bool IsSingleFilePak(const std::string& path) {
         return false;
     }
     CNormalFile pak;
-    PakEntryRecord entry;
-    return OpenPak(path, &pak, &entry);
+    uint32_t offset = 0, size = 0;
+    return OpenPak(path, &pak, &offset, &size);
 }
 
 int32_t CZipSingleFile::_Load(const std::string& path) {
     CNormalFile pak;
-    PakEntryRecord entry;
-    if (!OpenPak(path, &pak, &entry) ||
-        !_UnpackPayload(pak, entry.offset, entry.size, path,
+    uint32_t offset = 0, size = 0;
+    if (!OpenPak(path, &pak, &offset, &size) ||
+        !_UnpackPayload(pak, offset, size, path,
                         "CZipSingleFile::_Load() メモリ割り当てに失敗！[%s][src_size:%dbyte]")) {
         Close();
         return 0;
