@@ -14,3 +14,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEL_SANITIZE=ON -DCORVEL_BUILD_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE end_to_end
+
+# The file layer's fuzz targets (clang, libFuzzer), a few seconds each on seeds the pak maker makes.
+bash tests/fuzz/run.sh 5 build/tools/pakmaker/pakmaker

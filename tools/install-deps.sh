@@ -6,6 +6,7 @@ CORVEL_PACKAGES=(
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+    clang libclang-rt-dev
     xvfb
 )
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kSizeFieldBytes = 4;
 constexpr int kPackLevel = 9;
+constexpr uint64_t kMostDeflateRatio = 1032;
 
 } // namespace
 
@@ -67,7 +68,10 @@ bool CZip::Unpack() {
     }
     ScramblePayload(blob, blobSize);
     const uint32_t stored = ReadLittleEndian32(blob + blobSize - kSizeFieldBytes);
-    if (stored > kMaxWholeSize) {
+    // Deflate packs at most 1032 bytes into one, so a larger claim is damage; refusing it here spares the
+    // allocation of a block that could never be filled.
+    const uint64_t mostPossible = static_cast<uint64_t>(blobSize - kSizeFieldBytes) * kMostDeflateRatio;
+    if (stored > kMaxWholeSize || stored > mostPossible) {
         return false;
     }
     m_Unpacked = static_cast<unsigned char*>(Allocator::MemAlloc(static_cast<size_t>(stored) + 1));

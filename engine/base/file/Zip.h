@@ -25,7 +25,8 @@ public:
     bool SetPacked(void* blob, uint32_t size);
     // Takes the scramble off the payload in place, then unpacks it; the payload is used up and forgotten
     // either way. False, with no output, for a payload shorter than its 4-byte size field, a stored size
-    // above kMaxWholeSize, damaged zlib data, or a result whose length differs from the stored size.
+    // above kMaxWholeSize or above what its zlib data could hold, damaged zlib data, or a result whose length
+    // differs from the stored size.
     bool Unpack();
     unsigned char* GetUnpacked() { return m_Unpacked; }
     uint32_t GetUnpackedSize() const { return m_UnpackedSize; }

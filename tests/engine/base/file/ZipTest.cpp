@@ -29,7 +29,8 @@ std::string RandomBytes(size_t size) {
 }
 
 TEST(Zip, RoundTripsAndStoresTheSizeAfterTheZlibStream) {
-    for (const std::string& data : {std::string("a"), std::string(100000, 'x'), RandomBytes(5000)}) {
+    // Runs of one byte pack as tightly as deflate allows.
+    for (const std::string& data : {std::string("a"), std::string(16 << 20, '\0'), RandomBytes(5000)}) {
         std::string payload;
         ASSERT_TRUE(BuildPayload(data, &payload));
         bool ok = false;
@@ -78,6 +79,8 @@ TEST(Zip, RefusesPayloadsThatDoNotHoldWhatTheyClaim) {
         {"size whose + 1 overflows", Damaged([](std::string& p) { SetStoredSize(p, 0xFFFFFFFFu); })},
         {"size above the cap", Damaged([](std::string& p) { SetStoredSize(p, (1u << 30) + 1); })},
         {"size larger than the data", Damaged([](std::string& p) { SetStoredSize(p, 6); })},
+        {"size no zlib data that short could hold",
+         Damaged([](std::string& p) { SetStoredSize(p, 100000); })},
         {"size smaller than the data", Damaged([](std::string& p) { SetStoredSize(p, 4); })},
         {"damaged zlib data", Damaged([](std::string& p) { p[3] = static_cast<char>(p[3] ^ 0x55); })},
         {"truncated zlib data", Damaged([](std::string& p) { p.erase(2, 3); })},
