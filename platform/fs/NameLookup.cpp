@@ -68,11 +68,17 @@ bool ReadListing(const std::string& hostFolder, int64_t changed, Listing* listin
     return true;
 }
 
+bool IsRacy(const Listing& listing) {
+    return listing.readAt - listing.changed < kRacyNanoseconds;
+}
+
 class CListingCache {
 public:
-    // Runs use on the folder's current listing under the cache's lock; false when the folder cannot be read.
+    // Runs use on the folder's current listing under the cache's lock; false when the folder cannot be read
+    // or use is not satisfied. A listing that may have missed an entry is read again before a miss is
+    // believed, or before it is used at all when every name counts.
     template <class Use>
-    bool With(const std::string& hostFolder, bool rereadIfRacy, Use use) {
+    bool With(const std::string& hostFolder, bool everyNameCounts, Use use) {
         struct stat info {};
         if (::stat(hostFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             return false;
@@ -90,11 +96,15 @@ public:
                 return false;
             }
             found = m_Folders.insert_or_assign(key, std::move(fresh)).first;
+        } else if (everyNameCounts && IsRacy(found->second) &&
+                   !ReadListing(hostFolder, changed, &found->second)) {
+            m_Folders.erase(found);
+            return false;
         }
         if (use(found->second)) {
             return true;
         }
-        if (!rereadIfRacy || found->second.readAt - found->second.changed >= kRacyNanoseconds) {
+        if (!IsRacy(found->second)) {
             return false;
         }
         if (!ReadListing(hostFolder, changed, &found->second)) {
@@ -137,7 +147,7 @@ std::string FoldCase(std::string_view name) {
 
 bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual) {
     const std::string folded = FoldCase(name);
-    return Cache().With(hostFolder, true, [&](const Listing& listing) {
+    return Cache().With(hostFolder, false, [&](const Listing& listing) {
         const auto first = std::lower_bound(listing.entries.begin(), listing.entries.end(),
                                             std::make_pair(folded, std::string()));
         if (first == listing.entries.end() || first->first != folded) {
@@ -157,7 +167,7 @@ bool FindEntryName(const std::string& hostFolder, std::string_view name, std::st
 
 bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names) {
     names->clear();
-    return Cache().With(hostFolder, false, [&](const Listing& listing) {
+    return Cache().With(hostFolder, true, [&](const Listing& listing) {
         for (const auto& entry : listing.entries) {
             names->push_back(entry.second);
         }

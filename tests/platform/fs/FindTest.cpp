@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace Platform::Fs {
 namespace {
 
@@ -55,6 +57,17 @@ TEST(Find, ListsMatchesInNameOrderWithTheirKinds) {
     EXPECT_FALSE(find.First(folder.Windows("data\\"), &found));
     EXPECT_FALSE(find.First(folder.Windows("data\\*.txt"), &found));
     EXPECT_FALSE(find.First(folder.Windows("data\\none.sav"), &found));
+
+    // Made behind this process's back right after the folder was listed, within the same tick of the file
+    // system's clock (the folder's time is put back to show that).
+    const auto listed = std::filesystem::last_write_time(folder.Host() / "Data");
+    folder.Write("Data/save000.sav", "");
+    std::filesystem::last_write_time(folder.Host() / "Data", listed);
+    ASSERT_TRUE(find.First(folder.Windows("data\\save*.sav"), &found));
+    EXPECT_EQ(found.name, "SAVE001.sav");
+    ASSERT_TRUE(find.Next(&found)); // Save004.sav
+    ASSERT_TRUE(find.Next(&found));
+    EXPECT_EQ(found.name, "save000.sav");
 }
 
 } // namespace

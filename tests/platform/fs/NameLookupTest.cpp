@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace Platform::Fs {
 namespace {
 
@@ -54,8 +56,11 @@ TEST(NameLookup, EntriesMadeAfterAListingAreFoundAtOnce) {
     ASSERT_TRUE(file.Open(folder.Windows("Save.SAV"), OpenMode::kReadWriteTruncate));
     EXPECT_EQ(ToHostPath(folder.Windows("save.sav")), (folder.Host() / "Save.SAV").string());
 
-    // Made behind this process's back, within the same tick of the file system's clock.
+    // Made behind this process's back, within the same tick of the file system's clock (the folder's time is
+    // put back to show that).
+    const auto listed = std::filesystem::last_write_time(folder.Host());
     folder.Write("Other.txt", "");
+    std::filesystem::last_write_time(folder.Host(), listed);
     EXPECT_TRUE(FindEntryName(folder.Host().string(), "other.TXT", &actual));
     EXPECT_EQ(actual, "Other.txt");
 }
