@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::File {
@@ -83,6 +84,17 @@ TEST(ScriptReader, AFailedLoadKeepsWhatWasLoaded) {
     EXPECT_FALSE(reader.Load(folder.Windows("cfg\\missing.ini")));
     ASSERT_TRUE(reader.ReadLine(&field, 1));
     EXPECT_EQ(field, "two");
+}
+
+TEST(ScriptReader, FilesTooBigToTakeWholeFailTheLoad) {
+    CorvelTest::TempFolder folder;
+    for (const uintmax_t size : {(uintmax_t{1} << 30) + 1, uintmax_t{0xFFFFFFFF}, uintmax_t{5} << 30}) {
+        folder.Write("huge.txt", "");
+        std::filesystem::resize_file(folder.Host() / "huge.txt", size); // sparse: nothing is written
+        CScriptReader reader;
+        EXPECT_FALSE(reader.Load(folder.Windows("huge.txt"))) << size;
+        EXPECT_TRUE(reader.IsEnd());
+    }
 }
 
 } // namespace
