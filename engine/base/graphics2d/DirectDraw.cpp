@@ -3,6 +3,7 @@
 
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/graphics2d/DirectDrawSurface.h"
+#include "platform/gpu/Caps.h"
 
 #include <algorithm>
 
@@ -10,13 +11,6 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
 using Auxiliary::ErrorPrint;
 using Thread::CCriticalLock;
-
-namespace {
-
-// The texture memory of the one device profile.
-constexpr uint32_t kVideoMemoryBytes = 256u * 1024 * 1024;
-
-} // namespace
 
 CDirectDraw::CDirectDraw(HWND hWnd) : m_hWnd(hWnd) {
     SetCooperativeLevel(DDSCL_NORMAL | DDSCL_MULTITHREADED);
@@ -35,11 +29,12 @@ bool CDirectDraw::SetCooperativeLevel(uint32_t flags) {
 }
 
 bool CDirectDraw::GetAvailableVidMem(uint32_t* total, uint32_t* free) const {
+    const uint32_t bytes = Platform::Gpu::CurrentProfile().textureMemory;
     if (total != nullptr) {
-        *total = kVideoMemoryBytes;
+        *total = bytes;
     }
     if (free != nullptr) {
-        *free = kVideoMemoryBytes;
+        *free = bytes;
     }
     return true;
 }

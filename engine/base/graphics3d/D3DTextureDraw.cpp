@@ -1,0 +1,335 @@
+// The draw primitives of a texture: pre-transformed quads in four blend groups, and the untextured fills.
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/D3DViewportClip.h"
+#include "platform/gpu/Constants.h"
+
+namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+
+namespace Gpu = Platform::Gpu;
+using Thread::CCriticalLock;
+using Graphics2D::RECT;
+using Vector3 = Platform::Gpu::Vector3;
+
+struct CD3DTexture::DrawGroup {
+    D3DBlendGroup group;
+    uint32_t sourceBlend;
+    uint32_t destinationBlend;
+    bool (CD3DTexture::*matrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float, float);
+    bool (CD3DTexture::*matrixRectCentre)(const Matrix*, float, float, const D3DRectF&, uint32_t, float, float);
+    bool (CD3DTexture::*matrixRectClip)(const Matrix*, float, float, const D3DRectF&, const RECT&, uint32_t);
+    bool (CD3DTexture::*matrixRect)(const Matrix*, float, float, const D3DRectF&, uint32_t);
+    bool (CD3DTexture::*stretch)(const D3DRectF&, const D3DRectF&, uint32_t);
+    bool (CD3DTexture::*rectClip)(float, float, const D3DRectF&, const RECT&, uint32_t);
+    bool (CD3DTexture::*rect)(float, float, const D3DRectF&, uint32_t);
+    bool (CD3DTexture::*vertices)(const void*, uint32_t, uint32_t, uint32_t, uint32_t);
+};
+
+const CD3DTexture::DrawGroup& CD3DTexture::_Group(D3DBlendGroup group) {
+    static const DrawGroup kGroups[] = {
+        {D3DBlendGroup::Normal, Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha, &CD3DTexture::DrawMatrixStretchCentre,
+         &CD3DTexture::DrawMatrixRectCentre, &CD3DTexture::DrawMatrixRectClip, &CD3DTexture::DrawMatrixRect,
+         &CD3DTexture::DrawStretch, &CD3DTexture::DrawRectClip, &CD3DTexture::DrawRect, &CD3DTexture::DrawVertices},
+        {D3DBlendGroup::Add, Gpu::Blend::SrcColor, Gpu::Blend::One, &CD3DTexture::DrawAddMatrixStretchCentre,
+         &CD3DTexture::DrawAddMatrixRectCentre, &CD3DTexture::DrawAddMatrixRectClip, &CD3DTexture::DrawAddMatrixRect,
+         &CD3DTexture::DrawAddStretch, &CD3DTexture::DrawAddRectClip, &CD3DTexture::DrawAddRect,
+         &CD3DTexture::DrawAddVertices},
+        {D3DBlendGroup::Sub, Gpu::Blend::SrcColor, Gpu::Blend::One, &CD3DTexture::DrawSubMatrixStretchCentre,
+         &CD3DTexture::DrawSubMatrixRectCentre, &CD3DTexture::DrawSubMatrixRectClip, &CD3DTexture::DrawSubMatrixRect,
+         &CD3DTexture::DrawSubStretch, &CD3DTexture::DrawSubRectClip, &CD3DTexture::DrawSubRect,
+         &CD3DTexture::DrawSubVertices},
+        {D3DBlendGroup::Overwrite, Gpu::Blend::SrcAlpha, Gpu::Blend::Zero, &CD3DTexture::DrawOverwriteMatrixStretchCentre,
+         &CD3DTexture::DrawOverwriteMatrixRectCentre, &CD3DTexture::DrawOverwriteMatrixRectClip,
+         &CD3DTexture::DrawOverwriteMatrixRect, &CD3DTexture::DrawOverwriteStretch, &CD3DTexture::DrawOverwriteRectClip,
+         &CD3DTexture::DrawOverwriteRect, &CD3DTexture::DrawOverwriteVertices},
+    };
+    return kGroups[static_cast<int>(group)];
+}
+
+D3DRectF CD3DTexture::_WholeImage() {
+    return {0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height)};
+}
+
+bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                           const D3DRectF& src, uint32_t color, float centreX, float centreY) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    const float tw = static_cast<float>(m_TextureWidth);
+    const float th = static_cast<float>(m_TextureHeight);
+    const float eye = 7.0f * (centreX > centreY ? centreX : centreY);
+    Vector3 centre{centreX, centreY, 0.0f};
+    Platform::Gpu::Vec3TransformCoord(&centre, &centre, matrix);
+    const Vector3 corners[4] = {{dst.left, dst.top, 0.0f}, {dst.right, dst.top, 0.0f},
+                                {dst.left, dst.bottom, 0.0f}, {dst.right, dst.bottom, 0.0f}};
+    const float us[4] = {src.left / tw, src.right / tw, src.left / tw, src.right / tw};
+    const float vs[4] = {src.top / th, src.top / th, src.bottom / th, src.bottom / th};
+    ScreenTexturedVertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector3 p;
+        Platform::Gpu::Vec3TransformCoord(&p, &corners[i], matrix);
+        const float t = eye / (eye + p.z);
+        quad[i].x = centre.x + (p.x - centre.x) * t - 0.5f;
+        quad[i].y = centre.y + (p.y - centre.y) * t - 0.5f;
+        quad[i].z = 1.0f / t;
+        quad[i].rhw = t;
+        quad[i].color = color;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+    }
+    return (this->*g.vertices)(quad, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
+                               static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2);
+}
+
+bool CD3DTexture::_DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                         const D3DRectF& src, const RECT& clip, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    const float cx = static_cast<float>(m_Width) * 0.5f;
+    const float cy = static_cast<float>(m_Height) * 0.5f;
+    CD3DViewportClip viewport(GetDevice(), clip);
+    return viewport.Run([&] { return (this->*g.matrixStretchCentre)(matrix, dst, src, color, cx, cy); });
+}
+
+bool CD3DTexture::_DrawMatrixStretch(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                     const D3DRectF& src, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.matrixStretchCentre)(matrix, dst, src, color, static_cast<float>(m_Width) * 0.5f,
+                                                         static_cast<float>(m_Height) * 0.5f);
+}
+
+bool CD3DTexture::_DrawMatrixRectCentre(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                                        const D3DRectF& src, uint32_t color, float centreX, float centreY) {
+    CCriticalLock lock(&m_Section);
+    const D3DRectF dst{x, y, x + (src.right - src.left), y + (src.bottom - src.top)};
+    return IsCreated() && (this->*g.matrixStretchCentre)(matrix, dst, src, color, centreX, centreY);
+}
+
+bool CD3DTexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
+                                      const RECT& clip, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    CD3DViewportClip viewport(GetDevice(), clip);
+    return viewport.Run([&] { return (this->*g.matrixRect)(matrix, x, y, src, color); });
+}
+
+bool CD3DTexture::_DrawMatrixClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const RECT& clip,
+                                  uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.matrixRectClip)(matrix, x, y, _WholeImage(), clip, color);
+}
+
+bool CD3DTexture::_DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
+                                  uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.matrixRectCentre)(matrix, x, y, src, color, static_cast<float>(m_Width) * 0.5f,
+                                                      static_cast<float>(m_Height) * 0.5f);
+}
+
+bool CD3DTexture::_DrawMatrix(const DrawGroup& g, const Matrix* matrix, float x, float y, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.matrixRect)(matrix, x, y, _WholeImage(), color);
+}
+
+bool CD3DTexture::_DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, const RECT& clip,
+                                   uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    CD3DViewportClip viewport(GetDevice(), clip);
+    return viewport.Run([&] { return (this->*g.stretch)(dst, src, color); });
+}
+
+bool CD3DTexture::_DrawStretch(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    const float tw = static_cast<float>(m_TextureWidth);
+    const float th = static_cast<float>(m_TextureHeight);
+    ScreenTexturedVertex quad[4];
+    const float xs[4] = {dst.left, dst.right, dst.left, dst.right};
+    const float ys[4] = {dst.top, dst.top, dst.bottom, dst.bottom};
+    const float us[4] = {src.left / tw, src.right / tw, src.left / tw, src.right / tw};
+    const float vs[4] = {src.top / th, src.top / th, src.bottom / th, src.bottom / th};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = xs[i] - 0.5f;
+        quad[i].y = ys[i] - 0.5f;
+        quad[i].rhw = 1.0f;
+        quad[i].color = color;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+    }
+    return (this->*g.vertices)(quad, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
+                               static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2);
+}
+
+bool CD3DTexture::_DrawRectClip(const DrawGroup& g, float x, float y, const D3DRectF& src, const RECT& clip,
+                                uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    if (!IsCreated()) {
+        return false;
+    }
+    CD3DViewportClip viewport(GetDevice(), clip);
+    return viewport.Run([&] { return (this->*g.rect)(x, y, src, color); });
+}
+
+bool CD3DTexture::_DrawClip(const DrawGroup& g, float x, float y, const RECT& clip, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.rectClip)(x, y, _WholeImage(), clip, color);
+}
+
+bool CD3DTexture::_DrawRect(const DrawGroup& g, float x, float y, const D3DRectF& src, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    const D3DRectF dst{x, y, x + (src.right - src.left), y + (src.bottom - src.top)};
+    return IsCreated() && (this->*g.stretch)(dst, src, color);
+}
+
+bool CD3DTexture::_Draw(const DrawGroup& g, float x, float y, uint32_t color) {
+    CCriticalLock lock(&m_Section);
+    return IsCreated() && (this->*g.rect)(x, y, _WholeImage(), color);
+}
+
+bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format,
+                                uint32_t type, uint32_t count) {
+    CCriticalLock lock(&m_Section);
+    CD3DDevice* device = GetDevice();
+    if (!IsCreated() || device == nullptr) {
+        return false;
+    }
+    int width = 0, height = 0;
+    const bool subtract = g.group == D3DBlendGroup::Sub;
+    if (subtract) {
+        device->GetBackBufferSize(&width, &height);
+        DrawInvertRect(device, 0, 0, static_cast<float>(width), static_cast<float>(height));
+    }
+    device->SetTexture(this, 0);
+    device->SetVertexShader(format);
+    device->EnableAlphaBlend(true);
+    device->SetTextureAddressMode(0, Gpu::Address::Clamp, Gpu::Address::Clamp);
+    device->SetRenderState(Gpu::Cull::None);
+    device->SetAlphaBlendMode(g.sourceBlend, g.destinationBlend);
+    device->SetTextureColorBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture);
+    device->SetTextureAlphaBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture, Gpu::TextureArg::Diffuse);
+    const bool drawn = device->DrawPrimitiveUP(type, count, vertices, stride);
+    device->SetRenderState(Gpu::Cull::Ccw);
+    device->SetVertexShader(0);
+    device->SetTexture(nullptr, 0);
+    if (subtract) {
+        DrawInvertRect(device, 0, 0, static_cast<float>(width), static_cast<float>(height));
+    }
+    return drawn;
+}
+
+// The public forms of one group hand their work to the shared bodies with the group's table.
+#define QUON_D3DTEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                                \
+    bool CD3DTexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src, \
+                                                   uint32_t color, float centreX, float centreY) {                 \
+        return _DrawMatrixStretchCentre(_Group(GROUP), matrix, dst, src, color, centreX, centreY);                \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,   \
+                                                 const RECT& clip, uint32_t color) {                               \
+        return _DrawMatrixStretchClip(_Group(GROUP), matrix, dst, src, clip, color);                              \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,       \
+                                             uint32_t color) {                                                     \
+        return _DrawMatrixStretch(_Group(GROUP), matrix, dst, src, color);                                        \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixRectCentre(const Matrix* matrix, float x, float y, const D3DRectF& src,       \
+                                                uint32_t color, float centreX, float centreY) {                    \
+        return _DrawMatrixRectCentre(_Group(GROUP), matrix, x, y, src, color, centreX, centreY);                  \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,         \
+                                              const RECT& clip, uint32_t color) {                                  \
+        return _DrawMatrixRectClip(_Group(GROUP), matrix, x, y, src, clip, color);                                \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const RECT& clip,                \
+                                          uint32_t color) {                                                        \
+        return _DrawMatrixClip(_Group(GROUP), matrix, x, y, clip, color);                                         \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,             \
+                                          uint32_t color) {                                                        \
+        return _DrawMatrixRect(_Group(GROUP), matrix, x, y, src, color);                                          \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color) {                    \
+        return _DrawMatrix(_Group(GROUP), matrix, x, y, color);                                                   \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const RECT& clip,             \
+                                           uint32_t color) {                                                       \
+        return _DrawStretchClip(_Group(GROUP), dst, src, clip, color);                                            \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {                 \
+        return _DrawStretch(_Group(GROUP), dst, src, color);                                                      \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##RectClip(float x, float y, const D3DRectF& src, const RECT& clip, uint32_t color) { \
+        return _DrawRectClip(_Group(GROUP), x, y, src, clip, color);                                              \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##Clip(float x, float y, const RECT& clip, uint32_t color) {                          \
+        return _DrawClip(_Group(GROUP), x, y, clip, color);                                                       \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color) {                       \
+        return _DrawRect(_Group(GROUP), x, y, src, color);                                                        \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G(float x, float y, uint32_t color) {                                                  \
+        return _Draw(_Group(GROUP), x, y, color);                                                                 \
+    }                                                                                                              \
+    bool CD3DTexture::Draw##G##Vertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,     \
+                                        uint32_t count) {                                                          \
+        return _DrawVertices(_Group(GROUP), vertices, stride, format, type, count);                               \
+    }
+
+QUON_D3DTEXTURE_DRAW_GROUP_BODIES(, D3DBlendGroup::Normal)
+QUON_D3DTEXTURE_DRAW_GROUP_BODIES(Add, D3DBlendGroup::Add)
+QUON_D3DTEXTURE_DRAW_GROUP_BODIES(Sub, D3DBlendGroup::Sub)
+QUON_D3DTEXTURE_DRAW_GROUP_BODIES(Overwrite, D3DBlendGroup::Overwrite)
+
+#undef QUON_D3DTEXTURE_DRAW_GROUP_BODIES
+
+namespace {
+
+bool DrawColorQuad(CD3DDevice* device, uint32_t color, float left, float top, float right, float bottom,
+                   uint32_t sourceBlend, uint32_t destinationBlend) {
+    ScreenColorVertex quad[4];
+    const float xs[4] = {left, right, left, right};
+    const float ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = xs[i] - 0.5f;
+        quad[i].y = ys[i] - 0.5f;
+        quad[i].rhw = 1.0f;
+        quad[i].color = color;
+    }
+    device->SetVertexShader(kScreenColorFvf);
+    device->EnableAlphaBlend(true);
+    device->SetRenderState(Gpu::Cull::Ccw);
+    device->SetAlphaBlendMode(sourceBlend, destinationBlend);
+    const bool drawn = device->DrawPrimitiveUP(static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2, quad,
+                                               sizeof(ScreenColorVertex));
+    device->SetRenderState(Gpu::Cull::Ccw);
+    device->SetVertexShader(0);
+    return drawn;
+}
+
+} // namespace
+
+bool DrawFillRect(CD3DDevice* device, uint32_t color, float left, float top, float right, float bottom) {
+    return device != nullptr &&
+           DrawColorQuad(device, color, left, top, right, bottom, Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha);
+}
+
+bool DrawInvertRect(CD3DDevice* device, float left, float top, float right, float bottom) {
+    if (device == nullptr) {
+        return false;
+    }
+    const bool drawn = DrawColorQuad(device, 0xFFFFFFFF, left, top, right, bottom, Gpu::Blend::InvDestColor,
+                                     Gpu::Blend::Zero);
+    device->SetAlphaBlendMode(Gpu::Blend::One, Gpu::Blend::Zero);
+    return drawn;
+}
+
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
