@@ -92,7 +92,8 @@ CD3DDevice::~CD3DDevice() {
 
 bool CD3DDevice::_Check(const char* method, const char* call, int32_t result) {
     if (Gpu::Failed(result)) {
-        ErrorPrint("CD3DDevice::%s() %sに失敗[APIReturnValue:%s]", method, call, HResultToString(result).c_str());
+        ErrorPrint("CD3DDevice::%s() %sに失敗[APIReturnValue:%s]", method, call,
+                   HResultToString(result).c_str());
         return false;
     }
     return true;
@@ -205,7 +206,8 @@ bool CD3DDevice::ResetDevice(int width, int height, int colorDepth) {
     Gpu::PresentParameters parameters = _MakePresentParameters(width, height, colorDepth);
     const Gpu::HResult result = m_pDevice->Reset(&parameters);
     if (Gpu::Failed(result)) {
-        ErrorPrint("CD3DDevice::ResetDevice() Reset()に失敗[APIReturnValue:%s]", HResultToString(result).c_str());
+        ErrorPrint("CD3DDevice::ResetDevice() Reset()に失敗[APIReturnValue:%s]",
+                   HResultToString(result).c_str());
         return CreateDevice(width, height, colorDepth);
     }
     if (colorDepth == 0) {
@@ -300,18 +302,20 @@ bool CD3DDevice::IsInScene() {
 
 bool CD3DDevice::Present() {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("Present", "Present()", m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
+    return IsDeviceReady() &&
+           _Check("Present", "Present()", m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
 bool CD3DDevice::Present(const Gpu::Rect& rect) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("Present", "Present()", m_pDevice->Present(&rect, &rect, nullptr, nullptr));
+    return IsDeviceReady() &&
+           _Check("Present", "Present()", m_pDevice->Present(&rect, &rect, nullptr, nullptr));
 }
 
 bool CD3DDevice::ResourceManagerDiscardBytes() {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
-           _Check("ResourceManagerDiscardBytes", "ResourceManagerDiscardBytes()", m_pDevice->ResourceManagerDiscardBytes(0));
+    return IsDeviceReady() && _Check("ResourceManagerDiscardBytes", "ResourceManagerDiscardBytes()",
+                                     m_pDevice->ResourceManagerDiscardBytes(0));
 }
 
 CD3DDeviceCaps* CD3DDevice::GetDeviceCaps() {

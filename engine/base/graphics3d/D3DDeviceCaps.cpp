@@ -32,8 +32,8 @@ CD3DDeviceCaps::CD3DDeviceCaps(CDirect3D8* owner) : m_pOwner(owner) {
         return;
     }
     m_Caps = caps;
-    WriteSystemReport(Auxiliary::CollapseBackslashes(AppFrame::GetUserDataDirectory() + "\\" + "info.txt"), m_pOwner,
-                      m_Caps, m_TotalTextureMemory, m_FreeTextureMemory);
+    WriteSystemReport(Auxiliary::CollapseBackslashes(AppFrame::GetUserDataDirectory() + "\\" + "info.txt"),
+                      m_pOwner, m_Caps, m_TotalTextureMemory, m_FreeTextureMemory);
     if (!IsPixelShaderVersion(0)) {
         m_TotalTextureMemory = std::min(m_TotalTextureMemory, 32u);
         m_FreeTextureMemory = std::min(m_FreeTextureMemory, 32u);
@@ -52,9 +52,11 @@ bool CD3DDeviceCaps::IsTextureFormat(int32_t format, bool renderTarget, bool dep
                    HResultToString(result).c_str());
         return false;
     }
-    const uint32_t usage = renderTarget ? Gpu::Usage::RenderTarget : depthStencil ? Gpu::Usage::DepthStencil : 0;
-    result = direct3D->CheckDeviceFormat(m_Adapter, m_DeviceType, display.Format, usage, Gpu::ResourceType::Texture,
-                                         static_cast<Gpu::Format>(format));
+    const uint32_t usage = renderTarget   ? Gpu::Usage::RenderTarget
+                           : depthStencil ? Gpu::Usage::DepthStencil
+                                          : 0;
+    result = direct3D->CheckDeviceFormat(m_Adapter, m_DeviceType, display.Format, usage,
+                                         Gpu::ResourceType::Texture, static_cast<Gpu::Format>(format));
     if (Gpu::Failed(result)) {
         ErrorPrint("CD3DDeviceCaps::IsTextureFormat() CheckDeviceFormat()に失敗[APIReturnValue:%s]",
                    HResultToString(result).c_str());

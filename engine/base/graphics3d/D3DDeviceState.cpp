@@ -46,7 +46,8 @@ bool CD3DDevice::EnableDither(bool enable) {
 
 bool CD3DDevice::EnableSpecular(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableSpecular", RS::SpecularEnable, "D3DRS_SPECULARENABLE", enable)) {
+    if (!IsDeviceReady() ||
+        !_SetState("EnableSpecular", RS::SpecularEnable, "D3DRS_SPECULARENABLE", enable)) {
         return false;
     }
     m_State.specular = enable;
@@ -213,7 +214,8 @@ bool CD3DDevice::SetLightAmbient() {
 
 bool CD3DDevice::EnableLightObject(uint32_t index) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_Check("EnableLightObject", "LightEnable()", m_pDevice->LightEnable(index, false))) {
+    if (!IsDeviceReady() ||
+        !_Check("EnableLightObject", "LightEnable()", m_pDevice->LightEnable(index, false))) {
         return false;
     }
     for (D3DLightEntry& light : m_Lights) {
@@ -367,8 +369,8 @@ bool CD3DDevice::SetFogRange(float start, float end) {
 
 bool CD3DDevice::SetViewTransform(const Gpu::Matrix& matrix) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
-           _Check("SetViewTransform", "SetTransform()", m_pDevice->SetTransform(Gpu::TransformState::View, &matrix));
+    return IsDeviceReady() && _Check("SetViewTransform", "SetTransform()",
+                                     m_pDevice->SetTransform(Gpu::TransformState::View, &matrix));
 }
 
 bool CD3DDevice::SetProjectionTransform(const Gpu::Matrix& matrix) {
@@ -384,14 +386,15 @@ bool CD3DDevice::SetPerspective(float nearZ, float farZ, float fieldOfView) {
         m_pOwner->GetClientSize(&width, &height);
     }
     Gpu::Matrix projection;
-    return SetProjectionTransform(*MatrixPerspectiveFov(&projection, nearZ, farZ, fieldOfView, width, height));
+    return SetProjectionTransform(
+        *MatrixPerspectiveFov(&projection, nearZ, farZ, fieldOfView, width, height));
 }
 
 bool CD3DDevice::SetViewport(const CD3DViewport* viewport) {
     CCriticalLock lock(&m_Section);
     const CD3DViewport none;
-    return IsDeviceReady() &&
-           _Check("SetViewport", "SetViewport()", m_pDevice->SetViewport(viewport != nullptr ? viewport : &none));
+    return IsDeviceReady() && _Check("SetViewport", "SetViewport()",
+                                     m_pDevice->SetViewport(viewport != nullptr ? viewport : &none));
 }
 
 CD3DViewport CD3DDevice::GetViewport() {
@@ -436,7 +439,8 @@ bool CD3DDevice::SetVertexShaderConstant(const void* data) {
 
 bool CD3DDevice::SetPixelShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_Check("SetPixelShader", "SetPixelShader()", m_pDevice->SetPixelShader(handle))) {
+    if (!IsDeviceReady() ||
+        !_Check("SetPixelShader", "SetPixelShader()", m_pDevice->SetPixelShader(handle))) {
         return false;
     }
     m_State.pixelShader = handle;
@@ -501,8 +505,8 @@ bool CD3DDevice::DeleteVertexShader(uint32_t handle) {
 uint32_t CD3DDevice::CreatePixelShader(const uint32_t* function) {
     CCriticalLock lock(&m_Section);
     uint32_t handle = 0;
-    if (!IsDeviceReady() ||
-        !_Check("CreatePixelShader", "CreatePixelShader()", m_pDevice->CreatePixelShader(function, &handle))) {
+    if (!IsDeviceReady() || !_Check("CreatePixelShader", "CreatePixelShader()",
+                                    m_pDevice->CreatePixelShader(function, &handle))) {
         return 0;
     }
     return handle;
@@ -510,7 +514,8 @@ uint32_t CD3DDevice::CreatePixelShader(const uint32_t* function) {
 
 bool CD3DDevice::DeletePixelShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("DeletePixelShader", "DeletePixelShader()", m_pDevice->DeletePixelShader(handle));
+    return IsDeviceReady() &&
+           _Check("DeletePixelShader", "DeletePixelShader()", m_pDevice->DeletePixelShader(handle));
 }
 
 bool CD3DDevice::ClearTarget(uint32_t color) {
@@ -532,17 +537,19 @@ bool CD3DDevice::DrawPrimitive() {
                   m_pDevice->DrawPrimitive(Gpu::PrimitiveType::TriangleStrip, 0, 2));
 }
 
-bool CD3DDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+bool CD3DDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                 uint32_t stride) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
-           _Check("DrawPrimitiveUP", "DrawPrimitiveUP()",
-                  m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type), primitiveCount, vertices, stride));
+    return IsDeviceReady() && _Check("DrawPrimitiveUP", "DrawPrimitiveUP()",
+                                     m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type),
+                                                                primitiveCount, vertices, stride));
 }
 
 Gpu::CSurface* CD3DDevice::GetBackBuffer() {
     CCriticalLock lock(&m_Section);
     Gpu::CSurface* surface = nullptr;
-    if (!IsDeviceReady() || !_Check("GetBackBuffer", "GetBackBuffer()", m_pDevice->GetBackBuffer(0, 0, &surface))) {
+    if (!IsDeviceReady() ||
+        !_Check("GetBackBuffer", "GetBackBuffer()", m_pDevice->GetBackBuffer(0, 0, &surface))) {
         return nullptr;
     }
     return surface;
@@ -565,7 +572,8 @@ Gpu::CSurface* CD3DDevice::GetRenderZBufferSurface() {
 bool CD3DDevice::SetRenderTarget(CD3DSurface* target) {
     CCriticalLock lock(&m_Section);
     return target != nullptr && IsDeviceReady() &&
-           _Check("SetRenderTarget", "SetRenderTarget()", m_pDevice->SetRenderTarget(target->GetD3DSurface(), nullptr));
+           _Check("SetRenderTarget", "SetRenderTarget()",
+                  m_pDevice->SetRenderTarget(target->GetD3DSurface(), nullptr));
 }
 
 bool CD3DDevice::SetRenderTargetAndZBuffer(CD3DSurface* target, CD3DSurface* depth) {
@@ -618,20 +626,23 @@ Gpu::CSurface* CD3DDevice::CreateStencilSurface(int, int, int32_t) {
     return nullptr;
 }
 
-Gpu::CTexture* CD3DDevice::CreateTexture(int width, int height, int32_t format, int32_t pool, bool renderTarget) {
+Gpu::CTexture* CD3DDevice::CreateTexture(int width, int height, int32_t format, int32_t pool,
+                                         bool renderTarget) {
     CCriticalLock lock(&m_Section);
     Gpu::CTexture* texture = nullptr;
     if (!IsDeviceReady() ||
         !_Check("CreateTexture", "CreateTexture()",
                 m_pDevice->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1,
                                          renderTarget ? Gpu::Usage::RenderTarget : 0,
-                                         static_cast<Gpu::Format>(format), static_cast<Gpu::Pool>(pool), &texture))) {
+                                         static_cast<Gpu::Format>(format), static_cast<Gpu::Pool>(pool),
+                                         &texture))) {
         return nullptr;
     }
     return texture;
 }
 
-Gpu::CVertexBuffer* CD3DDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, int32_t pool) {
+Gpu::CVertexBuffer* CD3DDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                   int32_t pool) {
     CCriticalLock lock(&m_Section);
     Gpu::CVertexBuffer* buffer = nullptr;
     if (!IsDeviceReady() ||
@@ -678,7 +689,8 @@ bool CD3DDevice::_SetDefaultStates() {
         SetTextureAddressMode(stage, Gpu::Address::Clamp, Gpu::Address::Clamp);
         SetTextureFilter(stage, Gpu::Filter::Point, Gpu::Filter::Point);
         SetTextureColorBlendMode(stage, Gpu::TextureOp::Disable, Gpu::TextureArg::Texture);
-        SetTextureAlphaBlendMode(stage, Gpu::TextureOp::Disable, Gpu::TextureArg::Texture, Gpu::TextureArg::Current);
+        SetTextureAlphaBlendMode(stage, Gpu::TextureOp::Disable, Gpu::TextureArg::Texture,
+                                 Gpu::TextureArg::Current);
     }
     EnableFog(false);
     SetFogColor();

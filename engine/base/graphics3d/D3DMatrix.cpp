@@ -62,7 +62,8 @@ Matrix* MatrixScalingTopCentre(Matrix* out, float sx, float sy, float sz, int wi
 
 Matrix* MatrixScalingAt(Matrix* out, float sx, float sy, float sz, int x, int y) {
     Matrix scaling;
-    return AboutPoint(out, *MatrixScaling(&scaling, sx, sy, sz), static_cast<float>(x), static_cast<float>(y), 0);
+    return AboutPoint(out, *MatrixScaling(&scaling, sx, sy, sz), static_cast<float>(x), static_cast<float>(y),
+                      0);
 }
 
 Matrix* MatrixRotationCentre(Matrix* out, float ax, float ay, float az, int width, int height) {
@@ -85,7 +86,8 @@ Matrix* MatrixLookAt(Matrix* out, const Vector3& target, const Vector3& eye, con
     const Vector3 z = Vector3Normalize({target.x - eye.x, target.y - eye.y, target.z - eye.z});
     const Vector3 x = Vector3Normalize(Vector3Cross(up, z));
     const Vector3 y = Vector3Cross(z, x);
-    *out = Matrix(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1);
+    *out = Matrix(x.x, y.x, z.x, 0, x.y, y.y, z.y, 0, x.z, y.z, z.z, 0, -Dot(x, eye), -Dot(y, eye),
+                  -Dot(z, eye), 1);
     return out;
 }
 

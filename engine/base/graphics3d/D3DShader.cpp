@@ -34,8 +34,8 @@ void CD3DShaderBase::Release() {
     m_SavedText.clear();
 }
 
-bool CD3DShaderBase::_Create(const char* className, const std::vector<uint32_t>& declaration, const char* text,
-                             uint32_t length) {
+bool CD3DShaderBase::_Create(const char* className, const std::vector<uint32_t>& declaration,
+                             const char* text, uint32_t length) {
     Release();
     if (GetDevice() == nullptr) {
         return false;

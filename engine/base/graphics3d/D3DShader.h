@@ -28,7 +28,8 @@ public:
 
 protected:
     // Assembles the text and makes the shader; false (logged with the kind's name) when assembly fails.
-    bool _Create(const char* className, const std::vector<uint32_t>& declaration, const char* text, uint32_t length);
+    bool _Create(const char* className, const std::vector<uint32_t>& declaration, const char* text,
+                 uint32_t length);
 
 private:
     virtual uint32_t _MakeShader(const std::vector<uint32_t>& declaration, const uint32_t* tokens) = 0;

@@ -18,12 +18,38 @@ int GetBitsPerPixel(int32_t format) {
     switch (format) {
     case 20:
         return 24;
-    case 21: case 22: case 62: case 63: case 64: case 65: case 71: case 75: case 77: case 79: case 102:
+    case 21:
+    case 22:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 71:
+    case 75:
+    case 77:
+    case 79:
+    case 102:
         return 32;
-    case 23: case 24: case 25: case 26: case 29: case 30: case 40: case 51: case 60: case 61: case 70: case 73:
-    case 80: case 101:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 29:
+    case 30:
+    case 40:
+    case 51:
+    case 60:
+    case 61:
+    case 70:
+    case 73:
+    case 80:
+    case 101:
         return 16;
-    case 27: case 28: case 41: case 50: case 52:
+    case 27:
+    case 28:
+    case 41:
+    case 50:
+    case 52:
         return 8;
     default:
         return 0;
@@ -66,7 +92,8 @@ Gpu::SurfaceDesc CD3DSurface::GetDesc() {
         Gpu::SurfaceDesc read;
         const Gpu::HResult result = m_pSurface->GetDesc(&read);
         if (Gpu::Failed(result)) {
-            ErrorPrint("CD3DSurface::GetDesc() GetDesc()に失敗[APIReturnValue:%s]", HResultToString(result).c_str());
+            ErrorPrint("CD3DSurface::GetDesc() GetDesc()に失敗[APIReturnValue:%s]",
+                       HResultToString(result).c_str());
         } else {
             desc = read;
         }
@@ -83,7 +110,8 @@ bool CD3DSurface::Lock() {
     Gpu::LockedRect locked;
     const Gpu::HResult result = m_pSurface->LockRect(&locked, nullptr, 0);
     if (Gpu::Failed(result)) {
-        ErrorPrint("CD3DSurface::Lock() LockRect()に失敗[APIReturnValue:%s]", HResultToString(result).c_str());
+        ErrorPrint("CD3DSurface::Lock() LockRect()に失敗[APIReturnValue:%s]",
+                   HResultToString(result).c_str());
         return false;
     }
     m_Pitch = locked.Pitch;
@@ -97,7 +125,8 @@ void CD3DSurface::Unlock() {
     }
     const Gpu::HResult result = m_pSurface->UnlockRect();
     if (Gpu::Failed(result)) {
-        ErrorPrint("CD3DSurface::Unlock() UnlockRect()に失敗[APIReturnValue:%s]", HResultToString(result).c_str());
+        ErrorPrint("CD3DSurface::Unlock() UnlockRect()に失敗[APIReturnValue:%s]",
+                   HResultToString(result).c_str());
     }
     m_Pitch = 0;
     m_pBits = nullptr;
@@ -167,11 +196,12 @@ bool CD3DSurface::LoadImage(G2::IImageFile* image, int32_t format, bool colorKey
     const int32_t surfaceFormat = GetFormat();
     const bool converted =
         colorKey ? G2::ConvertImageToSurfaceColorKey(m_pBits, m_Pitch, surfaceFormat, image->GetBits(),
-                                                     image->GetPitch(), ImageFormat(image), image->GetAlphaBits(),
-                                                     image->GetAlphaPitch(), GetColorKeyInFormat(), size.cx, size.cy)
-                 : G2::ConvertImageToSurface(m_pBits, m_Pitch, surfaceFormat, image->GetBits(), image->GetPitch(),
-                                             ImageFormat(image), image->GetAlphaBits(), image->GetAlphaPitch(),
-                                             size.cx, size.cy);
+                                                     image->GetPitch(), ImageFormat(image),
+                                                     image->GetAlphaBits(), image->GetAlphaPitch(),
+                                                     GetColorKeyInFormat(), size.cx, size.cy)
+                 : G2::ConvertImageToSurface(m_pBits, m_Pitch, surfaceFormat, image->GetBits(),
+                                             image->GetPitch(), ImageFormat(image), image->GetAlphaBits(),
+                                             image->GetAlphaPitch(), size.cx, size.cy);
     Unlock();
     return converted;
 }
@@ -184,8 +214,9 @@ bool CD3DSurface::LoadImageAlpha(G2::IImageFile* image, int32_t format) {
     if (!Create(format, size.cx, size.cy) || !Lock()) {
         return false;
     }
-    const bool applied = G2::ApplyImageAlphaToSurface(m_pBits, m_Pitch, GetFormat(), image->GetBits(),
-                                                      image->GetPitch(), ImageFormat(image), size.cx, size.cy);
+    const bool applied =
+        G2::ApplyImageAlphaToSurface(m_pBits, m_Pitch, GetFormat(), image->GetBits(), image->GetPitch(),
+                                     ImageFormat(image), size.cx, size.cy);
     Unlock();
     return applied;
 }
@@ -197,13 +228,13 @@ bool CopySurfaceRect(CD3DSurface* destination, CD3DSurface* source, int dstX, in
         return false;
     }
     CD3DDevice* device = CD3DDeviceReference::GetDevice();
-    return device != nullptr && device->CopyRects(destination->GetD3DSurface(), source->GetD3DSurface(),
-                                                  Gpu::Point{dstX, dstY},
-                                                  Gpu::Rect{srcX, srcY, srcX + width, srcY + height});
+    return device != nullptr &&
+           device->CopyRects(destination->GetD3DSurface(), source->GetD3DSurface(), Gpu::Point{dstX, dstY},
+                             Gpu::Rect{srcX, srcY, srcX + width, srcY + height});
 }
 
-bool CopyTextureSurfaceRect(CD3DSurface* destination, ID3DTexture* source, int dstX, int dstY, int srcX, int srcY,
-                            int width, int height) {
+bool CopyTextureSurfaceRect(CD3DSurface* destination, ID3DTexture* source, int dstX, int dstY, int srcX,
+                            int srcY, int width, int height) {
     if (source == nullptr || !source->IsCreated() || destination == nullptr || !destination->IsCreated() ||
         !source->AcquireSurface()) {
         return false;

@@ -12,6 +12,7 @@
 #include "platform/gpu/Texture.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
@@ -21,19 +22,15 @@ namespace G2 = Graphics2D;
 
 namespace {
 
-constexpr int kMaxTextureSide = 2048;
-
-int PowerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n) {
-        p *= 2;
-    }
-    return p;
-}
-
 bool IsDepthFormat(int32_t format) {
     switch (format) {
-    case 70: case 71: case 73: case 75: case 77: case 79: case 80:
+    case 70:
+    case 71:
+    case 73:
+    case 75:
+    case 77:
+    case 79:
+    case 80:
         return true;
     default:
         return false;
@@ -84,8 +81,8 @@ bool CD3DTexture::Create(int width, int height, int32_t format, int32_t pool, bo
     const int maxWidth = std::min(static_cast<int>(caps->GetMaxTextureWidth()), kMaxTextureSide);
     const int maxHeight = std::min(static_cast<int>(caps->GetMaxTextureHeight()), kMaxTextureSide);
     if (textureWidth > maxWidth || textureHeight > maxHeight) {
-        ErrorPrint("CD3DTexture::Create() テクスチャサイズオーバー [作成サイズ:%d,%d][最大サイズ:%d,%d]", width, height,
-                   maxWidth, maxHeight);
+        ErrorPrint("CD3DTexture::Create() テクスチャサイズオーバー [作成サイズ:%d,%d][最大サイズ:%d,%d]",
+                   width, height, maxWidth, maxHeight);
         return false;
     }
     m_pTexture = device->CreateTexture(textureWidth, textureHeight, format, pool, renderTarget);
@@ -181,7 +178,8 @@ bool CD3DTexture::LoadFileAlpha(const std::string& path, int32_t format, int32_t
     return true;
 }
 
-bool CD3DTexture::BltFromSurface(G2::ISurface* source, int dstX, int dstY, int srcX, int srcY, int width, int height) {
+bool CD3DTexture::BltFromSurface(G2::ISurface* source, int dstX, int dstY, int srcX, int srcY, int width,
+                                 int height) {
     CCriticalLock lock(&m_Section);
     if (source == nullptr || !IsCreated() || !source->IsCreated()) {
         return false;
@@ -310,7 +308,8 @@ bool CD3DTexture::FillRect(uint32_t color, G2::RECT rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     CD3DSurface staging;
-    return IsCreated() && staging.Create(m_Format, width, height) && staging.FillRect(color, {0, 0, width, height}) &&
+    return IsCreated() && staging.Create(m_Format, width, height) &&
+           staging.FillRect(color, {0, 0, width, height}) &&
            CopyFromSurface(&staging, rect.left, rect.top, 0, 0, width, height);
 }
 
@@ -490,8 +489,8 @@ void CD3DTexture::Revalidate() {
     _Rebuild(info);
 }
 
-bool CopyD3DTextureToSurface(CD3DTexture* texture, G2::ISurface* destination, int dstX, int dstY, int srcX, int srcY,
-                             int width, int height) {
+bool CopyD3DTextureToSurface(CD3DTexture* texture, G2::ISurface* destination, int dstX, int dstY, int srcX,
+                             int srcY, int width, int height) {
     if (texture == nullptr || destination == nullptr || !destination->IsCreated() || !texture->IsCreated()) {
         return false;
     }

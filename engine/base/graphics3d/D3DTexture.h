@@ -11,6 +11,7 @@
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Structs.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,13 @@ class CD3DDevice;
 inline constexpr int32_t kPoolDefault = 0;
 inline constexpr int32_t kPoolManaged = 1;
 inline constexpr int32_t kPoolSystemMem = 2;
+// No texture side goes beyond this, whatever the device allows.
+inline constexpr int kMaxTextureSide = 2048;
+
+// The smallest power of two at least n (1 for n below 2).
+inline int PowerOfTwoAtLeast(int n) {
+    return n < 2 ? 1 : static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
+}
 
 // The surface view of a Direct3D texture.
 class ID3DTexture : public Graphics2D::ISurface {
@@ -71,30 +79,32 @@ struct D3DTextureRestoreInfo {
 // source rectangles are float pixels (a source may reach into the padding), clip rectangles int pixels
 // applied as the viewport, colour an ARGB vertex colour that modulates the texels. Every form returns false
 // without drawing when the texture is not created, and calls only forms of its own group.
-#define QUON_D3DTEXTURE_DRAW_GROUP(G)                                                                           \
-    virtual bool Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,     \
-                                              uint32_t color, float centreX, float centreY);                     \
-    virtual bool Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,       \
-                                            const Graphics2D::RECT& clip, uint32_t color);                       \
-    virtual bool Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,           \
-                                        uint32_t color);                                                         \
-    virtual bool Draw##G##MatrixRectCentre(const Matrix* matrix, float x, float y, const D3DRectF& src,           \
-                                           uint32_t color, float centreX, float centreY);                        \
-    virtual bool Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,             \
-                                         const Graphics2D::RECT& clip, uint32_t color);                          \
-    virtual bool Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const Graphics2D::RECT& clip,        \
-                                     uint32_t color);                                                            \
-    virtual bool Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src, uint32_t color); \
-    virtual bool Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color);                         \
-    virtual bool Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const Graphics2D::RECT& clip,     \
-                                      uint32_t color);                                                           \
-    virtual bool Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);                      \
-    virtual bool Draw##G##RectClip(float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,           \
-                                   uint32_t color);                                                              \
-    virtual bool Draw##G##Clip(float x, float y, const Graphics2D::RECT& clip, uint32_t color);                   \
-    virtual bool Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color);                            \
-    virtual bool Draw##G(float x, float y, uint32_t color);                                                       \
-    virtual bool Draw##G##Vertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,         \
+#define QUON_D3DTEXTURE_DRAW_GROUP(G)                                                                        \
+    virtual bool Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst,                     \
+                                              const D3DRectF& src, uint32_t color, float centreX,            \
+                                              float centreY);                                                \
+    virtual bool Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,  \
+                                            const Graphics2D::RECT& clip, uint32_t color);                   \
+    virtual bool Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,      \
+                                        uint32_t color);                                                     \
+    virtual bool Draw##G##MatrixRectCentre(const Matrix* matrix, float x, float y, const D3DRectF& src,      \
+                                           uint32_t color, float centreX, float centreY);                    \
+    virtual bool Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,        \
+                                         const Graphics2D::RECT& clip, uint32_t color);                      \
+    virtual bool Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const Graphics2D::RECT& clip,   \
+                                     uint32_t color);                                                        \
+    virtual bool Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,            \
+                                     uint32_t color);                                                        \
+    virtual bool Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color);                    \
+    virtual bool Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src,                              \
+                                      const Graphics2D::RECT& clip, uint32_t color);                         \
+    virtual bool Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);                 \
+    virtual bool Draw##G##RectClip(float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,      \
+                                   uint32_t color);                                                          \
+    virtual bool Draw##G##Clip(float x, float y, const Graphics2D::RECT& clip, uint32_t color);              \
+    virtual bool Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color);                       \
+    virtual bool Draw##G(float x, float y, uint32_t color);                                                  \
+    virtual bool Draw##G##Vertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,    \
                                    uint32_t count);
 
 // Every public operation holds the texture's own lock (texture lock first, then the device's).
@@ -116,8 +126,8 @@ public:
     virtual bool LoadImageAlpha(Graphics2D::IImageFile* image, int32_t format, int32_t pool);
     virtual bool LoadFileAlpha(const std::string& path, int32_t format, int32_t pool);
     // Any surface, converted to the texture's format.
-    virtual bool BltFromSurface(Graphics2D::ISurface* source, int dstX, int dstY, int srcX, int srcY, int width,
-                                int height);
+    virtual bool BltFromSurface(Graphics2D::ISurface* source, int dstX, int dstY, int srcX, int srcY,
+                                int width, int height);
 
     QUON_D3DTEXTURE_DRAW_GROUP()
     QUON_D3DTEXTURE_DRAW_GROUP(Add)
@@ -178,31 +188,31 @@ private:
     struct DrawGroup;
     static const DrawGroup& _Group(D3DBlendGroup group);
 
-    bool _DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
-                                  uint32_t color, float centreX, float centreY);
-    bool _DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
-                                const Graphics2D::RECT& clip, uint32_t color);
-    bool _DrawMatrixStretch(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
-                            uint32_t color);
-    bool _DrawMatrixRectCentre(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
-                               uint32_t color, float centreX, float centreY);
+    bool _DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                  const D3DRectF& src, uint32_t color, float centreX, float centreY);
+    bool _DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                const D3DRectF& src, const Graphics2D::RECT& clip, uint32_t color);
+    bool _DrawMatrixStretch(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                            const D3DRectF& src, uint32_t color);
+    bool _DrawMatrixRectCentre(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                               const D3DRectF& src, uint32_t color, float centreX, float centreY);
     bool _DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
                              const Graphics2D::RECT& clip, uint32_t color);
-    bool _DrawMatrixClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const Graphics2D::RECT& clip,
-                         uint32_t color);
+    bool _DrawMatrixClip(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                         const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
                          uint32_t color);
     bool _DrawMatrix(const DrawGroup& g, const Matrix* matrix, float x, float y, uint32_t color);
-    bool _DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, const Graphics2D::RECT& clip,
-                          uint32_t color);
+    bool _DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src,
+                          const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawStretch(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, uint32_t color);
-    bool _DrawRectClip(const DrawGroup& g, float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,
-                       uint32_t color);
+    bool _DrawRectClip(const DrawGroup& g, float x, float y, const D3DRectF& src,
+                       const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawClip(const DrawGroup& g, float x, float y, const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawRect(const DrawGroup& g, float x, float y, const D3DRectF& src, uint32_t color);
     bool _Draw(const DrawGroup& g, float x, float y, uint32_t color);
-    bool _DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format, uint32_t type,
-                       uint32_t count);
+    bool _DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format,
+                       uint32_t type, uint32_t count);
     D3DRectF _WholeImage();
 
     D3DTextureRestoreInfo _MakeRestoreInfo(bool lost, bool invalidated);
@@ -229,8 +239,8 @@ private:
 };
 
 // Copies (srcX, srcY, width x height) of the texture to (dstX, dstY) of a 2D surface in its own format.
-bool CopyD3DTextureToSurface(CD3DTexture* texture, Graphics2D::ISurface* destination, int dstX, int dstY, int srcX,
-                             int srcY, int width, int height);
+bool CopyD3DTextureToSurface(CD3DTexture* texture, Graphics2D::ISurface* destination, int dstX, int dstY,
+                             int srcX, int srcY, int width, int height);
 
 // Untextured quads over the current target: a fill blended by the colour's alpha, and an inversion 1 - d.
 bool DrawFillRect(CD3DDevice* device, uint32_t color, float left, float top, float right, float bottom);

@@ -7,16 +7,18 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 namespace Gpu = Platform::Gpu;
-using Thread::CCriticalLock;
 using Graphics2D::RECT;
+using Thread::CCriticalLock;
 using Vector3 = Platform::Gpu::Vector3;
 
 struct CD3DTexture::DrawGroup {
     D3DBlendGroup group;
     uint32_t sourceBlend;
     uint32_t destinationBlend;
-    bool (CD3DTexture::*matrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float, float);
-    bool (CD3DTexture::*matrixRectCentre)(const Matrix*, float, float, const D3DRectF&, uint32_t, float, float);
+    bool (CD3DTexture::*matrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float,
+                                             float);
+    bool (CD3DTexture::*matrixRectCentre)(const Matrix*, float, float, const D3DRectF&, uint32_t, float,
+                                          float);
     bool (CD3DTexture::*matrixRectClip)(const Matrix*, float, float, const D3DRectF&, const RECT&, uint32_t);
     bool (CD3DTexture::*matrixRect)(const Matrix*, float, float, const D3DRectF&, uint32_t);
     bool (CD3DTexture::*stretch)(const D3DRectF&, const D3DRectF&, uint32_t);
@@ -27,20 +29,22 @@ struct CD3DTexture::DrawGroup {
 
 const CD3DTexture::DrawGroup& CD3DTexture::_Group(D3DBlendGroup group) {
     static const DrawGroup kGroups[] = {
-        {D3DBlendGroup::Normal, Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha, &CD3DTexture::DrawMatrixStretchCentre,
-         &CD3DTexture::DrawMatrixRectCentre, &CD3DTexture::DrawMatrixRectClip, &CD3DTexture::DrawMatrixRect,
-         &CD3DTexture::DrawStretch, &CD3DTexture::DrawRectClip, &CD3DTexture::DrawRect, &CD3DTexture::DrawVertices},
+        {D3DBlendGroup::Normal, Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha,
+         &CD3DTexture::DrawMatrixStretchCentre, &CD3DTexture::DrawMatrixRectCentre,
+         &CD3DTexture::DrawMatrixRectClip, &CD3DTexture::DrawMatrixRect, &CD3DTexture::DrawStretch,
+         &CD3DTexture::DrawRectClip, &CD3DTexture::DrawRect, &CD3DTexture::DrawVertices},
         {D3DBlendGroup::Add, Gpu::Blend::SrcColor, Gpu::Blend::One, &CD3DTexture::DrawAddMatrixStretchCentre,
-         &CD3DTexture::DrawAddMatrixRectCentre, &CD3DTexture::DrawAddMatrixRectClip, &CD3DTexture::DrawAddMatrixRect,
-         &CD3DTexture::DrawAddStretch, &CD3DTexture::DrawAddRectClip, &CD3DTexture::DrawAddRect,
-         &CD3DTexture::DrawAddVertices},
+         &CD3DTexture::DrawAddMatrixRectCentre, &CD3DTexture::DrawAddMatrixRectClip,
+         &CD3DTexture::DrawAddMatrixRect, &CD3DTexture::DrawAddStretch, &CD3DTexture::DrawAddRectClip,
+         &CD3DTexture::DrawAddRect, &CD3DTexture::DrawAddVertices},
         {D3DBlendGroup::Sub, Gpu::Blend::SrcColor, Gpu::Blend::One, &CD3DTexture::DrawSubMatrixStretchCentre,
-         &CD3DTexture::DrawSubMatrixRectCentre, &CD3DTexture::DrawSubMatrixRectClip, &CD3DTexture::DrawSubMatrixRect,
-         &CD3DTexture::DrawSubStretch, &CD3DTexture::DrawSubRectClip, &CD3DTexture::DrawSubRect,
-         &CD3DTexture::DrawSubVertices},
-        {D3DBlendGroup::Overwrite, Gpu::Blend::SrcAlpha, Gpu::Blend::Zero, &CD3DTexture::DrawOverwriteMatrixStretchCentre,
-         &CD3DTexture::DrawOverwriteMatrixRectCentre, &CD3DTexture::DrawOverwriteMatrixRectClip,
-         &CD3DTexture::DrawOverwriteMatrixRect, &CD3DTexture::DrawOverwriteStretch, &CD3DTexture::DrawOverwriteRectClip,
+         &CD3DTexture::DrawSubMatrixRectCentre, &CD3DTexture::DrawSubMatrixRectClip,
+         &CD3DTexture::DrawSubMatrixRect, &CD3DTexture::DrawSubStretch, &CD3DTexture::DrawSubRectClip,
+         &CD3DTexture::DrawSubRect, &CD3DTexture::DrawSubVertices},
+        {D3DBlendGroup::Overwrite, Gpu::Blend::SrcAlpha, Gpu::Blend::Zero,
+         &CD3DTexture::DrawOverwriteMatrixStretchCentre, &CD3DTexture::DrawOverwriteMatrixRectCentre,
+         &CD3DTexture::DrawOverwriteMatrixRectClip, &CD3DTexture::DrawOverwriteMatrixRect,
+         &CD3DTexture::DrawOverwriteStretch, &CD3DTexture::DrawOverwriteRectClip,
          &CD3DTexture::DrawOverwriteRect, &CD3DTexture::DrawOverwriteVertices},
     };
     return kGroups[static_cast<int>(group)];
@@ -51,7 +55,8 @@ D3DRectF CD3DTexture::_WholeImage() {
 }
 
 bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
-                                           const D3DRectF& src, uint32_t color, float centreX, float centreY) {
+                                           const D3DRectF& src, uint32_t color, float centreX,
+                                           float centreY) {
     CCriticalLock lock(&m_Section);
     if (!IsCreated()) {
         return false;
@@ -61,8 +66,10 @@ bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* mat
     const float eye = 7.0f * (centreX > centreY ? centreX : centreY);
     Vector3 centre{centreX, centreY, 0.0f};
     Platform::Gpu::Vec3TransformCoord(&centre, &centre, matrix);
-    const Vector3 corners[4] = {{dst.left, dst.top, 0.0f}, {dst.right, dst.top, 0.0f},
-                                {dst.left, dst.bottom, 0.0f}, {dst.right, dst.bottom, 0.0f}};
+    const Vector3 corners[4] = {{dst.left, dst.top, 0.0f},
+                                {dst.right, dst.top, 0.0f},
+                                {dst.left, dst.bottom, 0.0f},
+                                {dst.right, dst.bottom, 0.0f}};
     const float us[4] = {src.left / tw, src.right / tw, src.left / tw, src.right / tw};
     const float vs[4] = {src.top / th, src.top / th, src.bottom / th, src.bottom / th};
     ScreenTexturedVertex quad[4];
@@ -97,8 +104,9 @@ bool CD3DTexture::_DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matri
 bool CD3DTexture::_DrawMatrixStretch(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
                                      const D3DRectF& src, uint32_t color) {
     CCriticalLock lock(&m_Section);
-    return IsCreated() && (this->*g.matrixStretchCentre)(matrix, dst, src, color, static_cast<float>(m_Width) * 0.5f,
-                                                         static_cast<float>(m_Height) * 0.5f);
+    return IsCreated() &&
+           (this->*g.matrixStretchCentre)(matrix, dst, src, color, static_cast<float>(m_Width) * 0.5f,
+                                          static_cast<float>(m_Height) * 0.5f);
 }
 
 bool CD3DTexture::_DrawMatrixRectCentre(const DrawGroup& g, const Matrix* matrix, float x, float y,
@@ -108,8 +116,8 @@ bool CD3DTexture::_DrawMatrixRectCentre(const DrawGroup& g, const Matrix* matrix
     return IsCreated() && (this->*g.matrixStretchCentre)(matrix, dst, src, color, centreX, centreY);
 }
 
-bool CD3DTexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
-                                      const RECT& clip, uint32_t color) {
+bool CD3DTexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                                      const D3DRectF& src, const RECT& clip, uint32_t color) {
     CCriticalLock lock(&m_Section);
     if (!IsCreated()) {
         return false;
@@ -118,17 +126,18 @@ bool CD3DTexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, 
     return viewport.Run([&] { return (this->*g.matrixRect)(matrix, x, y, src, color); });
 }
 
-bool CD3DTexture::_DrawMatrixClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const RECT& clip,
-                                  uint32_t color) {
+bool CD3DTexture::_DrawMatrixClip(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                                  const RECT& clip, uint32_t color) {
     CCriticalLock lock(&m_Section);
     return IsCreated() && (this->*g.matrixRectClip)(matrix, x, y, _WholeImage(), clip, color);
 }
 
-bool CD3DTexture::_DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
-                                  uint32_t color) {
+bool CD3DTexture::_DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                                  const D3DRectF& src, uint32_t color) {
     CCriticalLock lock(&m_Section);
-    return IsCreated() && (this->*g.matrixRectCentre)(matrix, x, y, src, color, static_cast<float>(m_Width) * 0.5f,
-                                                      static_cast<float>(m_Height) * 0.5f);
+    return IsCreated() &&
+           (this->*g.matrixRectCentre)(matrix, x, y, src, color, static_cast<float>(m_Width) * 0.5f,
+                                       static_cast<float>(m_Height) * 0.5f);
 }
 
 bool CD3DTexture::_DrawMatrix(const DrawGroup& g, const Matrix* matrix, float x, float y, uint32_t color) {
@@ -136,8 +145,8 @@ bool CD3DTexture::_DrawMatrix(const DrawGroup& g, const Matrix* matrix, float x,
     return IsCreated() && (this->*g.matrixRect)(matrix, x, y, _WholeImage(), color);
 }
 
-bool CD3DTexture::_DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, const RECT& clip,
-                                   uint32_t color) {
+bool CD3DTexture::_DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src,
+                                   const RECT& clip, uint32_t color) {
     CCriticalLock lock(&m_Section);
     if (!IsCreated()) {
         return false;
@@ -216,7 +225,8 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
     device->SetRenderState(Gpu::Cull::None);
     device->SetAlphaBlendMode(g.sourceBlend, g.destinationBlend);
     device->SetTextureColorBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture);
-    device->SetTextureAlphaBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture, Gpu::TextureArg::Diffuse);
+    device->SetTextureAlphaBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture,
+                                     Gpu::TextureArg::Diffuse);
     const bool drawn = device->DrawPrimitiveUP(type, count, vertices, stride);
     device->SetRenderState(Gpu::Cull::Ccw);
     device->SetVertexShader(0);
@@ -228,60 +238,62 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
 }
 
 // The public forms of one group hand their work to the shared bodies with the group's table.
-#define QUON_D3DTEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                                \
-    bool CD3DTexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src, \
-                                                   uint32_t color, float centreX, float centreY) {                 \
-        return _DrawMatrixStretchCentre(_Group(GROUP), matrix, dst, src, color, centreX, centreY);                \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,   \
-                                                 const RECT& clip, uint32_t color) {                               \
-        return _DrawMatrixStretchClip(_Group(GROUP), matrix, dst, src, clip, color);                              \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,       \
-                                             uint32_t color) {                                                     \
-        return _DrawMatrixStretch(_Group(GROUP), matrix, dst, src, color);                                        \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixRectCentre(const Matrix* matrix, float x, float y, const D3DRectF& src,       \
-                                                uint32_t color, float centreX, float centreY) {                    \
-        return _DrawMatrixRectCentre(_Group(GROUP), matrix, x, y, src, color, centreX, centreY);                  \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,         \
-                                              const RECT& clip, uint32_t color) {                                  \
-        return _DrawMatrixRectClip(_Group(GROUP), matrix, x, y, src, clip, color);                                \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const RECT& clip,                \
-                                          uint32_t color) {                                                        \
-        return _DrawMatrixClip(_Group(GROUP), matrix, x, y, clip, color);                                         \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,             \
-                                          uint32_t color) {                                                        \
-        return _DrawMatrixRect(_Group(GROUP), matrix, x, y, src, color);                                          \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color) {                    \
-        return _DrawMatrix(_Group(GROUP), matrix, x, y, color);                                                   \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const RECT& clip,             \
-                                           uint32_t color) {                                                       \
-        return _DrawStretchClip(_Group(GROUP), dst, src, clip, color);                                            \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {                 \
-        return _DrawStretch(_Group(GROUP), dst, src, color);                                                      \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##RectClip(float x, float y, const D3DRectF& src, const RECT& clip, uint32_t color) { \
-        return _DrawRectClip(_Group(GROUP), x, y, src, clip, color);                                              \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##Clip(float x, float y, const RECT& clip, uint32_t color) {                          \
-        return _DrawClip(_Group(GROUP), x, y, clip, color);                                                       \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color) {                       \
-        return _DrawRect(_Group(GROUP), x, y, src, color);                                                        \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G(float x, float y, uint32_t color) {                                                  \
-        return _Draw(_Group(GROUP), x, y, color);                                                                 \
-    }                                                                                                              \
-    bool CD3DTexture::Draw##G##Vertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,     \
-                                        uint32_t count) {                                                          \
-        return _DrawVertices(_Group(GROUP), vertices, stride, format, type, count);                               \
+#define QUON_D3DTEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                          \
+    bool CD3DTexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst,                \
+                                                   const D3DRectF& src, uint32_t color, float centreX,       \
+                                                   float centreY) {                                          \
+        return _DrawMatrixStretchCentre(_Group(GROUP), matrix, dst, src, color, centreX, centreY);           \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst,                  \
+                                                 const D3DRectF& src, const RECT& clip, uint32_t color) {    \
+        return _DrawMatrixStretchClip(_Group(GROUP), matrix, dst, src, clip, color);                         \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src, \
+                                             uint32_t color) {                                               \
+        return _DrawMatrixStretch(_Group(GROUP), matrix, dst, src, color);                                   \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixRectCentre(const Matrix* matrix, float x, float y, const D3DRectF& src, \
+                                                uint32_t color, float centreX, float centreY) {              \
+        return _DrawMatrixRectCentre(_Group(GROUP), matrix, x, y, src, color, centreX, centreY);             \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,   \
+                                              const RECT& clip, uint32_t color) {                            \
+        return _DrawMatrixRectClip(_Group(GROUP), matrix, x, y, src, clip, color);                           \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const RECT& clip,          \
+                                          uint32_t color) {                                                  \
+        return _DrawMatrixClip(_Group(GROUP), matrix, x, y, clip, color);                                    \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,       \
+                                          uint32_t color) {                                                  \
+        return _DrawMatrixRect(_Group(GROUP), matrix, x, y, src, color);                                     \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color) {              \
+        return _DrawMatrix(_Group(GROUP), matrix, x, y, color);                                              \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const RECT& clip,       \
+                                           uint32_t color) {                                                 \
+        return _DrawStretchClip(_Group(GROUP), dst, src, clip, color);                                       \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {           \
+        return _DrawStretch(_Group(GROUP), dst, src, color);                                                 \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##RectClip(float x, float y, const D3DRectF& src, const RECT& clip,             \
+                                        uint32_t color) {                                                    \
+        return _DrawRectClip(_Group(GROUP), x, y, src, clip, color);                                         \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##Clip(float x, float y, const RECT& clip, uint32_t color) {                    \
+        return _DrawClip(_Group(GROUP), x, y, clip, color);                                                  \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color) {                 \
+        return _DrawRect(_Group(GROUP), x, y, src, color);                                                   \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G(float x, float y, uint32_t color) {                                            \
+        return _Draw(_Group(GROUP), x, y, color);                                                            \
+    }                                                                                                        \
+    bool CD3DTexture::Draw##G##Vertices(const void* vertices, uint32_t stride, uint32_t format,              \
+                                        uint32_t type, uint32_t count) {                                     \
+        return _DrawVertices(_Group(GROUP), vertices, stride, format, type, count);                          \
     }
 
 QUON_D3DTEXTURE_DRAW_GROUP_BODIES(, D3DBlendGroup::Normal)
@@ -308,8 +320,8 @@ bool DrawColorQuad(CD3DDevice* device, uint32_t color, float left, float top, fl
     device->EnableAlphaBlend(true);
     device->SetRenderState(Gpu::Cull::Ccw);
     device->SetAlphaBlendMode(sourceBlend, destinationBlend);
-    const bool drawn = device->DrawPrimitiveUP(static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2, quad,
-                                               sizeof(ScreenColorVertex));
+    const bool drawn = device->DrawPrimitiveUP(static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2,
+                                               quad, sizeof(ScreenColorVertex));
     device->SetRenderState(Gpu::Cull::Ccw);
     device->SetVertexShader(0);
     return drawn;
@@ -318,8 +330,8 @@ bool DrawColorQuad(CD3DDevice* device, uint32_t color, float left, float top, fl
 } // namespace
 
 bool DrawFillRect(CD3DDevice* device, uint32_t color, float left, float top, float right, float bottom) {
-    return device != nullptr &&
-           DrawColorQuad(device, color, left, top, right, bottom, Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha);
+    return device != nullptr && DrawColorQuad(device, color, left, top, right, bottom, Gpu::Blend::SrcAlpha,
+                                              Gpu::Blend::InvSrcAlpha);
 }
 
 bool DrawInvertRect(CD3DDevice* device, float left, float top, float right, float bottom) {

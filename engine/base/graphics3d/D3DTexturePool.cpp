@@ -72,8 +72,9 @@ D3DPooledTexture* CD3DTexturePool::_CreateTexture(int32_t format, bool keep, int
 }
 
 void CD3DTexturePool::ReleaseTexture(CD3DTexture* texture) {
-    auto found = std::find_if(m_Textures.begin(), m_Textures.end(),
-                              [texture](const std::unique_ptr<D3DPooledTexture>& e) { return e.get() == texture; });
+    auto found =
+        std::find_if(m_Textures.begin(), m_Textures.end(),
+                     [texture](const std::unique_ptr<D3DPooledTexture>& e) { return e.get() == texture; });
     if (found == m_Textures.end()) {
         ErrorPrint("CD3DTexturePool::ReleaseTexture() 2重解放されようとしている");
         return;

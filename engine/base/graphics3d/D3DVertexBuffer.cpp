@@ -14,8 +14,8 @@ CD3DVertexBuffer::~CD3DVertexBuffer() {
     Release();
 }
 
-bool CD3DVertexBuffer::Create(uint32_t vertexSize, uint32_t fvf, uint32_t vertexCount, bool dynamic, bool writeOnly,
-                              int32_t pool) {
+bool CD3DVertexBuffer::Create(uint32_t vertexSize, uint32_t fvf, uint32_t vertexCount, bool dynamic,
+                              bool writeOnly, int32_t pool) {
     Release();
     CD3DDevice* device = GetDevice();
     if (device == nullptr) {

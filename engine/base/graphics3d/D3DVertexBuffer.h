@@ -29,7 +29,8 @@ public:
     virtual bool IsAutoRestore() { return m_AutoRestore; }
 
     // Dynamic wins over write-only. Registers for restore when auto-restore is on.
-    bool Create(uint32_t vertexSize, uint32_t fvf, uint32_t vertexCount, bool dynamic, bool writeOnly, int32_t pool);
+    bool Create(uint32_t vertexSize, uint32_t fvf, uint32_t vertexCount, bool dynamic, bool writeOnly,
+                int32_t pool);
     // Unbinds the buffer when the device streams from it, and unregisters it.
     void Release() override;
     // The whole buffer, discarding it when dynamic; false without a buffer or when locked.

@@ -81,8 +81,8 @@ bool CDirect3D8::IsDisplayModeSupported(int width, int height) {
     const uint32_t count = m_pDirect3D->GetAdapterModeCount(0);
     for (uint32_t i = 0; i < count; ++i) {
         Gpu::DisplayMode mode;
-        if (Gpu::Succeeded(m_pDirect3D->EnumAdapterModes(0, i, &mode)) && static_cast<int>(mode.Width) == width &&
-            static_cast<int>(mode.Height) == height) {
+        if (Gpu::Succeeded(m_pDirect3D->EnumAdapterModes(0, i, &mode)) &&
+            static_cast<int>(mode.Width) == width && static_cast<int>(mode.Height) == height) {
             return true;
         }
     }
@@ -122,7 +122,9 @@ bool CDirect3D8Manager::Initialize(HWND hWnd) {
     if (!direct3D->_Initialize()) {
         ErrorPrint("CDirect3D8::CDirect3D8() Direct3D作成に失敗しました");
         Platform::Window::MessageBox(
-            nullptr, "CDirect3D8::CDirect3D8() Direct3D作成に失敗しました\nDirectX8に対応したデバイスドライバが必要です。",
+            nullptr,
+            "CDirect3D8::CDirect3D8() "
+            "Direct3D作成に失敗しました\nDirectX8に対応したデバイスドライバが必要です。",
             "error", Platform::Window::MB_ICONERROR);
     }
     if (direct3D->GetDirect3D() == nullptr) {

@@ -37,7 +37,8 @@ public:
     bool _Initialize();
 
     // On adapter 0 with this object's window as focus window; null without the interface or on failure.
-    Gpu::CDevice* CreateDevice(Gpu::PresentParameters* parameters, Gpu::DeviceType type, uint32_t behaviorFlags);
+    Gpu::CDevice* CreateDevice(Gpu::PresentParameters* parameters, Gpu::DeviceType type,
+                               uint32_t behaviorFlags);
     // Zeroed first; false without the interface or on failure.
     bool GetAdapterDisplayMode(Gpu::DisplayMode* mode);
     // Whether adapter 0 lists a mode of exactly that size, in any format and at any refresh rate.

@@ -40,7 +40,8 @@ void CRestore3DResourceManager::_Add(IRestore3DResource* resource, HWND hWnd) {
     }
     CCriticalLock lock(&m_Section);
     if (m_Notifying) {
-        if (resource == m_Current || HasAlive(m_Entries, resource, hWnd) || HasAlive(m_Pending, resource, hWnd)) {
+        if (resource == m_Current || HasAlive(m_Entries, resource, hWnd) ||
+            HasAlive(m_Pending, resource, hWnd)) {
             return;
         }
         m_Pending.push_back({resource, hWnd, true});
@@ -75,7 +76,9 @@ void CRestore3DResourceManager::_Remove(IRestore3DResource* resource) {
 
 int CRestore3DResourceManager::CountEntries(IRestore3DResource* resource) {
     CCriticalLock lock(&m_Section);
-    auto alive = [resource](const Restore3DEntry& entry) { return entry.alive && entry.resource == resource; };
+    auto alive = [resource](const Restore3DEntry& entry) {
+        return entry.alive && entry.resource == resource;
+    };
     return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(), alive) +
                             std::count_if(m_Pending.begin(), m_Pending.end(), alive));
 }

@@ -23,7 +23,8 @@ public:
     virtual ~IRestore3DResource() = default;
 };
 
-// For the calling thread's window; registering a registered pair or removing an unknown resource does nothing.
+// For the calling thread's window; registering a registered pair or removing an unknown resource does
+// nothing.
 void RegisterRestore3DResource(IRestore3DResource* resource);
 void UnregisterRestore3DResource(IRestore3DResource* resource);
 

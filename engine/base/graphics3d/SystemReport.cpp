@@ -92,7 +92,8 @@ void AddCapsLines(std::vector<std::string>& lines, const Gpu::DeviceCaps& caps) 
         lines.push_back(FormatString("%40s : SW", "DeviceType"));
         break;
     default:
-        lines.push_back(FormatString("%40s : 0x%X(Unkown)", "DeviceType", static_cast<uint32_t>(caps.DeviceType)));
+        lines.push_back(
+            FormatString("%40s : 0x%X(Unkown)", "DeviceType", static_cast<uint32_t>(caps.DeviceType)));
         break;
     }
 #define QUON_HEX(field) lines.push_back(HexLine(#field, caps.field))
@@ -180,10 +181,14 @@ std::vector<std::string> ReportLines(CDirect3D8* direct3D, const Gpu::DeviceCaps
     }
     lines.push_back(features);
     const Platform::System::MemoryStatus memory = Platform::System::GetMemoryStatus();
-    lines.push_back(FormatString("%40s : %6dMB", "最大物理メモリ", static_cast<int>(memory.totalPhysical >> 20)));
-    lines.push_back(FormatString("%40s : %6dMB", "空き物理メモリ", static_cast<int>(memory.availablePhysical >> 20)));
-    lines.push_back(FormatString("%40s : %6dMB", "最大仮想メモリ", static_cast<int>(memory.totalVirtual >> 20)));
-    lines.push_back(FormatString("%40s : %6dMB", "空き仮想メモリ", static_cast<int>(memory.availableVirtual >> 20)));
+    lines.push_back(
+        FormatString("%40s : %6dMB", "最大物理メモリ", static_cast<int>(memory.totalPhysical >> 20)));
+    lines.push_back(
+        FormatString("%40s : %6dMB", "空き物理メモリ", static_cast<int>(memory.availablePhysical >> 20)));
+    lines.push_back(
+        FormatString("%40s : %6dMB", "最大仮想メモリ", static_cast<int>(memory.totalVirtual >> 20)));
+    lines.push_back(
+        FormatString("%40s : %6dMB", "空き仮想メモリ", static_cast<int>(memory.availableVirtual >> 20)));
     lines.push_back("");
     lines.push_back("----------Display----------");
     lines.push_back(FormatString("%40s : %6d MB", "最大VRAM量", static_cast<int>(total >> 20)));

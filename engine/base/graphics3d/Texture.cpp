@@ -24,8 +24,8 @@ bool Intersect(const RECT& a, const RECT& b, RECT* out) {
 
 struct ITexture::DrawGroup {
     bool (CD3DTexture::*tileStretch)(const D3DRectF&, const D3DRectF&, uint32_t);
-    bool (CD3DTexture::*tileMatrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float,
-                                                 float);
+    bool (CD3DTexture::*tileMatrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t,
+                                                 float, float);
     bool (ITexture::*rect)(float, float, const D3DRectF&, uint32_t);
     bool (ITexture::*rectClip)(float, float, const D3DRectF&, const RECT&, uint32_t);
     bool (ITexture::*stretch)(const D3DRectF&, const D3DRectF&, uint32_t);
@@ -33,20 +33,23 @@ struct ITexture::DrawGroup {
     bool (ITexture::*matrixRectClip)(const Matrix*, float, float, const D3DRectF&, const RECT&, uint32_t);
     bool (ITexture::*matrixStretch)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t);
     // Null for the overwrite group, which has no centre forms.
-    bool (ITexture::*matrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float, float);
+    bool (ITexture::*matrixStretchCentre)(const Matrix*, const D3DRectF&, const D3DRectF&, uint32_t, float,
+                                          float);
 };
 
 const ITexture::DrawGroup& ITexture::_Group(D3DBlendGroup group) {
     static const DrawGroup kGroups[] = {
-        {&CD3DTexture::DrawStretch, &CD3DTexture::DrawMatrixStretchCentre, &ITexture::DrawRect, &ITexture::DrawRectClip,
-         &ITexture::DrawStretch, &ITexture::DrawMatrixRect, &ITexture::DrawMatrixRectClip, &ITexture::DrawMatrixStretch,
-         &ITexture::DrawMatrixStretchCentre},
+        {&CD3DTexture::DrawStretch, &CD3DTexture::DrawMatrixStretchCentre, &ITexture::DrawRect,
+         &ITexture::DrawRectClip, &ITexture::DrawStretch, &ITexture::DrawMatrixRect,
+         &ITexture::DrawMatrixRectClip, &ITexture::DrawMatrixStretch, &ITexture::DrawMatrixStretchCentre},
         {&CD3DTexture::DrawAddStretch, &CD3DTexture::DrawAddMatrixStretchCentre, &ITexture::DrawAddRect,
          &ITexture::DrawAddRectClip, &ITexture::DrawAddStretch, &ITexture::DrawAddMatrixRect,
-         &ITexture::DrawAddMatrixRectClip, &ITexture::DrawAddMatrixStretch, &ITexture::DrawAddMatrixStretchCentre},
+         &ITexture::DrawAddMatrixRectClip, &ITexture::DrawAddMatrixStretch,
+         &ITexture::DrawAddMatrixStretchCentre},
         {&CD3DTexture::DrawSubStretch, &CD3DTexture::DrawSubMatrixStretchCentre, &ITexture::DrawSubRect,
          &ITexture::DrawSubRectClip, &ITexture::DrawSubStretch, &ITexture::DrawSubMatrixRect,
-         &ITexture::DrawSubMatrixRectClip, &ITexture::DrawSubMatrixStretch, &ITexture::DrawSubMatrixStretchCentre},
+         &ITexture::DrawSubMatrixRectClip, &ITexture::DrawSubMatrixStretch,
+         &ITexture::DrawSubMatrixStretchCentre},
         {&CD3DTexture::DrawOverwriteStretch, &CD3DTexture::DrawOverwriteMatrixStretchCentre,
          &ITexture::DrawOverwriteRect, &ITexture::DrawOverwriteRectClip, &ITexture::DrawOverwriteStretch,
          &ITexture::DrawOverwriteMatrixRect, &ITexture::DrawOverwriteMatrixRectClip,
@@ -101,7 +104,8 @@ bool ITexture::ForEachTile(const std::function<bool(CD3DTexture*, int, int, int,
     return result;
 }
 
-bool ITexture::_ForEachPiece(const RECT& area, const std::function<bool(CD3DTexture*, int, int, const RECT&)>& visit) {
+bool ITexture::_ForEachPiece(const RECT& area,
+                             const std::function<bool(CD3DTexture*, int, int, const RECT&)>& visit) {
     return ForEachTile([&](CD3DTexture* tile, int x0, int y0, int width, int height) {
         RECT piece;
         return !Intersect(area, {x0, y0, x0 + width, y0 + height}, &piece) || visit(tile, x0, y0, piece);
@@ -115,7 +119,8 @@ D3DRectF ITexture::_WholeImage() {
 }
 
 bool ITexture::Clear() {
-    return FillRect(0, {0, 0, static_cast<int32_t>(_WholeImage().right), static_cast<int32_t>(_WholeImage().bottom)});
+    return FillRect(
+        0, {0, 0, static_cast<int32_t>(_WholeImage().right), static_cast<int32_t>(_WholeImage().bottom)});
 }
 
 bool ITexture::Fill(uint32_t color) {
@@ -125,7 +130,8 @@ bool ITexture::Fill(uint32_t color) {
 
 bool ITexture::FillRect(uint32_t color, RECT rect) {
     return IsCreated() && _ForEachPiece(rect, [&](CD3DTexture* tile, int x0, int y0, const RECT& piece) {
-               return tile->FillRect(color, {piece.left - x0, piece.top - y0, piece.right - x0, piece.bottom - y0});
+               return tile->FillRect(color,
+                                     {piece.left - x0, piece.top - y0, piece.right - x0, piece.bottom - y0});
            });
 }
 
@@ -160,13 +166,14 @@ bool ITexture::_DrawStretchTiles(const DrawGroup& g, const D3DRectF& dst, const 
 }
 
 bool ITexture::_DrawMatrixStretchCentreClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
-                                            const D3DRectF& src, const RECT& clip, uint32_t color, float centreX,
-                                            float centreY) {
+                                            const D3DRectF& src, const RECT& clip, uint32_t color,
+                                            float centreX, float centreY) {
     if (!IsCreated()) {
         return false;
     }
     CD3DViewportClip viewport(GetDevice(), clip);
-    return viewport.Run([&] { return (this->*g.matrixStretchCentre)(matrix, dst, src, color, centreX, centreY); });
+    return viewport.Run(
+        [&] { return (this->*g.matrixStretchCentre)(matrix, dst, src, color, centreX, centreY); });
 }
 
 bool ITexture::_DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
@@ -178,8 +185,8 @@ bool ITexture::_DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, 
     return viewport.Run([&] { return (this->*g.matrixStretch)(matrix, dst, src, color); });
 }
 
-bool ITexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
-                                   const RECT& clip, uint32_t color) {
+bool ITexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                                   const D3DRectF& src, const RECT& clip, uint32_t color) {
     if (!IsCreated()) {
         return false;
     }
@@ -187,14 +194,14 @@ bool ITexture::_DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, flo
     return viewport.Run([&] { return (this->*g.matrixRect)(matrix, x, y, src, color); });
 }
 
-bool ITexture::_DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
-                               uint32_t color) {
+bool ITexture::_DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y,
+                               const D3DRectF& src, uint32_t color) {
     const D3DRectF dst{x, y, x + (src.right - src.left), y + (src.bottom - src.top)};
     return IsCreated() && (this->*g.matrixStretch)(matrix, dst, src, color);
 }
 
-bool ITexture::_DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, const RECT& clip,
-                                uint32_t color) {
+bool ITexture::_DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src,
+                                const RECT& clip, uint32_t color) {
     if (!IsCreated()) {
         return false;
     }
@@ -217,59 +224,63 @@ bool ITexture::_DrawRect(const DrawGroup& g, float x, float y, const D3DRectF& s
 }
 
 // The forms every group has, handed to the shared bodies with the group's table.
-#define QUON_ITEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                                 \
-    bool ITexture::Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,     \
-                                              const RECT& clip, uint32_t color) {                                 \
-        return _DrawMatrixStretchClip(_Group(GROUP), matrix, dst, src, clip, color);                             \
-    }                                                                                                             \
-    bool ITexture::Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,         \
-                                          uint32_t color) {                                                       \
-        return _DrawStretchTiles(_Group(GROUP), dst, src, color, matrix, _WholeImage().right * 0.5f,             \
-                                 _WholeImage().bottom * 0.5f);                                                    \
-    }                                                                                                             \
-    bool ITexture::Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,           \
-                                           const RECT& clip, uint32_t color) {                                    \
-        return _DrawMatrixRectClip(_Group(GROUP), matrix, x, y, src, clip, color);                               \
-    }                                                                                                             \
-    bool ITexture::Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const RECT& clip, uint32_t color) { \
-        return IsCreated() && (this->*_Group(GROUP).matrixRectClip)(matrix, x, y, _WholeImage(), clip, color);   \
-    }                                                                                                             \
-    bool ITexture::Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,               \
-                                       uint32_t color) {                                                          \
-        return _DrawMatrixRect(_Group(GROUP), matrix, x, y, src, color);                                         \
-    }                                                                                                             \
-    bool ITexture::Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color) {                      \
-        return IsCreated() && (this->*_Group(GROUP).matrixRect)(matrix, x, y, _WholeImage(), color);             \
-    }                                                                                                             \
-    bool ITexture::Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const RECT& clip,               \
-                                        uint32_t color) {                                                         \
-        return _DrawStretchClip(_Group(GROUP), dst, src, clip, color);                                           \
-    }                                                                                                             \
-    bool ITexture::Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {                   \
-        return _DrawStretchTiles(_Group(GROUP), dst, src, color, nullptr, 0.0f, 0.0f);                           \
-    }                                                                                                             \
-    bool ITexture::Draw##G##RectClip(float x, float y, const D3DRectF& src, const RECT& clip, uint32_t color) {   \
-        return _DrawRectClip(_Group(GROUP), x, y, src, clip, color);                                             \
-    }                                                                                                             \
-    bool ITexture::Draw##G##Clip(float x, float y, const RECT& clip, uint32_t color) {                            \
-        return IsCreated() && (this->*_Group(GROUP).rectClip)(x, y, _WholeImage(), clip, color);                 \
-    }                                                                                                             \
-    bool ITexture::Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color) {                         \
-        return _DrawRect(_Group(GROUP), x, y, src, color);                                                       \
-    }                                                                                                             \
-    bool ITexture::Draw##G(float x, float y, uint32_t color) {                                                    \
-        return IsCreated() && (this->*_Group(GROUP).rect)(x, y, _WholeImage(), color);                           \
+#define QUON_ITEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                            \
+    bool ITexture::Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst,                     \
+                                              const D3DRectF& src, const RECT& clip, uint32_t color) {       \
+        return _DrawMatrixStretchClip(_Group(GROUP), matrix, dst, src, clip, color);                         \
+    }                                                                                                        \
+    bool ITexture::Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,    \
+                                          uint32_t color) {                                                  \
+        return _DrawStretchTiles(_Group(GROUP), dst, src, color, matrix, _WholeImage().right * 0.5f,         \
+                                 _WholeImage().bottom * 0.5f);                                               \
+    }                                                                                                        \
+    bool ITexture::Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,      \
+                                           const RECT& clip, uint32_t color) {                               \
+        return _DrawMatrixRectClip(_Group(GROUP), matrix, x, y, src, clip, color);                           \
+    }                                                                                                        \
+    bool ITexture::Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const RECT& clip,             \
+                                       uint32_t color) {                                                     \
+        return IsCreated() &&                                                                                \
+               (this->*_Group(GROUP).matrixRectClip)(matrix, x, y, _WholeImage(), clip, color);              \
+    }                                                                                                        \
+    bool ITexture::Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,          \
+                                       uint32_t color) {                                                     \
+        return _DrawMatrixRect(_Group(GROUP), matrix, x, y, src, color);                                     \
+    }                                                                                                        \
+    bool ITexture::Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color) {                 \
+        return IsCreated() && (this->*_Group(GROUP).matrixRect)(matrix, x, y, _WholeImage(), color);         \
+    }                                                                                                        \
+    bool ITexture::Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const RECT& clip,          \
+                                        uint32_t color) {                                                    \
+        return _DrawStretchClip(_Group(GROUP), dst, src, clip, color);                                       \
+    }                                                                                                        \
+    bool ITexture::Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {              \
+        return _DrawStretchTiles(_Group(GROUP), dst, src, color, nullptr, 0.0f, 0.0f);                       \
+    }                                                                                                        \
+    bool ITexture::Draw##G##RectClip(float x, float y, const D3DRectF& src, const RECT& clip,                \
+                                     uint32_t color) {                                                       \
+        return _DrawRectClip(_Group(GROUP), x, y, src, clip, color);                                         \
+    }                                                                                                        \
+    bool ITexture::Draw##G##Clip(float x, float y, const RECT& clip, uint32_t color) {                       \
+        return IsCreated() && (this->*_Group(GROUP).rectClip)(x, y, _WholeImage(), clip, color);             \
+    }                                                                                                        \
+    bool ITexture::Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color) {                    \
+        return _DrawRect(_Group(GROUP), x, y, src, color);                                                   \
+    }                                                                                                        \
+    bool ITexture::Draw##G(float x, float y, uint32_t color) {                                               \
+        return IsCreated() && (this->*_Group(GROUP).rect)(x, y, _WholeImage(), color);                       \
     }
 
-#define QUON_ITEXTURE_CENTRE_BODIES(G, GROUP)                                                                     \
-    bool ITexture::Draw##G##MatrixStretchCentreClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src, \
-                                                    const RECT& clip, uint32_t color, float centreX,             \
-                                                    float centreY) {                                              \
-        return _DrawMatrixStretchCentreClip(_Group(GROUP), matrix, dst, src, clip, color, centreX, centreY);     \
-    }                                                                                                             \
-    bool ITexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,   \
-                                                uint32_t color, float centreX, float centreY) {                   \
-        return _DrawStretchTiles(_Group(GROUP), dst, src, color, matrix, centreX, centreY);                      \
+#define QUON_ITEXTURE_CENTRE_BODIES(G, GROUP)                                                                \
+    bool ITexture::Draw##G##MatrixStretchCentreClip(const Matrix* matrix, const D3DRectF& dst,               \
+                                                    const D3DRectF& src, const RECT& clip, uint32_t color,   \
+                                                    float centreX, float centreY) {                          \
+        return _DrawMatrixStretchCentreClip(_Group(GROUP), matrix, dst, src, clip, color, centreX, centreY); \
+    }                                                                                                        \
+    bool ITexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst,                   \
+                                                const D3DRectF& src, uint32_t color, float centreX,          \
+                                                float centreY) {                                             \
+        return _DrawStretchTiles(_Group(GROUP), dst, src, color, matrix, centreX, centreY);                  \
     }
 
 QUON_ITEXTURE_CENTRE_BODIES(, D3DBlendGroup::Normal)
@@ -283,12 +294,13 @@ QUON_ITEXTURE_DRAW_GROUP_BODIES(Overwrite, D3DBlendGroup::Overwrite)
 #undef QUON_ITEXTURE_DRAW_GROUP_BODIES
 #undef QUON_ITEXTURE_CENTRE_BODIES
 
-bool ITexture::CopyFromSurface(CD3DSurface* source, int dstX, int dstY, int srcX, int srcY, int width, int height) {
+bool ITexture::CopyFromSurface(CD3DSurface* source, int dstX, int dstY, int srcX, int srcY, int width,
+                               int height) {
     return IsCreated() && source != nullptr &&
            _ForEachPiece({dstX, dstY, dstX + width, dstY + height}, [&](CD3DTexture* tile, int x0, int y0,
-                                                                         const RECT& p) {
-               return tile->CopyFromSurface(source, p.left - x0, p.top - y0, srcX + p.left - dstX, srcY + p.top - dstY,
-                                            p.right - p.left, p.bottom - p.top);
+                                                                        const RECT& p) {
+               return tile->CopyFromSurface(source, p.left - x0, p.top - y0, srcX + p.left - dstX,
+                                            srcY + p.top - dstY, p.right - p.left, p.bottom - p.top);
            });
 }
 
@@ -296,13 +308,14 @@ bool ITexture::BltFromSurface(Graphics2D::ISurface* source, int dstX, int dstY, 
                               int height) {
     return IsCreated() && source != nullptr &&
            _ForEachPiece({dstX, dstY, dstX + width, dstY + height}, [&](CD3DTexture* tile, int x0, int y0,
-                                                                         const RECT& p) {
-               return tile->BltFromSurface(source, p.left - x0, p.top - y0, srcX + p.left - dstX, srcY + p.top - dstY,
-                                           p.right - p.left, p.bottom - p.top);
+                                                                        const RECT& p) {
+               return tile->BltFromSurface(source, p.left - x0, p.top - y0, srcX + p.left - dstX,
+                                           srcY + p.top - dstY, p.right - p.left, p.bottom - p.top);
            });
 }
 
-bool ITexture::CopyFromTexture(CD3DTexture* source, int dstX, int dstY, int srcX, int srcY, int width, int height) {
+bool ITexture::CopyFromTexture(CD3DTexture* source, int dstX, int dstY, int srcX, int srcY, int width,
+                               int height) {
     if (!IsCreated() || source == nullptr || !source->AcquireSurface()) {
         return false;
     }
@@ -311,52 +324,63 @@ bool ITexture::CopyFromTexture(CD3DTexture* source, int dstX, int dstY, int srcX
     return copied;
 }
 
-bool ITexture::CopyFromITexture(ITexture* source, int dstX, int dstY, int srcX, int srcY, int width, int height) {
+bool ITexture::CopyFromITexture(ITexture* source, int dstX, int dstY, int srcX, int srcY, int width,
+                                int height) {
     if (!IsCreated() || source == nullptr || !source->IsCreated()) {
         return false;
     }
     const int dx = dstX - srcX;
     const int dy = dstY - srcY;
-    return source->_ForEachPiece({srcX, srcY, srcX + width, srcY + height}, [&](CD3DTexture* sourceTile, int sx0,
-                                                                                  int sy0, const RECT& s) {
-        const RECT moved{s.left + dx, s.top + dy, s.right + dx, s.bottom + dy};
-        return _ForEachPiece(moved, [&](CD3DTexture* tile, int x0, int y0, const RECT& p) {
-            return tile->CopyFromTexture(sourceTile, p.left - x0, p.top - y0, p.left - dx - sx0, p.top - dy - sy0,
-                                         p.right - p.left, p.bottom - p.top);
+    return source->_ForEachPiece(
+        {srcX, srcY, srcX + width, srcY + height},
+        [&](CD3DTexture* sourceTile, int sx0, int sy0, const RECT& s) {
+            const RECT moved{s.left + dx, s.top + dy, s.right + dx, s.bottom + dy};
+            return _ForEachPiece(moved, [&](CD3DTexture* tile, int x0, int y0, const RECT& p) {
+                return tile->CopyFromTexture(sourceTile, p.left - x0, p.top - y0, p.left - dx - sx0,
+                                             p.top - dy - sy0, p.right - p.left, p.bottom - p.top);
+            });
         });
-    });
 }
 
-bool CopyTextureToSurface(ITexture* texture, Graphics2D::ISurface* destination, int dstX, int dstY, int srcX, int srcY,
-                          int width, int height) {
-    if (texture == nullptr || destination == nullptr || !texture->IsCreated() || !destination->IsCreated()) {
-        return false;
-    }
+namespace {
+
+// Walks (srcX, srcY, width x height) over the tiles' whole textures (padding included) and hands each piece
+// on with its destination point and its place in the tile.
+bool ForEachSourcePiece(ITexture* texture, int dstX, int dstY, int srcX, int srcY, int width, int height,
+                        const std::function<bool(CD3DTexture*, int, int, int, int, int, int)>& copy) {
     return texture->ForEachTile([&](CD3DTexture* tile, int x0, int y0, int, int) {
         const Graphics2D::SIZE size = tile->GetTextureSize();
         RECT p;
         if (!Intersect({srcX, srcY, srcX + width, srcY + height}, {x0, y0, x0 + size.cx, y0 + size.cy}, &p)) {
             return true;
         }
-        return CopyD3DTextureToSurface(tile, destination, dstX + p.left - srcX, dstY + p.top - srcY, p.left - x0,
-                                       p.top - y0, p.right - p.left, p.bottom - p.top);
+        return copy(tile, dstX + p.left - srcX, dstY + p.top - srcY, p.left - x0, p.top - y0,
+                    p.right - p.left, p.bottom - p.top);
     });
 }
 
-bool CopyTextureToD3DTexture(ITexture* texture, ID3DTexture* destination, int dstX, int dstY, int srcX, int srcY,
-                             int width, int height) {
+} // namespace
+
+bool CopyTextureToSurface(ITexture* texture, Graphics2D::ISurface* destination, int dstX, int dstY, int srcX,
+                          int srcY, int width, int height) {
     if (texture == nullptr || destination == nullptr || !texture->IsCreated() || !destination->IsCreated()) {
         return false;
     }
-    return texture->ForEachTile([&](CD3DTexture* tile, int x0, int y0, int, int) {
-        const Graphics2D::SIZE size = tile->GetTextureSize();
-        RECT p;
-        if (!Intersect({srcX, srcY, srcX + width, srcY + height}, {x0, y0, x0 + size.cx, y0 + size.cy}, &p)) {
-            return true;
-        }
-        return destination->CopyFromTexture(tile, dstX + p.left - srcX, dstY + p.top - srcY, p.left - x0, p.top - y0,
-                                            p.right - p.left, p.bottom - p.top);
-    });
+    return ForEachSourcePiece(texture, dstX, dstY, srcX, srcY, width, height,
+                              [&](CD3DTexture* tile, int x, int y, int tx, int ty, int w, int h) {
+                                  return CopyD3DTextureToSurface(tile, destination, x, y, tx, ty, w, h);
+                              });
+}
+
+bool CopyTextureToD3DTexture(ITexture* texture, ID3DTexture* destination, int dstX, int dstY, int srcX,
+                             int srcY, int width, int height) {
+    if (texture == nullptr || destination == nullptr || !texture->IsCreated() || !destination->IsCreated()) {
+        return false;
+    }
+    return ForEachSourcePiece(texture, dstX, dstY, srcX, srcY, width, height,
+                              [&](CD3DTexture* tile, int x, int y, int tx, int ty, int w, int h) {
+                                  return destination->CopyFromTexture(tile, x, y, tx, ty, w, h);
+                              });
 }
 
 uint32_t GetTexturePixel(int x, int y, ITexture* texture) {

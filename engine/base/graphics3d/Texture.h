@@ -21,33 +21,35 @@ class ID3DTexture;
 
 // The draw forms of one blend group that every group has, G being nothing, Add, Sub or Overwrite; each
 // calls only forms of its own group and answers false at once when the texture is not created.
-#define QUON_ITEXTURE_DRAW_GROUP(G)                                                                              \
-    virtual bool Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,        \
-                                            const Graphics2D::RECT& clip, uint32_t color);                        \
-    virtual bool Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,            \
-                                        uint32_t color);                                                          \
-    virtual bool Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,              \
-                                         const Graphics2D::RECT& clip, uint32_t color);                           \
-    virtual bool Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const Graphics2D::RECT& clip,         \
-                                     uint32_t color);                                                             \
-    virtual bool Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src, uint32_t color); \
-    virtual bool Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color);                          \
-    virtual bool Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src, const Graphics2D::RECT& clip,      \
-                                      uint32_t color);                                                            \
-    virtual bool Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);                       \
-    virtual bool Draw##G##RectClip(float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,            \
-                                   uint32_t color);                                                               \
-    virtual bool Draw##G##Clip(float x, float y, const Graphics2D::RECT& clip, uint32_t color);                    \
-    virtual bool Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color);                             \
+#define QUON_ITEXTURE_DRAW_GROUP(G)                                                                          \
+    virtual bool Draw##G##MatrixStretchClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,  \
+                                            const Graphics2D::RECT& clip, uint32_t color);                   \
+    virtual bool Draw##G##MatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,      \
+                                        uint32_t color);                                                     \
+    virtual bool Draw##G##MatrixRectClip(const Matrix* matrix, float x, float y, const D3DRectF& src,        \
+                                         const Graphics2D::RECT& clip, uint32_t color);                      \
+    virtual bool Draw##G##MatrixClip(const Matrix* matrix, float x, float y, const Graphics2D::RECT& clip,   \
+                                     uint32_t color);                                                        \
+    virtual bool Draw##G##MatrixRect(const Matrix* matrix, float x, float y, const D3DRectF& src,            \
+                                     uint32_t color);                                                        \
+    virtual bool Draw##G##Matrix(const Matrix* matrix, float x, float y, uint32_t color);                    \
+    virtual bool Draw##G##StretchClip(const D3DRectF& dst, const D3DRectF& src,                              \
+                                      const Graphics2D::RECT& clip, uint32_t color);                         \
+    virtual bool Draw##G##Stretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);                 \
+    virtual bool Draw##G##RectClip(float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,      \
+                                   uint32_t color);                                                          \
+    virtual bool Draw##G##Clip(float x, float y, const Graphics2D::RECT& clip, uint32_t color);              \
+    virtual bool Draw##G##Rect(float x, float y, const D3DRectF& src, uint32_t color);                       \
     virtual bool Draw##G(float x, float y, uint32_t color);
 
 // The two forms with a perspective centre of their own; the overwrite group has none.
-#define QUON_ITEXTURE_CENTRE_FORMS(G)                                                                            \
-    virtual bool Draw##G##MatrixStretchCentreClip(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,  \
-                                                  const Graphics2D::RECT& clip, uint32_t color, float centreX,    \
-                                                  float centreY);                                                 \
-    virtual bool Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,      \
-                                              uint32_t color, float centreX, float centreY);
+#define QUON_ITEXTURE_CENTRE_FORMS(G)                                                                        \
+    virtual bool Draw##G##MatrixStretchCentreClip(const Matrix* matrix, const D3DRectF& dst,                 \
+                                                  const D3DRectF& src, const Graphics2D::RECT& clip,         \
+                                                  uint32_t color, float centreX, float centreY);             \
+    virtual bool Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst,                     \
+                                              const D3DRectF& src, uint32_t color, float centreX,            \
+                                              float centreY);
 
 // Tile (col, row) covers the image from the sum of the widths of the tiles left of it in its row and the
 // sum of the heights of the rows above, GetTileSize wide and high. The shared routines cut every operation
@@ -90,11 +92,14 @@ public:
 
     // Copies into the image at (dstX, dstY): same-format from a Direct3D surface or texture, from another
     // picture tile by tile, or from any 2D surface converted by the software blitter.
-    virtual bool CopyFromSurface(CD3DSurface* source, int dstX, int dstY, int srcX, int srcY, int width, int height);
-    virtual bool CopyFromTexture(CD3DTexture* source, int dstX, int dstY, int srcX, int srcY, int width, int height);
-    virtual bool CopyFromITexture(ITexture* source, int dstX, int dstY, int srcX, int srcY, int width, int height);
-    virtual bool BltFromSurface(Graphics2D::ISurface* source, int dstX, int dstY, int srcX, int srcY, int width,
-                                int height);
+    virtual bool CopyFromSurface(CD3DSurface* source, int dstX, int dstY, int srcX, int srcY, int width,
+                                 int height);
+    virtual bool CopyFromTexture(CD3DTexture* source, int dstX, int dstY, int srcX, int srcY, int width,
+                                 int height);
+    virtual bool CopyFromITexture(ITexture* source, int dstX, int dstY, int srcX, int srcY, int width,
+                                  int height);
+    virtual bool BltFromSurface(Graphics2D::ISurface* source, int dstX, int dstY, int srcX, int srcY,
+                                int width, int height);
     virtual void SetColorKey(uint32_t argb) { m_ColorKey = argb; }
     // The key at the precision of the texture's format, low bits and alpha 0; unchanged for other formats.
     virtual uint32_t GetColorKeyInFormat();
@@ -117,16 +122,16 @@ private:
     bool _DrawMatrixStretchCentreClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
                                       const D3DRectF& src, const Graphics2D::RECT& clip, uint32_t color,
                                       float centreX, float centreY);
-    bool _DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
-                                const Graphics2D::RECT& clip, uint32_t color);
+    bool _DrawMatrixStretchClip(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                const D3DRectF& src, const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawMatrixRectClip(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
                              const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawMatrixRect(const DrawGroup& g, const Matrix* matrix, float x, float y, const D3DRectF& src,
                          uint32_t color);
-    bool _DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src, const Graphics2D::RECT& clip,
-                          uint32_t color);
-    bool _DrawRectClip(const DrawGroup& g, float x, float y, const D3DRectF& src, const Graphics2D::RECT& clip,
-                       uint32_t color);
+    bool _DrawStretchClip(const DrawGroup& g, const D3DRectF& dst, const D3DRectF& src,
+                          const Graphics2D::RECT& clip, uint32_t color);
+    bool _DrawRectClip(const DrawGroup& g, float x, float y, const D3DRectF& src,
+                       const Graphics2D::RECT& clip, uint32_t color);
     bool _DrawRect(const DrawGroup& g, float x, float y, const D3DRectF& src, uint32_t color);
     D3DRectF _WholeImage();
     // The pieces of the rectangle {left, top, right, bottom} that fall in each tile.
@@ -149,8 +154,8 @@ public:
 // of one Direct3D texture; false when an argument is null or a side is not created.
 bool CopyTextureToSurface(ITexture* texture, Graphics2D::ISurface* destination, int dstX, int dstY, int srcX,
                           int srcY, int width, int height);
-bool CopyTextureToD3DTexture(ITexture* texture, ID3DTexture* destination, int dstX, int dstY, int srcX, int srcY,
-                             int width, int height);
+bool CopyTextureToD3DTexture(ITexture* texture, ID3DTexture* destination, int dstX, int dstY, int srcX,
+                             int srcY, int width, int height);
 // The texel at (x, y) as A8R8G8B8; 0 when not created or outside every tile.
 uint32_t GetTexturePixel(int x, int y, ITexture* texture);
 

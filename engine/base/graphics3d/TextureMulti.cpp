@@ -8,6 +8,7 @@
 #include "platform/gpu/Caps.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
@@ -15,16 +16,7 @@ namespace G2 = Graphics2D;
 
 namespace {
 
-constexpr int kMaxTextureSide = 2048;
 constexpr int kSmallestEdgeTile = 32;
-
-int PowerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n) {
-        p *= 2;
-    }
-    return p;
-}
 
 bool RetriesAsA4R4G4B4(int32_t format) {
     return format == G2::FORMAT_A8R8G8B8 || format == G2::FORMAT_X8R8G8B8;
@@ -81,7 +73,8 @@ bool CTextureMulti::_Build(int width, int height, int32_t format, int32_t pool, 
     if (!_Layout(width, height, &columns, &rows)) {
         return false;
     }
-    const bool squareOnly = (GetDeviceCaps()->GetTextureCaps() & Platform::Gpu::CapBits::TextureSquareOnly) != 0;
+    const bool squareOnly =
+        (GetDeviceCaps()->GetTextureCaps() & Platform::Gpu::CapBits::TextureSquareOnly) != 0;
     int y = 0;
     for (int tileHeight : rows) {
         int x = 0;

@@ -18,7 +18,9 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    bool HasLine(const std::string& line) { return Report().find("\r\n" + line + "\r\n") != std::string::npos; }
+    bool HasLine(const std::string& line) {
+        return Report().find("\r\n" + line + "\r\n") != std::string::npos;
+    }
 };
 
 TEST_F(D3DDeviceCapsTest, PixelShaderVersionComparesMajorAndMinor) {

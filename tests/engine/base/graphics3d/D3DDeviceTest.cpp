@@ -114,7 +114,8 @@ TEST_F(D3DTest, PresentWaitsForTheDisplayOnlyAt60HzWithEnoughTextureMemory) {
         CTestApplication application(32, 32);
         application.Enter();
         ASSERT_TRUE(application.Open());
-        EXPECT_EQ(application.Direct3D()->GetDevice()->IsPresentVSync(), c.vsync) << c.memory << " " << c.refresh;
+        EXPECT_EQ(application.Direct3D()->GetDevice()->IsPresentVSync(), c.vsync)
+            << c.memory << " " << c.refresh;
     }
 }
 

@@ -27,10 +27,11 @@ const CorvelTest::TempFolder& D3DEnvironment::DataFolder() {
 void D3DTest::SetUp() {
     ASSERT_TRUE(g_Headless);
     D3DEnvironment::DataFolder();
-    Platform::Window::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, uint32_t) {
-        m_Boxes.push_back(caption + ":" + text);
-        return Platform::Window::IDOK;
-    });
+    Platform::Window::SetMessageBoxHandler(
+        [this](const std::string& text, const std::string& caption, uint32_t) {
+            m_Boxes.push_back(caption + ":" + text);
+            return Platform::Window::IDOK;
+        });
 }
 
 void D3DTest::TearDown() {
@@ -79,7 +80,8 @@ void D3DTest::FillTexture(CD3DTexture& texture, int width, int height, const std
     texture.Unlock();
 }
 
-std::string D3DTest::WriteBmp(const std::string& name, int width, int height, const std::vector<uint32_t>& texels) {
+std::string D3DTest::WriteBmp(const std::string& name, int width, int height,
+                              const std::vector<uint32_t>& texels) {
     std::string body, plane;
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {

@@ -119,8 +119,8 @@ protected:
     uint32_t TargetPixel(int x, int y);
     // A managed A8R8G8B8 texture of the given texels (row by row).
     void FillTexture(CD3DTexture& texture, int width, int height, const std::vector<uint32_t>& texels);
-    // A 32-bit bottom-up BMP of the texels' colours, and its ".alp" plane of their alphas, in the temp folder;
-    // the path as the engine names it.
+    // A 32-bit bottom-up BMP of the texels' colours, and its ".alp" plane of their alphas, in the temp
+    // folder; the path as the engine names it.
     std::string WriteBmp(const std::string& name, int width, int height, const std::vector<uint32_t>& texels);
 
     std::vector<std::string> m_Boxes;

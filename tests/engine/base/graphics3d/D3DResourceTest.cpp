@@ -94,7 +94,9 @@ TEST_F(D3DTest, AShaderThatDoesNotAssembleIsLogged) {
     CorvelTest::LogCapture log;
     EXPECT_FALSE(shader.CreateShader("ps.1.1\nbogus r0\n", 17));
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("CD3DPixelShader::CreateShader() D3DXAssembleShader()に失敗[APIReturnValue:", 0), 0u);
+    EXPECT_EQ(
+        log.Lines()[0].rfind("CD3DPixelShader::CreateShader() D3DXAssembleShader()に失敗[APIReturnValue:", 0),
+        0u);
     EXPECT_EQ(shader.GetHandle(), 0u);
 }
 

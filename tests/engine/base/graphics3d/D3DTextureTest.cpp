@@ -136,7 +136,8 @@ TEST_F(D3DTest, TextureSizesGoUpToPowersOfTwoWithinTheLimit) {
     EXPECT_FALSE(texture.Create(-3, 5, 21, kPoolManaged, false));
     LogCapture log;
     EXPECT_FALSE(texture.Create(3000, 10, 21, kPoolManaged, false));
-    EXPECT_TRUE(log.Contains("CD3DTexture::Create() テクスチャサイズオーバー [作成サイズ:3000,10][最大サイズ:2048,2048]"));
+    EXPECT_TRUE(log.Contains(
+        "CD3DTexture::Create() テクスチャサイズオーバー [作成サイズ:3000,10][最大サイズ:2048,2048]"));
 }
 
 TEST_F(D3DTest, SquareOnlyDevicesGetSquareTextures) {
