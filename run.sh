@@ -19,5 +19,6 @@ DebugMode 0
 INI
 fi
 cp build/game/app/corvel "$game/corvel"
+build/tools/testpicture/testpicture "$game"
 cd "$game"
 exec ./corvel "$@"

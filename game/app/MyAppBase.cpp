@@ -3,6 +3,9 @@
 
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
+#include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/Direct3DDrawFrame.h"
+#include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/base/input/Keyboard.h"
 #include "engine/base/input/Mouse.h"
 #include "engine/base/timer/FPSTimer.h"
@@ -26,10 +29,22 @@ void CMyAppBase::MainLoop() {
     keyboard.Create();
     mouse.Create();
     Timer::CFPSTimer pacer;
+    Graphics::Graphics3D::CDirect3DDrawFrame drawFrame;
+    drawFrame.Create();
+    // Until the game has scenes of its own it shows the test picture that run.sh puts beside it.
+    Graphics::Graphics3D::CTextureMulti picture;
+    picture.LoadFile("testpicture.bmp", 21, Graphics::Graphics3D::kPoolManaged, false);
     while (frame.IsRunning()) {
         pacer.Start();
         keyboard.Update();
         mouse.Update();
+        if (drawFrame.IsDeviceLost()) {
+            drawFrame.RestoreDevice();
+        } else if (drawFrame.Clear(0xFF202040) && drawFrame.BeginScene()) {
+            picture.Draw(0, 0, 0xFFFFFFFF);
+            drawFrame.EndScene();
+            drawFrame.Present();
+        }
         pacer.GetElapsed();
         pacer.Wait();
     }

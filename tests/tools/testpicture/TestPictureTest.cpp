@@ -1,0 +1,29 @@
+// The test picture reads back through the engine's image reader with its alpha plane.
+#include "tools/testpicture/TestPicture.h"
+
+#include "engine/base/graphics2d/ImageFile.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Tools::TestPicture {
+namespace {
+
+TEST(TestPicture, EngineReadsItWithItsAlpha) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WritePicture((folder.Host() / "testpicture").string(), 80, 60));
+    QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+    ASSERT_TRUE(image.Load(folder.Windows("testpicture.bmp")));
+    EXPECT_EQ(image.GetSize().cx, 80);
+    EXPECT_EQ(image.GetSize().cy, 60);
+    EXPECT_EQ(image.GetBitCount(), 32);
+    ASSERT_NE(image.GetAlphaBits(), nullptr);
+    const std::vector<uint32_t> texels = MakeTexels(80, 60);
+    EXPECT_EQ(image.GetAlphaBits()[30 * 80 + 40], 255); // the disc
+    EXPECT_EQ(image.GetAlphaBits()[0], 96);             // the surround
+    const uint8_t* bottomLeft = image.GetBits();        // rows are stored bottom up
+    EXPECT_EQ(bottomLeft[2], (texels[59 * 80] >> 16) & 0xFF);
+}
+
+} // namespace
+} // namespace Tools::TestPicture

@@ -1,0 +1,94 @@
+// Drawing the test picture and writing it as a BMP with an alpha side file.
+#include "tools/testpicture/TestPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace Tools::TestPicture {
+
+namespace {
+
+void Append16(std::string& out, uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void Append32(std::string& out, uint32_t value) {
+    Append16(out, value);
+    Append16(out, value >> 16);
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+std::vector<uint32_t> MakeTexels(int width, int height) {
+    constexpr uint32_t kBands[] = {0xE04040, 0xE0A040, 0xE0E040, 0x40C060, 0x40A0E0, 0x6060E0, 0xB060D0};
+    constexpr int kBandCount = sizeof(kBands) / sizeof(kBands[0]);
+    const double radius = std::min(width, height) * 0.4;
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const double light = 1.0 - 0.6 * y / std::max(height - 1, 1);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t band = kBands[std::min(x * kBandCount / std::max(width, 1), kBandCount - 1)];
+            uint32_t rgb = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                rgb |= static_cast<uint32_t>(((band >> shift) & 0xFF) * light) << shift;
+            }
+            const double distance = std::hypot(x - width / 2.0, y - height / 2.0);
+            const double fade = std::clamp((distance - radius) / (radius * 0.25), 0.0, 1.0);
+            const auto alpha = static_cast<uint32_t>(255 - fade * (255 - 96));
+            texels.push_back(alpha << 24 | rgb);
+        }
+    }
+    return texels;
+}
+
+std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels) {
+    constexpr uint32_t kHeaders = 14 + 40;
+    const auto pixelBytes = static_cast<uint32_t>(texels.size() * 4);
+    std::string out;
+    Append16(out, 0x4D42);
+    Append32(out, kHeaders + pixelBytes);
+    Append32(out, 0);
+    Append32(out, kHeaders);
+    Append32(out, 40);
+    Append32(out, static_cast<uint32_t>(width));
+    Append32(out, static_cast<uint32_t>(height));
+    Append16(out, 1);
+    Append16(out, 32);
+    for (int i = 0; i < 6; ++i) {
+        Append32(out, 0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            Append32(out,
+                     texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] &
+                         0x00FFFFFF);
+        }
+    }
+    return out;
+}
+
+std::string MakeAlphaPlane(const std::vector<uint32_t>& texels) {
+    std::string plane;
+    plane.reserve(texels.size());
+    for (uint32_t texel : texels) {
+        plane.push_back(static_cast<char>(texel >> 24));
+    }
+    return plane;
+}
+
+bool WritePicture(const std::string& stem, int width, int height) {
+    const std::vector<uint32_t> texels = MakeTexels(width, height);
+    return WriteFile(stem + ".bmp", MakeBmp(width, height, texels)) &&
+           WriteFile(stem + ".alp", MakeAlphaPlane(texels));
+}
+
+} // namespace Tools::TestPicture
