@@ -214,6 +214,8 @@ private:
     bool _DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format,
                        uint32_t type, uint32_t count);
     D3DRectF _WholeImage();
+    // The part of the back buffer a subtractive draw inverts: the primitives' bounds.
+    D3DRectF _InvertedArea(const void* vertices, uint32_t stride, uint32_t type, uint32_t count);
 
     D3DTextureRestoreInfo _MakeRestoreInfo(bool lost, bool invalidated);
     void _Rebuild(const D3DTextureRestoreInfo& info);

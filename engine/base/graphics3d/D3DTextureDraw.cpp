@@ -4,6 +4,10 @@
 #include "engine/base/graphics3d/D3DViewportClip.h"
 #include "platform/gpu/Constants.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 namespace Gpu = Platform::Gpu;
@@ -205,18 +209,48 @@ bool CD3DTexture::_Draw(const DrawGroup& g, float x, float y, uint32_t color) {
     return IsCreated() && (this->*g.rect)(x, y, _WholeImage(), color);
 }
 
+D3DRectF CD3DTexture::_InvertedArea(const void* vertices, uint32_t stride, uint32_t type, uint32_t count) {
+    int width = 0, height = 0;
+    GetDevice()->GetBackBufferSize(&width, &height);
+    D3DRectF area{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    uint32_t vertexCount = 0;
+    switch (static_cast<Gpu::PrimitiveType>(type)) {
+    case Gpu::PrimitiveType::TriangleStrip:
+    case Gpu::PrimitiveType::TriangleFan:
+        vertexCount = count + 2;
+        break;
+    case Gpu::PrimitiveType::TriangleList:
+        vertexCount = count * 3;
+        break;
+    default:
+        return area;
+    }
+    // Inverting twice leaves every pixel as it was, so only the pixels the primitives may touch need it.
+    float left = area.right, top = area.bottom, right = 0.0f, bottom = 0.0f;
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        float position[2];
+        std::memcpy(position, bytes + static_cast<size_t>(i) * stride, sizeof(position));
+        left = std::min(left, std::floor(position[0]));
+        top = std::min(top, std::floor(position[1]));
+        right = std::max(right, std::ceil(position[0]) + 1.0f);
+        bottom = std::max(bottom, std::ceil(position[1]) + 1.0f);
+    }
+    return {std::max(left, 0.0f), std::max(top, 0.0f), std::min(right, area.right),
+            std::min(bottom, area.bottom)};
+}
+
 bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format,
                                 uint32_t type, uint32_t count) {
     CCriticalLock lock(&m_Section);
     CD3DDevice* device = GetDevice();
-    if (!IsCreated() || device == nullptr) {
+    if (!IsCreated() || device == nullptr || vertices == nullptr) {
         return false;
     }
-    int width = 0, height = 0;
     const bool subtract = g.group == D3DBlendGroup::Sub;
+    const D3DRectF inverted = subtract ? _InvertedArea(vertices, stride, type, count) : D3DRectF{};
     if (subtract) {
-        device->GetBackBufferSize(&width, &height);
-        DrawInvertRect(device, 0, 0, static_cast<float>(width), static_cast<float>(height));
+        DrawInvertRect(device, inverted.left, inverted.top, inverted.right, inverted.bottom);
     }
     device->SetTexture(this, 0);
     device->SetVertexShader(format);
@@ -232,7 +266,7 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
     device->SetVertexShader(0);
     device->SetTexture(nullptr, 0);
     if (subtract) {
-        DrawInvertRect(device, 0, 0, static_cast<float>(width), static_cast<float>(height));
+        DrawInvertRect(device, inverted.left, inverted.top, inverted.right, inverted.bottom);
     }
     return drawn;
 }
