@@ -4,6 +4,7 @@
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
+#include "engine/base/graphics3d/Restore3DResource.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/WindowTarget.h"
 #include "platform/window/Constants.h"
@@ -98,6 +99,8 @@ void CDirect3D8::GetClientSize(int* width, int* height) const {
 }
 
 CDirect3D8Manager* CDirect3D8Manager::GetInstance() {
+    // Built first so that it outlives this registry, whose leftover devices tell it they go.
+    CRestore3DResourceManager::GetInstance();
     static CDirect3D8Manager instance;
     return &instance;
 }
