@@ -29,7 +29,7 @@ int main() {
                                      "画面解像度24bitカラーで起動することができません。\n"
                                      "16bitカラーか、32bitカラーに変更して、再度起動してください。",
                                      "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONWARNING);
-        return 0;
+        return 1; // a refusal to start, not a normal end
     }
 
     Auxiliary::CDebugWindow* debugWindow = Auxiliary::CDebugWindow::GetInstance();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts the real program in a fresh game folder on its own X server: the log gets its run header, a second
-# copy ends at once without a window, and closing the window ends the program with the log's footer.
+# Starts the real program in a fresh game folder on its own X server: the log gets its run header, the window
+# shows the game's picture, a second copy ends at once without a window, and closing the window ends the program
+# with the log's footer.
 set -euo pipefail
 corvel="$1"
 window_tool="$2"
+picture_tool="$3"
 
 work=$(mktemp -d)
 log="$work/data/Corvel/log.txt"
@@ -45,6 +47,7 @@ unset SDL_VIDEODRIVER
 mkdir -p "$work/game/cfg" "$work/data"
 printf 'AppName CorvelEndToEnd\nWindowTitle CorvelEndToEnd\nDebugMode 0\n' > "$work/game/cfg/init.ini"
 cp "$corvel" "$work/game/corvel"
+"$picture_tool" "$work/game"
 export XDG_DATA_HOME="$work/data"
 
 (cd "$work/game" && exec ./corvel) &
@@ -53,6 +56,9 @@ game_pid=$!
 wait_for 20 grep -q '^### --------------' "$log" 2>/dev/null || fail "no run header in log.txt"
 window_count() { [ "$("$window_tool" count CorvelEndToEnd)" = "$1" ]; }
 wait_for 20 window_count 1 || fail "the window did not appear"
+# The middle of the 800 x 600 window is covered by the picture, never the black of a cleared frame.
+drawn() { pixel=$("$window_tool" pixel CorvelEndToEnd 400 300) && [ "$pixel" != "000000" ]; }
+wait_for 20 drawn || fail "the window shows no picture"
 
 # A second copy of the same program ends by itself, without a window.
 start=$(date +%s)

@@ -1,8 +1,11 @@
-// A test tool for the end-to-end run: counts or closes the X windows that bear a title, as a user would.
+// A test tool for the end-to-end run: counts or closes the X windows that bear a title, as a user would, or
+// prints the colour of one pixel of such a window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,9 +48,21 @@ void Collect(Display* display, Window window, const std::string& title, std::vec
 
 } // namespace
 
+// The pixel at (x, y) of the window as RRGGBB.
+int PrintPixel(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        return 1;
+    }
+    std::printf("%06lx\n", XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0)) {
-        std::fprintf(stderr, "usage: %s count|close <title>\n", argv[0]);
+    const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
+    if (!pixel && (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0))) {
+        std::fprintf(stderr, "usage: %s count|close <title> | pixel <title> <x> <y>\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -57,6 +72,12 @@ int main(int argc, char** argv) {
     }
     std::vector<Window> found;
     Collect(display, DefaultRootWindow(display), argv[2], &found);
+    if (pixel) {
+        const int result =
+            found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
+        XCloseDisplay(display);
+        return result;
+    }
     if (std::strcmp(argv[1], "count") == 0) {
         std::printf("%zu\n", found.size());
     } else {
