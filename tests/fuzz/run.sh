@@ -17,7 +17,7 @@ cmake --build "$build" --target corvel_fuzzers -j "$(nproc)"
 
 corpus=$build/corpus
 rm -rf "$corpus/seeds"
-mkdir -p "$corpus/seeds"/{DirectoryPakFuzz,SingleFilePakFuzz,UnpackFuzz,ArchiveFuzz,ScriptReaderFuzz}
+mkdir -p "$corpus/seeds"/{DirectoryPakFuzz,SingleFilePakFuzz,UnpackFuzz,ArchiveFuzz,ScriptReaderFuzz,ImageFileBMPFuzz}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$seeds/tree" "$work/tree"
@@ -33,9 +33,27 @@ while IFS= read -r -d '' text; do
     cp "$text" "$corpus/seeds/ScriptReaderFuzz/$i.txt"
 done < <(find "$work/tree" -type f -print0 | sort -z)
 
+# BMP seeds, byte by byte: the target's control byte (and side-file length), then the picture.
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
+le32() { printf '%s%s' "$(le16 $(($1 & 65535)))" "$(le16 $((($1 >> 16) & 65535)))"; }
+bmp() { # width height bits palette-and-pixel bytes
+    local info=40 size=$((54 + $4))
+    printf "BM$(le32 $size)$(le32 0)$(le32 $((14 + info)))$(le32 $info)$(le32 $1)$(le32 $2)$(le16 1)$(le16 $3)"
+    printf "$(le32 0)$(le32 0)$(le32 0)$(le32 0)$(le32 0)$(le32 0)"
+}
+bmpseeds=$corpus/seeds/ImageFileBMPFuzz
+{ printf '\x01'; bmp 2 2 24 16; printf '\x10\x20\x30\x40\x50\x60\0\0\x70\x80\x90\xa0\xb0\xc0\0\0'; } > "$bmpseeds/rgb24"
+{ printf '\x04'; bmp 1 -2 24 8; printf '\x01\x02\x03\0\x04\x05\x06\0'; } > "$bmpseeds/topdown"
+{
+    printf '\x02'; bmp 2 2 8 1032
+    for i in $(seq 0 255); do printf "$(le32 $((i * 65793)))"; done
+    printf '\x00\x01\0\0\xfe\xff\0\0'
+} > "$bmpseeds/palette8"
+{ printf '\x83'; printf "$(le16 4)"; bmp 2 2 32 16; printf '%016d' 7; printf 'ABCD'; } > "$bmpseeds/argb32-with-alp"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
-for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz; do
+for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
