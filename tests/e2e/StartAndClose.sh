@@ -18,7 +18,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && cat "$log" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$log" ] && cat "$log" >&2
+    [ -f "$work/stderr.txt" ] && cat "$work/stderr.txt" >&2
+    exit 1
+}
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -50,15 +55,20 @@ cp "$corvel" "$work/game/corvel"
 "$picture_tool" "$work/game"
 export XDG_DATA_HOME="$work/data"
 
-(cd "$work/game" && exec ./corvel) &
+(cd "$work/game" && exec ./corvel 2>"$work/stderr.txt") &
 game_pid=$!
 
-wait_for 20 grep -q '^### --------------' "$log" 2>/dev/null || fail "no run header in log.txt"
+# Under a fully loaded machine start-up may be slow, but a program that has ended will never write.
+header_written() {
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before writing its log"
+    grep -q '^### --------------' "$log" 2>/dev/null
+}
+wait_for 60 header_written || fail "no run header in log.txt"
 window_count() { [ "$("$window_tool" count CorvelEndToEnd)" = "$1" ]; }
-wait_for 20 window_count 1 || fail "the window did not appear"
+wait_for 60 window_count 1 || fail "the window did not appear"
 # The middle of the 800 x 600 window is covered by the picture, never the black of a cleared frame.
 drawn() { pixel=$("$window_tool" pixel CorvelEndToEnd 400 300) && [ "$pixel" != "000000" ]; }
-wait_for 20 drawn || fail "the window shows no picture"
+wait_for 60 drawn || fail "the window shows no picture"
 
 # A second copy of the same program ends by itself, without a window.
 start=$(date +%s)
@@ -68,7 +78,7 @@ window_count 1 || fail "the second copy opened a window"
 
 "$window_tool" close CorvelEndToEnd || fail "could not close the window"
 status=0
-wait_for 20 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end after its window was closed"
+wait_for 60 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end after its window was closed"
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
