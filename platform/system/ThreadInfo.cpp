@@ -23,7 +23,9 @@ int NiceOf(int priority) {
 } // namespace
 
 uint32_t GetCurrentThreadId() {
-    return static_cast<uint32_t>(::syscall(SYS_gettid));
+    // Asked on every lock; the system call is made once per thread.
+    thread_local const auto id = static_cast<uint32_t>(::syscall(SYS_gettid));
+    return id;
 }
 
 void ApplyThreadPriority(uint32_t threadId, int priority) {

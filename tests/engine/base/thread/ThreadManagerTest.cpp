@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace QuonGameSDK4th::Base::Thread {
@@ -22,19 +23,23 @@ public:
     }
 };
 
-// The process-wide registry can stop only once, so this is the one test that uses it.
-TEST(ThreadManager, StopAllEndsEveryThreadOnceAndWaitAllReturns) {
+// Three workers, the one StopAll of the process, then WaitAll and a second StopAll; 0 when all went as it
+// should.
+int StopAllScenario() {
     CWorker a, b, c;
-    ASSERT_TRUE(a.Start(0));
-    ASSERT_TRUE(b.Start(0));
-    ASSERT_TRUE(c.Start(0));
+    const bool started = a.Start(0) && b.Start(0) && c.Start(0);
     CThreadManager* manager = CThreadManager::GetInstance();
-    EXPECT_TRUE(manager->StopAll());
-    EXPECT_FALSE(a.IsRunning());
-    EXPECT_FALSE(b.IsRunning());
-    EXPECT_FALSE(c.IsRunning());
+    const bool stopped = manager->StopAll();
+    const bool ended = !a.IsRunning() && !b.IsRunning() && !c.IsRunning();
     manager->WaitAll(); // nothing left registered
-    EXPECT_FALSE(manager->StopAll());
+    const bool once = !manager->StopAll();
+    return started && stopped && ended && once ? 0 : 1;
+}
+
+// The process-wide registry can stop only once, so this runs in a fresh process of its own.
+TEST(ThreadManager, StopAllEndsEveryThreadOnceAndWaitAllReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(StopAllScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 // A registered stand-in whose end the test controls.
