@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the unit tests again under the sanitizers.
+# Builds everything and runs every test: the normal build, then the unit tests again under the sanitizers, then
+# each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-deps.sh
