@@ -3,6 +3,7 @@
 
 #include "platform/gpu/Direct3D.h"
 #include "platform/gpu/Format.h"
+#include "platform/gpu/Kernels.h"
 #include "platform/gpu/PresentTarget.h"
 #include "platform/gpu/Surface.h"
 #include "platform/gpu/Texture.h"
@@ -13,7 +14,8 @@
 namespace Platform::Gpu {
 
 CDevice::CDevice(CDirect3D* direct3D, IPresentTarget* target, DeviceType type, std::uint32_t behaviorFlags)
-    : m_Direct3D(direct3D), m_Target(target), m_Type(type), m_BehaviorFlags(behaviorFlags) {
+    : m_Direct3D(direct3D), m_Target(target), m_Type(type), m_BehaviorFlags(behaviorFlags),
+      m_Kernels(&BestKernels()) {
     m_Direct3D->AddRef();
 }
 
@@ -156,6 +158,11 @@ HResult CDevice::Reset(PresentParameters* parameters) {
         m_Loss = Loss::NotReset;
     }
     return result;
+}
+
+void CDevice::UseKernels(const Kernels* kernels) {
+    std::lock_guard lock(m_Mutex);
+    m_Kernels = kernels;
 }
 
 std::uint32_t CDevice::GetDefaultPoolResourceCount() {

@@ -108,6 +108,9 @@ public:
     void AllowReset();
     // Live resources of the default pool (they must all be released before a reset keeps them).
     std::uint32_t GetDefaultPoolResourceCount();
+    // Test seam: the row kernels draws use (the fastest set by default); null draws every pixel through
+    // the general path.
+    void UseKernels(const Kernels* kernels);
 
 private:
     friend class CDirect3D;
@@ -165,6 +168,7 @@ private:
     Vector4 m_PixelConstants[kPixelShaderConstants] = {};
     CVertexBuffer* m_Stream = nullptr;
     std::uint32_t m_StreamStride = 0;
+    const Kernels* m_Kernels;
 };
 
 } // namespace Platform::Gpu

@@ -166,6 +166,7 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     state.projection = &m_Projection;
     state.vertexConstants = m_VertexConstants;
     state.pixelConstants = m_PixelConstants;
+    state.kernels = m_Kernels;
     return DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
 }
 

@@ -8,18 +8,16 @@
 namespace Platform::Gpu {
 namespace {
 
-void BlendModulatedScalar(std::uint32_t* destination, const std::uint32_t* source, int count,
-                          std::uint32_t color) {
-    for (int i = 0; i < count; ++i) {
-        destination[i] = BlendSrcAlpha(destination[i], ModulateArgb(source[i], color));
+struct ScalarBlend {
+    template <BlendPair Pair>
+    static void Row(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                    std::uint32_t destinationAlpha) {
+        for (int i = 0; i < count; ++i) {
+            destination[i] = BlendPixel(Pair.source, Pair.destination, BlendOp::Add,
+                                        ModulateArgb(source[i], color), destination[i] | destinationAlpha);
+        }
     }
-}
-
-void BlendSrcAlphaScalar(std::uint32_t* destination, const std::uint32_t* source, int count) {
-    for (int i = 0; i < count; ++i) {
-        destination[i] = BlendSrcAlpha(destination[i], source[i]);
-    }
-}
+};
 
 void ModulateScalar(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     for (int i = 0; i < count; ++i) {
@@ -57,9 +55,21 @@ void BilinearScalar(const BilinearSource& source, const float* s, const float* t
 
 } // namespace
 
+int KernelBlendPair(std::uint32_t srcBlend, std::uint32_t destBlend, std::uint32_t op) {
+    if (srcBlend == Blend::BothSrcAlpha) {
+        srcBlend = Blend::SrcAlpha;
+        destBlend = Blend::InvSrcAlpha;
+    }
+    for (std::size_t i = 0; i < kKernelBlendPairCount && op == BlendOp::Add; ++i) {
+        if (kKernelBlendPairs[i].source == srcBlend && kKernelBlendPairs[i].destination == destBlend) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 const Kernels& ScalarKernels() {
-    static const Kernels kernels{"scalar", BlendModulatedScalar, BlendSrcAlphaScalar, ModulateScalar,
-                                 BilinearScalar};
+    static const Kernels kernels{"scalar", MakeBlendRowTable<ScalarBlend>(), ModulateScalar, BilinearScalar};
     return kernels;
 }
 

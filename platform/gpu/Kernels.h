@@ -1,7 +1,15 @@
 // Per-pixel arithmetic shared by the pipeline, and the row kernels with their vector versions.
 #pragma once
 
+#include "platform/gpu/Blending.h"
+#include "platform/gpu/Constants.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace Platform::Gpu {
 
@@ -54,24 +62,53 @@ struct BilinearSource {
     bool opaque; // X8R8G8B8: alpha reads 255
 };
 
-// Source alpha blend of one pixel: s x a + d x (1 - a) in every channel, alpha included.
-inline std::uint32_t BlendSrcAlpha(std::uint32_t d, std::uint32_t s) {
-    const std::uint32_t a = s >> 24;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        out |= Div255(((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a)) << shift;
+// The blend factor pairs the row kernels cover, with the ADD operation; the others blend pixel by pixel.
+// Each pair stays exact in 16 bits: its destination factor is ZERO or ONE, or its factors add up to one.
+struct BlendPair {
+    std::uint32_t source;
+    std::uint32_t destination;
+};
+inline constexpr BlendPair kKernelBlendPairs[] = {
+    {Blend::SrcAlpha, Blend::InvSrcAlpha},
+    {Blend::SrcColor, Blend::One},
+    {Blend::SrcAlpha, Blend::Zero},
+    {Blend::InvDestColor, Blend::Zero},
+};
+inline constexpr std::size_t kKernelBlendPairCount = std::size(kKernelBlendPairs);
+
+constexpr bool IsExactInSixteenBits(BlendPair pair) {
+    // SRCALPHA and INVSRCALPHA and the like: an odd code from SRCCOLOR to DESTCOLOR and the one after it.
+    auto complements = [](std::uint32_t a, std::uint32_t b) {
+        return a >= Blend::SrcColor && a <= Blend::DestColor && a % 2 == 1 && b == a + 1;
+    };
+    return pair.destination == Blend::Zero || pair.destination == Blend::One ||
+           complements(pair.source, pair.destination) || complements(pair.destination, pair.source);
+}
+static_assert(std::all_of(std::begin(kKernelBlendPairs), std::end(kKernelBlendPairs), IsExactInSixteenBits));
+
+// The pair's place in kKernelBlendPairs (BOTHSRCALPHA reads as SRCALPHA, INVSRCALPHA), or -1.
+int KernelBlendPair(std::uint32_t srcBlend, std::uint32_t destBlend, std::uint32_t op);
+
+// destination = BlendPixel(pair, ModulateArgb(source, color), destination | destinationAlpha): the alpha
+// mask stands for a target format whose alpha reads as opaque.
+using BlendRowKernel = void (*)(std::uint32_t* destination, const std::uint32_t* source, int count,
+                                std::uint32_t color, std::uint32_t destinationAlpha);
+using BlendRowTable = std::array<BlendRowKernel, kKernelBlendPairCount>;
+
+// Set::Row<pair> for each pair of kKernelBlendPairs, in order.
+template <typename Set>
+constexpr BlendRowTable MakeBlendRowTable() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return BlendRowTable{&Set::template Row<kKernelBlendPairs[I]>...};
     }
-    return out;
+    (std::make_index_sequence<kKernelBlendPairCount>{});
 }
 
 // Row kernels over 32-bit ARGB pixels.
 struct Kernels {
     const char* name;
-    // destination = BlendSrcAlpha(destination, ModulateArgb(source, color)).
-    void (*blendModulated)(std::uint32_t* destination, const std::uint32_t* source, int count,
-                           std::uint32_t color);
-    // destination = BlendSrcAlpha(destination, source).
-    void (*blendSrcAlpha)(std::uint32_t* destination, const std::uint32_t* source, int count);
+    // By the pair's place in kKernelBlendPairs.
+    BlendRowTable blend;
     // destination = ModulateArgb(source, color).
     void (*modulate)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color);
     // s, t in texels; texel (i, j) weighted by its distance from s - 0.5, t - 0.5 in 1/256 (rounded to even).

@@ -12,44 +12,91 @@ inline __m256i Div255x16(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(rounded, _mm256_srli_epi16(rounded, 8)), 8);
 }
 
+inline __m256i AlphaOf(__m256i pixels16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// A blend factor of four pixels in 16-bit channels.
+template <std::uint32_t F>
+inline __m256i Factor16(__m256i s, __m256i d) {
+    const __m256i full = _mm256_set1_epi16(255);
+    if constexpr (F == Blend::Zero) {
+        return _mm256_setzero_si256();
+    } else if constexpr (F == Blend::One) {
+        return full;
+    } else if constexpr (F == Blend::SrcColor) {
+        return s;
+    } else if constexpr (F == Blend::InvSrcColor) {
+        return _mm256_sub_epi16(full, s);
+    } else if constexpr (F == Blend::SrcAlpha) {
+        return AlphaOf(s);
+    } else if constexpr (F == Blend::InvSrcAlpha) {
+        return _mm256_sub_epi16(full, AlphaOf(s));
+    } else if constexpr (F == Blend::DestAlpha) {
+        return AlphaOf(d);
+    } else if constexpr (F == Blend::InvDestAlpha) {
+        return _mm256_sub_epi16(full, AlphaOf(d));
+    } else if constexpr (F == Blend::DestColor) {
+        return d;
+    } else {
+        static_assert(F == Blend::InvDestColor);
+        return _mm256_sub_epi16(full, d);
+    }
+}
+
+// Channels above 255 are left to the pack, which saturates them.
+template <BlendPair Pair>
 inline __m256i Blend16(__m256i d, __m256i s) {
-    const __m256i a =
-        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, inverse)));
+    const __m256i source = _mm256_mullo_epi16(s, Factor16<Pair.source>(s, d));
+    if constexpr (Pair.destination == Blend::Zero) {
+        return Div255x16(source);
+    } else if constexpr (Pair.destination == Blend::One) {
+        return _mm256_add_epi16(d, Div255x16(source));
+    } else {
+        return Div255x16(_mm256_add_epi16(source, _mm256_mullo_epi16(d, Factor16<Pair.destination>(s, d))));
+    }
 }
 
-template <bool Modulated>
-void BlendRow(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i color16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
-        __m256i sLo = _mm256_unpacklo_epi8(src, zero);
-        __m256i sHi = _mm256_unpackhi_epi8(src, zero);
-        if constexpr (Modulated) {
-            sLo = Div255x16(_mm256_mullo_epi16(sLo, color16));
-            sHi = Div255x16(_mm256_mullo_epi16(sHi, color16));
+struct Avx2Blend {
+    template <BlendPair Pair, bool Modulated>
+    static void Loop(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                     std::uint32_t destinationAlpha) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i color16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+            const __m256i dst =
+                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i)), alpha);
+            __m256i sLo = _mm256_unpacklo_epi8(src, zero);
+            __m256i sHi = _mm256_unpackhi_epi8(src, zero);
+            if constexpr (Modulated) {
+                sLo = Div255x16(_mm256_mullo_epi16(sLo, color16));
+                sHi = Div255x16(_mm256_mullo_epi16(sHi, color16));
+            }
+            const __m256i lo = Blend16<Pair>(_mm256_unpacklo_epi8(dst, zero), sLo);
+            const __m256i hi = Blend16<Pair>(_mm256_unpackhi_epi8(dst, zero), sHi);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(lo, hi));
         }
-        const __m256i lo = Blend16(_mm256_unpacklo_epi8(dst, zero), sLo);
-        const __m256i hi = Blend16(_mm256_unpackhi_epi8(dst, zero), sHi);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(lo, hi));
+        for (; i < count; ++i) {
+            destination[i] = BlendPixel(Pair.source, Pair.destination, BlendOp::Add,
+                                        Modulated ? ModulateArgb(source[i], color) : source[i],
+                                        destination[i] | destinationAlpha);
+        }
     }
-    for (; i < count; ++i) {
-        destination[i] =
-            BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
+
+    template <BlendPair Pair>
+    static void Row(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                    std::uint32_t destinationAlpha) {
+        if (color == 0xFFFFFFFFu) {
+            Loop<Pair, false>(destination, source, count, color, destinationAlpha);
+        } else {
+            Loop<Pair, true>(destination, source, count, color, destinationAlpha);
+        }
     }
-}
-
-void BlendModulated(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
-    BlendRow<true>(destination, source, count, color);
-}
-
-void BlendSrcAlphaRow(std::uint32_t* destination, const std::uint32_t* source, int count) {
-    BlendRow<false>(destination, source, count, 0);
-}
+};
 
 void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     const __m256i zero = _mm256_setzero_si256();
@@ -236,7 +283,7 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
 } // namespace
 
 const Kernels* Avx2Kernels() {
-    static const Kernels kernels{"avx2", BlendModulated, BlendSrcAlphaRow, Modulate, Bilinear};
+    static const Kernels kernels{"avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -16,43 +16,86 @@ inline __m128i AlphaOf(__m128i pixels16) {
                                _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// A blend factor of two pixels in 16-bit channels.
+template <std::uint32_t F>
+inline __m128i Factor8(__m128i s, __m128i d) {
+    const __m128i full = _mm_set1_epi16(255);
+    if constexpr (F == Blend::Zero) {
+        return _mm_setzero_si128();
+    } else if constexpr (F == Blend::One) {
+        return full;
+    } else if constexpr (F == Blend::SrcColor) {
+        return s;
+    } else if constexpr (F == Blend::InvSrcColor) {
+        return _mm_sub_epi16(full, s);
+    } else if constexpr (F == Blend::SrcAlpha) {
+        return AlphaOf(s);
+    } else if constexpr (F == Blend::InvSrcAlpha) {
+        return _mm_sub_epi16(full, AlphaOf(s));
+    } else if constexpr (F == Blend::DestAlpha) {
+        return AlphaOf(d);
+    } else if constexpr (F == Blend::InvDestAlpha) {
+        return _mm_sub_epi16(full, AlphaOf(d));
+    } else if constexpr (F == Blend::DestColor) {
+        return d;
+    } else {
+        static_assert(F == Blend::InvDestColor);
+        return _mm_sub_epi16(full, d);
+    }
+}
+
+// Channels above 255 are left to the pack, which saturates them.
+template <BlendPair Pair>
 inline __m128i Blend8(__m128i d, __m128i s) {
-    const __m128i a = AlphaOf(s);
-    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, inverse)));
+    const __m128i source = _mm_mullo_epi16(s, Factor8<Pair.source>(s, d));
+    if constexpr (Pair.destination == Blend::Zero) {
+        return Div255x8(source);
+    } else if constexpr (Pair.destination == Blend::One) {
+        return _mm_add_epi16(d, Div255x8(source));
+    } else {
+        return Div255x8(_mm_add_epi16(source, _mm_mullo_epi16(d, Factor8<Pair.destination>(s, d))));
+    }
 }
 
-template <bool Modulated>
-void BlendRow(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destination + i));
-        __m128i sLo = _mm_unpacklo_epi8(src, zero);
-        __m128i sHi = _mm_unpackhi_epi8(src, zero);
-        if constexpr (Modulated) {
-            sLo = Div255x8(_mm_mullo_epi16(sLo, color16));
-            sHi = Div255x8(_mm_mullo_epi16(sHi, color16));
+struct Sse2Blend {
+    template <BlendPair Pair, bool Modulated>
+    static void Loop(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                     std::uint32_t destinationAlpha) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(destinationAlpha));
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            const __m128i dst =
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(destination + i)), alpha);
+            __m128i sLo = _mm_unpacklo_epi8(src, zero);
+            __m128i sHi = _mm_unpackhi_epi8(src, zero);
+            if constexpr (Modulated) {
+                sLo = Div255x8(_mm_mullo_epi16(sLo, color16));
+                sHi = Div255x8(_mm_mullo_epi16(sHi, color16));
+            }
+            const __m128i lo = Blend8<Pair>(_mm_unpacklo_epi8(dst, zero), sLo);
+            const __m128i hi = Blend8<Pair>(_mm_unpackhi_epi8(dst, zero), sHi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_packus_epi16(lo, hi));
         }
-        const __m128i lo = Blend8(_mm_unpacklo_epi8(dst, zero), sLo);
-        const __m128i hi = Blend8(_mm_unpackhi_epi8(dst, zero), sHi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_packus_epi16(lo, hi));
+        for (; i < count; ++i) {
+            destination[i] = BlendPixel(Pair.source, Pair.destination, BlendOp::Add,
+                                        Modulated ? ModulateArgb(source[i], color) : source[i],
+                                        destination[i] | destinationAlpha);
+        }
     }
-    for (; i < count; ++i) {
-        destination[i] =
-            BlendSrcAlpha(destination[i], Modulated ? ModulateArgb(source[i], color) : source[i]);
+
+    template <BlendPair Pair>
+    static void Row(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                    std::uint32_t destinationAlpha) {
+        if (color == 0xFFFFFFFFu) {
+            Loop<Pair, false>(destination, source, count, color, destinationAlpha);
+        } else {
+            Loop<Pair, true>(destination, source, count, color, destinationAlpha);
+        }
     }
-}
-
-void BlendModulated(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
-    BlendRow<true>(destination, source, count, color);
-}
-
-void BlendSrcAlphaRow(std::uint32_t* destination, const std::uint32_t* source, int count) {
-    BlendRow<false>(destination, source, count, 0);
-}
+};
 
 void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     const __m128i zero = _mm_setzero_si128();
@@ -145,7 +188,7 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
 } // namespace
 
 const Kernels* Sse2Kernels() {
-    static const Kernels kernels{"sse2", BlendModulated, BlendSrcAlphaRow, Modulate, Bilinear};
+    static const Kernels kernels{"sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear};
     return &kernels;
 }
 

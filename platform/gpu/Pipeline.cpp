@@ -280,7 +280,7 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         return Result::InvalidCall;
     }
     auto shader = std::make_unique<CSpanShader>();
-    if (HResult result = shader->Prepare(state, BestKernels()); Failed(result)) {
+    if (HResult result = shader->Prepare(state, state.kernels); Failed(result)) {
         return result;
     }
     FvfLayout layout;

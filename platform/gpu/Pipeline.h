@@ -14,6 +14,8 @@
 
 namespace Platform::Gpu {
 
+struct Kernels;
+
 using Vector4 = std::array<float, 4>;
 
 constexpr int kVertexShaderConstants = 96;
@@ -48,6 +50,7 @@ struct DrawState {
     const ShaderProgram* pixelShader = nullptr;
     const Vector4* vertexConstants = nullptr; // [kVertexShaderConstants]
     const Vector4* pixelConstants = nullptr;  // [kPixelShaderConstants]
+    const Kernels* kernels = nullptr;         // null: every pixel through the general path
 };
 
 // Draws primitives from vertices laid out by the state's vertex format or shader, stride bytes apart.

@@ -147,38 +147,6 @@ std::uint32_t BlendWeight(std::uint32_t op, const Inputs& in) {
     }
 }
 
-std::uint32_t BlendFactor(std::uint32_t factor, bool source, int shift, std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t sa = s >> 24, da = d >> 24;
-    switch (factor) {
-    case Blend::Zero:
-        return 0;
-    case Blend::One:
-        return 255;
-    case Blend::SrcColor:
-        return Channel(s, shift);
-    case Blend::InvSrcColor:
-        return 255 - Channel(s, shift);
-    case Blend::SrcAlpha:
-        return sa;
-    case Blend::InvSrcAlpha:
-        return 255 - sa;
-    case Blend::DestAlpha:
-        return da;
-    case Blend::InvDestAlpha:
-        return 255 - da;
-    case Blend::DestColor:
-        return Channel(d, shift);
-    case Blend::InvDestColor:
-        return 255 - Channel(d, shift);
-    case Blend::SrcAlphaSat:
-        return shift == 24 ? 255 : std::min(sa, 255 - da);
-    case Blend::BothSrcAlpha:
-        return source ? sa : 255 - sa;
-    default: // BothInvSrcAlpha
-        return source ? 255 - sa : sa;
-    }
-}
-
 bool AlphaPasses(std::uint32_t func, std::uint32_t alpha, std::uint32_t ref) {
     switch (func) {
     case Cmp::Never:
@@ -213,9 +181,9 @@ void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 
 } // namespace
 
-HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
+HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_State = &state;
-    m_Kernels = &kernels;
+    m_Kernels = kernels;
     const std::uint32_t* rs = state.renderStates;
     m_Used = AttributeBits(kAttributeDiffuse, 4);
     m_TexCoordSets = 0;
@@ -304,25 +272,27 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels& kernels) {
         return (op == TextureOp::Modulate && textureAndDiffuse) ||
                (op == TextureOp::SelectArg1 && a1 == TextureArg::Texture);
     };
-    const bool targetIs32 =
-        state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
     auto modulates = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
         return op == TextureOp::Modulate && ((a1 == TextureArg::Texture && a2 == TextureArg::Current) ||
                                              (a1 == TextureArg::Texture && a2 == TextureArg::Diffuse) ||
                                              (a2 == TextureArg::Texture && a1 == TextureArg::Current) ||
                                              (a2 == TextureArg::Texture && a1 == TextureArg::Diffuse));
     };
-    m_ModulateOnly = state.pixelShader == nullptr && m_StageCount == 1 && first.sampler.texture != nullptr &&
+    const bool stages = kernels != nullptr && state.pixelShader == nullptr;
+    m_ModulateOnly = stages && m_StageCount == 1 && first.sampler.texture != nullptr &&
                      modulates(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulates(first.alphaOp, first.alphaArg1, first.alphaArg2);
-    m_FastEligible = state.pixelShader == nullptr && m_StageCount == 1 && first.sampler.texture != nullptr &&
-                     first.sampler.texture->format == Format::A8R8G8B8 && targetIs32 && !m_AlphaTest &&
-                     m_WriteMask == 0xF &&
+    m_BlendPair = m_Blend ? KernelBlendPair(m_SrcBlend, m_DestBlend, m_BlendOp) : -1;
+    m_DestinationAlpha = state.target.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    m_KernelOutput =
+        kernels != nullptr && !m_AlphaTest && m_WriteMask == 0xF && (!m_Blend || m_BlendPair >= 0);
+    m_FastEligible = stages && m_KernelOutput && m_StageCount == 1 && first.sampler.texture != nullptr &&
+                     first.sampler.texture->format == Format::A8R8G8B8 &&
                      modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
-                     modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2) &&
-                     (!m_Blend || (m_BlendOp == BlendOp::Add &&
-                                   ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
-                                    m_SrcBlend == Blend::BothSrcAlpha)));
+                     modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    // Without a texture or an interpolated colour to read, a triangle of one diffuse colour is one colour.
+    m_ConstantEligible = stages && m_KernelOutput && m_TexCoordSets == 0 &&
+                         (m_Used & AttributeBits(kAttributeSpecular, 4)) == 0;
     return Result::Ok;
 }
 
@@ -348,6 +318,17 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     }
     m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Stages[0].sampler.linear;
+    m_ConstantTriangle = m_ConstantEligible && m_ConstantDiffuse;
+    if (m_ConstantTriangle) {
+        m_DiffuseRow[0] = m_Diffuse;
+        m_SpecularRow[0] = 0;
+        for (int s = 0; s < m_StageCount; ++s) {
+            m_TextureRows[s][0] = 0xFFFFFFFFu;
+        }
+        std::uint32_t color;
+        _Combine(1, &color);
+        std::fill(m_ConstantRow, m_ConstantRow + kMaxSpan, color);
+    }
 }
 
 bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
@@ -372,21 +353,54 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const std::uint32_t colorA =
         stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
     const std::uint32_t color = colorRgb | colorA;
-    const auto* source = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
-    auto* destination =
-        reinterpret_cast<std::uint32_t*>(m_State->target.bits + y * m_State->target.pitch) + x0;
-    if (m_Blend && color == 0xFFFFFFFFu) {
-        m_Kernels->blendSrcAlpha(destination, source, x1 - x0);
-    } else if (m_Blend) {
-        m_Kernels->blendModulated(destination, source, x1 - x0, color);
-    } else {
-        m_Kernels->modulate(destination, source, x1 - x0, color);
-    }
+    _Write(y, x0, x1 - x0, reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column,
+           color);
     return true;
+}
+
+void CSpanShader::_ConstantSpan(int y, int x0, int x1) {
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        _Write(y, x, std::min(kMaxSpan, x1 - x), m_ConstantRow, 0xFFFFFFFFu);
+    }
+}
+
+void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color) {
+    const PixelRect& target = m_State->target;
+    const int step = BytesPerPixel(target.format);
+    std::uint8_t* row = target.bits + y * target.pitch + x0 * step;
+    if (m_BlendPair < 0 && color == 0xFFFFFFFFu) {
+        WriteRow(target.format, row, source, count);
+        return;
+    }
+    if (target.format == Format::A8R8G8B8 || target.format == Format::X8R8G8B8) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+        if (m_BlendPair >= 0) {
+            m_Kernels->blend[static_cast<std::size_t>(m_BlendPair)](pixels, source, count, color,
+                                                                    m_DestinationAlpha);
+        } else {
+            m_Kernels->modulate(pixels, source, count, color);
+        }
+        return;
+    }
+    for (int done = 0; done < count; done += kMaxSpan) {
+        const int n = std::min(kMaxSpan, count - done);
+        if (m_BlendPair >= 0) {
+            ReadRow(target.format, row + done * step, m_Destination, n);
+            m_Kernels->blend[static_cast<std::size_t>(m_BlendPair)](m_Destination, source + done, n, color,
+                                                                    0);
+        } else {
+            m_Kernels->modulate(m_Destination, source + done, n, color);
+        }
+        WriteRow(target.format, row + done * step, m_Destination, n);
+    }
 }
 
 void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
     if (m_FastTriangle && _FastSpan(setup, y, x0, x1)) {
+        return;
+    }
+    if (m_ConstantTriangle) {
+        _ConstantSpan(y, x0, x1);
         return;
     }
     std::uint32_t argb[kMaxSpan];
@@ -503,19 +517,17 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
 }
 
 void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
-    const PixelRect& target = m_State->target;
-    std::uint8_t* row = target.bits + y * target.pitch + x0 * BytesPerPixel(target.format);
-    const bool plain = !m_AlphaTest && m_WriteMask == 0xF;
-    const bool targetIs32 = target.format == Format::A8R8G8B8 || target.format == Format::X8R8G8B8;
-    if (plain && !m_Blend) {
-        WriteRow(target.format, row, argb, count);
+    if (m_KernelOutput) {
+        _Write(y, x0, count, argb, 0xFFFFFFFFu);
         return;
     }
-    if (plain && targetIs32 && m_BlendOp == BlendOp::Add &&
-        ((m_SrcBlend == Blend::SrcAlpha && m_DestBlend == Blend::InvSrcAlpha) ||
-         m_SrcBlend == Blend::BothSrcAlpha)) {
-        m_Kernels->blendSrcAlpha(reinterpret_cast<std::uint32_t*>(row), argb, count);
-        return;
+    const PixelRect& target = m_State->target;
+    std::uint8_t* row = target.bits + y * target.pitch + x0 * BytesPerPixel(target.format);
+    std::uint32_t keep = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        if ((m_WriteMask & (1u << bit)) == 0) {
+            keep |= 0xFFu << (bit == 3 ? 24 : 16 - 8 * bit);
+        }
     }
     ReadRow(target.format, row, m_Destination, count);
     for (int i = 0; i < count; ++i) {
@@ -523,43 +535,7 @@ void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
         if (m_AlphaTest && !AlphaPasses(m_AlphaFunc, s >> 24, m_AlphaRef)) {
             continue;
         }
-        std::uint32_t result = s;
-        if (m_Blend) {
-            result = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int sc = static_cast<int>(Channel(s, shift)), dc = static_cast<int>(Channel(d, shift));
-                const int fs = static_cast<int>(BlendFactor(m_SrcBlend, true, shift, s, d));
-                const int fd =
-                    static_cast<int>(m_SrcBlend == Blend::BothSrcAlpha || m_SrcBlend == Blend::BothInvSrcAlpha
-                                         ? BlendFactor(m_SrcBlend, false, shift, s, d)
-                                         : BlendFactor(m_DestBlend, false, shift, s, d));
-                int value;
-                switch (m_BlendOp) {
-                case BlendOp::Subtract:
-                    value = (std::max(0, sc * fs - dc * fd) + 127) / 255;
-                    break;
-                case BlendOp::RevSubtract:
-                    value = (std::max(0, dc * fd - sc * fs) + 127) / 255;
-                    break;
-                case BlendOp::Min:
-                    value = std::min(sc, dc);
-                    break;
-                case BlendOp::Max:
-                    value = std::max(sc, dc);
-                    break;
-                default:
-                    value = (sc * fs + dc * fd + 127) / 255;
-                    break;
-                }
-                result |= static_cast<std::uint32_t>(std::min(value, 255)) << shift;
-            }
-        }
-        std::uint32_t keep = 0;
-        for (int bit = 0; bit < 4; ++bit) {
-            if ((m_WriteMask & (1u << bit)) == 0) {
-                keep |= 0xFFu << (bit == 3 ? 24 : 16 - 8 * bit);
-            }
-        }
+        const std::uint32_t result = m_Blend ? BlendPixel(m_SrcBlend, m_DestBlend, m_BlendOp, s, d) : s;
         m_Destination[i] = (result & ~keep) | (d & keep);
     }
     WriteRow(target.format, row, m_Destination, count);

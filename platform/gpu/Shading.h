@@ -13,10 +13,11 @@ namespace Platform::Gpu {
 
 class CSpanShader : public ISpanSink {
 public:
-    // Fails with the result that names an unsupported operation, argument, factor or filter.
-    HResult Prepare(const DrawState& state, const Kernels& kernels);
+    // Fails with the result that names an unsupported operation, argument, factor or filter. Without
+    // kernels, every pixel takes the general path.
+    HResult Prepare(const DrawState& state, const Kernels* kernels);
     std::uint64_t UsedAttributes() const { return m_Used; }
-    // Chooses the filters and the fast path of one triangle.
+    // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
 
@@ -29,6 +30,9 @@ private:
     };
 
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
+    void _ConstantSpan(int y, int x0, int x1);
+    // count source pixels modulated by color into the target through the kernels.
+    void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
     void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
     void _Combine(int count, std::uint32_t* argb);
     void _Output(int y, int x0, int count, const std::uint32_t* argb);
@@ -46,11 +50,17 @@ private:
     std::uint32_t m_WriteMask = 0;
     std::uint32_t m_Factor = 0;
     bool m_ModulateOnly = false;
+    int m_BlendPair = -1;                 // in the kernels' table; -1 without blending
+    std::uint32_t m_DestinationAlpha = 0; // a target whose alpha reads as opaque
+    bool m_KernelOutput = false;
     bool m_FastEligible = false;
+    bool m_ConstantEligible = false;
 
     bool m_ConstantDiffuse = false;
     std::uint32_t m_Diffuse = 0;
     bool m_FastTriangle = false;
+    bool m_ConstantTriangle = false;
+    std::uint32_t m_ConstantRow[kMaxSpan];
 
     float m_Rhw[kMaxSpan];
     PixelInputs m_Inputs;

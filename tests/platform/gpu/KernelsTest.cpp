@@ -17,6 +17,15 @@ TEST(Kernels, Div255RoundsToNearestOverTheWholeProductRange) {
     }
 }
 
+TEST(Kernels, BlendPairsOutsideTheTableOrNotAddingHaveNoKernel) {
+    EXPECT_EQ(KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add), 0);
+    EXPECT_EQ(KernelBlendPair(Blend::BothSrcAlpha, Blend::Zero, BlendOp::Add), 0);
+    EXPECT_EQ(KernelBlendPair(Blend::InvDestColor, Blend::Zero, BlendOp::Add), 3);
+    EXPECT_EQ(KernelBlendPair(Blend::SrcColor, Blend::One, BlendOp::Subtract), -1);
+    EXPECT_EQ(KernelBlendPair(Blend::One, Blend::One, BlendOp::Add), -1);
+    EXPECT_EQ(KernelBlendPair(Blend::BothInvSrcAlpha, Blend::Zero, BlendOp::Add), -1);
+}
+
 TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
     std::mt19937 random(7);
     const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
@@ -31,23 +40,31 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
                 source[i] = random();
                 destination[i] = random();
             }
-            source[0] = 0xFF123456; // opaque and fully transparent texels
+            // Opaque white over white saturates an add; fully transparent black over black.
+            source[0] = 0xFFFFFFFF;
+            destination[0] = 0xFFFFFFFF;
             if (count > 1) {
-                source[1] = 0x00ABCDEF;
+                source[1] = 0;
+                destination[1] = 0;
             }
-            const std::uint32_t color = random();
-            auto expected = destination;
-            auto actual = destination;
-            ScalarKernels().blendModulated(expected.data(), source.data(), count, color);
-            set->blendModulated(actual.data(), source.data(), count, color);
-            EXPECT_EQ(actual, expected) << count;
-            expected = actual = destination;
-            ScalarKernels().blendSrcAlpha(expected.data(), source.data(), count);
-            set->blendSrcAlpha(actual.data(), source.data(), count);
-            EXPECT_EQ(actual, expected) << count;
-            ScalarKernels().modulate(expected.data(), source.data(), count, color);
-            set->modulate(actual.data(), source.data(), count, color);
-            EXPECT_EQ(actual, expected) << count;
+            for (std::uint32_t color : {0xFFFFFFFFu, static_cast<std::uint32_t>(random())}) {
+                for (std::uint32_t destinationAlpha : {0u, 0xFF000000u}) {
+                    for (std::size_t pair = 0; pair < kKernelBlendPairCount; ++pair) {
+                        auto expected = destination;
+                        auto actual = destination;
+                        ScalarKernels().blend[pair](expected.data(), source.data(), count, color,
+                                                    destinationAlpha);
+                        set->blend[pair](actual.data(), source.data(), count, color, destinationAlpha);
+                        EXPECT_EQ(actual, expected) << "pair " << pair << ", count " << count << ", colour "
+                                                    << std::hex << color << ", alpha " << destinationAlpha;
+                    }
+                }
+                auto expected = destination;
+                auto actual = destination;
+                ScalarKernels().modulate(expected.data(), source.data(), count, color);
+                set->modulate(actual.data(), source.data(), count, color);
+                EXPECT_EQ(actual, expected) << count;
+            }
         }
     }
     EXPECT_NE(BestKernels().name, nullptr);

@@ -1,6 +1,11 @@
 // The pixel pipeline: texture stages, filters, address modes, blending, alpha test and colour writes.
 #include "tests/platform/gpu/GpuFixture.h"
 
+#include "platform/gpu/Format.h"
+#include "platform/gpu/Kernels.h"
+
+#include <random>
+
 namespace Platform::Gpu {
 namespace {
 
@@ -279,6 +284,139 @@ TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_NE(results[0][5 * 16 + 5], 0xFF336699u);
+    texture->Release();
+}
+
+// A render target of one format whose pixels can be set and read byte for byte.
+class CRawTarget {
+public:
+    CRawTarget(CDevice* device, int width, int height, Format format) : m_Device(device) {
+        EXPECT_EQ(
+            device->CreateTexture(width, height, 1, Usage::RenderTarget, format, Pool::Default, &m_Texture),
+            Result::Ok);
+        m_Texture->GetSurfaceLevel(0, &m_Surface);
+        EXPECT_EQ(device->CreateImageSurface(width, height, format, &m_Copy), Result::Ok);
+        m_RowBytes = static_cast<std::size_t>(width * BytesPerPixel(format));
+        m_Height = height;
+    }
+    ~CRawTarget() {
+        m_Copy->Release();
+        m_Surface->Release();
+        m_Texture->Release();
+    }
+
+    CSurface* Surface() const { return m_Surface; }
+
+    void Write(const std::vector<std::uint8_t>& bytes) {
+        LockedRect locked;
+        ASSERT_EQ(m_Copy->LockRect(&locked, nullptr, 0), Result::Ok);
+        for (int y = 0; y < m_Height; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch, &bytes[y * m_RowBytes],
+                        m_RowBytes);
+        }
+        m_Copy->UnlockRect();
+        ASSERT_EQ(m_Device->CopyRects(m_Copy, nullptr, 0, m_Surface, nullptr), Result::Ok);
+    }
+
+    std::vector<std::uint8_t> Read() {
+        EXPECT_EQ(m_Device->CopyRects(m_Surface, nullptr, 0, m_Copy, nullptr), Result::Ok);
+        LockedRect locked;
+        EXPECT_EQ(m_Copy->LockRect(&locked, nullptr, 0), Result::Ok);
+        std::vector<std::uint8_t> bytes(m_RowBytes * static_cast<std::size_t>(m_Height));
+        for (int y = 0; y < m_Height; ++y) {
+            std::memcpy(&bytes[y * m_RowBytes],
+                        static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch, m_RowBytes);
+        }
+        m_Copy->UnlockRect();
+        return bytes;
+    }
+
+    std::size_t Size() const { return m_RowBytes * static_cast<std::size_t>(m_Height); }
+
+private:
+    CDevice* m_Device;
+    CTexture* m_Texture = nullptr;
+    CSurface* m_Surface = nullptr;
+    CSurface* m_Copy = nullptr;
+    std::size_t m_RowBytes = 0;
+    int m_Height = 0;
+};
+
+// Every state the engine's draw forms and fills set, drawn by each kernel set and by the general path alone
+// over a target of every format it renders into, with widths that end inside and beyond a vector and a span.
+TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> texels(128 * 2);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    texels[3] = W;
+    texels[4] = 0;
+    CTexture* texture = MakeTexture(128, 2, texels);
+    struct Case {
+        const char* name;
+        bool textured;
+        bool blend;
+        std::uint32_t src, dest;
+        std::uint32_t filter;
+    };
+    const Case cases[] = {
+        {"alpha blend", true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, Filter::Point},
+        {"both source alpha", true, true, Blend::BothSrcAlpha, Blend::Zero, Filter::Point},
+        {"add the square", true, true, Blend::SrcColor, Blend::One, Filter::Point},
+        {"overwrite", true, true, Blend::SrcAlpha, Blend::Zero, Filter::Point},
+        {"unblended", true, false, Blend::One, Blend::Zero, Filter::Point},
+        {"add the square filtered", true, true, Blend::SrcColor, Blend::One, Filter::Linear},
+        {"fill", false, true, Blend::SrcAlpha, Blend::InvSrcAlpha, Filter::Point},
+        {"invert", false, true, Blend::InvDestColor, Blend::Zero, Filter::Point},
+        {"unblended fill", false, false, Blend::One, Blend::Zero, Filter::Point},
+    };
+    const Kernels* sets[] = {&ScalarKernels(), Sse2Kernels(), Avx2Kernels()};
+    for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8, Format::R5G6B5, Format::X1R5G5B5}) {
+        CRawTarget target(device, 80, 2, format);
+        std::vector<std::uint8_t> before(target.Size());
+        for (std::uint8_t& byte : before) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        device->SetRenderTarget(target.Surface(), nullptr);
+        for (const Case& c : cases) {
+            device->SetTexture(0, c.textured ? texture : nullptr);
+            device->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
+            device->SetRenderState(RenderState::SrcBlend, c.src);
+            device->SetRenderState(RenderState::DestBlend, c.dest);
+            Filter(c.filter, c.filter);
+            for (int width : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 73}) {
+                for (std::uint32_t color : {W, 0xC080FF40}) {
+                    const float x = static_cast<float>(width % 5);
+                    auto draw = [&](const Kernels* kernels) {
+                        device->UseKernels(kernels);
+                        target.Write(before);
+                        if (c.textured) {
+                            DrawQuad(x, 0, x + static_cast<float>(width), 2, 3.0f / 128, 0,
+                                     static_cast<float>(3 + width) / 128, 1, color);
+                        } else {
+                            FillRect(x, 0, x + static_cast<float>(width), 2, color);
+                        }
+                        return target.Read();
+                    };
+                    const std::vector<std::uint8_t> expected = draw(nullptr);
+                    EXPECT_NE(expected, before) << c.name;
+                    for (const Kernels* set : sets) {
+                        if (set != nullptr) {
+                            EXPECT_EQ(draw(set), expected)
+                                << c.name << ", " << set->name << ", format " << static_cast<int>(format)
+                                << ", width " << width << ", colour " << std::hex << color;
+                        }
+                    }
+                }
+            }
+        }
+        device->UseKernels(&BestKernels());
+        CSurface* back = nullptr;
+        device->GetBackBuffer(0, 0, &back);
+        device->SetRenderTarget(back, nullptr);
+        back->Release();
+    }
     texture->Release();
 }
 
