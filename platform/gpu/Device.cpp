@@ -253,7 +253,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         std::uint32_t* row = &m_FrontBuffer[static_cast<std::size_t>(ty) * m_FrontWidth + left + dx];
         ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
                 right - left);
-        for (int i = 0; i < right - left; ++i) {
+        for (int i = 0; i < right - left && HasAlpha(back.format); ++i) {
             row[i] |= 0xFF000000u;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Platform::Gpu {
 namespace {
@@ -43,6 +44,11 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
     const int step = BytesPerPixel(target.format);
     std::uint8_t pixel[4];
     WritePixel(target.format, pixel, color);
+    // One row of the colour, copied to every row of each area.
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(target.width * step));
+    for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(step)) {
+        std::memcpy(&line[at], pixel, static_cast<std::size_t>(step));
+    }
     const std::uint32_t areas = count == 0 ? 1 : count;
     for (std::uint32_t i = 0; i < areas; ++i) {
         Rect area = viewport;
@@ -52,11 +58,10 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
             area.right = std::min(area.right, rects[i].right);
             area.bottom = std::min(area.bottom, rects[i].bottom);
         }
-        for (int y = area.top; y < area.bottom; ++y) {
-            std::uint8_t* row = target.bits + y * target.pitch + area.left * step;
-            for (int x = area.left; x < area.right; ++x, row += step) {
-                std::memcpy(row, pixel, static_cast<std::size_t>(step));
-            }
+        const int bytes = (area.right - area.left) * step;
+        for (int y = area.top; y < area.bottom && bytes > 0; ++y) {
+            std::memcpy(target.bits + y * target.pitch + area.left * step, line.data(),
+                        static_cast<std::size_t>(bytes));
         }
     }
     return Result::Ok;

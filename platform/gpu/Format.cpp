@@ -150,6 +150,13 @@ void ReadRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int
         std::memcpy(argb, source, static_cast<std::size_t>(count) * 4);
         return;
     }
+    if (format == Format::X8R8G8B8) {
+        std::memcpy(argb, source, static_cast<std::size_t>(count) * 4);
+        for (int i = 0; i < count; ++i) {
+            argb[i] |= 0xFF000000u;
+        }
+        return;
+    }
     const int step = BytesPerPixel(format);
     for (int i = 0; i < count; ++i) {
         argb[i] = ReadPixel(format, source + i * step);

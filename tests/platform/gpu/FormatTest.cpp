@@ -37,6 +37,11 @@ TEST_F(FormatTest, EveryFormatLocksWithAPitchThatHoldsARowAndKeepsItsPixels) {
                 WritePixel(c.format, bits + y * locked.Pitch + x * c.bytes, (x + y) % 2 ? 0x9C5A3C81u : 0u);
             }
         }
+        std::uint32_t row[5];
+        ReadRow(c.format, bits + locked.Pitch, row, 5);
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(row[x], ReadPixel(c.format, bits + locked.Pitch + x * c.bytes));
+        }
         EXPECT_EQ(surface->LockRect(&locked, nullptr, 0), Result::InvalidCall);
         ASSERT_EQ(surface->UnlockRect(), Result::Ok);
 
@@ -54,6 +59,28 @@ TEST_F(FormatTest, EveryFormatLocksWithAPitchThatHoldsARowAndKeepsItsPixels) {
         texture->UnlockRect(0);
         texture->Release();
         surface->Release();
+    }
+}
+
+TEST_F(FormatTest, ClearFillsARectangleOfTargetsOfEveryFormat) {
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        CTexture* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(16, 2, 1, Usage::RenderTarget, c.format, Pool::Default, &texture),
+                  Result::Ok);
+        CSurface* level = nullptr;
+        texture->GetSurfaceLevel(0, &level);
+        ASSERT_EQ(device->SetRenderTarget(level, nullptr), Result::Ok);
+        ASSERT_EQ(device->Clear(0, nullptr, Clear::Target, 0, 1.0f, 0), Result::Ok);
+        const Rect rect{1, 0, 4, 1};
+        ASSERT_EQ(device->Clear(1, &rect, Clear::Target, 0x9C5A3C81, 1.0f, 0), Result::Ok);
+        const std::vector<std::uint32_t> pixels = ReadTarget();
+        for (int x = 0; x < 16; ++x) {
+            EXPECT_EQ(pixels[x] == c.stored, x >= 1 && x < 4) << x;
+            EXPECT_NE(pixels[16 + x], c.stored) << x;
+        }
+        level->Release();
+        texture->Release();
     }
 }
 
