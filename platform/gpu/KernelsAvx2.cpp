@@ -1,8 +1,17 @@
-// Row kernels with AVX2: four pixels per register in 16-bit channels. Built with -mavx2 and chosen only
-// when the processor reports AVX2.
+// Row kernels with AVX2: four pixels per register in 16-bit channels, chosen only when the processor
+// reports AVX2.
 #include "platform/gpu/Kernels.h"
 
 #include <immintrin.h>
+
+// Only the kernels below use AVX2: the shared inline helpers above keep the base instructions, so the copy
+// of one the linker keeps runs on every processor.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
 
 namespace Platform::Gpu {
 namespace {
@@ -281,6 +290,15 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
 }
 
 } // namespace
+} // namespace Platform::Gpu
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
     static const Kernels kernels{"avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear};
