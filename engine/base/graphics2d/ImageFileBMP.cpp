@@ -281,8 +281,8 @@ bool SaveSurfaceToBMP(ISurface* surface, const std::string& path) {
         CSurfaceLocker locker(surface);
         const RECT whole = {0, 0, size.cx, size.cy};
         if (!DispatchCopyRectToDib24(surface->GetFormat(), surface->GetBits(), surface->GetPitch(),
-                                     pixels.get(), static_cast<int32_t>(rowBytes), size, whole, POINT{0, 0},
-                                     whole)) {
+                                     pixels.get(), static_cast<int32_t>(rowBytes), size.cx, size.cy, size.cx,
+                                     size.cy, 0, 0, whole, whole)) {
             return false;
         }
     }

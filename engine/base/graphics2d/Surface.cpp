@@ -12,7 +12,6 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
 namespace {
 
-constexpr SIZE kOnePixel = {1, 1};
 constexpr RECT kOnePixelRect = {0, 0, 1, 1};
 
 } // namespace
@@ -31,8 +30,9 @@ void ISurface::SetPixel(int x, int y, uint32_t colour) {
     CSurfaceLocker locker(this);
     uint8_t pixel[4];
     std::memcpy(pixel, &colour, sizeof(pixel));
+    const SIZE size = GetSize();
     DispatchCopyRect(GetBits(), pixel, GetFormat(), FORMAT_X8R8G8B8, GetAlphaBits(), nullptr, false,
-                     GetPitch(), 4, GetAlphaPitch(), 0, GetSize(), kOnePixel, kOnePixelRect, POINT{x, y},
+                     GetPitch(), 4, GetAlphaPitch(), 0, size.cx, size.cy, 1, 1, x, y, kOnePixelRect,
                      _WholeRect());
 }
 
@@ -48,8 +48,7 @@ uint32_t ISurface::GetPixel(int x, int y) {
     uint8_t pixel[4] = {0, 0, 0, 0};
     const RECT source = {x, y, x + 1, y + 1};
     DispatchCopyRect(pixel, GetBits(), FORMAT_A8R8G8B8, GetFormat(), nullptr, GetAlphaBits(), false, 4,
-                     GetPitch(), 0, GetAlphaPitch(), kOnePixel, GetSize(), source, POINT{0, 0},
-                     kOnePixelRect);
+                     GetPitch(), 0, GetAlphaPitch(), 1, 1, size.cx, size.cy, 0, 0, source, kOnePixelRect);
     uint32_t colour;
     std::memcpy(&colour, pixel, sizeof(colour));
     return colour;
@@ -121,8 +120,9 @@ bool ISurface::FillRect(uint32_t colour, RECT rect) {
         return false;
     }
     CSurfaceLocker locker(this);
+    const SIZE size = GetSize();
     return DispatchFillRect(GetFormat(), GetBits(), GetPitch(), GetAlphaBits(), GetAlphaPitch(), colour,
-                            GetSize(), POINT{rect.left, rect.top}, rect, rect);
+                            size.cx, size.cy, rect);
 }
 
 bool ISurface::FillRgb(uint32_t colour) {
@@ -134,8 +134,8 @@ bool ISurface::FillRgbRect(uint32_t colour, RECT rect) {
         return false;
     }
     CSurfaceLocker locker(this);
-    return DispatchFillRectRgb(GetFormat(), GetBits(), GetPitch(), colour, GetSize(),
-                               POINT{rect.left, rect.top}, rect, rect);
+    const SIZE size = GetSize();
+    return DispatchFillRectRgb(GetFormat(), GetBits(), GetPitch(), colour, size.cx, size.cy, rect);
 }
 
 bool ISurface::FillZero(uint32_t ignored) {

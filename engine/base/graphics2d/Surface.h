@@ -75,8 +75,8 @@ public:
     virtual bool FillRgbRect(uint32_t colour, RECT rect);
     virtual bool FillZero(uint32_t ignored);
     virtual bool FillZeroRect(uint32_t ignored, RECT rect);
-    // Clips the two rectangles in proportion and reports true when nothing would be visible; the scaled
-    // copy itself writes no pixel.
+    // Copies srcRect of the source scaled into dstRect (nearest pixel, clipped to this surface); true when
+    // it drew or nothing was visible.
     virtual bool StretchBlt(ISurface* source, RECT dstRect, RECT srcRect);
     virtual void SetColorKey(uint32_t argb);
     // The key at the precision of this surface's format, low bits and alpha 0; the stored key itself for

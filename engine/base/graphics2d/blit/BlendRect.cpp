@@ -193,7 +193,11 @@ constexpr auto kBlendOps = MakePairTable<BlendOp>();
 bool DispatchBlendRect(uint8_t* dstBits, const uint8_t* srcBits, int32_t dstFormat, int32_t srcFormat,
                        uint8_t* dstAlphaBits, const uint8_t* srcAlphaBits, bool colorKeyOn, uint32_t colorKey,
                        int32_t dstPitch, int32_t srcPitch, int32_t dstAlphaPitch, int32_t srcAlphaPitch,
-                       int opacity, SIZE dstSize, SIZE srcSize, RECT srcRect, POINT dstPoint, RECT clipRect) {
+                       int32_t opacity, int32_t dstWidth, int32_t dstHeight, int32_t srcWidth,
+                       int32_t srcHeight, int32_t x, int32_t y, RECT srcRect, RECT clipRect) {
+    const SIZE dstSize = {dstWidth, dstHeight};
+    const SIZE srcSize = {srcWidth, srcHeight};
+    const POINT dstPoint = {x, y};
     const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
     if (pair < 0 || dstBits == nullptr || srcBits == nullptr) {
         return false;

@@ -2,29 +2,11 @@
 #pragma once
 
 #include "engine/base/graphics2d/Geometry.h"
+#include "engine/base/graphics2d/blit/PixelCursor.h"
 
 #include <cstdint>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
-
-enum BlitAlphaMode {
-    BLIT_PLAIN = 0,
-    BLIT_COLORKEY = 1,
-    BLIT_SRC_PLANE = 2,
-    BLIT_DST_PLANE = 3,
-    BLIT_BOTH_PLANES = 4,
-};
-
-inline BlitAlphaMode GetBlitAlphaMode(const uint8_t* dstAlphaBits, const uint8_t* srcAlphaBits,
-                                      bool colorKeyOn) {
-    if (dstAlphaBits != nullptr) {
-        return srcAlphaBits != nullptr ? BLIT_BOTH_PLANES : BLIT_DST_PLANE;
-    }
-    if (srcAlphaBits != nullptr) {
-        return BLIT_SRC_PLANE;
-    }
-    return colorKeyOn ? BLIT_COLORKEY : BLIT_PLAIN;
-}
 
 // The clipped area of one call: the first pixel and plane byte of each side and the extent.
 struct BlitArea {

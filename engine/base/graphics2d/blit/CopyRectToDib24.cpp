@@ -2,7 +2,6 @@
 #include "engine/base/graphics2d/Clip.h"
 #include "engine/base/graphics2d/Pixel.h"
 #include "engine/base/graphics2d/PixelFormatTable.h"
-#include "engine/base/graphics2d/blit/BlitArea.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
 
 #include <cstddef>
@@ -12,47 +11,57 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 namespace {
 
 template <int32_t S>
-struct ExportOp {
-    // area.src is the first pixel of the rectangle's bottom row; area.dst the target's first pixel.
-    static void Run(const BlitArea& area) {
-        constexpr int srcBytes = GetBytesPerPixel(S);
-        for (int32_t row = 0; row < area.height; ++row) {
-            const uint8_t* src = area.src - static_cast<ptrdiff_t>(row) * area.srcPitch;
-            uint8_t* dst = area.dst + static_cast<ptrdiff_t>(row) * area.dstPitch;
-            for (int32_t i = 0; i < area.width; ++i) {
-                const PixelColor c = UnpackPixel<S>(src + i * srcBytes);
-                dst[i * 3] = c.b;
-                dst[i * 3 + 1] = c.g;
-                dst[i * 3 + 2] = c.r;
-            }
+bool CopyRectToDib24(const uint8_t* srcBits, int32_t srcPitch, uint8_t* dibBits, int32_t dibRowBytes,
+                     int32_t dibWidth, int32_t dibHeight, int32_t srcWidth, int32_t srcHeight, int32_t x,
+                     int32_t y, RECT srcRect, RECT clipRect) {
+    if (srcBits == nullptr || dibBits == nullptr) {
+        return false;
+    }
+    POINT point = {x, y};
+    if (!ClipBlitRect(srcRect, point, clipRect, dibWidth, dibHeight, srcWidth, srcHeight)) {
+        return true;
+    }
+    constexpr int srcBytes = GetBytesPerPixel(S);
+    const int32_t width = srcRect.right - srcRect.left;
+    const int32_t height = srcRect.bottom - srcRect.top;
+    for (int32_t i = 0; i < height; ++i) {
+        const uint8_t* src = srcBits + static_cast<ptrdiff_t>(srcRect.bottom - 1 - i) * srcPitch +
+                             static_cast<ptrdiff_t>(srcRect.left) * srcBytes;
+        uint8_t* dib =
+            dibBits + static_cast<ptrdiff_t>(point.y + i) * dibRowBytes + static_cast<ptrdiff_t>(point.x) * 3;
+        for (int32_t j = 0; j < width; ++j) {
+            const PixelColor c = UnpackPixel<S>(src + j * srcBytes);
+            dib[j * 3] = c.b;
+            dib[j * 3 + 1] = c.g;
+            dib[j * 3 + 2] = c.r;
         }
+    }
+    return true;
+}
+
+template <int32_t S>
+struct ExportMember {
+    static bool Run(const uint8_t* srcBits, int32_t srcPitch, uint8_t* dibBits, int32_t dibRowBytes,
+                    int32_t dibWidth, int32_t dibHeight, int32_t srcWidth, int32_t srcHeight, int32_t x,
+                    int32_t y, RECT srcRect, RECT clipRect) {
+        return CopyRectToDib24<S>(srcBits, srcPitch, dibBits, dibRowBytes, dibWidth, dibHeight, srcWidth,
+                                  srcHeight, x, y, srcRect, clipRect);
     }
 };
 
-constexpr auto kExportOps = MakeFormatTable<ExportOp>();
+constexpr auto kExportMembers = MakeFormatTable<ExportMember>();
 
 } // namespace
 
 bool DispatchCopyRectToDib24(int32_t srcFormat, const uint8_t* srcBits, int32_t srcPitch, uint8_t* dibBits,
-                             int32_t dibRowBytes, SIZE srcSize, RECT srcRect, POINT dstPoint, RECT clipRect) {
+                             int32_t dibRowBytes, int32_t dibWidth, int32_t dibHeight, int32_t srcWidth,
+                             int32_t srcHeight, int32_t x, int32_t y, RECT srcRect, RECT clipRect) {
     const int index = GetPixelFormatIndex(srcFormat);
-    if (index < 0 || srcBits == nullptr || dibBits == nullptr) {
+    if (index < 0) {
         return false;
     }
-    if (!ClipBlitRect(srcRect, dstPoint, clipRect, clipRect.right, clipRect.bottom, srcSize.cx, srcSize.cy)) {
-        return true;
-    }
-    BlitArea area;
-    area.src = srcBits + static_cast<ptrdiff_t>(srcRect.bottom - 1) * srcPitch +
-               static_cast<ptrdiff_t>(srcRect.left) * GetBytesPerPixel(srcFormat);
-    area.srcPitch = srcPitch;
-    area.dst =
-        dibBits + static_cast<ptrdiff_t>(dstPoint.y) * dibRowBytes + static_cast<ptrdiff_t>(dstPoint.x) * 3;
-    area.dstPitch = dibRowBytes;
-    area.width = srcRect.right - srcRect.left;
-    area.height = srcRect.bottom - srcRect.top;
-    kExportOps[index](area);
-    return true;
+    return kExportMembers[index](srcBits, srcPitch, dibBits, dibRowBytes, dibWidth, dibHeight, srcWidth,
+                                 srcHeight, x, y, srcRect, clipRect);
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics2D

@@ -1,8 +1,8 @@
-// Fill and recolour: one colour packed once per call, then written over the clipped rectangle.
+// Fill and recolour: one colour packed once per call, then written over the part of the rectangle on the
+// surface.
 #include "engine/base/graphics2d/Clip.h"
 #include "engine/base/graphics2d/Pixel.h"
 #include "engine/base/graphics2d/PixelFormatTable.h"
-#include "engine/base/graphics2d/blit/BlitArea.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
 
 #include <cstddef>
@@ -17,7 +17,7 @@ PixelColor ToPixelColor(uint32_t argb) {
             static_cast<uint8_t>(argb >> 24)};
 }
 
-// The bits a recolour keeps: alpha bits, and the unused bits except X1R5G5B5's, which are written as 0.
+// The bits of a pixel that a recolour leaves: alpha bits, and the X bits but X1R5G5B5's, which become 0.
 constexpr uint32_t GetRecolourKeepMask(int32_t format) {
     switch (format) {
     case FORMAT_A8R8G8B8:
@@ -35,99 +35,131 @@ constexpr uint32_t GetRecolourKeepMask(int32_t format) {
     }
 }
 
-template <int32_t F>
-struct FillOp {
-    static void Run(const BlitArea& area, uint32_t colour) {
-        constexpr int bytes = GetBytesPerPixel(F);
-        PixelColor c = ToPixelColor(colour);
-        const uint8_t planeValue = c.a;
-        if (area.dstPlane != nullptr) {
-            c.a = 255;
-        }
-        uint8_t packed[4];
-        PackPixel<F>(packed, c);
-        for (int32_t row = 0; row < area.height; ++row) {
-            uint8_t* dst = area.dst + static_cast<ptrdiff_t>(row) * area.dstPitch;
-            for (int32_t i = 0; i < area.width; ++i) {
-                std::memcpy(dst + i * bytes, packed, bytes);
-            }
-            if (area.dstPlane != nullptr) {
-                std::memset(area.dstPlane + static_cast<ptrdiff_t>(row) * area.dstAlphaPitch, planeValue,
-                            static_cast<size_t>(area.width));
-            }
-        }
-    }
-};
+// What is left of rect on a width x height surface, handled as a copy of one colour onto it.
+bool ClipFill(int32_t width, int32_t height, RECT& rect, POINT& point) {
+    point = {rect.left, rect.top};
+    const RECT clip = rect;
+    return ClipBlitRect(rect, point, clip, width, height, width, height);
+}
+
+// 24 bytes hold a whole number of pixels of every size, so rows are written in 24-byte pieces.
+constexpr size_t kPatternBytes = 24;
 
 template <int32_t F>
-struct RecolourOp {
-    static void Run(const BlitArea& area, uint32_t colour) {
-        constexpr int bytes = GetBytesPerPixel(F);
-        constexpr uint32_t keep = GetRecolourKeepMask(F);
-        uint32_t packed = 0;
-        PackPixel<F>(&packed, ToPixelColor(colour));
-        for (int32_t row = 0; row < area.height; ++row) {
-            uint8_t* dst = area.dst + static_cast<ptrdiff_t>(row) * area.dstPitch;
-            for (int32_t i = 0; i < area.width; ++i) {
-                uint32_t value = 0;
-                std::memcpy(&value, dst + i * bytes, bytes);
-                value = (value & keep) | (packed & ~keep);
-                std::memcpy(dst + i * bytes, &value, bytes);
-            }
-        }
+void MakePattern(uint8_t (&pattern)[kPatternBytes], PixelColor c) {
+    constexpr int bytes = GetBytesPerPixel(F);
+    for (size_t i = 0; i < kPatternBytes; i += bytes) {
+        PackPixel<F>(pattern + i, c);
     }
-};
+}
 
-constexpr auto kFillOps = MakeFormatTable<FillOp>();
-constexpr auto kRecolourOps = MakeFormatTable<RecolourOp>();
+void FillRow(uint8_t* row, size_t bytes, const uint8_t (&pattern)[kPatternBytes]) {
+    size_t i = 0;
+    for (; i + kPatternBytes <= bytes; i += kPatternBytes) {
+        std::memcpy(row + i, pattern, kPatternBytes);
+    }
+    std::memcpy(row + i, pattern, bytes - i);
+}
 
-// The area a fill covers: rect treated as a source the size of the buffer, landing at dstPoint, which is
-// left at the area's first pixel.
-bool ClipFill(int32_t format, uint8_t* bits, int32_t pitch, SIZE size, POINT& dstPoint, RECT rect,
-              RECT clipRect, BlitArea* area) {
-    if (!ClipBlitRect(rect, dstPoint, clipRect, size.cx, size.cy, size.cx, size.cy)) {
+template <int32_t F>
+bool FillRect(uint8_t* bits, int32_t pitch, uint8_t* alphaBits, int32_t alphaPitch, uint32_t colour,
+              int32_t width, int32_t height, RECT rect) {
+    if (bits == nullptr) {
         return false;
     }
-    area->dst = bits + static_cast<ptrdiff_t>(dstPoint.y) * pitch +
-                static_cast<ptrdiff_t>(dstPoint.x) * GetBytesPerPixel(format);
-    area->dstPitch = pitch;
-    area->width = rect.right - rect.left;
-    area->height = rect.bottom - rect.top;
+    POINT point;
+    if (!ClipFill(width, height, rect, point)) {
+        return true;
+    }
+    PixelColor c = ToPixelColor(colour);
+    const uint8_t planeValue = c.a;
+    if (alphaBits != nullptr) {
+        c.a = 255;
+    }
+    uint8_t pattern[kPatternBytes];
+    MakePattern<F>(pattern, c);
+    const int32_t rectWidth = rect.right - rect.left;
+    const size_t rowBytes = static_cast<size_t>(rectWidth) * GetBytesPerPixel(F);
+    uint8_t* row = bits + static_cast<ptrdiff_t>(point.y) * pitch +
+                   static_cast<ptrdiff_t>(point.x) * GetBytesPerPixel(F);
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        FillRow(row, rowBytes, pattern);
+        row += pitch;
+    }
+    if (alphaBits != nullptr) {
+        uint8_t* planeRow = alphaBits + static_cast<ptrdiff_t>(point.y) * alphaPitch + point.x;
+        for (int32_t y = rect.top; y < rect.bottom; ++y) {
+            std::memset(planeRow, planeValue, static_cast<size_t>(rectWidth));
+            planeRow += alphaPitch;
+        }
+    }
     return true;
 }
+
+template <int32_t F>
+bool FillRectRgb(uint8_t* bits, int32_t pitch, uint32_t colour, int32_t width, int32_t height, RECT rect) {
+    if (bits == nullptr) {
+        return false;
+    }
+    POINT point;
+    if (!ClipFill(width, height, rect, point)) {
+        return true;
+    }
+    constexpr int bytes = GetBytesPerPixel(F);
+    constexpr uint32_t keep = GetRecolourKeepMask(F);
+    uint32_t packed = 0;
+    PackPixel<F>(&packed, ToPixelColor(colour));
+    packed &= ~keep;
+    const int32_t rectWidth = rect.right - rect.left;
+    uint8_t* row = bits + static_cast<ptrdiff_t>(point.y) * pitch + static_cast<ptrdiff_t>(point.x) * bytes;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t i = 0; i < rectWidth; ++i) {
+            uint32_t value = 0;
+            std::memcpy(&value, row + i * bytes, bytes);
+            value = (value & keep) | packed;
+            std::memcpy(row + i * bytes, &value, bytes);
+        }
+        row += pitch;
+    }
+    return true;
+}
+
+template <int32_t F>
+struct FillMember {
+    static bool Run(uint8_t* bits, int32_t pitch, uint8_t* alphaBits, int32_t alphaPitch, uint32_t colour,
+                    int32_t width, int32_t height, RECT rect) {
+        return FillRect<F>(bits, pitch, alphaBits, alphaPitch, colour, width, height, rect);
+    }
+};
+
+template <int32_t F>
+struct RecolourMember {
+    static bool Run(uint8_t* bits, int32_t pitch, uint32_t colour, int32_t width, int32_t height, RECT rect) {
+        return FillRectRgb<F>(bits, pitch, colour, width, height, rect);
+    }
+};
+
+constexpr auto kFillMembers = MakeFormatTable<FillMember>();
+constexpr auto kRecolourMembers = MakeFormatTable<RecolourMember>();
 
 } // namespace
 
 bool DispatchFillRect(int32_t format, uint8_t* bits, int32_t pitch, uint8_t* alphaBits, int32_t alphaPitch,
-                      uint32_t colour, SIZE size, POINT dstPoint, RECT rect, RECT clipRect) {
+                      uint32_t colour, int32_t width, int32_t height, RECT rect) {
     const int index = GetPixelFormatIndex(format);
-    if (index < 0 || bits == nullptr) {
+    if (index < 0) {
         return false;
     }
-    BlitArea area;
-    if (!ClipFill(format, bits, pitch, size, dstPoint, rect, clipRect, &area)) {
-        return true;
-    }
-    if (alphaBits != nullptr) {
-        area.dstPlane = alphaBits + static_cast<ptrdiff_t>(dstPoint.y) * alphaPitch + dstPoint.x;
-        area.dstAlphaPitch = alphaPitch;
-    }
-    kFillOps[index](area, colour);
-    return true;
+    return kFillMembers[index](bits, pitch, alphaBits, alphaPitch, colour, width, height, rect);
 }
 
-bool DispatchFillRectRgb(int32_t format, uint8_t* bits, int32_t pitch, uint32_t colour, SIZE size,
-                         POINT dstPoint, RECT rect, RECT clipRect) {
+bool DispatchFillRectRgb(int32_t format, uint8_t* bits, int32_t pitch, uint32_t colour, int32_t width,
+                         int32_t height, RECT rect) {
     const int index = GetPixelFormatIndex(format);
-    if (index < 0 || bits == nullptr) {
+    if (index < 0) {
         return false;
     }
-    BlitArea area;
-    if (!ClipFill(format, bits, pitch, size, dstPoint, rect, clipRect, &area)) {
-        return true;
-    }
-    kRecolourOps[index](area, colour);
-    return true;
+    return kRecolourMembers[index](bits, pitch, colour, width, height, rect);
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics2D

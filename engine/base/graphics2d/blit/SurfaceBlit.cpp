@@ -1,6 +1,4 @@
 // The entry points on two surfaces: lock, check, gather the buffers, dispatch, report the touched area.
-#include "engine/base/graphics2d/Clip.h"
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics2d/Surface.h"
 #include "engine/base/graphics2d/SurfaceLocker.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
@@ -18,89 +16,129 @@ RECT WholeRect(ISurface* surface) {
     return {0, 0, size.cx, size.cy};
 }
 
-// Both surfaces present, created and locked, and the rectangles not empty.
-bool CanBlit(ISurface* destination, ISurface* source, const CSurfaceLocker& dstLock,
-             const CSurfaceLocker& srcLock, const RECT& srcRect, const RECT& clipRect) {
-    return destination != nullptr && source != nullptr && destination->IsCreated() && source->IsCreated() &&
-           !IsEmpty(srcRect) && !IsEmpty(clipRect) && dstLock.IsLocked() && srcLock.IsLocked();
+// Both lockers are built, destination first, before anything is checked, and unlock in the reverse order
+// on every path.
+struct SurfacePairLock {
+    SurfacePairLock(ISurface* destination, ISurface* source) : dstLock(destination), srcLock(source) {}
+
+    CSurfaceLocker dstLock;
+    CSurfaceLocker srcLock;
+};
+
+// The checks every entry makes, in order; the destination is tested too, though callers never pass null.
+bool CanBlit(ISurface* destination, ISurface* source, const SurfacePairLock& locks, const RECT& srcRect,
+             const RECT& clipRect) {
+    return source != nullptr && destination != nullptr && destination->IsCreated() && source->IsCreated() &&
+           !IsEmpty(srcRect) && !IsEmpty(clipRect) && locks.dstLock.IsLocked() && locks.srcLock.IsLocked();
 }
 
-// The destination rectangle a copy or blend writes, or {0, 0, 0, 0}.
-RECT GetModifiedRect(ISurface* destination, ISurface* source, int x, int y, RECT srcRect,
-                     const RECT& clipRect) {
-    const SIZE dstSize = destination->GetSize();
-    const SIZE srcSize = source->GetSize();
-    POINT point = {x, y};
-    if (!ClipBlitRect(srcRect, point, clipRect, dstSize.cx, dstSize.cy, srcSize.cx, srcSize.cy)) {
-        return {};
-    }
-    return {point.x, point.y, point.x + srcRect.right - srcRect.left, point.y + srcRect.bottom - srcRect.top};
-}
-
+// The source's key at its own precision, marked as a key for the blend's four-byte comparison.
 uint32_t GetBlendColorKey(ISurface* source) {
     return source->GetColorKeyInFormat() | 0xFF000000;
 }
 
 } // namespace
 
-bool BlitSurfaceRect(ISurface* destination, ISurface* source, int x, int y, RECT srcRect) {
-    CSurfaceLocker dstLock(destination);
-    CSurfaceLocker srcLock(source);
-    const RECT clipRect = destination != nullptr ? WholeRect(destination) : RECT{};
-    if (!CanBlit(destination, source, dstLock, srcLock, srcRect, clipRect)) {
+bool BlitSurfaceClipped(ISurface* destination, ISurface* source, int32_t x, int32_t y, RECT srcRect,
+                        RECT clipRect) {
+    SurfacePairLock locks(destination, source);
+    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
         return false;
     }
+    const SIZE dstSize = destination->GetSize();
+    const SIZE srcSize = source->GetSize();
     const bool result = DispatchCopyRect(
         destination->GetBits(), source->GetBits(), destination->GetFormat(), source->GetFormat(),
         destination->GetAlphaBits(), source->GetAlphaBits(), source->IsColorKeyEnabled(),
         destination->GetPitch(), source->GetPitch(), destination->GetAlphaPitch(), source->GetAlphaPitch(),
-        destination->GetSize(), source->GetSize(), srcRect, POINT{x, y}, clipRect);
+        dstSize.cx, dstSize.cy, srcSize.cx, srcSize.cy, x, y, srcRect, clipRect);
     destination->OnBlended(source, x, y, srcRect, clipRect, 255, 0,
-                           GetModifiedRect(destination, source, x, y, srcRect, clipRect));
+                           GetBlitModifiedRect(destination, source, x, y, srcRect, clipRect));
     return result;
 }
 
-bool BlendSurface(ISurface* source, ISurface* destination, int opacity, int x, int y) {
-    if (source == nullptr) {
+bool BlitSurfaceRect(ISurface* destination, ISurface* source, int32_t x, int32_t y, RECT srcRect) {
+    if (destination == nullptr) {
         return false;
     }
-    CSurfaceLocker dstLock(destination);
-    CSurfaceLocker srcLock(source);
-    const RECT srcRect = WholeRect(source);
-    const RECT clipRect = destination != nullptr ? WholeRect(destination) : RECT{};
-    if (!CanBlit(destination, source, dstLock, srcLock, srcRect, clipRect)) {
+    return BlitSurfaceClipped(destination, source, x, y, srcRect, WholeRect(destination));
+}
+
+bool BlendSurfaceClipped(ISurface* source, ISurface* destination, int32_t opacity, int32_t x, int32_t y,
+                         RECT srcRect, RECT clipRect) {
+    SurfacePairLock locks(destination, source);
+    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
         return false;
     }
+    const SIZE dstSize = destination->GetSize();
+    const SIZE srcSize = source->GetSize();
     const bool result =
         DispatchBlendRect(destination->GetBits(), source->GetBits(), destination->GetFormat(),
                           source->GetFormat(), destination->GetAlphaBits(), source->GetAlphaBits(),
                           source->IsColorKeyEnabled(), GetBlendColorKey(source), destination->GetPitch(),
                           source->GetPitch(), destination->GetAlphaPitch(), source->GetAlphaPitch(), opacity,
-                          destination->GetSize(), source->GetSize(), srcRect, POINT{x, y}, clipRect);
+                          dstSize.cx, dstSize.cy, srcSize.cx, srcSize.cy, x, y, srcRect, clipRect);
     destination->OnBlended(source, x, y, srcRect, clipRect, opacity, 0,
-                           GetModifiedRect(destination, source, x, y, srcRect, clipRect));
+                           GetBlitModifiedRect(destination, source, x, y, srcRect, clipRect));
     return result;
+}
+
+bool BlendSurfaceRect(ISurface* source, ISurface* destination, int32_t opacity, int32_t x, int32_t y,
+                      RECT srcRect) {
+    if (destination == nullptr) {
+        return false;
+    }
+    return BlendSurfaceClipped(source, destination, opacity, x, y, srcRect, WholeRect(destination));
+}
+
+bool BlendSurface(ISurface* source, ISurface* destination, int32_t opacity, int32_t x, int32_t y) {
+    if (source == nullptr) {
+        return false;
+    }
+    return BlendSurfaceRect(source, destination, opacity, x, y, WholeRect(source));
+}
+
+RECT GetBlitModifiedRect(ISurface* destination, ISurface* source, int32_t x, int32_t y, RECT srcRect,
+                         RECT clipRect) {
+    SurfacePairLock locks(destination, source);
+    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
+        return {};
+    }
+    const SIZE dstSize = destination->GetSize();
+    const SIZE srcSize = source->GetSize();
+    return DispatchModifiedRect(destination->GetFormat(), source->GetFormat(), dstSize.cx, dstSize.cy,
+                                srcSize.cx, srcSize.cy, x, y, srcRect, clipRect);
 }
 
 bool StretchBlitSurfaceClipped(ISurface* destination, ISurface* source, RECT dstRect, RECT srcRect,
                                RECT clipRect) {
-    CSurfaceLocker dstLock(destination);
-    CSurfaceLocker srcLock(source);
-    if (!CanBlit(destination, source, dstLock, srcLock, srcRect, clipRect) || IsEmpty(dstRect)) {
-        return false;
-    }
-    if (!IsPixelFormat(destination->GetFormat()) || !IsPixelFormat(source->GetFormat()) ||
-        destination->GetBits() == nullptr || source->GetBits() == nullptr) {
+    SurfacePairLock locks(destination, source);
+    if (!CanBlit(destination, source, locks, srcRect, clipRect) || IsEmpty(dstRect)) {
         return false;
     }
     const SIZE dstSize = destination->GetSize();
     const SIZE srcSize = source->GetSize();
-    RECT clippedDst = dstRect;
-    RECT clippedSrc = srcRect;
-    const bool visible =
-        ClipStretchBlitRect(clippedDst, clippedSrc, clipRect, dstSize.cx, dstSize.cy, srcSize.cx, srcSize.cy);
-    destination->OnStretchBlitted(source, dstRect, srcRect, clipRect, 255, 0, visible ? clippedDst : RECT{});
-    return !visible;
+    const bool result = StretchBlitRect(destination->GetFormat(), source->GetFormat(), destination->GetBits(),
+                                        source->GetBits(), destination->GetAlphaBits(),
+                                        source->GetAlphaBits(), destination->GetPitch(), source->GetPitch(),
+                                        destination->GetAlphaPitch(), source->GetAlphaPitch(), dstSize.cx,
+                                        dstSize.cy, srcSize.cx, srcSize.cy, dstRect, srcRect, clipRect);
+    destination->OnStretchBlitted(
+        source, dstRect, srcRect, clipRect, 255, 0,
+        GetStretchBlitModifiedRect(destination, source, dstRect, srcRect, clipRect));
+    return result;
+}
+
+RECT GetStretchBlitModifiedRect(ISurface* destination, ISurface* source, RECT dstRect, RECT srcRect,
+                                RECT clipRect) {
+    SurfacePairLock locks(destination, source);
+    if (!CanBlit(destination, source, locks, srcRect, clipRect) || IsEmpty(dstRect)) {
+        return {};
+    }
+    const SIZE dstSize = destination->GetSize();
+    const SIZE srcSize = source->GetSize();
+    return DispatchStretchModifiedRect(destination->GetFormat(), source->GetFormat(), dstSize.cx, dstSize.cy,
+                                       srcSize.cx, srcSize.cy, dstRect, srcRect, clipRect);
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics2D

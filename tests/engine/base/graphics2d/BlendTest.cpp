@@ -37,7 +37,7 @@ OnePixel Blend(int32_t dstFormat, OnePixel dst, int32_t srcFormat, OnePixel src,
     EXPECT_TRUE(DispatchBlendRect(dstBits, srcBits, dstFormat, srcFormat,
                                   dst.plane == kNoPlane ? nullptr : &dstPlane,
                                   src.plane == kNoPlane ? nullptr : &srcPlane, keyOn, key, 4, 4, 1, 1,
-                                  opacity, SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
+                                  opacity, 1, 1, 1, 1, 0, 0, one, one));
     return {LoadRaw(dstBits, SpecOf(dstFormat).bytes), dst.plane == kNoPlane ? kNoPlane : dstPlane};
 }
 
@@ -143,12 +143,12 @@ TEST(BlendTest, RefusedFormatsAndClippedAwayRectangles) {
     uint8_t dst[4] = {1, 2, 3, 4};
     const uint8_t src[4] = {};
     const RECT one = {0, 0, 1, 1};
-    EXPECT_FALSE(DispatchBlendRect(dst, src, FORMAT_A8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255,
-                                   SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
-    EXPECT_FALSE(DispatchBlendRect(dst, nullptr, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255,
-                                   SIZE{1, 1}, SIZE{1, 1}, one, POINT{}, one));
-    EXPECT_TRUE(DispatchBlendRect(dst, src, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255, SIZE{1, 1},
-                                  SIZE{1, 1}, RECT{5, 5, 6, 6}, POINT{}, one));
+    EXPECT_FALSE(DispatchBlendRect(dst, src, FORMAT_A8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255, 1, 1,
+                                   1, 1, 0, 0, one, one));
+    EXPECT_FALSE(DispatchBlendRect(dst, nullptr, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255, 1, 1, 1,
+                                   1, 0, 0, one, one));
+    EXPECT_TRUE(DispatchBlendRect(dst, src, R8, R8, nullptr, nullptr, false, 0, 4, 4, 0, 0, 255, 1, 1, 1, 1,
+                                  0, 0, RECT{5, 5, 6, 6}, one));
     EXPECT_EQ(LoadRaw(dst, 4), 0x04030201u);
 }
 

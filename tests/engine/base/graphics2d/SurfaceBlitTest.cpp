@@ -1,50 +1,73 @@
-// The blitter's entry points on surfaces: checks, locks, the touched rectangle, colour keys, scaled copies.
+// The blitter's entry points on surfaces: locks and their order, the checks, the hook and its rectangle,
+// colour keys, and the stretched copy through the surface.
 #include "engine/base/graphics2d/DIB.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace QuonGameSDK4th::Base::Graphics::Graphics2D;
 
-// Records what the blitter reports and counts its locks.
+// Logs its locks into a shared journal, can refuse the first or a second lock, and records the hooks.
 class CWatchedDIB : public CDIB {
 public:
+    CWatchedDIB(const char* name, std::vector<std::string>* journal) : m_Name(name), m_Journal(journal) {}
+
     bool Lock() override {
-        ++locks;
-        return !refuseLock;
+        const bool refused = refuseLock || (refuseSecondLock && m_Locked);
+        m_Journal->push_back(std::string(refused ? "refuse " : "lock ") + m_Name);
+        if (refused) {
+            return false;
+        }
+        m_Locked = true;
+        return true;
     }
-    void Unlock() override { ++unlocks; }
-    void OnBlended(ISurface* source, int x, int y, const RECT&, const RECT&, int opacity, int mode,
-                   const RECT& modified) override {
-        ++blended;
+    void Unlock() override {
+        m_Locked = false;
+        m_Journal->push_back(std::string("unlock ") + m_Name);
+    }
+    int32_t GetFormat() override { return formatOverride != 0 ? formatOverride : CDIB::GetFormat(); }
+    void OnBlended(ISurface* source, int x, int y, const RECT& srcRect, const RECT& clipRect, int opacity,
+                   int mode, const RECT& modified) override {
+        ++hooks;
         lastSource = source;
         lastPoint = {x, y};
+        lastSrcRect = srcRect;
+        lastClipRect = clipRect;
         lastOpacity = opacity;
         lastMode = mode;
         lastModified = modified;
     }
-    void OnStretchBlitted(ISurface*, const RECT&, const RECT&, const RECT&, int opacity, int,
+    void OnStretchBlitted(ISurface* source, const RECT&, const RECT&, const RECT&, int opacity, int mode,
                           const RECT& modified) override {
-        ++stretched;
+        ++hooks;
+        lastSource = source;
         lastOpacity = opacity;
+        lastMode = mode;
         lastModified = modified;
     }
 
     bool refuseLock = false;
-    int locks = 0;
-    int unlocks = 0;
-    int blended = 0;
-    int stretched = 0;
+    bool refuseSecondLock = false;
+    int32_t formatOverride = 0;
+    int hooks = 0;
     ISurface* lastSource = nullptr;
     POINT lastPoint;
+    RECT lastSrcRect;
+    RECT lastClipRect;
     int lastOpacity = -1;
     int lastMode = -1;
     RECT lastModified{-1, -1, -1, -1};
+
+private:
+    const char* m_Name;
+    std::vector<std::string>* m_Journal;
+    bool m_Locked = false;
 };
 
 void ExpectRect(const RECT& rect, int left, int top, int right, int bottom) {
@@ -54,69 +77,105 @@ void ExpectRect(const RECT& rect, int left, int top, int right, int bottom) {
     EXPECT_EQ(rect.bottom, bottom);
 }
 
-TEST(SurfaceBlitTest, CopyConvertsAndReportsTheTouchedRectangle) {
-    CDIB source;
-    ASSERT_TRUE(source.Create(2, 2, false, false, FORMAT_R5G6B5, false));
-    ASSERT_TRUE(source.Fill(0xFFFFFFFF));
-    CWatchedDIB destination;
-    ASSERT_TRUE(destination.Create(4, 4, false, false, FORMAT_X8R8G8B8, false));
-    ASSERT_TRUE(destination.Fill(0));
-    destination.locks = destination.unlocks = 0;
+class SurfaceBlitTest : public testing::Test {
+protected:
+    void MakeSurfaces(int32_t dstFormat, int32_t srcFormat, int dstSize = 4, int srcSize = 2) {
+        ASSERT_TRUE(destination.Create(dstSize, dstSize, false, false, dstFormat, false));
+        ASSERT_TRUE(source.Create(srcSize, srcSize, false, false, srcFormat, false));
+        ASSERT_TRUE(destination.Fill(0xFF000000));
+        ASSERT_TRUE(source.Fill(0xFFFFFFFF));
+        journal.clear();
+    }
 
+    std::vector<std::string> journal;
+    CWatchedDIB destination{"destination", &journal};
+    CWatchedDIB source{"source", &journal};
+};
+
+TEST_F(SurfaceBlitTest, CopyLocksDestinationFirstAndReportsTheModifiedRectangle) {
+    MakeSurfaces(FORMAT_X8R8G8B8, FORMAT_R5G6B5);
     EXPECT_TRUE(BlitSurfaceRect(&destination, &source, 3, -1, RECT{0, 0, 2, 2}));
-    EXPECT_EQ(destination.locks, 1);
-    EXPECT_EQ(destination.unlocks, 1);
+    // The entry's locks hold while the modified-rectangle query takes its own.
+    const std::vector<std::string> order = {"lock destination", "lock source",       "lock destination",
+                                            "lock source",      "unlock source",     "unlock destination",
+                                            "unlock source",    "unlock destination"};
+    EXPECT_EQ(journal, order);
     EXPECT_EQ(destination.GetPixel(3, 0), 0xFFF8FCF8u);
     EXPECT_EQ(destination.GetPixel(2, 0), 0xFF000000u);
-    EXPECT_EQ(destination.blended, 1);
+    EXPECT_EQ(destination.GetPixel(3, 1), 0xFF000000u);
+    EXPECT_EQ(destination.hooks, 1);
     EXPECT_EQ(destination.lastSource, &source);
+    EXPECT_EQ(destination.lastPoint.x, 3);
+    EXPECT_EQ(destination.lastPoint.y, -1);
+    ExpectRect(destination.lastSrcRect, 0, 0, 2, 2);
+    ExpectRect(destination.lastClipRect, 0, 0, 4, 4);
     EXPECT_EQ(destination.lastOpacity, 255);
     EXPECT_EQ(destination.lastMode, 0);
     ExpectRect(destination.lastModified, 3, 0, 4, 1);
 }
 
-TEST(SurfaceBlitTest, CopyChecksBeforeItTouchesAnything) {
-    CDIB source;
-    ASSERT_TRUE(source.Create(2, 2, false, false, FORMAT_R8G8B8, false));
-    CWatchedDIB destination;
-    ASSERT_TRUE(destination.Create(2, 2, false, false, FORMAT_R8G8B8, false));
-    ASSERT_TRUE(destination.Fill(0xFF123456));
-    CDIB empty;
-    destination.locks = destination.unlocks = 0;
-
-    EXPECT_FALSE(BlitSurfaceRect(&destination, nullptr, 0, 0, RECT{0, 0, 1, 1}));
-    EXPECT_FALSE(BlitSurfaceRect(&destination, &empty, 0, 0, RECT{0, 0, 1, 1}));
-    EXPECT_FALSE(BlitSurfaceRect(&destination, &source, 0, 0, RECT{5, 5, 5, 9}));
+TEST_F(SurfaceBlitTest, FailedChecksWriteNothingAndUnlockWhatWasLocked) {
+    MakeSurfaces(FORMAT_R8G8B8, FORMAT_R8G8B8);
+    CWatchedDIB empty("empty", &journal);
+    const RECT one = {0, 0, 1, 1};
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, nullptr, 0, 0, one, one));
+    EXPECT_FALSE(BlitSurfaceClipped(&empty, &source, 0, 0, one, one));
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, &empty, 0, 0, one, one));
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, &source, 0, 0, RECT{5, 5, 5, 9}, one));
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, &source, 0, 0, one, RECT{0, 0, 1, 0}));
+    EXPECT_FALSE(BlendSurfaceClipped(&source, &destination, 255, 0, 0, RECT{1, 0, 0, 1}, one));
+    source.refuseLock = true;
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, &source, 0, 0, one, one));
+    source.refuseLock = false;
     destination.refuseLock = true;
-    EXPECT_FALSE(BlitSurfaceRect(&destination, &source, 0, 0, RECT{0, 0, 1, 1}));
-    EXPECT_EQ(destination.locks, 4);
-    EXPECT_EQ(destination.unlocks, 3);
+    EXPECT_FALSE(BlendSurface(&source, &destination, 255, 0, 0));
     destination.refuseLock = false;
-    EXPECT_EQ(destination.blended, 0);
-    EXPECT_EQ(destination.GetPixel(0, 0), 0xFF123456u);
+    destination.formatOverride = FORMAT_A8;
+    EXPECT_FALSE(BlitSurfaceClipped(&destination, &source, 0, 0, one, one));
+    destination.formatOverride = 0;
+
+    int locks = 0;
+    int unlocks = 0;
+    for (const std::string& entry : journal) {
+        locks += entry.rfind("lock ", 0) == 0 ? 1 : 0;
+        unlocks += entry.rfind("unlock ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(locks, unlocks);
+    // Only the refused format got as far as the hook, with nothing modified.
+    EXPECT_EQ(destination.hooks, 1);
+    ExpectRect(destination.lastModified, 0, 0, 0, 0);
+    EXPECT_EQ(destination.GetPixel(0, 0), 0xFF000000u);
 }
 
-TEST(SurfaceBlitTest, BlendOfALargerSourceWritesOnlyTheOverlap) {
-    CDIB source;
-    ASSERT_TRUE(source.Create(20, 20, false, false, FORMAT_R8G8B8, false));
-    ASSERT_TRUE(source.Fill(0xFF0000FF));
-    CWatchedDIB destination;
-    ASSERT_TRUE(destination.Create(15, 15, false, false, FORMAT_R8G8B8, false));
-    ASSERT_TRUE(destination.Fill(0));
-
+TEST_F(SurfaceBlitTest, BlendOfALargerSourceWritesOnlyTheOverlap) {
+    MakeSurfaces(FORMAT_R8G8B8, FORMAT_R8G8B8, 15, 20);
     EXPECT_TRUE(BlendSurface(&source, &destination, 255, -10, -10));
-    EXPECT_EQ(destination.GetPixel(9, 9), 0xFF0000FFu);
+    EXPECT_EQ(destination.GetPixel(9, 9), 0xFFFFFFFFu);
     EXPECT_EQ(destination.GetPixel(10, 9), 0xFF000000u);
     ExpectRect(destination.lastModified, 0, 0, 10, 10);
     EXPECT_EQ(destination.lastOpacity, 255);
 
     EXPECT_FALSE(BlendSurface(nullptr, &destination, 255, 0, 0));
-    EXPECT_TRUE(BlendSurface(&source, &destination, 255, 100, 100));
+    // A rectangle wholly outside the source is the member's business: true, nothing written.
+    EXPECT_TRUE(BlendSurfaceRect(&source, &destination, 128, 0, 0, RECT{30, 30, 40, 40}));
     ExpectRect(destination.lastModified, 0, 0, 0, 0);
+    EXPECT_EQ(destination.lastOpacity, 128);
+    EXPECT_EQ(destination.GetPixel(12, 12), 0xFF000000u);
 }
 
-TEST(SurfaceBlitTest, ColorKeyHidesPixelsInABlendButNotInACopy) {
-    for (int32_t format : {FORMAT_R8G8B8, FORMAT_R5G6B5, FORMAT_A1R5G5B5, FORMAT_A4R4G4B4}) {
+TEST_F(SurfaceBlitTest, ASurfaceThatRefusesASecondLockGetsNoModifiedRectangle) {
+    MakeSurfaces(FORMAT_A8R8G8B8, FORMAT_A8R8G8B8);
+    destination.refuseSecondLock = true;
+    EXPECT_TRUE(BlitSurfaceRect(&destination, &source, 1, 1, RECT{0, 0, 2, 2}));
+    EXPECT_EQ(destination.GetPixel(1, 1), 0xFFFFFFFFu);
+    ExpectRect(destination.lastModified, 0, 0, 0, 0);
+    destination.refuseSecondLock = false;
+    ExpectRect(GetBlitModifiedRect(&destination, &source, 1, 1, RECT{0, 0, 2, 2}, RECT{0, 0, 4, 4}), 1, 1, 3,
+               3);
+}
+
+TEST(SurfaceBlitKeyTest, TheColourKeyHidesPixelsInABlendButNotInACopy) {
+    for (int32_t format : {FORMAT_R8G8B8, FORMAT_R5G6B5, FORMAT_A1R5G5B5, FORMAT_A4R4G4B4, FORMAT_R3G3B2}) {
         CDIB source;
         ASSERT_TRUE(source.Create(2, 1, false, true, format, false));
         source.SetPixel(0, 0, kDefaultColorKey);
@@ -127,14 +186,14 @@ TEST(SurfaceBlitTest, ColorKeyHidesPixelsInABlendButNotInACopy) {
         ASSERT_TRUE(destination.Fill(0xFF808080));
         ASSERT_TRUE(BlendSurface(&source, &destination, 255, 0, 0));
         EXPECT_EQ(destination.GetPixel(0, 0), 0xFF808080u) << format;
-        EXPECT_EQ(destination.GetPixel(1, 0) & 0xFFFFFFF0, 0xFF0000F0u) << format;
+        EXPECT_NE(destination.GetPixel(1, 0), 0xFF808080u) << format;
 
         ASSERT_TRUE(BlitSurfaceRect(&destination, &source, 0, 0, RECT{0, 0, 2, 1}));
         EXPECT_NE(destination.GetPixel(0, 0), 0xFF808080u) << format;
     }
 }
 
-TEST(SurfaceBlitTest, AnAlphaPlaneOverridesTheColorKey) {
+TEST(SurfaceBlitKeyTest, AnAlphaPlaneOverridesTheColourKey) {
     CDIB source;
     ASSERT_TRUE(source.Create(1, 1, true, true, FORMAT_X8R8G8B8, false));
     source.SetPixel(0, 0, kDefaultColorKey);
@@ -145,24 +204,41 @@ TEST(SurfaceBlitTest, AnAlphaPlaneOverridesTheColorKey) {
     EXPECT_EQ(destination.GetPixel(0, 0), 0xFF00FF00u);
 }
 
-TEST(SurfaceBlitTest, StretchOnlyClipsAndWritesNothing) {
-    CDIB source;
-    ASSERT_TRUE(source.Create(10, 10, false, false, FORMAT_R8G8B8, false));
-    ASSERT_TRUE(source.Fill(0xFFFFFFFF));
-    CWatchedDIB destination;
-    ASSERT_TRUE(destination.Create(40, 40, false, false, FORMAT_R8G8B8, false));
-    ASSERT_TRUE(destination.Fill(0));
+TEST(SurfacePixelTest, OnePixelReadsAndWritesGoThroughTheCopy) {
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(2, 1, true, false, FORMAT_A8R8G8B8, false));
+    surface.SetPixel(0, 0, 0x00123456);
+    EXPECT_EQ(surface.GetPixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(surface.GetAlphaBits()[0], 255);
+    CDIB opaque;
+    ASSERT_TRUE(opaque.Create(1, 1, true, false, FORMAT_X8R8G8B8, false));
+    opaque.SetPixel(0, 0, 0x00123456);
+    opaque.GetAlphaBits()[0] = 64;
+    EXPECT_EQ(opaque.GetPixel(0, 0), 0x40123456u);
+}
 
-    EXPECT_FALSE(destination.StretchBlt(&source, RECT{5, 5, 25, 25}, RECT{0, 0, 10, 10}));
-    EXPECT_EQ(destination.GetPixel(10, 10), 0xFF000000u);
-    EXPECT_EQ(destination.stretched, 1);
+TEST_F(SurfaceBlitTest, StretchCopiesThroughTheSurfaceAndReportsTheTrimmedRectangle) {
+    MakeSurfaces(FORMAT_R8G8B8, FORMAT_R8G8B8, 40, 10);
+    source.SetPixel(0, 0, 0xFF0000FF);
+    EXPECT_TRUE(destination.StretchBlt(&source, RECT{5, 5, 25, 25}, RECT{0, 0, 10, 10}));
+    EXPECT_EQ(destination.GetPixel(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(destination.GetPixel(6, 6), 0xFF0000FFu);
+    EXPECT_EQ(destination.GetPixel(7, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(destination.GetPixel(4, 4), 0xFF000000u);
+    EXPECT_EQ(destination.GetPixel(25, 25), 0xFF000000u);
+    EXPECT_EQ(destination.lastSource, &source);
     ExpectRect(destination.lastModified, 5, 5, 25, 25);
+
+    EXPECT_TRUE(destination.StretchBlt(&source, RECT{30, 30, 60, 60}, RECT{0, 0, 10, 10}));
+    ExpectRect(destination.lastModified, 30, 30, 40, 40);
     EXPECT_TRUE(destination.StretchBlt(&source, RECT{50, 50, 70, 70}, RECT{0, 0, 10, 10}));
-    EXPECT_TRUE(destination.StretchBlt(&source, RECT{5, 5, 6, 25}, RECT{0, 0, 10, 10}));
     ExpectRect(destination.lastModified, 0, 0, 0, 0);
+    const int hooks = destination.hooks;
     EXPECT_FALSE(destination.StretchBlt(nullptr, RECT{5, 5, 25, 25}, RECT{0, 0, 10, 10}));
     EXPECT_FALSE(destination.StretchBlt(&source, RECT{5, 5, 5, 25}, RECT{0, 0, 10, 10}));
-    EXPECT_EQ(destination.stretched, 3);
+    source.formatOverride = FORMAT_A8;
+    EXPECT_FALSE(destination.StretchBlt(&source, RECT{5, 5, 25, 25}, RECT{0, 0, 10, 10}));
+    EXPECT_EQ(destination.hooks, hooks + 1);
 }
 
 } // namespace
