@@ -5,6 +5,8 @@
 
 class CMyAppBase : public QuonGameSDK4th::Base::AppFrame::CGameAppBase {
 public:
+    // The game thread is joined before any part of the application goes.
+    ~CMyAppBase() override { Stop(); }
     void OnWindowInfo(QuonGameSDK4th::Base::AppFrame::CWindowInfo& info) override;
     void MainLoop() override;
 };

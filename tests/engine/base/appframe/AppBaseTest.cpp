@@ -22,6 +22,8 @@ const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; 
 class CTestApp : public CGameAppBase {
 public:
     CTestApp() { SetPostQuit(false); }
+    // The most derived class stops the thread, before any part of it goes.
+    ~CTestApp() override { Stop(); }
 
     void OnWindowInfo(CWindowInfo& info) override {
         info.m_Class.className = m_ClassName;

@@ -88,6 +88,7 @@ TEST(Mouse, WheelCountsWholeNotchesTowardsTheUser) {
 class CBodyApp : public AppFrame::CGameAppBase {
 public:
     explicit CBodyApp(std::function<void(CBodyApp&)> body) : m_Body(std::move(body)) { SetPostQuit(false); }
+    ~CBodyApp() override { Stop(); }
     void OnWindowInfo(AppFrame::CWindowInfo& info) override {
         info.m_Class.className = "CorvelInputTest";
         info.m_Width = 320;
