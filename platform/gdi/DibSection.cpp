@@ -1,6 +1,8 @@
 // DIB sections and memory device contexts.
 #include "platform/gdi/DibSection.h"
 
+#include "platform/gdi/GuiResources.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -73,7 +75,35 @@ void WritePixel(CBitmap& bitmap, uint8_t* pixel, Rgb colour) {
     }
 }
 
+uint8_t UnpackChannel(uint32_t value, uint32_t mask) {
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask);
+    const uint32_t field = (value & mask) >> shift;
+    return static_cast<uint8_t>(width >= 8 ? field >> (width - 8) : field << (8 - width));
+}
+
+Rgb ReadPixel(CBitmap& bitmap, const uint8_t* pixel) {
+    if (bitmap.GetBitCount() == 24) {
+        return {pixel[2], pixel[1], pixel[0]};
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, pixel, bitmap.GetBitCount() / 8);
+    const uint32_t* masks = bitmap.GetMasks();
+    return {UnpackChannel(value, masks[0]), UnpackChannel(value, masks[1]), UnpackChannel(value, masks[2])};
+}
+
 } // namespace
+
+void ReadPixelRgb(CBitmap& bitmap, int32_t x, int32_t y, uint8_t rgb[3]) {
+    const Rgb colour = ReadPixel(bitmap, bitmap.GetRow(y) + x * (bitmap.GetBitCount() / 8));
+    rgb[0] = colour.r;
+    rgb[1] = colour.g;
+    rgb[2] = colour.b;
+}
+
+void WritePixelRgb(CBitmap& bitmap, int32_t x, int32_t y, const uint8_t rgb[3]) {
+    WritePixel(bitmap, bitmap.GetRow(y) + x * (bitmap.GetBitCount() / 8), Rgb{rgb[0], rgb[1], rgb[2]});
+}
 
 CBitmap::CBitmap(int32_t width, int32_t height, int bitCount, const uint32_t masks[3], bool topDown,
                  int32_t stride)
@@ -110,6 +140,7 @@ BitmapHandle CreateDIBSection(const BitmapInfo& info, void** bits) {
     if (bits != nullptr) {
         *bits = bitmap->GetBits();
     }
+    CountGdiObject(1);
     return bitmap;
 }
 
@@ -118,11 +149,16 @@ bool DeleteObject(BitmapHandle bitmap) {
         return false;
     }
     delete bitmap;
+    CountGdiObject(-1);
     return true;
 }
 
 DeviceContext CreateCompatibleDC() {
-    return new (std::nothrow) CMemoryDC();
+    DeviceContext dc = new (std::nothrow) CMemoryDC();
+    if (dc != nullptr) {
+        CountGdiObject(1);
+    }
+    return dc;
 }
 
 BitmapHandle SelectObject(DeviceContext dc, BitmapHandle bitmap) {
@@ -139,6 +175,7 @@ bool DeleteDC(DeviceContext dc) {
         return false;
     }
     delete dc;
+    CountGdiObject(-1);
     return true;
 }
 

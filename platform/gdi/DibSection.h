@@ -60,13 +60,25 @@ private:
 
 using BitmapHandle = CBitmap*;
 
-// A memory device context: only the bitmap selected into it.
+class CFontObject;
+
+// A memory device context: the bitmap selected into it and what text drawing reads (platform/gdi/Font.h).
 class CMemoryDC {
 public:
     BitmapHandle selected = nullptr;
+    // Shared so that a font deleted while still selected lives until it is deselected.
+    std::shared_ptr<CFontObject> font;
+    uint32_t textColor = 0x000000;       // 0x00BBGGRR
+    uint32_t backgroundColor = 0xFFFFFF; // 0x00BBGGRR
+    int backgroundMode = 2;              // kBackgroundOpaque
 };
 
 using DeviceContext = CMemoryDC*;
+
+// Red, green and blue of picture pixel (x, y) of a 16-, 24- or 32-bit bitmap, which must lie inside it. A
+// write clears the bits outside the masks.
+void ReadPixelRgb(CBitmap& bitmap, int32_t x, int32_t y, uint8_t rgb[3]);
+void WritePixelRgb(CBitmap& bitmap, int32_t x, int32_t y, const uint8_t rgb[3]);
 
 // Rows of (width x bitCount) bits rounded up to 4 bytes; zeroed. Null for a size of 0 or less, more than
 // 2 GiB of pixels, or a layout GDI refuses: 24 bits must be kCompressionRgb; 16 and 32 bits take either,
