@@ -4,11 +4,14 @@
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/DebugStringLayer3D.h"
 #include "engine/base/graphics3d/Direct3DDrawFrame.h"
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/base/input/Keyboard.h"
 #include "engine/base/input/Mouse.h"
 #include "engine/base/timer/FPSTimer.h"
+
+#include <memory>
 
 using namespace QuonGameSDK4th::Base;
 
@@ -34,6 +37,10 @@ void CMyAppBase::MainLoop() {
     // Until the game has scenes of its own it shows the test picture that run.sh puts beside it.
     Graphics::Graphics3D::CTextureMulti picture;
     picture.LoadFile("testpicture.bmp", 21, Graphics::Graphics3D::kPoolManaged, false);
+    std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
+    if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
+        statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
+    }
     while (frame.IsRunning()) {
         pacer.Start();
         keyboard.Update();
@@ -42,8 +49,13 @@ void CMyAppBase::MainLoop() {
             drawFrame.RestoreDevice();
         } else if (drawFrame.Clear(0xFF202040) && drawFrame.BeginScene()) {
             picture.Draw(0, 0, 0xFFFFFFFF);
+            if (statistics != nullptr) {
+                statistics->Draw();
+            }
             drawFrame.EndScene();
-            drawFrame.Present();
+            if (drawFrame.Present() && statistics != nullptr) {
+                statistics->Tick();
+            }
         }
         pacer.GetElapsed();
         pacer.Wait();

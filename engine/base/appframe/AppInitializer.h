@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/appframe/InitializerScript.h"
+#include "engine/base/auxiliary/PerformanceCounter.h"
 #include "platform/system/NamedMutex.h"
 
 #include <string>
@@ -31,6 +32,7 @@ public:
 private:
     std::string m_CommandLine;
     CInitializerScript m_InitializerScript;
+    Auxiliary::CPerformanceCounter m_PerformanceCounter;
     std::vector<std::string> m_Arguments;
 };
 
