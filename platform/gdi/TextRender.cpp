@@ -47,44 +47,79 @@ uint8_t Mix(uint8_t below, uint8_t above, uint32_t alpha) {
     return static_cast<uint8_t>((below * (255 - alpha) + above * alpha + 127) / 255);
 }
 
+// The part of a coverage bitmap placed at (left, top) that falls inside the target.
+struct Placement {
+    int64_t left, top;
+    int64_t firstRow, endRow, firstColumn, endColumn;
+};
+
+template <bool Mono>
+uint32_t CoverageAt(const uint8_t* row, int64_t column) {
+    if constexpr (Mono) {
+        return (row[column >> 3] & (0x80 >> (column & 7))) != 0 ? 255 : 0;
+    } else {
+        return row[column];
+    }
+}
+
+// Packed: 24-bit pixels written in place; otherwise through the bitmap's masks.
+template <bool Mono, bool Packed>
+void CompositeRows(CBitmap& target, const FT_Bitmap& coverage, const Placement& at, Rgb colour) {
+    const int64_t rows = coverage.rows;
+    const int64_t pitch = coverage.pitch;
+    const uint8_t wanted[3] = {colour.r, colour.g, colour.b};
+    for (int64_t row = at.firstRow; row < at.endRow; ++row) {
+        const uint8_t* source = coverage.buffer + (pitch >= 0 ? row * pitch : (rows - 1 - row) * -pitch);
+        const auto y = static_cast<int32_t>(at.top + row);
+        uint8_t* line = target.GetRow(y);
+        for (int64_t column = at.firstColumn; column < at.endColumn; ++column) {
+            const uint32_t alpha = CoverageAt<Mono>(source, column);
+            if (alpha == 0) {
+                continue;
+            }
+            const auto x = static_cast<int32_t>(at.left + column);
+            if constexpr (Packed) {
+                uint8_t* pixel = line + static_cast<ptrdiff_t>(x) * 3;
+                if (alpha == 255) {
+                    pixel[0] = colour.b;
+                    pixel[1] = colour.g;
+                    pixel[2] = colour.r;
+                } else {
+                    pixel[0] = Mix(pixel[0], colour.b, alpha);
+                    pixel[1] = Mix(pixel[1], colour.g, alpha);
+                    pixel[2] = Mix(pixel[2], colour.r, alpha);
+                }
+            } else {
+                uint8_t rgb[3];
+                ReadPixelRgb(target, x, y, rgb);
+                for (int k = 0; k < 3; ++k) {
+                    rgb[k] = Mix(rgb[k], wanted[k], alpha);
+                }
+                WritePixelRgb(target, x, y, rgb);
+            }
+        }
+    }
+}
+
 // Lays coverage (8-bit grey or 1-bit) over the bitmap in one colour, its top-left pixel at (left, top).
 void Composite(CBitmap& target, const FT_Bitmap& coverage, int64_t left, int64_t top, Rgb colour) {
     const bool mono = coverage.pixel_mode == FT_PIXEL_MODE_MONO;
     if (!mono && coverage.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return;
     }
-    const int64_t rows = coverage.rows;
-    const int64_t pitch = coverage.pitch;
-    const int64_t firstRow = std::max<int64_t>(0, -top);
-    const int64_t endRow = std::min<int64_t>(rows, target.GetHeight() - top);
-    const int64_t firstColumn = std::max<int64_t>(0, -left);
-    const int64_t endColumn = std::min<int64_t>(coverage.width, target.GetWidth() - left);
-    const uint8_t wanted[3] = {colour.r, colour.g, colour.b};
-    for (int64_t row = firstRow; row < endRow; ++row) {
-        const uint8_t* source = coverage.buffer + (pitch >= 0 ? row * pitch : (rows - 1 - row) * -pitch);
-        const auto y = static_cast<int32_t>(top + row);
-        uint8_t* line = target.GetRow(y);
-        for (int64_t column = firstColumn; column < endColumn; ++column) {
-            const uint32_t alpha =
-                mono ? ((source[column >> 3] & (0x80 >> (column & 7))) != 0 ? 255 : 0) : source[column];
-            if (alpha == 0) {
-                continue;
-            }
-            const auto x = static_cast<int32_t>(left + column);
-            if (target.GetBitCount() == 24) {
-                uint8_t* pixel = line + static_cast<ptrdiff_t>(x) * 3;
-                pixel[0] = Mix(pixel[0], colour.b, alpha);
-                pixel[1] = Mix(pixel[1], colour.g, alpha);
-                pixel[2] = Mix(pixel[2], colour.r, alpha);
-                continue;
-            }
-            uint8_t rgb[3];
-            ReadPixelRgb(target, x, y, rgb);
-            for (int k = 0; k < 3; ++k) {
-                rgb[k] = Mix(rgb[k], wanted[k], alpha);
-            }
-            WritePixelRgb(target, x, y, rgb);
-        }
+    const Placement at = {left,
+                          top,
+                          std::max<int64_t>(0, -top),
+                          std::min<int64_t>(coverage.rows, target.GetHeight() - top),
+                          std::max<int64_t>(0, -left),
+                          std::min<int64_t>(coverage.width, target.GetWidth() - left)};
+    const bool packed = target.GetBitCount() == 24;
+    if (mono) {
+        packed ? CompositeRows<true, true>(target, coverage, at, colour)
+               : CompositeRows<true, false>(target, coverage, at, colour);
+    } else {
+        packed ? CompositeRows<false, true>(target, coverage, at, colour)
+               : CompositeRows<false, false>(target, coverage, at, colour);
     }
 }
 
