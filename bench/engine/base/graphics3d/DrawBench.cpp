@@ -1,6 +1,6 @@
 // Frames of a picture drawn through the pictures' draw forms: an 800x600 tiled picture with alpha in an
 // 800x600 window, and a full-screen 1280x720 picture, each form and blend group on its own.
-#include "engine/base/appframe/AppBase.h"
+#include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/appframe/AppManager.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
@@ -21,34 +21,6 @@
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
-
-// Only the window handle matters to the device lookup.
-class CBenchAppBase : public AppFrame::IAppBase {
-public:
-    explicit CBenchAppBase(HWND window) : m_Window(window) {}
-    void MainLoop() override {}
-    bool Run() override { return true; }
-    void Close() override {}
-    void ForceClose() override {}
-    bool IsRunning() override { return true; }
-    void RequestStop() override {}
-    AppFrame::IWindow* GetWindow() override { return nullptr; }
-    HWND GetHWnd() override { return m_Window; }
-    Timer::CIntervalTimer* GetIntervalTimer() override { return nullptr; }
-    void SetPostQuit(bool) override {}
-    bool IsPostQuit() override { return false; }
-    void OnBeginThread() override {}
-    void OnWindowInfo(AppFrame::CWindowInfo&) override {}
-    void OnExtraHook() override {}
-    void OnEndMainLoop() override {}
-    bool OnClose() override { return true; }
-    bool PumpMessages() override { return false; }
-    AppFrame::IWindow* CreateWindowObject() override { return nullptr; }
-    void DestroyWindowObject() override {}
-
-private:
-    HWND m_Window;
-};
 
 // A window of the given size with its device, and a picture of that size whose alpha varies across it.
 class CScene {
