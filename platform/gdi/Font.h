@@ -10,14 +10,12 @@
 
 namespace Platform::Gdi {
 
-inline constexpr uint8_t kAnsiCharset = 0;
 inline constexpr uint8_t kShiftJisCharset = 128;
 
 inline constexpr uint8_t kDefaultQuality = 0;
 inline constexpr uint8_t kNonAntialiasedQuality = 3;
 inline constexpr uint8_t kAntialiasedQuality = 4;
 
-inline constexpr int32_t kWeightNormal = 400;
 inline constexpr int32_t kWeightBold = 700;
 
 struct LogFont {
