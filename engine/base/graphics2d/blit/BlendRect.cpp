@@ -1,192 +1,123 @@
-// The alpha blend: one per-pixel walk per ordered pair of formats over colour records, in five alpha modes.
-#include "engine/base/graphics2d/AlphaProductTable.h"
-#include "engine/base/graphics2d/Pixel.h"
+// The alpha-blend family: one main routine per ordered pair of formats, which clips, hands the four
+// same-format pairs without format alpha to their kernels where the processor has a vector unit, and
+// otherwise walks the rectangle with the pixel cursor in the call's alpha mode.
+#include "engine/base/auxiliary/CPUID.h"
+#include "engine/base/graphics2d/Clip.h"
 #include "engine/base/graphics2d/PixelFormatTable.h"
-#include "engine/base/graphics2d/blit/BlitArea.h"
+#include "engine/base/graphics2d/blit/BlendKernels.h"
+#include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics2d/blit/BlitArgs.h"
+#include "engine/base/graphics2d/blit/BlitFeatures.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
 namespace {
 
-// s over d, neither premultiplied by its alpha.
-PixelColor BlendArgbOverArgb(PixelColor s, PixelColor d) {
-    if (s.a == 0) {
-        return d;
-    }
-    if (d.a == 0 || s.a == 255) {
-        return s;
-    }
-    const uint32_t k = AlphaProduct(d.a, 255 - s.a);
-    const uint32_t alpha = s.a + k;
-    const uint32_t ws = 255 * s.a / alpha;
-    const uint32_t wd = 255 * k / alpha;
-    return {static_cast<uint8_t>(AlphaProduct(ws, s.b) + AlphaProduct(wd, d.b)),
-            static_cast<uint8_t>(AlphaProduct(ws, s.g) + AlphaProduct(wd, d.g)),
-            static_cast<uint8_t>(AlphaProduct(ws, s.r) + AlphaProduct(wd, d.r)), static_cast<uint8_t>(alpha)};
+constexpr bool HasBlendKernel(int32_t format) {
+    return format == FORMAT_R8G8B8 || format == FORMAT_X8R8G8B8 || format == FORMAT_R5G6B5 ||
+           format == FORMAT_X1R5G5B5;
 }
 
-bool SameColour(PixelColor a, PixelColor b) {
-    return a.b == b.b && a.g == b.g && a.r == b.r;
-}
-
-template <int32_t D, int32_t S>
-struct BlendPixel {
-    static constexpr int dstBytes = GetBytesPerPixel(D);
-
-    // The source replaces the pixel opaquely; a pixel of the same format is copied whole.
-    static void Replace(uint8_t* dst, const uint8_t* src, PixelColor s) {
-        if constexpr (D == S) {
-            std::memcpy(dst, src, dstBytes);
-        } else {
-            s.a = 255;
-            PackPixel<D>(dst, s);
-        }
-    }
-
-    // A blended colour over a pixel without alpha bits: X8R8G8B8 and X4R4G4B4 keep their unused bits.
-    static void WriteBlended(uint8_t* dst, PixelColor c) {
-        if constexpr (D == FORMAT_X8R8G8B8) {
-            dst[0] = c.b;
-            dst[1] = c.g;
-            dst[2] = c.r;
-        } else if constexpr (D == FORMAT_X4R4G4B4) {
-            const uint32_t unused = LoadPixel16(dst) & 0xF000;
-            PackPixel<D>(dst, c);
-            StorePixel16(dst, (LoadPixel16(dst) & 0x0FFF) | unused);
-        } else {
-            PackPixel<D>(dst, c);
-        }
-    }
-
-    static void Opacity(uint8_t* dst, const uint8_t* src, PixelColor s, uint32_t opacity) {
-        if (opacity == 0) {
-            return;
-        }
-        const PixelColor d = UnpackPixel<D>(dst);
-        if (SameColour(s, d)) {
-            if constexpr (!HasAlphaBits(D)) {
-                if (s.a == 255) {
-                    return;
-                }
-            } else if constexpr (D == FORMAT_A8R8G8B8 && S != FORMAT_A8R8G8B8) {
-                if (s.a == 255 && d.a == 255) {
-                    return;
-                }
-            } else if (s.a == d.a) {
-                return;
-            }
-        }
-        const uint8_t a = AlphaProduct(s.a, opacity);
-        if (a == 0) {
-            return;
-        }
-        if constexpr (HasAlphaBits(D)) {
-            s.a = a;
-            PackPixel<D>(dst, BlendArgbOverArgb(s, d));
-        } else if (a == 255) {
-            Replace(dst, src, s);
-        } else {
-            const uint32_t rest = 255 - a;
-            WriteBlended(dst, {static_cast<uint8_t>(AlphaProduct(a, s.b) + AlphaProduct(rest, d.b)),
-                               static_cast<uint8_t>(AlphaProduct(a, s.g) + AlphaProduct(rest, d.g)),
-                               static_cast<uint8_t>(AlphaProduct(a, s.r) + AlphaProduct(rest, d.r)), 255});
-        }
-    }
-
-    // The destination's alpha lives in its plane; alpha bits end up 255.
-    static void DstPlane(uint8_t* dst, const uint8_t* src, PixelColor s, uint8_t* plane, uint32_t opacity) {
-        if (opacity == 0 || s.a == 0) {
-            return;
-        }
-        const uint8_t a = AlphaProduct(s.a, opacity);
-        PixelColor d = UnpackPixel<D>(dst);
-        if constexpr (!HasAlphaBits(D)) {
-            if (*plane == 0) {
-                Replace(dst, src, s);
-                *plane = a;
-                return;
-            }
-            s.a = a;
-            d.a = *plane;
-            const PixelColor result = BlendArgbOverArgb(s, d);
-            PackPixel<D>(dst, result);
-            *plane = result.a;
-        } else {
-            PixelColor result = s;
-            if (*plane == 0 || d.a == 0) {
-                *plane = a;
+// The per-pixel walk with the mode fixed for the whole call; each pixel gets what BlendPixel would give it.
+template <int32_t D, int32_t S, BlitAlphaMode M>
+void BlendRows(PixelCursor& cursor, int32_t width, int32_t height, uint32_t opacity) {
+    constexpr int dstBytes = GetBytesPerPixel(D);
+    constexpr int srcBytes = GetBytesPerPixel(S);
+    for (int32_t row = 0; row < height; ++row, cursor.NextRow()) {
+        for (int32_t i = 0; i < width; ++i) {
+            uint8_t* dst = cursor.dstRow + i * dstBytes;
+            const uint8_t* src = cursor.srcRow + i * srcBytes;
+            if constexpr (M == BLIT_PLAIN) {
+                BlendPixelOpacity<D, S>(dst, src, opacity);
+            } else if constexpr (M == BLIT_COLORKEY) {
+                BlendPixelKeyed<D, S>(dst, src, cursor.colorKey, opacity);
+            } else if constexpr (M == BLIT_SRC_PLANE) {
+                BlendPixelOpacity<D, S>(dst, src, AlphaProduct(opacity, cursor.srcAlphaRow[i]));
+            } else if constexpr (M == BLIT_DST_PLANE) {
+                BlendPixelDstPlane<D, S>(dst, src, cursor.dstAlphaRow + i, opacity);
             } else {
-                s.a = a;
-                d.a = AlphaProduct(d.a, *plane);
-                result = BlendArgbOverArgb(s, d);
-                *plane = result.a;
+                BlendPixelBothPlanes<D, S>(dst, src, cursor.dstAlphaRow + i, cursor.srcAlphaRow[i], opacity);
             }
-            result.a = 255;
-            PackPixel<D>(dst, result);
         }
     }
+}
 
-    static void Run(uint8_t* dst, const uint8_t* src, uint8_t* dstPlane, const uint8_t* srcPlane,
-                    BlitAlphaMode mode, PixelColor key, uint32_t opacity) {
-        const PixelColor s = UnpackPixel<S>(src);
-        switch (mode) {
-        case BLIT_PLAIN:
-            Opacity(dst, src, s, opacity);
-            break;
-        case BLIT_COLORKEY:
-            if (!(s == key)) {
-                Opacity(dst, src, s, opacity);
-            }
-            break;
-        case BLIT_SRC_PLANE:
-            Opacity(dst, src, s, AlphaProduct(opacity, *srcPlane));
-            break;
-        case BLIT_DST_PLANE:
-            DstPlane(dst, src, s, dstPlane, opacity);
-            break;
-        case BLIT_BOTH_PLANES:
-            if (opacity != 0) {
-                DstPlane(dst, src, s, dstPlane,
-                         static_cast<uint32_t>(std::max(0, *srcPlane + static_cast<int>(opacity) - 255)));
-            }
-            break;
-        }
+// The kernels of the same-format pairs take BLIT_PLAIN and BLIT_SRC_PLANE when the processor reports MMX or
+// SSE; false leaves the call to the per-pixel walk.
+template <int32_t F>
+bool RunBlendKernel(const BlitArgs& args, int32_t x, int32_t y, const RECT& srcRect, int32_t opacity) {
+    if (args.dstAlphaBits != nullptr || (args.srcAlphaBits == nullptr && args.colorKeyOn)) {
+        return false;
     }
-};
-
-struct BlendCall {
-    BlitArea area;
-    BlitAlphaMode mode = BLIT_PLAIN;
-    PixelColor key;
-    uint32_t opacity = 0;
-};
+    const uint32_t features = GetBlitFeatureBits();
+    if ((features & (Auxiliary::CCPUID::kMMX | Auxiliary::CCPUID::kSSE)) == 0) {
+        return false;
+    }
+    const BlendKernelSteps& steps = ChooseBlendKernelSteps(features);
+    if (args.srcAlphaBits != nullptr) {
+        BlendRectKernelSrcAlpha<F>(steps, args.dstBits, args.srcBits, args.srcAlphaBits, args.dstPitch,
+                                   args.srcPitch, args.srcAlphaPitch, x, y, srcRect, opacity);
+    } else {
+        BlendRectKernel<F>(steps, args.dstBits, args.srcBits, args.dstPitch, args.srcPitch, x, y, srcRect,
+                           opacity);
+    }
+    return true;
+}
 
 template <int32_t D, int32_t S>
-struct BlendOp {
-    static void Run(const BlendCall& call) {
-        const BlitArea& area = call.area;
-        const int dstStep = call.area.dstPlane != nullptr ? 1 : 0;
-        const int srcStep = call.area.srcPlane != nullptr ? 1 : 0;
-        for (int32_t row = 0; row < area.height; ++row) {
-            uint8_t* dst = area.dst + static_cast<ptrdiff_t>(row) * area.dstPitch;
-            const uint8_t* src = area.src + static_cast<ptrdiff_t>(row) * area.srcPitch;
-            uint8_t* dstPlane = area.dstPlane + static_cast<ptrdiff_t>(row) * area.dstAlphaPitch;
-            const uint8_t* srcPlane = area.srcPlane + static_cast<ptrdiff_t>(row) * area.srcAlphaPitch;
-            for (int32_t i = 0; i < area.width; ++i) {
-                BlendPixel<D, S>::Run(dst + i * GetBytesPerPixel(D), src + i * GetBytesPerPixel(S),
-                                      dstPlane + i * dstStep, srcPlane + i * srcStep, call.mode, call.key,
-                                      call.opacity);
-            }
+bool BlendRect(const BlitArgs& args) {
+    if (args.dstBits == nullptr || args.srcBits == nullptr) {
+        return false;
+    }
+    const int32_t opacity = std::clamp(args.opacity, 0, 255);
+    RECT srcRect = args.srcRect;
+    POINT point = {args.x, args.y};
+    if (!ClipBlitRect(srcRect, point, args.clipRect, args.dstWidth, args.dstHeight, args.srcWidth,
+                      args.srcHeight)) {
+        return true;
+    }
+    if constexpr (D == S && HasBlendKernel(D)) {
+        if (RunBlendKernel<D>(args, point.x, point.y, srcRect, opacity)) {
+            return true;
         }
     }
+    PixelCursor cursor;
+    cursor.Init(args.dstBits, args.srcBits, args.dstAlphaBits, args.srcAlphaBits, args.colorKeyOn,
+                args.colorKey, args.dstPitch, args.srcPitch, args.dstAlphaPitch, args.srcAlphaPitch);
+    SetCursorDstPos<D>(cursor, point.x, point.y);
+    SetCursorSrcPos<S>(cursor, srcRect.left, srcRect.top);
+    const int32_t width = srcRect.right - srcRect.left;
+    const int32_t height = srcRect.bottom - srcRect.top;
+    const auto o = static_cast<uint32_t>(opacity);
+    switch (cursor.mode) {
+    case BLIT_PLAIN:
+        BlendRows<D, S, BLIT_PLAIN>(cursor, width, height, o);
+        break;
+    case BLIT_COLORKEY:
+        BlendRows<D, S, BLIT_COLORKEY>(cursor, width, height, o);
+        break;
+    case BLIT_SRC_PLANE:
+        BlendRows<D, S, BLIT_SRC_PLANE>(cursor, width, height, o);
+        break;
+    case BLIT_DST_PLANE:
+        BlendRows<D, S, BLIT_DST_PLANE>(cursor, width, height, o);
+        break;
+    case BLIT_BOTH_PLANES:
+        BlendRows<D, S, BLIT_BOTH_PLANES>(cursor, width, height, o);
+        break;
+    }
+    return true;
+}
+
+template <int32_t D, int32_t S>
+struct BlendMember {
+    static bool Run(const BlitArgs& args) { return BlendRect<D, S>(args); }
 };
 
-constexpr auto kBlendOps = MakePairTable<BlendOp>();
+constexpr auto kBlendMembers = MakePairTable<BlendMember>();
 
 } // namespace
 
@@ -195,25 +126,15 @@ bool DispatchBlendRect(uint8_t* dstBits, const uint8_t* srcBits, int32_t dstForm
                        int32_t dstPitch, int32_t srcPitch, int32_t dstAlphaPitch, int32_t srcAlphaPitch,
                        int32_t opacity, int32_t dstWidth, int32_t dstHeight, int32_t srcWidth,
                        int32_t srcHeight, int32_t x, int32_t y, RECT srcRect, RECT clipRect) {
-    const SIZE dstSize = {dstWidth, dstHeight};
-    const SIZE srcSize = {srcWidth, srcHeight};
-    const POINT dstPoint = {x, y};
     const int pair = GetPixelFormatPairIndex(dstFormat, srcFormat);
-    if (pair < 0 || dstBits == nullptr || srcBits == nullptr) {
+    if (pair < 0) {
         return false;
     }
-    BlendCall call;
-    if (!MakeBlitArea(dstBits, srcBits, dstFormat, srcFormat, dstAlphaBits, srcAlphaBits, dstPitch, srcPitch,
-                      dstAlphaPitch, srcAlphaPitch, dstSize, srcSize, srcRect, dstPoint, clipRect,
-                      &call.area)) {
-        return true;
-    }
-    call.mode = GetBlitAlphaMode(dstAlphaBits, srcAlphaBits, colorKeyOn);
-    call.key = {static_cast<uint8_t>(colorKey), static_cast<uint8_t>(colorKey >> 8),
-                static_cast<uint8_t>(colorKey >> 16), static_cast<uint8_t>(colorKey >> 24)};
-    call.opacity = static_cast<uint32_t>(std::clamp(opacity, 0, 255));
-    kBlendOps[pair](call);
-    return true;
+    const BlitArgs args = {dstBits,  srcBits,  dstAlphaBits, srcAlphaBits,  colorKeyOn,
+                           colorKey, dstPitch, srcPitch,     dstAlphaPitch, srcAlphaPitch,
+                           opacity,  dstWidth, dstHeight,    srcWidth,      srcHeight,
+                           x,        y,        srcRect,      clipRect};
+    return kBlendMembers[pair](args);
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics2D

@@ -135,24 +135,11 @@ bool DispatchCopyRect(uint8_t* dstBits, const uint8_t* srcBits, int32_t dstForma
     if (pair < 0) {
         return false;
     }
-    BlitArgs args;
-    args.dstBits = dstBits;
-    args.srcBits = srcBits;
-    args.dstAlphaBits = dstAlphaBits;
-    args.srcAlphaBits = srcAlphaBits;
-    args.colorKeyOn = colorKeyOn;
-    args.dstPitch = dstPitch;
-    args.srcPitch = srcPitch;
-    args.dstAlphaPitch = dstAlphaPitch;
-    args.srcAlphaPitch = srcAlphaPitch;
-    args.dstWidth = dstWidth;
-    args.dstHeight = dstHeight;
-    args.srcWidth = srcWidth;
-    args.srcHeight = srcHeight;
-    args.x = x;
-    args.y = y;
-    args.srcRect = srcRect;
-    args.clipRect = clipRect;
+    // A copy takes no key and no opacity.
+    const BlitArgs args = {dstBits, srcBits,  dstAlphaBits, srcAlphaBits,  colorKeyOn,
+                           0,       dstPitch, srcPitch,     dstAlphaPitch, srcAlphaPitch,
+                           0,       dstWidth, dstHeight,    srcWidth,      srcHeight,
+                           x,       y,        srcRect,      clipRect};
     return kCopyMembers[pair](args);
 }
 

@@ -148,7 +148,7 @@ TEST_F(SurfaceBlitTest, FailedChecksWriteNothingAndUnlockWhatWasLocked) {
 }
 
 TEST_F(SurfaceBlitTest, BlendOfALargerSourceWritesOnlyTheOverlap) {
-    MakeSurfaces(FORMAT_R8G8B8, FORMAT_R8G8B8, 15, 20);
+    MakeSurfaces(FORMAT_A8R8G8B8, FORMAT_A8R8G8B8, 15, 20);
     EXPECT_TRUE(BlendSurface(&source, &destination, 255, -10, -10));
     EXPECT_EQ(destination.GetPixel(9, 9), 0xFFFFFFFFu);
     EXPECT_EQ(destination.GetPixel(10, 9), 0xFF000000u);
