@@ -13,7 +13,7 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
 // s over d, neither premultiplied by its alpha; d changes in place.
-inline void BlendArgbOverArgb(const PixelColor& s, PixelColor& d) {
+inline void BlendArgbOverArgb(PixelColor s, PixelColor& d) {
     if (s.a == 0) {
         return;
     }

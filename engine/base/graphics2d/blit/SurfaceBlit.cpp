@@ -1,7 +1,7 @@
 // The entry points on two surfaces: lock, check, gather the buffers, dispatch, report the touched area.
 #include "engine/base/graphics2d/Surface.h"
-#include "engine/base/graphics2d/SurfaceLocker.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
+#include "engine/base/graphics2d/blit/SurfacePairLock.h"
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
@@ -16,22 +16,6 @@ RECT WholeRect(ISurface* surface) {
     return {0, 0, size.cx, size.cy};
 }
 
-// Both lockers are built, destination first, before anything is checked, and unlock in the reverse order
-// on every path.
-struct SurfacePairLock {
-    SurfacePairLock(ISurface* destination, ISurface* source) : dstLock(destination), srcLock(source) {}
-
-    CSurfaceLocker dstLock;
-    CSurfaceLocker srcLock;
-};
-
-// The checks every entry makes, in order; the destination is tested too, though callers never pass null.
-bool CanBlit(ISurface* destination, ISurface* source, const SurfacePairLock& locks, const RECT& srcRect,
-             const RECT& clipRect) {
-    return source != nullptr && destination != nullptr && destination->IsCreated() && source->IsCreated() &&
-           !IsEmpty(srcRect) && !IsEmpty(clipRect) && locks.dstLock.IsLocked() && locks.srcLock.IsLocked();
-}
-
 // The source's key at its own precision, marked as a key for the blend's four-byte comparison.
 uint32_t GetBlendColorKey(ISurface* source) {
     return source->GetColorKeyInFormat() | 0xFF000000;
@@ -41,8 +25,8 @@ uint32_t GetBlendColorKey(ISurface* source) {
 
 bool BlitSurfaceClipped(ISurface* destination, ISurface* source, int32_t x, int32_t y, RECT srcRect,
                         RECT clipRect) {
-    SurfacePairLock locks(destination, source);
-    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
+    const CSurfacePairLock locks(destination, source);
+    if (!locks.CanBlit(srcRect, clipRect)) {
         return false;
     }
     const SIZE dstSize = destination->GetSize();
@@ -66,8 +50,8 @@ bool BlitSurfaceRect(ISurface* destination, ISurface* source, int32_t x, int32_t
 
 bool BlendSurfaceClipped(ISurface* source, ISurface* destination, int32_t opacity, int32_t x, int32_t y,
                          RECT srcRect, RECT clipRect) {
-    SurfacePairLock locks(destination, source);
-    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
+    const CSurfacePairLock locks(destination, source);
+    if (!locks.CanBlit(srcRect, clipRect)) {
         return false;
     }
     const SIZE dstSize = destination->GetSize();
@@ -100,8 +84,8 @@ bool BlendSurface(ISurface* source, ISurface* destination, int32_t opacity, int3
 
 RECT GetBlitModifiedRect(ISurface* destination, ISurface* source, int32_t x, int32_t y, RECT srcRect,
                          RECT clipRect) {
-    SurfacePairLock locks(destination, source);
-    if (!CanBlit(destination, source, locks, srcRect, clipRect)) {
+    const CSurfacePairLock locks(destination, source);
+    if (!locks.CanBlit(srcRect, clipRect)) {
         return {};
     }
     const SIZE dstSize = destination->GetSize();
@@ -112,8 +96,8 @@ RECT GetBlitModifiedRect(ISurface* destination, ISurface* source, int32_t x, int
 
 bool StretchBlitSurfaceClipped(ISurface* destination, ISurface* source, RECT dstRect, RECT srcRect,
                                RECT clipRect) {
-    SurfacePairLock locks(destination, source);
-    if (!CanBlit(destination, source, locks, srcRect, clipRect) || IsEmpty(dstRect)) {
+    const CSurfacePairLock locks(destination, source);
+    if (!locks.CanBlit(srcRect, clipRect) || IsEmpty(dstRect)) {
         return false;
     }
     const SIZE dstSize = destination->GetSize();
@@ -131,8 +115,8 @@ bool StretchBlitSurfaceClipped(ISurface* destination, ISurface* source, RECT dst
 
 RECT GetStretchBlitModifiedRect(ISurface* destination, ISurface* source, RECT dstRect, RECT srcRect,
                                 RECT clipRect) {
-    SurfacePairLock locks(destination, source);
-    if (!CanBlit(destination, source, locks, srcRect, clipRect) || IsEmpty(dstRect)) {
+    const CSurfacePairLock locks(destination, source);
+    if (!locks.CanBlit(srcRect, clipRect) || IsEmpty(dstRect)) {
         return {};
     }
     const SIZE dstSize = destination->GetSize();

@@ -94,28 +94,17 @@ void ModelBlend(GuardedPicture& expected, GuardedPicture& source, int mode, uint
     const int o = std::clamp(opacity, 0, 255);
     const FormatSpec& d = expected.Format();
     const FormatSpec& s = source.Format();
-    int left = expected.Width();
-    int top = expected.Height();
-    int right = 0;
-    int bottom = 0;
-    for (int y = 0; y < expected.Height(); ++y) {
-        for (int x = 0; x < expected.Width(); ++x) {
-            int sx = 0;
-            int sy = 0;
-            if (p.SourceOf(x, y, expected.Width(), expected.Height(), source.Width(), source.Height(), &sx,
-                           &sy)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x + 1);
-                bottom = std::max(bottom, y + 1);
-            }
-        }
-    }
-    if (right <= left) {
+    RECT clipped;
+    int srcLeft = 0;
+    int srcTop = 0;
+    if (!p.Clipped(expected.Width(), expected.Height(), source.Width(), source.Height(), &clipped, &srcLeft,
+                   &srcTop)) {
         return;
     }
-    const int srcLeft = left - p.x + p.srcRect.left;
-    const int srcTop = top - p.y + p.srcRect.top;
+    const int left = clipped.left;
+    const int top = clipped.top;
+    const int right = clipped.right;
+    const int bottom = clipped.bottom;
     if (kernelRoad && TakesKernel(d, s, mode)) {
         const BlendKernelModel kernel(d);
         for (int y = top; y < bottom; ++y) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,25 +36,15 @@ TEST(CopyRectToDib24Test, EveryFormatWritesBottomUpRowsInsideTheClip) {
                 byte = static_cast<uint8_t>(random());
             }
             std::vector<uint8_t> expected = dib;
-            // The clipped rectangle as a copy sees it; its rows are then written in reverse order.
-            int top = 1 << 20;
-            int bottom = -1;
-            for (int y = 0; y < kDibHeight; ++y) {
-                for (int x = 0; x < kDibWidth; ++x) {
-                    int sx = 0;
-                    int sy = 0;
-                    if (p.SourceOf(x, y, kDibWidth, kDibHeight, 11, 7, &sx, &sy)) {
-                        top = std::min(top, sy);
-                        bottom = std::max(bottom, sy + 1);
-                    }
-                }
-            }
-            for (int y = 0; y < kDibHeight; ++y) {
-                for (int x = 0; x < kDibWidth; ++x) {
-                    int sx = 0;
-                    int sy = 0;
-                    if (p.SourceOf(x, y, kDibWidth, kDibHeight, 11, 7, &sx, &sy)) {
-                        const PixelColor c = RefUnpack(f, source.Raw(sx, top + bottom - 1 - sy));
+            // The clipped rectangle as a copy sees it, its rows written in reverse order.
+            RECT clipped;
+            int srcLeft = 0;
+            int srcTop = 0;
+            if (p.Clipped(kDibWidth, kDibHeight, 11, 7, &clipped, &srcLeft, &srcTop)) {
+                for (int y = clipped.top; y < clipped.bottom; ++y) {
+                    for (int x = clipped.left; x < clipped.right; ++x) {
+                        const PixelColor c = RefUnpack(
+                            f, source.Raw(x - clipped.left + srcLeft, srcTop + clipped.bottom - 1 - y));
                         uint8_t* out = expected.data() + kGuard + y * kRowBytes + x * 3;
                         out[0] = c.b;
                         out[1] = c.g;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -99,6 +100,28 @@ struct Placement {
         *sy = dy - y + srcRect.top;
         return *sx >= 0 && *sy >= 0 && *sx < srcWidth && *sy < srcHeight && *sx >= srcRect.left &&
                *sx < srcRect.right && *sy >= srcRect.top && *sy < srcRect.bottom;
+    }
+
+    // The destination rectangle written and the source pixel under its top-left corner; false when nothing is
+    // written.
+    bool Clipped(int dstWidth, int dstHeight, int srcWidth, int srcHeight, RECT* dst, int* srcLeft,
+                 int* srcTop) const {
+        *dst = {dstWidth, dstHeight, 0, 0};
+        for (int y = 0; y < dstHeight; ++y) {
+            for (int x = 0; x < dstWidth; ++x) {
+                int sx = 0;
+                int sy = 0;
+                if (SourceOf(x, y, dstWidth, dstHeight, srcWidth, srcHeight, &sx, &sy)) {
+                    dst->left = std::min(dst->left, x);
+                    dst->top = std::min(dst->top, y);
+                    dst->right = std::max(dst->right, x + 1);
+                    dst->bottom = std::max(dst->bottom, y + 1);
+                }
+            }
+        }
+        *srcLeft = dst->left - x + srcRect.left;
+        *srcTop = dst->top - y + srcRect.top;
+        return dst->right > dst->left;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/base/graphics2d/DIB.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
+#include "tests/engine/base/graphics2d/WatchedSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -12,63 +13,7 @@
 namespace {
 
 using namespace QuonGameSDK4th::Base::Graphics::Graphics2D;
-
-// Logs its locks into a shared journal, can refuse the first or a second lock, and records the hooks.
-class CWatchedDIB : public CDIB {
-public:
-    CWatchedDIB(const char* name, std::vector<std::string>* journal) : m_Name(name), m_Journal(journal) {}
-
-    bool Lock() override {
-        const bool refused = refuseLock || (refuseSecondLock && m_Locked);
-        m_Journal->push_back(std::string(refused ? "refuse " : "lock ") + m_Name);
-        if (refused) {
-            return false;
-        }
-        m_Locked = true;
-        return true;
-    }
-    void Unlock() override {
-        m_Locked = false;
-        m_Journal->push_back(std::string("unlock ") + m_Name);
-    }
-    int32_t GetFormat() override { return formatOverride != 0 ? formatOverride : CDIB::GetFormat(); }
-    void OnBlended(ISurface* source, int x, int y, const RECT& srcRect, const RECT& clipRect, int opacity,
-                   int mode, const RECT& modified) override {
-        ++hooks;
-        lastSource = source;
-        lastPoint = {x, y};
-        lastSrcRect = srcRect;
-        lastClipRect = clipRect;
-        lastOpacity = opacity;
-        lastMode = mode;
-        lastModified = modified;
-    }
-    void OnStretchBlitted(ISurface* source, const RECT&, const RECT&, const RECT&, int opacity, int mode,
-                          const RECT& modified) override {
-        ++hooks;
-        lastSource = source;
-        lastOpacity = opacity;
-        lastMode = mode;
-        lastModified = modified;
-    }
-
-    bool refuseLock = false;
-    bool refuseSecondLock = false;
-    int32_t formatOverride = 0;
-    int hooks = 0;
-    ISurface* lastSource = nullptr;
-    POINT lastPoint;
-    RECT lastSrcRect;
-    RECT lastClipRect;
-    int lastOpacity = -1;
-    int lastMode = -1;
-    RECT lastModified{-1, -1, -1, -1};
-
-private:
-    const char* m_Name;
-    std::vector<std::string>* m_Journal;
-    bool m_Locked = false;
-};
+using CorvelTest::CWatchedDIB;
 
 void ExpectRect(const RECT& rect, int left, int top, int right, int bottom) {
     EXPECT_EQ(rect.left, left);
@@ -134,13 +79,7 @@ TEST_F(SurfaceBlitTest, FailedChecksWriteNothingAndUnlockWhatWasLocked) {
     EXPECT_FALSE(BlitSurfaceClipped(&destination, &source, 0, 0, one, one));
     destination.formatOverride = 0;
 
-    int locks = 0;
-    int unlocks = 0;
-    for (const std::string& entry : journal) {
-        locks += entry.rfind("lock ", 0) == 0 ? 1 : 0;
-        unlocks += entry.rfind("unlock ", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(locks, unlocks);
+    EXPECT_TRUE(CorvelTest::LocksBalance(journal));
     // Only the refused format got as far as the hook, with nothing modified.
     EXPECT_EQ(destination.hooks, 1);
     ExpectRect(destination.lastModified, 0, 0, 0, 0);

@@ -1,0 +1,29 @@
+// The block copy kernel of the random block dissolve: a block of source pixels onto the destination at x
+// offsets from the cursor's current rows, each by the blend's per-pixel rule in the cursor's mode.
+#pragma once
+
+#include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics2d/blit/PixelCursor.h"
+
+#include <cstdint>
+
+namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+
+// Tests no bound: every pixel of the block lies inside both surfaces. The cursor's rows move down the block
+// and are put back, so the cursor leaves as it came.
+template <int32_t D, int32_t S>
+void BitDissolve3Block(Graphics2D::PixelCursor& cursor, int32_t dstX, int32_t srcX, uint32_t opacity,
+                       int32_t width, int32_t height) {
+    const Graphics2D::PixelCursor kept = cursor;
+    for (int32_t r = 0; r < height; ++r, cursor.NextRow()) {
+        for (int32_t c = 0; c < width; ++c) {
+            Graphics2D::BlendPixel<D, S>(cursor, srcX + c, dstX + c, opacity);
+        }
+    }
+    cursor.dstRow = kept.dstRow;
+    cursor.srcRow = kept.srcRow;
+    cursor.dstAlphaRow = kept.dstAlphaRow;
+    cursor.srcAlphaRow = kept.srcAlphaRow;
+}
+
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
