@@ -14,16 +14,19 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 template <int32_t D, int32_t S>
 void BitDissolve3Block(Graphics2D::PixelCursor& cursor, int32_t dstX, int32_t srcX, uint32_t opacity,
                        int32_t width, int32_t height) {
-    const Graphics2D::PixelCursor kept = cursor;
+    uint8_t* const dstRow = cursor.dstRow;
+    const uint8_t* const srcRow = cursor.srcRow;
+    uint8_t* const dstAlphaRow = cursor.dstAlphaRow;
+    const uint8_t* const srcAlphaRow = cursor.srcAlphaRow;
     for (int32_t r = 0; r < height; ++r, cursor.NextRow()) {
         for (int32_t c = 0; c < width; ++c) {
             Graphics2D::BlendPixel<D, S>(cursor, srcX + c, dstX + c, opacity);
         }
     }
-    cursor.dstRow = kept.dstRow;
-    cursor.srcRow = kept.srcRow;
-    cursor.dstAlphaRow = kept.dstAlphaRow;
-    cursor.srcAlphaRow = kept.srcAlphaRow;
+    cursor.dstRow = dstRow;
+    cursor.srcRow = srcRow;
+    cursor.dstAlphaRow = dstAlphaRow;
+    cursor.srcAlphaRow = srcAlphaRow;
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D

@@ -21,7 +21,10 @@ void StreakPoint(const Graphics2D::PixelCursor& cursor, uint32_t opacity) {
 template <int32_t D, int32_t S>
 void StreakPointAt(Graphics2D::PixelCursor& cursor, uint32_t opacity, int32_t dstX, int32_t dstY,
                    int32_t srcX, int32_t srcY) {
-    const Graphics2D::PixelCursor kept = cursor;
+    uint8_t* const dstRow = cursor.dstRow;
+    const uint8_t* const srcRow = cursor.srcRow;
+    uint8_t* const dstAlphaRow = cursor.dstAlphaRow;
+    const uint8_t* const srcAlphaRow = cursor.srcAlphaRow;
     if constexpr (D == Graphics2D::FORMAT_R8G8B8) {
         cursor.MoveDst24(dstX, dstY);
     } else {
@@ -39,10 +42,10 @@ void StreakPointAt(Graphics2D::PixelCursor& cursor, uint32_t opacity, int32_t ds
                               static_cast<ptrdiff_t>(srcY) * cursor.srcAlphaPitch;
     }
     StreakPoint<D, S>(cursor, opacity);
-    cursor.dstRow = kept.dstRow;
-    cursor.srcRow = kept.srcRow;
-    cursor.dstAlphaRow = kept.dstAlphaRow;
-    cursor.srcAlphaRow = kept.srcAlphaRow;
+    cursor.dstRow = dstRow;
+    cursor.srcRow = srcRow;
+    cursor.dstAlphaRow = dstAlphaRow;
+    cursor.srcAlphaRow = srcAlphaRow;
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
