@@ -2,6 +2,7 @@
 #include "engine/base/graphics2d/blit/BlendPixel.h"
 #include "engine/base/graphics3d/transition_passes/PassFrame.h"
 #include "engine/base/graphics3d/transition_passes/PassRandom.h"
+#include "engine/base/graphics3d/transition_passes/RunMemo.h"
 #include "engine/base/graphics3d/transition_passes/StreakRuns.h"
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
 
@@ -24,10 +25,16 @@ void Streak1Body(const PassArgs& args, PassStart& start) {
     const int32_t width = start.srcRect.right - start.srcRect.left;
     const int32_t dstLow = std::max(0, args.clipRect.left);
     const int32_t dstHigh = std::min(args.dstWidth, args.clipRect.right);
+    CRunMemo<D> memo;
     for (int32_t row = start.srcRect.top; row < start.srcRect.bottom; ++row, cursor.NextRow()) {
+        memo.Forget();
         CutIntoRuns(random, spread, width, start.point.x, start.srcRect.left, args.srcWidth, dstLow, dstHigh,
                     [&](int32_t source, int32_t destination) {
-                        Graphics2D::BlendPixel<D, S>(cursor, source, destination, 255);
+                        uint8_t* pixel = cursor.dstRow + static_cast<ptrdiff_t>(destination) *
+                                                             Graphics2D::GetBytesPerPixel(D);
+                        uint8_t* plane = cursor.dstAlphaStep ? cursor.dstAlphaRow + destination : nullptr;
+                        memo.Write(source, pixel, plane,
+                                   [&] { Graphics2D::BlendPixel<D, S>(cursor, source, destination, 255); });
                     });
     }
 }

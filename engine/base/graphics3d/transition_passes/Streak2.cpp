@@ -4,6 +4,7 @@
 #include "engine/base/graphics3d/transition_passes/PassFrame.h"
 #include "engine/base/graphics3d/transition_passes/PassRandom.h"
 #include "engine/base/graphics3d/transition_passes/PointKernels.h"
+#include "engine/base/graphics3d/transition_passes/RunMemo.h"
 #include "engine/base/graphics3d/transition_passes/StreakRuns.h"
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
 
@@ -23,13 +24,22 @@ void Streak2Body(const PassArgs& args, PassStart& start) {
     const int32_t height = start.srcRect.bottom - start.srcRect.top;
     const int32_t dstLow = std::max(0, args.clipRect.top);
     const int32_t dstHigh = std::min(args.dstHeight, args.clipRect.bottom);
+    CRunMemo<D> memo;
     for (int32_t column = start.srcRect.left; column < start.srcRect.right; ++column) {
+        memo.Forget();
         // The cursor stands at row 0 of the column, so run positions are whole-column rows.
         Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + column - start.srcRect.left, 0);
         Graphics2D::SetCursorSrcPos<S>(cursor, column, 0);
         CutIntoRuns(random, spread, height, start.point.y, start.srcRect.top, args.srcHeight, dstLow, dstHigh,
                     [&](int32_t source, int32_t destination) {
-                        StreakPointAt<D, S>(cursor, 255, 0, destination, 0, source);
+                        uint8_t* pixel =
+                            cursor.dstRow + static_cast<ptrdiff_t>(destination) * cursor.dstPitch;
+                        uint8_t* plane = cursor.dstAlphaStep
+                                             ? cursor.dstAlphaRow +
+                                                   static_cast<ptrdiff_t>(destination) * cursor.dstAlphaPitch
+                                             : nullptr;
+                        memo.Write(source, pixel, plane,
+                                   [&] { StreakPointAt<D, S>(cursor, 255, 0, destination, 0, source); });
                     });
     }
 }

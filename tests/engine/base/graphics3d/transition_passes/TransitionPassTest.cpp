@@ -117,6 +117,43 @@ TEST(TransitionPassTest, EveryPassAndPairFollowsTheRules) {
     }
 }
 
+// A streak's run repeats one source pixel; over a target of one colour every pixel of a run starts the same,
+// which is where the pass repeats its last result: it must still be what the rules give. Progress 1016 makes
+// runs short enough for several to a row.
+TEST(TransitionPassTest, StreaksOverATargetOfOneColourFollowTheRules) {
+    std::mt19937 random(29);
+    for (Pass pass : {Pass::HorizontalStreak, Pass::VerticalStreak}) {
+        for (const FormatSpec& d : kFormatSpecs) {
+            for (const FormatSpec& s : kFormatSpecs) {
+                for (int mode = 0; mode < 5; ++mode) {
+                    GuardedPicture source(s, 11, 7, mode == 2 || mode == 4, random);
+                    GuardedPicture target(d, 23, 17, mode >= 3, random);
+                    const uint32_t colour = static_cast<uint32_t>(random());
+                    const auto planeByte = static_cast<uint8_t>(random());
+                    for (int y = 0; y < 17; ++y) {
+                        for (int x = 0; x < 23; ++x) {
+                            target.SetRaw(x, y, colour);
+                            if (target.HasPlane()) {
+                                target.PlaneAt(x, y) = planeByte;
+                            }
+                        }
+                    }
+                    PixelColor key = CorvelTest::RefUnpack(s, source.Raw(0, 0));
+                    key.a = 255;
+                    const PassCall call = {pass, 1016, PassPlacements()[0], mode != 0 && mode != 2,
+                                           CorvelTest::Argb(key)};
+                    RunAndCompare(target, source, call,
+                                  std::string(Name(pass)) + ", " + s.name + " to " + d.name + ", mode " +
+                                      std::to_string(mode));
+                    if (testing::Test::HasFailure()) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Which cells of the 4 x 4 pattern a dissolve writes, read back from a 4 x 4 copy at the origin.
 uint32_t CellsWritten(Pass pass, int32_t progress) {
     const FormatSpec& rgb = SpecOf(Graphics2D::FORMAT_X8R8G8B8);
