@@ -10,9 +10,7 @@
 namespace Platform::Fs {
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+using Text::IsLeadByte;
 
 // Characters of a Shift-JIS text, a lead byte with the byte after it as one; ASCII letters folded.
 std::vector<std::string> Characters(std::string_view text) {

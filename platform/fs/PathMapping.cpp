@@ -13,11 +13,9 @@
 namespace Platform::Fs {
 namespace {
 
-constexpr size_t kMaxPath = 260;
+using Text::IsLeadByte;
 
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+constexpr size_t kMaxPath = 260;
 
 bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && !IsLeadByte(static_cast<unsigned char>(path[0]));

@@ -6,6 +6,9 @@
 
 namespace Platform::Text {
 
+// 0x81..0x9F and 0xE0..0xFC start a double-byte character.
+bool IsLeadByte(unsigned char byte);
+
 // Bytes that are no Shift-JIS character (a lone trail byte, a lead byte cut off at the end) become U+FFFD.
 std::string ShiftJisToUtf8(std::string_view text);
 

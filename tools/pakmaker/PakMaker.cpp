@@ -50,16 +50,12 @@ bool ToStoredName(const std::string& utf8, std::string* sjis, std::string* error
     return true;
 }
 
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // A stored name as a path below folder; false for one that is empty, rooted, has a drive or climbs out.
 bool ToHostName(const std::string& storedName, fs::path* relative) {
     std::string slashed;
     for (size_t i = 0; i < storedName.size(); ++i) {
         const auto c = static_cast<unsigned char>(storedName[i]);
-        if (IsLeadByte(c) && i + 1 < storedName.size()) {
+        if (Platform::Text::IsLeadByte(c) && i + 1 < storedName.size()) {
             slashed += storedName.substr(i++, 2);
         } else {
             slashed.push_back(c == '\\' ? '/' : static_cast<char>(c));
