@@ -101,7 +101,7 @@ bool ISurface::Clear() {
         return false;
     }
     CSurfaceLocker locker(this);
-    const SIZE size = GetSize();
+    const SIZE size = _GetBufferSize();
     if (uint8_t* bits = GetBits()) {
         std::memset(bits, 0, static_cast<size_t>(GetPitch()) * static_cast<size_t>(size.cy));
     }
@@ -120,7 +120,7 @@ bool ISurface::FillRect(uint32_t colour, RECT rect) {
         return false;
     }
     CSurfaceLocker locker(this);
-    const SIZE size = GetSize();
+    const SIZE size = _GetBufferSize();
     return DispatchFillRect(GetFormat(), GetBits(), GetPitch(), GetAlphaBits(), GetAlphaPitch(), colour,
                             size.cx, size.cy, rect);
 }
@@ -134,7 +134,7 @@ bool ISurface::FillRgbRect(uint32_t colour, RECT rect) {
         return false;
     }
     CSurfaceLocker locker(this);
-    const SIZE size = GetSize();
+    const SIZE size = _GetBufferSize();
     return DispatchFillRectRgb(GetFormat(), GetBits(), GetPitch(), colour, size.cx, size.cy, rect);
 }
 

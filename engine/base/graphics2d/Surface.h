@@ -95,6 +95,9 @@ public:
 
 protected:
     RECT _WholeRect();
+    // The extent of the locked pixels that clears and fills may reach; larger than the picture where a
+    // surface keeps padding beside it.
+    virtual SIZE _GetBufferSize() { return GetSize(); }
 
 private:
     HWND m_hWnd;

@@ -184,6 +184,11 @@ public:
     const std::string& GetFileName() const { return m_FileName; }
     Thread::CCriticalSection* GetSection() { return &m_Section; }
 
+protected:
+    // The whole level: a fill or clear covers the padding too, so filtering at the picture's edges reads
+    // no stale texels.
+    Graphics2D::SIZE _GetBufferSize() override { return GetTextureSize(); }
+
 private:
     struct DrawGroup;
     static const DrawGroup& _Group(D3DBlendGroup group);

@@ -3,6 +3,8 @@
 #include "platform/gpu/Device.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
+#include <cstring>
+
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
 
@@ -255,6 +257,40 @@ TEST_F(D3DTest, FillsOfADefaultPoolTextureGoThroughAStagingSurface) {
     ASSERT_TRUE(target.Clear());
     ASSERT_TRUE(copy.CopyFromTexture(&target, 0, 0, 0, 0, 4, 4));
     EXPECT_EQ(copy.GetPixel(2, 2), 0u);
+}
+
+// Every texel of the allocated level, padding included, read straight from the lock.
+std::vector<uint32_t> LevelTexels(CD3DTexture& texture) {
+    std::vector<uint32_t> texels;
+    const G2::SIZE size = texture.GetTextureSize();
+    if (!texture.Lock()) {
+        return texels;
+    }
+    for (int y = 0; y < size.cy; ++y) {
+        const uint8_t* row = texture.GetBits() + static_cast<ptrdiff_t>(y) * texture.GetPitch();
+        for (int x = 0; x < size.cx; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, row + x * 4, sizeof(texel));
+            texels.push_back(texel);
+        }
+    }
+    texture.Unlock();
+    return texels;
+}
+
+TEST_F(D3DTest, FillAndClearOfLockableTexturesCoverThePadding) {
+    Open();
+    for (int32_t pool : {kPoolManaged, kPoolSystemMem}) {
+        SCOPED_TRACE(pool);
+        CD3DTexture texture;
+        ASSERT_TRUE(texture.Create(5, 3, 21, pool, false));
+        ASSERT_EQ(texture.GetTextureSize().cx, 8);
+        ASSERT_EQ(texture.GetTextureSize().cy, 4);
+        ASSERT_TRUE(texture.Fill(0xFF336699));
+        EXPECT_EQ(LevelTexels(texture), std::vector<uint32_t>(32, 0xFF336699u));
+        ASSERT_TRUE(texture.Clear());
+        EXPECT_EQ(LevelTexels(texture), std::vector<uint32_t>(32, 0u));
+    }
 }
 
 TEST_F(D3DTest, TextureCopiesToAndFromSoftwareSurfaces) {
