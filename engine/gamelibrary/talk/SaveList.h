@@ -1,0 +1,44 @@
+// Lists in the talk save streams: a 32-bit count, then the elements in order.
+#pragma once
+
+#include "engine/base/file/Archive.h"
+
+#include <cstdint>
+
+namespace QuonGameSDK4th::GameLibrary {
+
+// The elements a stored count may bring in: none for a count of 0 or less; otherwise no more than the bytes
+// left in the stream can hold at minimumBytes each, or 1000 when that is more, so that a damaged count
+// allocates little while a stream cut inside a list still gives its missing entries.
+uint32_t LimitListCount(Base::File::IArchive& archive, int32_t count, uint32_t minimumBytes);
+
+// Storing writes the count and every element; loading empties the list, reads the count as a signed value
+// and appends that many (limited as above) default elements, each read in place.
+template <class List, class SerializeElement>
+void SerializeList(Base::File::IArchive& archive, List& list, uint32_t minimumBytes,
+                   SerializeElement serializeElement) {
+    if (archive.IsStoring()) {
+        uint32_t count = static_cast<uint32_t>(list.size());
+        archive.Serialize(count);
+        for (auto& element : list) {
+            serializeElement(archive, element);
+        }
+        return;
+    }
+    list.clear();
+    int32_t stored = 0;
+    archive.Serialize(stored);
+    const uint32_t count = LimitListCount(archive, stored, minimumBytes);
+    for (uint32_t i = 0; i < count; ++i) {
+        serializeElement(archive, list.emplace_back());
+    }
+}
+
+// The same for elements that are records of their own.
+template <class List>
+void SerializeList(Base::File::IArchive& archive, List& list, uint32_t minimumBytes) {
+    SerializeList(archive, list, minimumBytes,
+                  [](Base::File::IArchive& stream, auto& element) { stream.Serialize(element); });
+}
+
+} // namespace QuonGameSDK4th::GameLibrary
