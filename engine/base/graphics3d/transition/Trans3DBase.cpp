@@ -1,0 +1,22 @@
+// The draw slots an effect does not use.
+#include "engine/base/graphics3d/transition/Trans3DBase.h"
+
+namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+
+bool ITrans3DBase::DrawNone(CD3DDevice*, int32_t) {
+    return false;
+}
+
+bool ITrans3DBase::DrawGoes(CD3DDevice*, ITexture*, int32_t) {
+    return false;
+}
+
+bool ITrans3DBase::DrawComes(CD3DDevice*, ITexture*, int32_t) {
+    return false;
+}
+
+bool ITrans3DBase::DrawGoesComes(CD3DDevice*, ITexture*, ITexture*, int32_t) {
+    return false;
+}
+
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
