@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -20,6 +21,41 @@ std::string HostFolderOf(const std::string& hostPath) {
         return ".";
     }
     return slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+bool WriteAll(int descriptor, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Copies the whole of one open file into another.
+bool CopyBytes(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        if (!WriteAll(to, buffer, static_cast<size_t>(got))) {
+            return false;
+        }
+    }
 }
 
 bool SyncFolder(const std::string& hostFolder) {
@@ -85,6 +121,40 @@ bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, 
     ForgetFolderOf(from);
     ForgetFolderOf(to);
     return (flags & kMoveWriteThrough) == 0 || SyncFolder(HostFolderOf(to));
+}
+
+bool CopyFile(std::string_view fromWindowsPath, std::string_view toWindowsPath) {
+    const std::string from = ToHostPath(fromWindowsPath);
+    const std::string to = ToHostPath(toWindowsPath);
+    if (from.empty() || to.empty()) {
+        return false;
+    }
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    struct stat info {};
+    std::string temporary = to + ".copy-XXXXXX";
+    int target = -1;
+    if (::fstat(source, &info) == 0 && S_ISREG(info.st_mode)) {
+        target = ::mkostemp(temporary.data(), O_CLOEXEC);
+    }
+    bool copied = false;
+    if (target >= 0) {
+        copied =
+            CopyBytes(source, target) && ::fchmod(target, info.st_mode & 0777) == 0 && ::fsync(target) == 0;
+        copied = ::close(target) == 0 && copied;
+        copied = copied && ::rename(temporary.c_str(), to.c_str()) == 0;
+        if (!copied) {
+            ::unlink(temporary.c_str());
+        }
+    }
+    ::close(source);
+    if (copied) {
+        ForgetFolderOf(to);
+        SyncFolder(HostFolderOf(to));
+    }
+    return copied;
 }
 
 } // namespace Platform::Fs

@@ -1,4 +1,4 @@
-// Whole-file operations on Windows paths: existence, removal, renaming.
+// Whole-file operations on Windows paths: existence, removal, renaming, copying.
 #pragma once
 
 #include <string_view>
@@ -18,5 +18,10 @@ enum MoveFlags : unsigned {
 
 // Renames a file or folder. Without kMoveReplaceExisting an existing target fails and stays as it was.
 bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, unsigned flags);
+
+// Copies a file's bytes over the target, replacing it: the copy goes to a temporary file beside the target
+// and is renamed over it only once complete, so a failure (a missing source, a folder, a short write) leaves
+// the target as it was.
+bool CopyFile(std::string_view fromWindowsPath, std::string_view toWindowsPath);
 
 } // namespace Platform::Fs

@@ -46,5 +46,29 @@ TEST(FileOperations, MoveReplacesOnlyWhenAsked) {
     EXPECT_FALSE(MoveFile(folder.Windows("missing"), folder.Windows("x"), kMoveReplaceExisting));
 }
 
+TEST(FileOperations, CopyReplacesTheTargetOnlyWhenTheCopyIsWhole) {
+    CorvelTest::TempFolder folder;
+    const std::string big(200000, 'b');
+    folder.Write("From/Cfg.sav", big);
+    folder.Write("To/CFG.SAV", "old");
+    ASSERT_TRUE(CopyFile(folder.Windows("from\\cfg.sav"), folder.Windows("to\\cfg.sav")));
+    EXPECT_EQ(folder.Read("To/CFG.SAV"), big); // the file found in any case is the one replaced
+    EXPECT_EQ(folder.Read("From/Cfg.sav"), big);
+
+    ASSERT_TRUE(CopyFile(folder.Windows("from\\cfg.sav"), folder.Windows("to\\new.sav")));
+    EXPECT_EQ(folder.Read("To/new.sav"), big);
+
+    // A missing or unreadable source, or a target that cannot be written, leaves the target as it was.
+    folder.Write("To/keep.sav", "keep");
+    EXPECT_FALSE(CopyFile(folder.Windows("from\\missing.sav"), folder.Windows("to\\keep.sav")));
+    EXPECT_FALSE(CopyFile(folder.Windows("from"), folder.Windows("to\\keep.sav")));
+    EXPECT_FALSE(CopyFile(folder.Windows("from\\cfg.sav"), folder.Windows("none\\keep.sav")));
+    EXPECT_FALSE(CopyFile(folder.Windows("from\\cfg.sav"), folder.Windows("to")));
+    EXPECT_EQ(folder.Read("To/keep.sav"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host() / "To"),
+                            std::filesystem::directory_iterator()),
+              3); // no temporary file is left behind
+}
+
 } // namespace
 } // namespace Platform::Fs
