@@ -34,8 +34,6 @@ CSqClass::~CSqClass() {
 }
 
 bool CSqClass::NewSlot(const SQObject& key, const SQObject& val, bool isStatic) {
-    if (val._type == OT_CLOSURE && _closure(val)->m_base._type == OT_NULL)
-        _closure(val)->m_base = SQObjectPtr(OT_CLASS, this);
     SQObjectPtr desc;
     bool isMethod = isStatic || val._type == OT_CLOSURE || val._type == OT_NATIVECLOSURE;
     if (m_members->Get(key, desc)) {

@@ -15,14 +15,13 @@ namespace {
 
 enum ExpKind {
     E_VOID,
-    E_CONST,  // m_val
-    E_LOCAL,  // m_reg
-    E_TEMP,   // m_reg
-    E_OUTER,  // m_idx
-    E_FIELD,  // m_reg[m_reg2]
-    E_FIELDK, // m_reg[literal m_idx]
-    E_IDENT,  // this or root [literal m_idx]
-    E_BASE,
+    E_CONST,    // m_val
+    E_LOCAL,    // m_reg
+    E_TEMP,     // m_reg
+    E_OUTER,    // m_idx
+    E_FIELD,    // m_reg[m_reg2]
+    E_FIELDK,   // m_reg[literal m_idx]
+    E_IDENT,    // this or root [literal m_idx]
     E_CMP,      // m_op between m_reg and m_reg2 (m_reg2 < 0: literal m_idx), not yet emitted
     E_PINC,     // local m_reg, post-increment by m_idx, not yet emitted
     E_ASSIGNED, // value in m_reg; m_reg2 >= 0: the lowest temp that the assignment holds
@@ -34,8 +33,7 @@ struct ExpDesc {
     SQInteger m_reg2 = -1;
     SQInteger m_idx = -1;
     SqOpcode m_op = OP_EQ;
-    bool m_single = false;     // a temp written by the last instruction alone (its target may be changed)
-    bool m_baseAccess = false; // a member of base: calling it keeps the current this
+    bool m_single = false; // a temp written by the last instruction alone (its target may be changed)
     SQObjectPtr m_val;
 };
 
@@ -131,6 +129,8 @@ private:
 
     // Expressions
     ExpDesc _Expression();
+    // Expressions separated by commas, each evaluated in turn; the value is the last one's.
+    ExpDesc _CommaExpression();
     ExpDesc _LogicalOr();
     ExpDesc _LogicalAnd();
     ExpDesc _BitOr();
@@ -180,7 +180,8 @@ private:
     void _BreakContinue(bool isBreak);
     void _BeginLoop(bool isSwitch);
     void _EndLoop(SQInteger continueTarget, SQInteger breakTarget);
-    void _CreateFunction(const SQObjectPtr& name);
+    // Compiles a function; default values of its parameters are left in registers from firstDefault on.
+    void _CreateFunction(const SQObjectPtr& name, SQInteger& firstDefault);
 
     CSqVM* m_vm;
     CSqSharedState* m_ss;
@@ -267,9 +268,6 @@ void CSqCompiler::_EmitTo(ExpDesc& e, SQInteger reg) {
         break;
     case E_IDENT:
         m_fs->Emit(OP_IDENT, reg, 0, 0, e.m_idx);
-        break;
-    case E_BASE:
-        m_fs->Emit(OP_GETBASE, reg);
         break;
     case E_CMP:
         if (e.m_reg2 < 0)
@@ -391,6 +389,16 @@ ExpDesc CSqCompiler::_Expression() {
     default:
         return e;
     }
+}
+
+ExpDesc CSqCompiler::_CommaExpression() {
+    ExpDesc e = _Expression();
+    while (m_lex.m_token == ',') {
+        _Lex();
+        _Drop(e);
+        e = _Expression();
+    }
+    return e;
 }
 
 ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
@@ -865,11 +873,9 @@ ExpDesc CSqCompiler::_Postfix() {
                     continue;
                 }
             }
-            bool fromBase = e.m_kind == E_BASE;
             _ToAnyReg(e);
             ExpDesc key = _Const(name);
             _FieldKey(e, key);
-            e.m_baseAccess = fromBase;
             break;
         }
         case '[': {
@@ -911,8 +917,6 @@ ExpDesc CSqCompiler::_Call(ExpDesc& func) {
             m_fs->Emit(OP_PREPCALLK, f, func.m_reg, 0, func.m_idx);
         else
             m_fs->Emit(OP_PREPCALLK, f, 0, 1, func.m_idx);
-        if (func.m_baseAccess)
-            m_fs->Emit(OP_MOVE, f + 1, 0);
     } else {
         f = _ToNextReg(func);
         SQInteger t = m_fs->AllocReg();
@@ -998,12 +1002,6 @@ ExpDesc CSqCompiler::_Primary() {
         e.m_reg = 0;
         return e;
     }
-    case TK_BASE: {
-        _Lex();
-        ExpDesc e;
-        e.m_kind = E_BASE;
-        return e;
-    }
     case TK_DOUBLE_COLON: {
         _Lex();
         SQInteger t = m_fs->AllocReg();
@@ -1033,7 +1031,7 @@ ExpDesc CSqCompiler::_Primary() {
     }
     case '(': {
         _Lex();
-        ExpDesc e = _Expression();
+        ExpDesc e = _CommaExpression();
         _Expect(')');
         if (e.m_kind == E_PINC || e.m_kind == E_ASSIGNED || e.m_kind == E_CMP)
             _Discharge(e);
@@ -1234,14 +1232,17 @@ void CSqCompiler::_ClassBody(SQInteger cls) {
 }
 
 ExpDesc CSqCompiler::_FunctionExpression(const SQObjectPtr& name) {
-    _CreateFunction(name);
+    SQInteger firstDefault = m_fs->FreeRegister();
+    _CreateFunction(name, firstDefault);
     SQInteger idx = static_cast<SQInteger>(m_fs->Proto()->m_functions.size()) - 1;
+    // The closure takes the default values before its register is written, so it may reuse theirs.
+    m_fs->SetFreeRegister(firstDefault);
     SQInteger t = m_fs->AllocReg();
-    m_fs->Emit(OP_CLOSURE, t, 0, 0, idx);
+    m_fs->Emit(OP_CLOSURE, t, firstDefault, 0, idx);
     return _Temp(t, true);
 }
 
-void CSqCompiler::_CreateFunction(const SQObjectPtr& name) {
+void CSqCompiler::_CreateFunction(const SQObjectPtr& name, SQInteger& firstDefault) {
     _Expect('(');
     CSqFuncState* parent = m_fs;
     std::unique_ptr<CSqFuncState> fs = std::make_unique<CSqFuncState>(m_ss, parent);
@@ -1260,6 +1261,17 @@ void CSqCompiler::_CreateFunction(const SQObjectPtr& name) {
         }
         SQObjectPtr pname = _ExpectIdentifier();
         fs->PushLocal(pname);
+        if (m_lex.m_token == '=') {
+            // Evaluated where the function is made, in the enclosing function.
+            _Lex();
+            ExpDesc def = _Expression();
+            SQInteger reg = _ToNextReg(def);
+            if (proto->m_nDefaults == 0)
+                firstDefault = reg;
+            ++proto->m_nDefaults;
+        } else if (proto->m_nDefaults > 0) {
+            _Error("expected '='");
+        }
         if (m_lex.m_token == ',')
             _Lex();
         else if (m_lex.m_token != ')')
@@ -1441,7 +1453,7 @@ void CSqCompiler::_LocalDeclaration() {
 void CSqCompiler::_If() {
     _Lex();
     _Expect('(');
-    ExpDesc cond = _Expression();
+    ExpDesc cond = _CommaExpression();
     _Expect(')');
     SQInteger jf = _JumpIfFalse(cond);
     SQInteger locals = m_fs->ActiveLocals();
@@ -1499,7 +1511,7 @@ void CSqCompiler::_While() {
     _Lex();
     SQInteger start = m_fs->Pc();
     _Expect('(');
-    ExpDesc cond = _Expression();
+    ExpDesc cond = _CommaExpression();
     _Expect(')');
     SQInteger jf = _JumpIfFalse(cond);
     _BeginLoop(false);
@@ -1521,7 +1533,7 @@ void CSqCompiler::_DoWhile() {
     _Expect(TK_WHILE);
     SQInteger condPc = m_fs->Pc();
     _Expect('(');
-    ExpDesc cond = _Expression();
+    ExpDesc cond = _CommaExpression();
     _Expect(')');
     SQInteger jf = _JumpIfFalse(cond);
     m_fs->EmitJumpTo(start);
@@ -1624,7 +1636,7 @@ void CSqCompiler::_Foreach() {
 void CSqCompiler::_Switch() {
     _Lex();
     _Expect('(');
-    ExpDesc e = _Expression();
+    ExpDesc e = _CommaExpression();
     _Expect(')');
     _Expect('{');
     SQInteger outerLocals = m_fs->ActiveLocals();

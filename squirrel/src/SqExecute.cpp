@@ -547,6 +547,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             SQObjectPtr obj = R[i->b];
             const SQObjectPtr& key = i->op == OP_PREPCALLK ? K[i->arg] : R[i->c];
             bool found = false;
+            bool classMember = false;
             if (obj._type == OT_INSTANCE) {
                 found = _instance(obj)->Get(key, tmp);
             } else if (obj._type == OT_TABLE) {
@@ -554,6 +555,8 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                     tmp = *p;
                     found = true;
                 }
+            } else if (obj._type == OT_CLASS) {
+                found = classMember = _class(obj)->Get(key, tmp);
             }
             if (!found) {
                 SQObjectPtr keyCopy = key;
@@ -565,7 +568,12 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 RELOAD();
             }
             R[i->a] = std::move(tmp);
-            R[i->a + 1] = std::move(obj);
+            // A member called through its class runs on the caller's this: how scripts reach base class code.
+            // The class's own methods (getattributes, instance, ...) still take the class.
+            if (classMember)
+                R[i->a + 1] = R[0];
+            else
+                R[i->a + 1] = std::move(obj);
             goto next_after_cleanup;
         }
         case OP_CALL:
@@ -618,6 +626,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             CSqFunctionProto* fp = _funcproto(proto->m_functions[i->arg]);
             CSqClosure* c = new CSqClosure(m_ss, fp);
             tmp = SQObjectPtr(OT_CLOSURE, c);
+            c->m_defaults.assign(R + i->b, R + i->b + fp->m_nDefaults);
             c->m_outers.reserve(fp->m_outers.size());
             for (const SqOuterVar& ov : fp->m_outers)
                 c->m_outers.push_back(ov.m_fromLocal ? R[ov.m_index] : cl->m_outers[ov.m_index]);
@@ -800,13 +809,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             R[i->a] = m_vargs[ci->m_vargsBase + _integer(idx)];
             NEXT();
         }
-        case OP_GETBASE:
-        L_OP_GETBASE:
-            if (cl->m_base._type == OT_CLASS && _class(cl->m_base)->m_base._type == OT_CLASS)
-                R[i->a] = _class(cl->m_base)->m_base;
-            else
-                R[i->a].Null();
-            NEXT();
         case OP_DELEGATE:
         L_OP_DELEGATE : {
             SAVE_IP();

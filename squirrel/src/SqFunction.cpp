@@ -19,22 +19,23 @@ CSqClosure::CSqClosure(CSqSharedState* ss, CSqFunctionProto* proto)
 void CSqClosure::Traverse(Visitor visitor, void* ctx) {
     for (SQObjectPtr& o : m_outers)
         visitor(o, ctx);
+    for (SQObjectPtr& o : m_defaults)
+        visitor(o, ctx);
     visitor(m_env, ctx);
-    visitor(m_base, ctx);
 }
 
 void CSqClosure::Clear() {
-    std::vector<SQObjectPtr> old;
+    std::vector<SQObjectPtr> old, defaults;
     old.swap(m_outers);
+    defaults.swap(m_defaults);
     m_env.Null();
-    m_base.Null();
 }
 
 CSqClosure* CSqClosure::Clone() const {
     CSqClosure* c = new CSqClosure(m_ss, _funcproto(m_proto));
     c->m_outers = m_outers;
+    c->m_defaults = m_defaults;
     c->m_env = m_env;
-    c->m_base = m_base;
     return c;
 }
 

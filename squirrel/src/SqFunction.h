@@ -36,6 +36,7 @@ public:
     SQObjectPtr m_name;
     SQObjectPtr m_source;
     SQInteger m_nparams = 1;
+    SQInteger m_nDefaults = 0; // the last parameters that have default values
     SQInteger m_stackSize = 1;
     bool m_varParams = false;
     bool m_generator = false;
@@ -51,8 +52,8 @@ public:
 
     SQObjectPtr m_proto;
     std::vector<SQObjectPtr> m_outers;
-    SQObjectPtr m_env;  // weak reference to the bound environment, or null
-    SQObjectPtr m_base; // class the function was added to (for base)
+    std::vector<SQObjectPtr> m_defaults; // values of the last parameters when a call leaves them out
+    SQObjectPtr m_env;                   // weak reference to the bound environment, or null
 };
 
 class CSqNativeClosure final : public CSqCollectable {

@@ -14,7 +14,6 @@ struct Keyword {
 };
 
 const Keyword kKeywords[] = {
-    {"base", TK_BASE},
     {"break", TK_BREAK},
     {"case", TK_CASE},
     {"catch", TK_CATCH},

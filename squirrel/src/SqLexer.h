@@ -37,7 +37,6 @@ enum SqToken {
     TK_ATTR_OPEN,
     TK_ATTR_CLOSE,
     // keywords
-    TK_BASE,
     TK_BREAK,
     TK_CASE,
     TK_CATCH,

@@ -77,7 +77,6 @@ namespace Squirrel {
     X(OP_RESUME)     /* a = resume b */                                                                      \
     X(OP_VARGC)                                                                                              \
     X(OP_GETVARGV) /* a = vargv[b] */                                                                        \
-    X(OP_GETBASE)                                                                                            \
     X(OP_DELEGATE) /* a = c with its delegate set to b */
 
 #define SQ_OPCODE_ENUM(op) op,

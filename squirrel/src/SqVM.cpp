@@ -93,11 +93,17 @@ void CSqVM::CallErrorHandler(const SQObjectPtr& err) {
     m_inErrorHandler = false;
 }
 
+bool CSqVM::_CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs) {
+    if (nargs < proto->m_nparams - proto->m_nDefaults || (!proto->m_varParams && nargs > proto->m_nparams))
+        return RaiseError("wrong number of parameters");
+    return true;
+}
+
 bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
     SQInteger nparams = proto->m_nparams;
-    if (proto->m_varParams ? nargs < nparams : nargs != nparams)
-        return RaiseError("wrong number of parameters");
+    if (!_CheckArgCount(proto, nargs))
+        return false;
     if (m_frames.size() >= kMaxFrames)
         return RaiseError("stack overflow");
     SQInteger top = base + proto->m_stackSize;
@@ -109,8 +115,10 @@ bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQI
             m_vargs.push_back(std::move(m_stack[base + i]));
             m_stack[base + i].Null();
         }
-        ci.m_vargsCount = nargs - nparams;
+        ci.m_vargsCount = nargs > nparams ? nargs - nparams : 0;
     }
+    for (SQInteger i = nargs; i < nparams; ++i)
+        m_stack[base + i] = closure->m_defaults[i - (nparams - proto->m_nDefaults)];
     if (closure->m_env._type == OT_WEAKREF && _weakref(closure->m_env)->m_obj._type != OT_NULL)
         m_stack[base] = _weakref(closure->m_env)->m_obj;
     ci.m_closure = SQObjectPtr(OT_CLOSURE, closure);
@@ -225,14 +233,14 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
         CSqClosure* cl = _closure(func);
         if (_funcproto(cl->m_proto)->m_generator) {
             CSqFunctionProto* proto = _funcproto(cl->m_proto);
-            if (proto->m_varParams ? nargs < proto->m_nparams : nargs != proto->m_nparams) {
-                RaiseError("wrong number of parameters");
+            if (!_CheckArgCount(proto, nargs))
                 break;
-            }
             CSqGenerator* gen = new CSqGenerator(m_ss, fn);
             gen->m_stack.resize(proto->m_stackSize);
             for (SQInteger i = 0; i < nargs && i < proto->m_nparams; ++i)
                 gen->m_stack[i] = m_stack[base + i];
+            for (SQInteger i = nargs; i < proto->m_nparams; ++i)
+                gen->m_stack[i] = cl->m_defaults[i - (proto->m_nparams - proto->m_nDefaults)];
             for (SQInteger i = proto->m_nparams; i < nargs; ++i)
                 gen->m_vargs.push_back(m_stack[base + i]);
             if (cl->m_env._type == OT_WEAKREF && _weakref(cl->m_env)->m_obj._type != OT_NULL)

@@ -120,6 +120,7 @@ private:
     };
 
     bool _Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
+    bool _CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs);
     bool _StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
     CallStatus _CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base, SQObjectPtr& ret);
     bool _StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target, bool root = false);

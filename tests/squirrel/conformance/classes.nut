@@ -1,4 +1,5 @@
-// Classes: fields, statics, constructors, inheritance, base calls, attributes, meta methods and locking.
+// Classes: fields, statics, constructors, inheritance, base class code called through the class, attributes,
+// meta methods and locking.
 class Animal </ kind = "base" /> {
     name = null;
     legs = 4;
@@ -9,8 +10,8 @@ class Animal </ kind = "base" /> {
 }
 class Bird extends Animal {
     legs = 2;
-    constructor(n) { base.constructor(n + " the bird"); }
-    function speak() { return base.speak() + ": tweet"; }
+    constructor(n) { ::Animal.constructor(n + " the bird"); }
+    function speak() { return Animal.speak() + ": tweet"; }
 }
 local a = Animal("cat"), b = Bird("tweety");
 print(a.speak() + "\n" + b.speak() + "\n" + b.describe() + "\n");
