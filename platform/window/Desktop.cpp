@@ -10,14 +10,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace Platform::Window::Desktop {
 namespace {
 
 constexpr const char* kRecordKey = "corvel.window";
 
+// A busy X server now and then refuses a connection: three more tries, under a second in all.
+constexpr uint32_t kRetryPauses[] = {100, 200, 300};
+
 std::mutex g_VideoLock;
+std::optional<std::string> g_RefusedDisplay;
 std::atomic<uint32_t> g_DesktopThread{0};
 
 intptr_t PackPoint(int x, int y) {
@@ -177,22 +186,55 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// What decides which display the video system opens.
+std::string DisplaySettings() {
+    std::string settings;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        settings += value ? value : "";
+        settings += '\n';
+    }
+    return settings;
+}
+
 } // namespace
+
+void ApplyVideoHints() {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only drivers that show windows to someone; SDL_VIDEODRIVER in the environment still picks any other.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+}
 
 bool EnsureVideo() {
     std::lock_guard<std::mutex> hold(g_VideoLock);
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         return true;
     }
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        return true;
+    // A display that refused every try is not tried again until the settings that name it change.
+    const std::string settings = DisplaySettings();
+    if (g_RefusedDisplay && *g_RefusedDisplay == settings) {
+        return false;
     }
-    // No display: the dummy driver keeps every window in memory.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ApplyVideoHints();
+    // Only a named display server is worth waiting for.
+    const bool named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    for (size_t attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            g_RefusedDisplay.reset();
+            return true;
+        }
+        if (!named || attempt == std::size(kRetryPauses)) {
+            break;
+        }
+        SDL_Delay(kRetryPauses[attempt]);
+    }
+    g_RefusedDisplay = settings;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "No display can be opened (DISPLAY \"%s\"): %s\n", display ? display : "",
+                 SDL_GetError());
+    return false;
 }
 
 bool IsDesktopThread() {
@@ -211,6 +253,7 @@ bool Open(CNativeWindow& window) {
     window.m_Desktop = SDL_CreateWindow(title.c_str(), window.m_X, window.m_Y, std::max(window.m_Width, 1),
                                         std::max(window.m_Height, 1), flags);
     if (!window.m_Desktop) {
+        std::fprintf(stderr, "The desktop refused a window: %s\n", SDL_GetError());
         return false;
     }
     SDL_SetWindowData(window.m_Desktop, kRecordKey, &window);

@@ -7,8 +7,11 @@
 
 namespace Platform::Window::Desktop {
 
-// Starts the video system on first use (the dummy driver when there is no display); false when neither works.
+// Starts the video system on first use, trying the display a few times; false, with the reason on standard
+// error, when it cannot be opened. SDL's dummy driver is used only when SDL_VIDEODRIVER names it.
 bool EnsureVideo();
+// The hints the video system starts with, for whoever opens SDL windows the same way.
+void ApplyVideoHints();
 // Makes the desktop window of a record (hidden); false when the desktop refuses it.
 bool Open(CNativeWindow& window);
 void Close(CNativeWindow& window);

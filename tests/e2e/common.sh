@@ -1,0 +1,76 @@
+# Sourced by the end-to-end scripts: a work folder removed at the end, a private X server, a fresh game folder
+# holding the program, starting and waiting for it. Waits are generous: other builds may load the machine.
+# The caller sets corvel, window_tool and picture_tool first.
+set -euo pipefail
+
+work=$(mktemp -d)
+log="$work/data/Corvel/log.txt"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$log" ] && cat "$log" >&2
+    [ -f "$work/stderr.txt" ] && cat "$work/stderr.txt" >&2
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local seconds="$1"; shift
+    local deadline=$(( $(date +%s) + seconds ))
+    while [ "$(date +%s)" -le "$deadline" ]; do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A private X server on a display number it picks itself and reports once it takes connections, so tests
+# running side by side never share one.
+start_x_server() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    wait_for 60 grep -q '[0-9]' "$work/display" || fail "the X server did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# A game folder with the program, its test picture and an init.ini of the given lines; the user data goes
+# to the work folder.
+make_game() {
+    mkdir -p "$work/game/cfg" "$work/data"
+    printf '%s\n' "$@" > "$work/game/cfg/init.ini"
+    cp "$corvel" "$work/game/corvel"
+    "$picture_tool" "$work/game"
+    export XDG_DATA_HOME="$work/data"
+}
+
+start_game() {
+    (cd "$work/game" && exec ./corvel 2>>"$work/stderr.txt") &
+    game_pid=$!
+}
+
+game_running() { kill -0 "$game_pid" 2>/dev/null; }
+
+# Waits up to $1 seconds for the program to end and puts its exit status in game_status.
+wait_game_end() {
+    wait_for "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end within $1 s"
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=""
+}
+
+# Under a loaded machine start-up may be slow, but a program that has ended will never write.
+header_written() {
+    game_running || fail "the program ended before writing its log"
+    grep -q '^### --------------' "$log" 2>/dev/null
+}
+
+window_count() { [ "$("$window_tool" count "$1")" = "$2" ]; }
