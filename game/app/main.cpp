@@ -6,12 +6,15 @@
 #include "engine/base/thread/ThreadManager.h"
 #include "game/app/MyAppBase.h"
 #include "platform/system/Process.h"
+#include "platform/system/Signals.h"
 #include "platform/window/Display.h"
 #include "platform/window/MessageBox.h"
 
 using namespace QuonGameSDK4th::Base;
 
 int main() {
+    // A signal to end closes the window like its close box, so the run ends in order.
+    Platform::System::InstallCloseSignals();
     AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
     Auxiliary::CScriptToolHelper::GetInstance()->CheckCommandLine();
 

@@ -1,6 +1,7 @@
 // Desktop windows on SDL: creation, geometry, full screen, and events turned into messages.
 #include "platform/window/Desktop.h"
 
+#include "platform/system/Signals.h"
 #include "platform/system/ThreadInfo.h"
 #include "platform/text/ShiftJis.h"
 #include "platform/window/Input.h"
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform::Window::Desktop {
 namespace {
@@ -186,6 +188,24 @@ void Translate(const SDL_Event& event) {
     }
 }
 
+// A signal that asks the program to end closes this thread's desktop windows as their close boxes would. It
+// waits for a window to close when there is none yet.
+void DeliverCloseSignal() {
+    const uint32_t self = System::GetCurrentThreadId();
+    std::vector<CNativeWindow*> own;
+    for (CNativeWindow* window : Registry::DesktopWindows()) {
+        if (window->m_OwnerThread == self) {
+            own.push_back(window);
+        }
+    }
+    if (own.empty() || !System::TakeCloseSignal()) {
+        return;
+    }
+    for (CNativeWindow* window : own) {
+        Post(window, WM_CLOSE, 0, 0);
+    }
+}
+
 // What decides which display the video system opens.
 std::string DisplaySettings() {
     std::string settings;
@@ -346,6 +366,7 @@ void PumpEvents() {
     if (!IsDesktopThread() || !SDL_WasInit(SDL_INIT_VIDEO)) {
         return;
     }
+    DeliverCloseSignal();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Translate(event);

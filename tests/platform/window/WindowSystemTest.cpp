@@ -1,12 +1,14 @@
 // Windows, their procedures and the per-thread message queues.
 #include "platform/window/WindowSystem.h"
 
+#include "platform/system/Signals.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Present.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -155,6 +157,27 @@ TEST(WindowSystem, PresentedFrameCanBeReadBack) {
     EXPECT_EQ(shown[0] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(shown[1] & 0xFFFFFF, 0x336699u);
     DestroyWindow(window);
+}
+
+TEST(WindowSystem, ACloseSignalClosesTheDesktopWindowsOfThePumpingThread) {
+    System::InstallCloseSignals();
+    raise(SIGTERM); // before there is a window: the request waits for one
+    WindowHandle elsewhere = nullptr;
+    std::thread other([&] { elsewhere = MakeWindow("CorvelTest"); });
+    other.join();
+    WindowHandle window = MakeWindow("CorvelTest");
+    ASSERT_NE(window, nullptr);
+    Message message;
+    std::vector<WindowHandle> closed;
+    while (PeekMessage(&message)) {
+        if (message.message == WM_CLOSE) {
+            closed.push_back(message.window);
+        }
+    }
+    System::UninstallCloseSignals();
+    EXPECT_EQ(closed, std::vector<WindowHandle>{window});
+    DestroyWindow(window);
+    DestroyWindow(elsewhere);
 }
 
 TEST(WindowSystem, MessageBoxAnswersThroughAHandlerOrTheFirstButton) {
