@@ -19,7 +19,7 @@ wait_game_end 60
 [ "$(grep -c ' ---------end of process ' "$log")" -eq 1 ] || fail "no footer in log.txt after SIGTERM"
 
 start_game
-wait_for 60 header_written || fail "no run header in log.txt"
+wait_for 60 header_written 2 || fail "no second run header in log.txt"
 kill -HUP "$game_pid"
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "after SIGHUP in start-up the program ended with status $game_status"

@@ -67,10 +67,13 @@ wait_game_end() {
     game_pid=""
 }
 
-# Under a loaded machine start-up may be slow, but a program that has ended will never write.
+# Under a loaded machine start-up may be slow, but a program that has ended will never write. With a count,
+# waits for that many runs' headers.
 header_written() {
     game_running || fail "the program ended before writing its log"
-    grep -q '^### --------------' "$log" 2>/dev/null
+    local headers
+    headers=$(grep -c '^### --------------' "$log" 2>/dev/null) || true
+    [ "${headers:-0}" -ge "${1:-1}" ]
 }
 
 window_count() { [ "$("$window_tool" count "$1")" = "$2" ]; }
