@@ -1,0 +1,15 @@
+# Compiles SCENE with PROGRAM, lists the result, compiles the listing and compares the two compiled files.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(step "compile;${SCENE};${WORK}/scene.bin" "list;${WORK}/scene.bin;${WORK}/listed.txt"
+             "compile;${WORK}/listed.txt;${WORK}/again.bin")
+    execute_process(COMMAND ${PROGRAM} ${step} RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "talkscript ${step} failed: ${errors}")
+    endif()
+endforeach()
+file(SHA256 ${WORK}/scene.bin first)
+file(SHA256 ${WORK}/again.bin second)
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "the listing of ${SCENE} compiles to other bytes")
+endif()
