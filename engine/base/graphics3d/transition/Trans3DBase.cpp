@@ -1,7 +1,13 @@
 // The draw slots an effect does not use.
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
 
+#include "engine/base/graphics3d/Texture.h"
+
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+
+bool IsTransPictureReady(ITexture* picture) {
+    return picture != nullptr && picture->IsCreated();
+}
 
 bool ITrans3DBase::DrawNone(CD3DDevice*, int32_t) {
     return false;

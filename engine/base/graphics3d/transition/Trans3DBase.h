@@ -29,6 +29,9 @@ public:
     virtual ~ITrans3DBase() = default;
 };
 
+// Whether an effect has the picture it needs: given and created.
+bool IsTransPictureReady(ITexture* picture);
+
 class ITrans3DFactory {
 public:
     // A new effect for the number, owned by the caller until Release; null when none could be made.

@@ -4,6 +4,7 @@
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/Restore3DResource.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
+#include "engine/base/graphics3d/transition/Trans3DZoom.h"
 #include "platform/gpu/Caps.h"
 
 #include <new>
@@ -47,18 +48,18 @@ constexpr TransEntry kTable[] = {
     {&Make<CTrans3DFade>, Need::Nothing},              // 15 wave 4
     {&Make<CTrans3DFade>, Need::Nothing},              // 16 wave 5
     {&Make<CTrans3DFade>, Need::Nothing},              // 17 wave 6
-    {&Make<CTrans3DFade>, Need::Nothing},              // 18 zoom 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 19 zoom fade 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 20 zoom 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 21 zoom fade 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 22 rotate-zoom 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 23 rotate-zoom fade 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 24 rotate-zoom 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 25 rotate-zoom fade 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 26 rotate-zoom 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 27 rotate-zoom fade 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 28 rotate-zoom 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 29 rotate-zoom fade 4
+    {&Make<CTrans3DZoom1>, Need::Nothing},             // 18 zoom 1
+    {&Make<CTrans3DZoomFade1>, Need::Nothing},         // 19 zoom fade 1
+    {&Make<CTrans3DZoom2>, Need::Nothing},             // 20 zoom 2
+    {&Make<CTrans3DZoomFade2>, Need::Nothing},         // 21 zoom fade 2
+    {&Make<CTrans3DRotateZoom1>, Need::Nothing},       // 22 rotate-zoom 1
+    {&Make<CTrans3DRotateZoomFade1>, Need::Nothing},   // 23 rotate-zoom fade 1
+    {&Make<CTrans3DRotateZoom2>, Need::Nothing},       // 24 rotate-zoom 2
+    {&Make<CTrans3DRotateZoomFade2>, Need::Nothing},   // 25 rotate-zoom fade 2
+    {&Make<CTrans3DRotateZoom3>, Need::Nothing},       // 26 rotate-zoom 3
+    {&Make<CTrans3DRotateZoomFade3>, Need::Nothing},   // 27 rotate-zoom fade 3
+    {&Make<CTrans3DRotateZoom4>, Need::Nothing},       // 28 rotate-zoom 4
+    {&Make<CTrans3DRotateZoomFade4>, Need::Nothing},   // 29 rotate-zoom fade 4
     {&Make<CTrans3DFade>, Need::Nothing},              // 30 triangle break 1
     {&Make<CTrans3DFade>, Need::Nothing},              // 31 triangle break fade 1
     {&Make<CTrans3DFade>, Need::Nothing},              // 32 triangle break 2
@@ -82,7 +83,7 @@ constexpr TransEntry kTable[] = {
     {&Make<CTrans3DFade>, Need::Nothing},              // 50 blind fade 5
     {&Make<CTrans3DFade>, Need::Nothing},              // 51 blind 6
     {&Make<CTrans3DFade>, Need::Nothing},              // 52 blind fade 6
-    {&Make<CTrans3DFade>, Need::Nothing},              // 53 zoom 3
+    {&Make<CTrans3DZoom3>, Need::Nothing},             // 53 zoom 3
     {&Make<CTrans3DFade>, Need::TextureMemory},        // 54 static noise 1
     {&Make<CTrans3DFade>, Need::TextureMemory},        // 55 static noise 2
     {&Make<CTrans3DFlushFade>, Need::Nothing},         // 56 fading flash

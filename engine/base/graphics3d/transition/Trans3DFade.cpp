@@ -17,16 +17,13 @@ bool CTrans3DNone::DrawNone(CD3DDevice*, int32_t) {
 }
 
 bool CTrans3DFade::DrawGoes(CD3DDevice* device, ITexture* goes, int32_t progress) {
-    if (device == nullptr || goes == nullptr) {
+    if (device == nullptr || !IsTransPictureReady(goes)) {
         return false;
     }
-    if (progress <= 0) {
-        return goes->Draw(0.0f, 0.0f, kTransPlainColor);
+    if (progress <= 1022) {
+        goes->Draw(0.0f, 0.0f, progress <= 0 ? kTransPlainColor : TransInverseAlphaColor(progress));
     }
-    if (progress > 1022) {
-        return true;
-    }
-    return goes->Draw(0.0f, 0.0f, TransInverseAlphaColor(progress));
+    return true;
 }
 
 bool CTrans3DFlush::DrawNone(CD3DDevice* device, int32_t) {

@@ -1,26 +1,38 @@
-// A factory of recording effects for the driver tests: each effect notes the draw calls it gets.
+// What the transition tests share: a factory of recording effects, the frame the task list draws, a device
+// of either driver, two generated screen pictures and a fast read of the screen.
 #pragma once
 
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/Texture.h"
+#include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
+#include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/graphics3d/transition/Transiter3D.h"
+#include "tests/engine/base/graphics3d/D3DFixture.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
+// One draw call an effect got, with a texel of each picture as it was then.
 struct TransCall {
     std::string slot;
     int32_t progress = 0;
-    ITexture* goes = nullptr;
-    ITexture* comes = nullptr;
+    uint32_t goesTexel = 0;
+    uint32_t comesTexel = 0;
     bool operator==(const TransCall&) const = default;
+    friend void PrintTo(const TransCall& call, std::ostream* out) {
+        *out << call.slot << "(" << call.progress << std::hex << ", goes " << call.goesTexel << ", comes "
+             << call.comesTexel << std::dec << ")";
+    }
 };
 
+// Draws nothing; notes its calls, sampling the pictures at (3, 2).
 class CRecordingTrans : public ITrans3DBase {
 public:
     CRecordingTrans(int type, std::vector<TransCall>* calls) : m_Type(type), m_pCalls(calls) {}
@@ -40,8 +52,15 @@ public:
 
 private:
     bool _Note(const char* slot, int32_t progress, ITexture* goes, ITexture* comes) {
-        m_pCalls->push_back({slot, progress, goes, comes});
+        m_pCalls->push_back({slot, progress, _Texel(goes), _Texel(comes)});
         return true;
+    }
+    static uint32_t _Texel(ITexture* picture) {
+        CD3DSurface texel;
+        return picture != nullptr && texel.Create(Graphics2D::FORMAT_A8R8G8B8, 1, 1) &&
+                       CopyTextureToSurface(picture, &texel, 0, 0, 3, 2, 1, 1)
+                   ? texel.GetPixel(0, 0)
+                   : 0;
     }
 
     int m_Type;
@@ -89,5 +108,82 @@ inline void DrawTransitionFrame(CD3DDevice* device, ITransiter3D& transiter,
     transiter.EndComes();
     transiter.Draw(progress);
 }
+
+// The two screens of the pixel tests, opaque and different at every pixel, each pixel's colour unique
+// within its picture so a wrong texel shows.
+inline uint32_t OutgoingTexel(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(x & 255) << 16 | static_cast<uint32_t>(y & 255) << 8 |
+           static_cast<uint32_t>((y >> 8) << 4 | (x >> 8));
+}
+inline uint32_t IncomingTexel(int x, int y) {
+    return 0xFF000000u | static_cast<uint32_t>(255 - (y & 255)) << 16 |
+           static_cast<uint32_t>(255 - (x & 255)) << 8 |
+           static_cast<uint32_t>(0xF0 ^ ((y >> 8) << 4 | (x >> 8)));
+}
+
+// A device of the render-target driver (maximum texture 4096) or of the copy driver (512), and the flash
+// colours put back after every test.
+class TransitionTest : public D3DTest {
+protected:
+    void SetUp() override {
+        D3DTest::SetUp();
+        m_SavedFlush = GetFlushColorSettings();
+    }
+    void TearDown() override {
+        GetFlushColorSettings() = m_SavedFlush;
+        D3DTest::TearDown();
+    }
+
+    void OpenDriver(bool renderTargets, int width, int height) {
+        Gpu::Profile profile = Gpu::DefaultProfile();
+        profile.caps.MaxTextureWidth = renderTargets ? 4096 : 512;
+        profile.caps.MaxTextureHeight = renderTargets ? 4096 : 512;
+        Gpu::SetProfile(profile);
+        Open(width, height);
+        m_ScreenWidth = width;
+        m_ScreenHeight = height;
+    }
+
+    // A tiled picture of the screen's size made of the texel function.
+    void MakePicture(CTextureMulti& picture, const std::string& name, uint32_t (*texel)(int, int)) {
+        std::vector<uint32_t> texels(static_cast<size_t>(m_ScreenWidth) * m_ScreenHeight);
+        for (int y = 0; y < m_ScreenHeight; ++y) {
+            for (int x = 0; x < m_ScreenWidth; ++x) {
+                texels[static_cast<size_t>(y) * m_ScreenWidth + x] = texel(x, y);
+            }
+        }
+        ASSERT_TRUE(
+            picture.LoadFile(WriteBmp(name, m_ScreenWidth, m_ScreenHeight, texels), 21, kPoolManaged, false));
+    }
+
+    // The current render target's colours (alpha dropped), row by row.
+    std::vector<uint32_t> ReadScreen() {
+        CD3DSurface target;
+        target.Attach(Device()->GetRenderTargetSurface());
+        const Graphics2D::SIZE size = target.GetSize();
+        CD3DSurface copy;
+        EXPECT_TRUE(copy.Create(target.GetFormat(), size.cx, size.cy));
+        EXPECT_TRUE(CopySurfaceRect(&copy, &target, 0, 0, 0, 0, size.cx, size.cy));
+        std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
+        EXPECT_EQ(GetBitsPerPixel(copy.GetFormat()), 32);
+        if (copy.Lock()) {
+            for (int y = 0; y < size.cy; ++y) {
+                std::memcpy(&pixels[static_cast<size_t>(y) * size.cx], copy.GetBits() + y * copy.GetPitch(),
+                            static_cast<size_t>(size.cx) * 4);
+            }
+            copy.Unlock();
+        }
+        for (uint32_t& pixel : pixels) {
+            pixel &= 0xFFFFFF;
+        }
+        return pixels;
+    }
+
+    int m_ScreenWidth = 0;
+    int m_ScreenHeight = 0;
+
+private:
+    FlushColorSettings m_SavedFlush;
+};
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
