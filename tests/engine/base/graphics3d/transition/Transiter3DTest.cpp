@@ -286,6 +286,7 @@ TEST_P(RenderTargetCaptureTest, MessagesOfTheRenderTargetDriver) {
         Device()->GetTexturePool()->SetLimit(limit);
     }
     CorvelTest::LogCapture log;
+    CRecordingFactory none(TRANS_DRAW_NONE);
     CDepthInner2 driver;
     driver.SetFactory(&factory);
     EXPECT_FALSE(driver.Create(1));
@@ -294,7 +295,6 @@ TEST_P(RenderTargetCaptureTest, MessagesOfTheRenderTargetDriver) {
     EXPECT_EQ(driver.GetGoesTexture(), nullptr);
     EXPECT_EQ(factory.m_Live, 0);
     // Type 0 needs no picture and so no depth surface either.
-    CRecordingFactory none(TRANS_DRAW_NONE);
     driver.SetFactory(&none);
     EXPECT_TRUE(driver.Create(0));
 }
