@@ -18,7 +18,6 @@ enum ExpKind {
     E_CONST,    // m_val
     E_LOCAL,    // m_reg
     E_TEMP,     // m_reg
-    E_OUTER,    // m_idx
     E_FIELD,    // m_reg[m_reg2]
     E_FIELDK,   // m_reg[literal m_idx]
     E_IDENT,    // this or root [literal m_idx]
@@ -257,9 +256,6 @@ void CSqCompiler::_EmitTo(ExpDesc& e, SQInteger reg) {
         if (e.m_reg != reg)
             m_fs->Emit(OP_MOVE, reg, e.m_reg);
         break;
-    case E_OUTER:
-        m_fs->Emit(OP_GETOUTER, reg, 0, 0, e.m_idx);
-        break;
     case E_FIELD:
         m_fs->Emit(OP_GET, reg, e.m_reg, e.m_reg2);
         break;
@@ -335,8 +331,7 @@ void CSqCompiler::_Drop(ExpDesc& e) {
         m_fs->Emit(OP_INC, e.m_reg, e.m_reg, 0, e.m_idx);
         return;
     }
-    if (e.m_kind == E_FIELD || e.m_kind == E_FIELDK || e.m_kind == E_IDENT || e.m_kind == E_CMP ||
-        e.m_kind == E_OUTER) {
+    if (e.m_kind == E_FIELD || e.m_kind == E_FIELDK || e.m_kind == E_IDENT || e.m_kind == E_CMP) {
         // Reading may raise an error or call a meta method, so it still happens.
         _Discharge(e);
     }
@@ -424,6 +419,9 @@ ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
         _Error("can't 'create' a local slot");
     switch (lhs.m_kind) {
     case E_LOCAL: {
+        // A free variable is a copy for this call: it may change in place, not be replaced.
+        if (tok == '=' && m_fs->IsFreeVariable(lhs.m_reg))
+            _Error("free variables cannot be modified");
         ExpDesc rhs = _Expression();
         if (compound) {
             if ((arith == OP_ADD || arith == OP_SUB) && rhs.m_kind == E_CONST &&
@@ -439,22 +437,6 @@ ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
             _ToReg(rhs, lhs.m_reg);
         }
         return lhs;
-    }
-    case E_OUTER: {
-        ExpDesc rhs = _Expression();
-        SQInteger v;
-        if (compound) {
-            SQInteger r = _ToAnyReg(rhs);
-            _FreeExp(rhs);
-            v = m_fs->AllocReg();
-            m_fs->Emit(OP_GETOUTER, v, 0, 0, lhs.m_idx);
-            m_fs->Emit(arith, v, v, r);
-            rhs = _Temp(v);
-        } else {
-            v = _ToAnyReg(rhs);
-        }
-        m_fs->Emit(OP_SETOUTER, v, 0, 0, lhs.m_idx);
-        return rhs;
     }
     case E_FIELD:
     case E_FIELDK:
@@ -788,20 +770,6 @@ ExpDesc CSqCompiler::_IncDec(ExpDesc& e, SQInteger delta, bool postfix) {
         }
         m_fs->Emit(OP_INC, e.m_reg, e.m_reg, 0, delta);
         return e;
-    case E_OUTER: {
-        SQInteger t = m_fs->AllocReg();
-        m_fs->Emit(OP_GETOUTER, t, 0, 0, e.m_idx);
-        if (postfix) {
-            SQInteger n = m_fs->AllocReg();
-            m_fs->Emit(OP_INC, n, t, 0, delta);
-            m_fs->Emit(OP_SETOUTER, n, 0, 0, e.m_idx);
-            m_fs->FreeReg(n);
-        } else {
-            m_fs->Emit(OP_INC, t, t, 0, delta);
-            m_fs->Emit(OP_SETOUTER, t, 0, 0, e.m_idx);
-        }
-        return _Temp(t);
-    }
     case E_FIELD:
     case E_FIELDK:
     case E_IDENT: {
@@ -948,12 +916,6 @@ ExpDesc CSqCompiler::_Ident(const SQObjectPtr& name) {
     if (reg >= 0) {
         e.m_kind = E_LOCAL;
         e.m_reg = reg;
-        return e;
-    }
-    SQInteger outer = m_fs->FindOuter(name);
-    if (outer >= 0) {
-        e.m_kind = E_OUTER;
-        e.m_idx = outer;
         return e;
     }
     SQObjectPtr constant;
@@ -1286,8 +1248,11 @@ void CSqCompiler::_CreateFunction(const SQObjectPtr& name, SQInteger& firstDefau
         _Expect('(');
         while (m_lex.m_token != ')') {
             SQObjectPtr vname = _ExpectIdentifier();
-            if (fs->FindOuter(vname) < 0)
+            SQInteger reg = parent->FindLocal(vname);
+            if (reg < 0)
                 _Error("the free variable does not exist");
+            proto->m_outers.push_back(SqOuterVar{vname, reg});
+            fs->PushLocal(vname);
             if (m_lex.m_token == ',')
                 _Lex();
         }
@@ -1714,6 +1679,13 @@ void CSqCompiler::_Return(bool isYield) {
     } else {
         ExpDesc e = _Expression();
         SQInteger r = _ToAnyReg(e);
+        // A call whose result is returned as it is hands its frame over (not out of a try: the trap would
+        // go).
+        if (!isYield && m_fs->m_trapDepth == 0 && m_fs->Pc() > 0) {
+            SqInstruction& last = m_fs->At(m_fs->Pc() - 1);
+            if (last.op == OP_CALL && last.a == r)
+                last.op = OP_TAILCALL;
+        }
         m_fs->Emit(op, r, 1);
         _FreeExp(e);
     }

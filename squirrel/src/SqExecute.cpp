@@ -106,14 +106,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
         L_OP_MOVE:
             R[i->a] = R[i->b];
             NEXT();
-        case OP_GETOUTER:
-        L_OP_GETOUTER:
-            R[i->a] = cl->m_outers[i->arg];
-            NEXT();
-        case OP_SETOUTER:
-        L_OP_SETOUTER:
-            cl->m_outers[i->arg] = R[i->a];
-            NEXT();
         case OP_IDENT:
         L_OP_IDENT : {
             const SQObjectPtr& self = R[0];
@@ -576,8 +568,23 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 R[i->a + 1] = std::move(obj);
             goto next_after_cleanup;
         }
+        case OP_TAILCALL:
+        L_OP_TAILCALL : {
+            SAVE_IP();
+            const SQObjectPtr& fn = R[i->a];
+            // A generator's frame is kept by its generator, so it is never handed over.
+            if (fn._type == OT_CLOSURE && !_funcproto(_closure(fn)->m_proto)->m_generator &&
+                ci->m_generator._type == OT_NULL) {
+                if (!_TailCall(i->a, i->b))
+                    goto error_reload;
+                LOAD_FRAME();
+                NEXT();
+            }
+            goto call;
+        }
         case OP_CALL:
-        L_OP_CALL : {
+        L_OP_CALL:
+        call : {
             SAVE_IP();
             const SQObjectPtr& fn = R[i->a];
             if (fn._type == OT_CLOSURE && !_funcproto(_closure(fn)->m_proto)->m_generator) {
@@ -585,6 +592,21 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                     goto error_reload;
                 LOAD_FRAME();
                 NEXT();
+            }
+            if (fn._type == OT_CLASS) {
+                CSqClass* cls = _class(fn);
+                const SQObjectPtr& ctor = cls->m_constructor;
+                if (ctor._type == OT_CLOSURE && !_funcproto(_closure(ctor)->m_proto)->m_generator) {
+                    // The instance goes to the result register now; the constructor's own result is dropped.
+                    SQObjectPtr ctorRef = ctor;
+                    SQObjectPtr inst(OT_INSTANCE, cls->CreateInstance());
+                    R[i->a + 1] = inst;
+                    R[i->a] = std::move(inst);
+                    if (!_StartCall(_closure(ctorRef), i->b, ci->m_base + i->a + 1, -1, false))
+                        goto error_reload;
+                    LOAD_FRAME();
+                    goto next_after_cleanup;
+                }
             }
             bool suspended = false;
             if (!_CallInExecute(ci->m_base + i->a, i->b, ci->m_base + i->a, suspended, allowSuspend,
@@ -615,7 +637,8 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 --m_nestedExecs;
                 return true;
             }
-            m_stack[target] = std::move(ret);
+            if (target >= 0)
+                m_stack[target] = std::move(ret);
             LOAD_FRAME();
             goto next_after_cleanup;
         }
@@ -629,7 +652,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             c->m_defaults.assign(R + i->b, R + i->b + fp->m_nDefaults);
             c->m_outers.reserve(fp->m_outers.size());
             for (const SqOuterVar& ov : fp->m_outers)
-                c->m_outers.push_back(ov.m_fromLocal ? R[ov.m_index] : cl->m_outers[ov.m_index]);
+                c->m_outers.push_back(R[ov.m_index]);
             R[i->a] = std::move(tmp);
             NEXT();
         }

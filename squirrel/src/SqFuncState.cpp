@@ -92,31 +92,6 @@ SQInteger CSqFuncState::FindLocal(const SQObject& name) const {
     return -1;
 }
 
-SQInteger CSqFuncState::FindOuter(const SQObject& name) {
-    std::vector<SqOuterVar>& outers = Proto()->m_outers;
-    for (size_t i = 0; i < outers.size(); ++i) {
-        if (outers[i].m_name._unVal.pString == name._unVal.pString)
-            return static_cast<SQInteger>(i);
-    }
-    if (!m_parent)
-        return -1;
-    SqOuterVar ov;
-    ov.m_name = SQObjectPtr(name);
-    SQInteger reg = m_parent->FindLocal(name);
-    if (reg >= 0) {
-        ov.m_fromLocal = true;
-        ov.m_index = reg;
-    } else {
-        SQInteger idx = m_parent->FindOuter(name);
-        if (idx < 0)
-            return -1;
-        ov.m_fromLocal = false;
-        ov.m_index = idx;
-    }
-    outers.push_back(ov);
-    return static_cast<SQInteger>(outers.size()) - 1;
-}
-
 void CSqFuncState::PopLocals(SQInteger count) {
     while (static_cast<SQInteger>(m_locals.size()) > count) {
         const Local& l = m_locals.back();

@@ -54,8 +54,11 @@ public:
     // Declares a local in the register at the top (which must be the next free one).
     SQInteger PushLocal(const SQObjectPtr& name, bool hidden = false);
     SQInteger FindLocal(const SQObject& name) const;
-    // The captured value index for name from enclosing functions, or -1.
-    SQInteger FindOuter(const SQObject& name);
+    // Free variables are the locals right after the parameters.
+    bool IsFreeVariable(SQInteger reg) const {
+        return reg >= Proto()->m_nparams &&
+               reg < Proto()->m_nparams + static_cast<SQInteger>(Proto()->m_outers.size());
+    }
     SQInteger ActiveLocals() const { return static_cast<SQInteger>(m_locals.size()); }
     // Ends the scope: locals above count are dropped and their registers freed.
     void PopLocals(SQInteger count);

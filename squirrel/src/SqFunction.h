@@ -8,10 +8,9 @@
 
 namespace Squirrel {
 
-// Where a closure takes a captured value from when it is made.
+// A free variable: the register of the enclosing function whose value the closure takes when it is made.
 struct SqOuterVar {
     SQObjectPtr m_name;
-    bool m_fromLocal; // a register of the enclosing function, else one of its own captured values
     SQInteger m_index;
 };
 

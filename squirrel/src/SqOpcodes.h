@@ -16,8 +16,6 @@ namespace Squirrel {
     X(OP_LOADBOOL)  /* a = b != 0 */                                                                         \
     X(OP_LOADROOT)  /* a = root table */                                                                     \
     X(OP_MOVE)      /* a = b */                                                                              \
-    X(OP_GETOUTER)  /* a = captured[arg] */                                                                  \
-    X(OP_SETOUTER)  /* captured[arg] = a */                                                                  \
     X(OP_IDENT)     /* a = this[literal[arg]], falling back on the root table */                             \
     X(OP_GETK)      /* a = b[literal[arg]] */                                                                \
     X(OP_GET)       /* a = b[c] */                                                                           \
@@ -58,6 +56,7 @@ namespace Squirrel {
     X(OP_PREPCALL)    /* a = b[c], a+1 = b */                                                                \
     X(OP_PREPCALLK)   /* a = b[literal[arg]] (c: fall back on the root table), a+1 = b */                    \
     X(OP_CALL)        /* a = a(a+1 .. a+b) */                                                                \
+    X(OP_TAILCALL)    /* return a(a+1 .. a+b) from a frame reused by a script callee, else as OP_CALL */     \
     X(OP_RETURN)      /* return a (b = 0: null) */                                                           \
     X(OP_CLOSURE)     /* a = closure of function[arg] */                                                     \
     X(OP_NEWTABLE)    /* a = {} sized for arg */                                                             \

@@ -13,7 +13,9 @@
 namespace Squirrel {
 
 namespace {
-const size_t kMaxFrames = 20000;
+// Script calls nest in the loop, not on the C stack; what bounds them is the memory their frames and values
+// take.
+const size_t kCallMemory = size_t(64) << 20;
 
 // The type names a parameter check accepts, as "integer|float".
 std::string MaskNames(SQInteger mask) {
@@ -30,6 +32,26 @@ std::string MaskNames(SQInteger mask) {
         names += TypeName(t);
     }
     return names;
+}
+
+// Moves the arguments past the parameters to vargs, gives the parameters left out their default values and
+// the free variables their values, and puts a bound environment (null once it died) in place of this.
+void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
+                      std::vector<SQObjectPtr>& vargs) {
+    CSqFunctionProto* proto = _funcproto(closure->m_proto);
+    SQInteger nparams = proto->m_nparams;
+    for (SQInteger i = nparams; i < nargs; ++i) {
+        vargs.push_back(std::move(regs[i]));
+        regs[i].Null();
+    }
+    for (SQInteger i = nargs; i < nparams; ++i)
+        regs[i] = closure->m_defaults[i - (nparams - proto->m_nDefaults)];
+    // Free variables are locals of each call, filled from the closure: a change lasts until the call returns.
+    SQInteger nouters = static_cast<SQInteger>(closure->m_outers.size());
+    for (SQInteger i = 0; i < nouters; ++i)
+        regs[nparams + i] = closure->m_outers[i];
+    if (closure->m_env._type == OT_WEAKREF)
+        regs[0] = _weakref(closure->m_env)->m_obj;
 }
 
 const SQInteger kMaxNativeDepth = 200;
@@ -50,7 +72,30 @@ void CSqVM::GrowStack(SQInteger needed) {
         size = 64;
     while (size < needed)
         size *= 2;
+    // Doubling stops at the call memory, so the last frames that fit do not ask for twice as much.
+    SQInteger cap = static_cast<SQInteger>(kCallMemory / sizeof(SQObjectPtr));
+    if (size > cap)
+        size = needed > cap ? needed : cap;
     m_stack.resize(size);
+}
+
+void CSqVM::_TrimStack() {
+    // A run that went very deep gives its memory back once the machine is idle again.
+    const SQInteger kKeep = 1 << 16;
+    if (State() != SQ_VMSTATE_IDLE || static_cast<SQInteger>(m_stack.size()) <= kKeep || m_top > kKeep / 2)
+        return;
+    m_stack.resize(kKeep);
+    m_stack.shrink_to_fit();
+    m_frames.shrink_to_fit();
+}
+
+bool CSqVM::_RoomFor(SQInteger stackTop, SQInteger newFrames) {
+    size_t bytes = (m_frames.size() + newFrames) * sizeof(CallInfo) +
+                   static_cast<size_t>(stackTop + kNativeStackReserve) * sizeof(SQObjectPtr);
+    if (bytes > kCallMemory)
+        return RaiseError("stack overflow");
+    GrowStack(stackTop + kNativeStackReserve);
+    return true;
 }
 
 SQInteger CSqVM::State() const {
@@ -101,33 +146,45 @@ bool CSqVM::_CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs) {
 
 bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
-    SQInteger nparams = proto->m_nparams;
-    if (!_CheckArgCount(proto, nargs))
+    if (!_CheckArgCount(proto, nargs) || !_RoomFor(base + proto->m_stackSize, 1))
         return false;
-    if (m_frames.size() >= kMaxFrames)
-        return RaiseError("stack overflow");
-    SQInteger top = base + proto->m_stackSize;
-    GrowStack(top + kNativeStackReserve);
+    _EnterFrame(closure, nargs, base, target, root);
+    return true;
+}
+
+void CSqVM::_EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
+    CSqFunctionProto* proto = _funcproto(closure->m_proto);
     CallInfo ci;
     ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
-    if (proto->m_varParams) {
-        for (SQInteger i = nparams; i < nargs; ++i) {
-            m_vargs.push_back(std::move(m_stack[base + i]));
-            m_stack[base + i].Null();
-        }
-        ci.m_vargsCount = nargs > nparams ? nargs - nparams : 0;
-    }
-    for (SQInteger i = nargs; i < nparams; ++i)
-        m_stack[base + i] = closure->m_defaults[i - (nparams - proto->m_nDefaults)];
-    if (closure->m_env._type == OT_WEAKREF && _weakref(closure->m_env)->m_obj._type != OT_NULL)
-        m_stack[base] = _weakref(closure->m_env)->m_obj;
+    ci.m_vargsCount = nargs > proto->m_nparams ? nargs - proto->m_nparams : 0;
+    PrepareRegisters(closure, nargs, &m_stack[base], m_vargs);
     ci.m_closure = SQObjectPtr(OT_CLOSURE, closure);
     ci.m_ip = proto->m_code.data();
     ci.m_base = base;
     ci.m_target = target;
     ci.m_root = root;
     m_frames.push_back(std::move(ci));
-    m_top = top;
+    m_top = base + proto->m_stackSize;
+}
+
+bool CSqVM::_TailCall(SQInteger funcReg, SQInteger nargs) {
+    CallInfo& frame = m_frames.back();
+    SQInteger base = frame.m_base;
+    SQObjectPtr fn = m_stack[base + funcReg]; // its register is cleared below
+    CSqClosure* callee = _closure(fn);
+    CSqFunctionProto* proto = _funcproto(callee->m_proto);
+    if (!_CheckArgCount(proto, nargs) || !_RoomFor(base + proto->m_stackSize, 0))
+        return false;
+    SQInteger oldTop = base + _funcproto(_closure(frame.m_closure)->m_proto)->m_stackSize;
+    for (SQInteger j = 0; j < nargs; ++j)
+        m_stack[base + j] = std::move(m_stack[base + funcReg + 1 + j]);
+    for (SQInteger j = base + nargs; j < oldTop; ++j)
+        m_stack[j].Null();
+    m_vargs.resize(frame.m_vargsBase);
+    SQInteger target = frame.m_target;
+    bool root = frame.m_root;
+    m_frames.pop_back();
+    _EnterFrame(callee, nargs, base, target, root);
     return true;
 }
 
@@ -177,13 +234,10 @@ CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQIn
         RaiseError("native stack overflow");
         return CALL_ERROR;
     }
-    if (m_frames.size() >= kMaxFrames) {
-        RaiseError("stack overflow");
-        return CALL_ERROR;
-    }
     SQInteger nouters = static_cast<SQInteger>(nc->m_outers.size());
-    GrowStack(base + nargs + nouters + kNativeStackReserve);
-    if (nc->m_env._type == OT_WEAKREF && _weakref(nc->m_env)->m_obj._type != OT_NULL)
+    if (!_RoomFor(base + nargs + nouters, 1))
+        return CALL_ERROR;
+    if (nc->m_env._type == OT_WEAKREF)
         m_stack[base] = _weakref(nc->m_env)->m_obj;
     for (SQInteger i = 0; i < nouters; ++i)
         m_stack[base + nargs + i] = nc->m_outers[i];
@@ -236,15 +290,11 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
             if (!_CheckArgCount(proto, nargs))
                 break;
             CSqGenerator* gen = new CSqGenerator(m_ss, fn);
-            gen->m_stack.resize(proto->m_stackSize);
-            for (SQInteger i = 0; i < nargs && i < proto->m_nparams; ++i)
+            gen->m_stack.resize(nargs > proto->m_stackSize ? nargs : proto->m_stackSize);
+            for (SQInteger i = 0; i < nargs; ++i)
                 gen->m_stack[i] = m_stack[base + i];
-            for (SQInteger i = nargs; i < proto->m_nparams; ++i)
-                gen->m_stack[i] = cl->m_defaults[i - (proto->m_nparams - proto->m_nDefaults)];
-            for (SQInteger i = proto->m_nparams; i < nargs; ++i)
-                gen->m_vargs.push_back(m_stack[base + i]);
-            if (cl->m_env._type == OT_WEAKREF && _weakref(cl->m_env)->m_obj._type != OT_NULL)
-                gen->m_stack[0] = _weakref(cl->m_env)->m_obj;
+            PrepareRegisters(cl, nargs, gen->m_stack.data(), gen->m_vargs);
+            gen->m_stack.resize(proto->m_stackSize);
             gen->m_ip = proto->m_code.data();
             outres = SQObjectPtr(OT_GENERATOR, gen);
             return true;
@@ -259,6 +309,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
         bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);
         if (ok && !m_suspended)
             m_top = savedTop < base ? savedTop : base;
+        _TrimStack();
         return ok;
     }
     case OT_NATIVECLOSURE: {
@@ -320,10 +371,9 @@ bool CSqVM::_StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target,
         return RaiseError("resuming dead generator");
     if (gen->m_state == CSqGenerator::Running)
         return RaiseError("resuming active generator");
-    if (m_frames.size() >= kMaxFrames)
-        return RaiseError("stack overflow");
     SQInteger size = static_cast<SQInteger>(gen->m_stack.size());
-    GrowStack(base + size + kNativeStackReserve);
+    if (!_RoomFor(base + size, 1))
+        return false;
     for (SQInteger i = 0; i < size; ++i)
         m_stack[base + i] = std::move(gen->m_stack[i]);
     gen->m_stack.assign(size, SQObjectPtr());

@@ -15,8 +15,9 @@ public:
         SQObjectPtr m_closure;
         const SqInstruction* m_ip = nullptr;
         SQInteger m_base = 0; // absolute index of register 0 (this)
-        SQInteger m_target =
-            -1; // absolute index that receives the result; -1 when it goes to the caller of Execute
+        // absolute index that receives the result; -1 when it goes to the caller of Execute (a root frame) or
+        // nowhere (a constructor: the new instance is already in place)
+        SQInteger m_target = -1;
         SQInteger m_vargsBase = 0;
         SQInteger m_vargsCount = 0;
         SQInteger m_traps = 0; // traps pushed by this frame
@@ -121,7 +122,13 @@ private:
 
     bool _Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
     bool _CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs);
+    // Raises "stack overflow" when frames and values up to stackTop would take more than the call memory.
+    bool _RoomFor(SQInteger stackTop, SQInteger newFrames);
+    void _TrimStack();
     bool _StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
+    void _EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
+    // Replaces the current frame with a call of the closure in register funcReg, its arguments after it.
+    bool _TailCall(SQInteger funcReg, SQInteger nargs);
     CallStatus _CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base, SQObjectPtr& ret);
     bool _StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target, bool root = false);
     void _YieldGenerator(CallInfo& ci, const SQObjectPtr& value);

@@ -1,5 +1,5 @@
 // Sorting 200k integers, with the built-in order and with a compare function.
-local seed = 12345;
+seed <- 12345;
 function next() { seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF; return seed; }
 local a = [], b = [];
 for (local i = 0; i < 200000; i++) { local v = next() % 1000000; a.append(v); b.append(v); }

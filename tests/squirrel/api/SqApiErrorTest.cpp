@@ -10,7 +10,7 @@ using ::testing::HasSubstr;
 TEST(SqApiError, RuntimeErrorPrintsMessageCallStackAndLocals) {
     CTestVM vm;
     EXPECT_FALSE(vm.Run("function inner(a) { local b = a * 2; return b + undefinedname; }\n"
-                        "function outer() { local s = \"text\"; return inner(4); }\n"
+                        "function outer() { local s = \"text\"; return inner(4) + 1; }\n"
                         "outer();\n",
                         "errors.nut"));
     EXPECT_EQ(vm.m_output, "\nAN ERROR HAS OCCURED [the index 'undefinedname' does not exist]\n"

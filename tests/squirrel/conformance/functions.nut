@@ -1,21 +1,13 @@
-// Functions: free variables captured by value, explicit free variables, varargs, this, call helpers.
+// Functions: free variables captured by value, varargs, this, call helpers.
 function add(a, b) { return a + b; }
 print(add(2, 3) + "\n");
 function noreturn() {}
 print(noreturn() + "\n");
 
 local x = 1;
-local getx = function() { return x; };
+local getx = function() : (x) { return x; };
 x = 2;
 print("captured " + getx() + "\n");
-
-function counter() {
-    local n = 0;
-    return function() { n++; return n; };
-}
-local c = counter();
-c(); c();
-print("counter " + c() + "\n");
 
 local offset = 100;
 local explicit = function(v) : (offset) { return v + offset; };
@@ -23,7 +15,7 @@ print("explicit " + explicit(5) + "\n");
 
 function outer() {
     local a = "A";
-    return function() { return function() { return a + "!"; }; };
+    return function() : (a) { return function() : (a) { return a + "!"; }; };
 }
 print("nested " + outer()()() + "\n");
 
