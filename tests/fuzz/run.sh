@@ -51,9 +51,14 @@ bmpseeds=$corpus/seeds/ImageFileBMPFuzz
 } > "$bmpseeds/palette8"
 { printf '\x83'; printf "$(le16 4)"; bmp 2 2 32 16; printf '%016d' 7; printf 'ABCD'; } > "$bmpseeds/argb32-with-alp"
 
+# Sound file seeds, WAVE and Ogg Vorbis, encoded by our own program.
+mkdir -p "$corpus/seeds"/{WaveFileFuzz,OggFileFuzz}
+"$build/tests/fuzz/MakeSoundSeeds" "$corpus/seeds/WaveFileFuzz" "$corpus/seeds/OggFileFuzz"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
-for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz; do
+for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
+    WaveFileFuzz OggFileFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
