@@ -25,12 +25,13 @@ function(corvel_add_test name)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
     endif()
-    # Sound plays on SDL's dummy driver, which consumes in real time without a sound card.
-    set(environment "SDL_AUDIODRIVER=dummy")
+    set(environment "")
     if(CORVEL_SANITIZE)
-        string(APPEND environment "\\;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}")
+    # Sound plays on SDL's dummy driver, which consumes in real time without a sound card.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}"
+        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()
 
 # A Google Benchmark program under bench/.

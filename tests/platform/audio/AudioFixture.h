@@ -62,7 +62,9 @@ protected:
         uint32_t secondSize = 0;
         ASSERT_EQ(buffer->Lock(offset, size, &first, &firstSize, &second, &secondSize, 0), 0);
         std::memcpy(first, bytes, firstSize);
-        std::memcpy(second, static_cast<const char*>(bytes) + firstSize, secondSize);
+        if (secondSize > 0) {
+            std::memcpy(second, static_cast<const char*>(bytes) + firstSize, secondSize);
+        }
         ASSERT_EQ(buffer->Unlock(first, firstSize, second, secondSize), 0);
     }
 

@@ -135,7 +135,9 @@ TEST_F(AudioTest, CallsFromSeveralThreadsWhileMixing) {
                                            &secondSize, 0),
                               Result::Ok);
                     std::memset(first, step, firstSize);
-                    std::memset(second, step, secondSize);
+                    if (secondSize > 0) {
+                        std::memset(second, step, secondSize);
+                    }
                     ASSERT_EQ(buffer->Unlock(first, firstSize, second, secondSize), Result::Ok);
                     buffer->SetVolume(-step * 100);
                     buffer->SetPan(step * 100 - 1000);

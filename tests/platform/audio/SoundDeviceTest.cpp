@@ -85,7 +85,7 @@ TEST_F(AudioTest, CreatesPcmBuffersOfAnySizeAndRefusesOtherFormats) {
         uint32_t written = 0;
         EXPECT_EQ(buffer->GetFormat(&read, sizeof(read), &written), Result::Ok);
         EXPECT_EQ(written, 18u);
-        EXPECT_EQ(read.nSamplesPerSec, format.nSamplesPerSec);
+        EXPECT_EQ(std::memcmp(&read, &format, sizeof(read)), 0);
         buffer->Release();
     }
 

@@ -1,6 +1,6 @@
 // The sound file readers on files the tests write: WAVE byte by byte, Ogg Vorbis encoded here.
-#include "engine/base/file/PakBuilder.h"
 #include "engine/base/sound/AudioFile.h"
+#include "engine/base/file/PakBuilder.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,8 +65,8 @@ TEST_F(AudioFileTest, WaveFindsItsDataAtFourByteSteps) {
         {"a chunk before the data", header + "LIST" + Le32(4) + "abcd" + "data" + Le32(17641) + samples, 56},
         // An 18-byte format chunk puts the tag at offset 38, between two steps.
         {"18-byte format chunk",
-         "RIFF" + Le32(0) + "WAVEfmt " + Le32(18) + FormatBody(2, 16, 44100) + Le16(0) + "data" + Le32(17641) +
-             samples,
+         "RIFF" + Le32(0) + "WAVEfmt " + Le32(18) + FormatBody(2, 16, 44100) + Le16(0) + "data" +
+             Le32(17641) + samples,
          0},
         {"tag in the last 8 bytes", header + "data" + Le32(0), 0},
         {"no tag", header + std::string(64, 'x'), 0},
@@ -83,8 +83,8 @@ TEST_F(AudioFileTest, WaveFindsItsDataAtFourByteSteps) {
             continue;
         }
         EXPECT_TRUE(file.IsOpen());
-        EXPECT_EQ(file.GetFormat()->nAvgBytesPerSec, 176400u);
-        EXPECT_EQ(file.GetFormat()->cbSize, 18);
+        EXPECT_EQ(uint32_t{file.GetFormat()->nAvgBytesPerSec}, 176400u);
+        EXPECT_EQ(uint16_t{file.GetFormat()->cbSize}, 18);
         EXPECT_EQ(file.GetFileSize(), c.file.size());
         // 17641 bytes are 100.005 ms: truncated to whole milliseconds.
         EXPECT_DOUBLE_EQ(file.GetLength(), 0.1) << c.what;
@@ -121,8 +121,8 @@ TEST_F(AudioFileTest, WaveSeeksByWholeBlocksWithinTheData) {
     };
     // 1.0 s is 176400 bytes; 3.3 ms counts as 3 ms, 529.2 bytes, 528 as a whole block; outside the data,
     // its ends.
-    for (const Case& c : {Case{1.0, 176400}, Case{0.0033, 528}, Case{0.0, 0}, Case{-2.0, 0}, Case{9.0, 264600},
-                          Case{1.5, 264600}}) {
+    for (const Case& c : {Case{1.0, 176400}, Case{0.0033, 528}, Case{0.0, 0}, Case{-2.0, 0},
+                          Case{9.0, 264600}, Case{1.5, 264600}}) {
         ASSERT_TRUE(file.Seek(c.seconds)) << c.seconds;
         char bytes[4];
         int32_t ended = -1;
@@ -145,15 +145,19 @@ TEST_F(AudioFileTest, ReadsAcrossTheEndLoopingAndOnce) {
     const std::vector<int16_t> tone = Tone(22050 * 2, 2, 22050, 441);
     for (const std::string name : {"tone.wav", "tone.ogg"}) {
         CAudioFile file;
-        ASSERT_TRUE(file.Open(Put(name, name == "tone.wav" ? Wave(2, 16, 22050, Bytes(tone))
-                                                           : EncodeOgg(tone, 2, 22050))));
+        ASSERT_TRUE(file.Open(
+            Put(name, name == "tone.wav" ? Wave(2, 16, 22050, Bytes(tone)) : EncodeOgg(tone, 2, 22050))));
         const WAVEFORMATEX* format = file.GetFormat();
         ASSERT_NE(format, nullptr);
-        EXPECT_EQ(format->nChannels, 2);
-        EXPECT_EQ(format->nSamplesPerSec, 22050u);
-        EXPECT_EQ(format->wBitsPerSample, 16);
-        EXPECT_EQ(format->nBlockAlign, 4);
-        EXPECT_EQ(format->nAvgBytesPerSec, 88200u);
+        WAVEFORMATEX expected;
+        expected.wFormatTag = 1;
+        expected.nChannels = 2;
+        expected.nSamplesPerSec = 22050;
+        expected.nAvgBytesPerSec = 88200;
+        expected.nBlockAlign = 4;
+        expected.wBitsPerSample = 16;
+        expected.cbSize = format->cbSize;
+        EXPECT_EQ(std::memcmp(format, &expected, sizeof(expected)), 0) << name;
         EXPECT_DOUBLE_EQ(file.GetLength(), 2.0) << name;
         int32_t ended = -1;
         const std::string whole = ReadAll(file, 1000000, false, &ended);
