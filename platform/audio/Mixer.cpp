@@ -31,16 +31,22 @@ void StopAtEnd(Voice& voice) {
     voice.position = 0;
 }
 
+// A position past the end wraps round when the voice loops; otherwise the voice stops (false).
+bool WrapOrStop(Voice& voice, uint64_t* position, uint64_t end) {
+    if (!voice.looping) {
+        StopAtEnd(voice);
+        return false;
+    }
+    *position %= end;
+    return true;
+}
+
 // Moves a voice on without reading it (a silent voice still plays on).
 void Advance(Voice& voice, uint32_t frames, uint64_t step) {
     const uint64_t end = static_cast<uint64_t>(voice.frames) << 32;
     uint64_t position = voice.position + step * frames;
-    if (position >= end) {
-        if (!voice.looping) {
-            StopAtEnd(voice);
-            return;
-        }
-        position %= end;
+    if (position >= end && !WrapOrStop(voice, &position, end)) {
+        return;
     }
     voice.position = position;
 }
@@ -66,12 +72,8 @@ void MixResampled(Voice& voice, float* acc, uint32_t frames, uint64_t step) {
         acc[2 * i] += (left0 + (left1 - left0) * t) * gainLeft;
         acc[2 * i + 1] += (right0 + (right1 - right0) * t) * gainRight;
         position += step;
-        if (position >= end) {
-            if (!voice.looping) {
-                StopAtEnd(voice);
-                return;
-            }
-            position %= end;
+        if (position >= end && !WrapOrStop(voice, &position, end)) {
+            return;
         }
     }
     voice.position = position;
