@@ -12,6 +12,19 @@
 namespace Platform::Gpu {
 namespace {
 
+// X8R8G8B8 texels as the pipeline reads them: opaque, whatever their unused byte holds.
+void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(texels, alpha));
+    }
+    for (; i < count; ++i) {
+        to[i] = from[i] | 0xFF000000u;
+    }
+}
+
 constexpr std::uint64_t AttributeBits(int first, int count) {
     return ((std::uint64_t{1} << count) - 1) << first;
 }
@@ -287,7 +300,8 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_KernelOutput =
         kernels != nullptr && !m_AlphaTest && m_WriteMask == 0xF && (!m_Blend || m_BlendPair >= 0);
     m_FastEligible = stages && m_KernelOutput && m_StageCount == 1 && first.sampler.texture != nullptr &&
-                     first.sampler.texture->format == Format::A8R8G8B8 &&
+                     (first.sampler.texture->format == Format::A8R8G8B8 ||
+                      first.sampler.texture->format == Format::X8R8G8B8) &&
                      modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
     // Without a texture or an interpolated colour to read, a triangle of one diffuse colour is one colour.
@@ -353,8 +367,16 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const std::uint32_t colorA =
         stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
     const std::uint32_t color = colorRgb | colorA;
-    _Write(y, x0, x1 - x0, reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column,
-           color);
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
+    if (tex.format == Format::A8R8G8B8) {
+        _Write(y, x0, x1 - x0, texels, color);
+        return true;
+    }
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        const int count = std::min(kMaxSpan, x1 - x);
+        CopyOpaque(m_TextureRows[0], texels + (x - x0), count);
+        _Write(y, x, count, m_TextureRows[0], color);
+    }
     return true;
 }
 

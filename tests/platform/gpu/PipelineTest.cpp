@@ -263,6 +263,7 @@ TEST_F(PipelineTest, AlphaTestDropsPixelsAndColourWriteKeepsMaskedChannels) {
     EXPECT_EQ(Pixel(2, 0), 0xFF800080u);
 }
 
+// X8R8G8B8 texels keep whatever their unused byte holds; both paths must read them as opaque.
 TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
     std::vector<std::uint32_t> texels(256);
     std::uint32_t seed = 12345;
@@ -270,21 +271,23 @@ TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
         seed = seed * 1103515245 + 12345;
         texel = seed;
     }
-    CTexture* texture = MakeTexture(16, 16, texels);
-    device->SetTexture(0, texture);
-    SetModulateBlend();
-    std::vector<std::uint32_t> results[2];
-    // Point sampling one texel per pixel takes the fast path; linear sampling at texel centres reads the
-    // same texels through the general one.
-    for (int pass = 0; pass < 2; ++pass) {
-        ClearTarget(0xFF336699);
-        Filter(pass == 0 ? Filter::Point : Filter::Linear, pass == 0 ? Filter::Point : Filter::Linear);
-        DrawQuad(2, 1, 14, 15, 2.0f / 16, 1.0f / 16, 14.0f / 16, 15.0f / 16, 0xC080FF40);
-        results[pass] = ReadTarget();
+    for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        CTexture* texture = MakeTexture(16, 16, texels, format);
+        device->SetTexture(0, texture);
+        SetModulateBlend();
+        std::vector<std::uint32_t> results[2];
+        // Point sampling one texel per pixel takes the fast path; linear sampling at texel centres reads the
+        // same texels through the general one.
+        for (int pass = 0; pass < 2; ++pass) {
+            ClearTarget(0xFF336699);
+            Filter(pass == 0 ? Filter::Point : Filter::Linear, pass == 0 ? Filter::Point : Filter::Linear);
+            DrawQuad(2, 1, 14, 15, 2.0f / 16, 1.0f / 16, 14.0f / 16, 15.0f / 16, 0xC080FF40);
+            results[pass] = ReadTarget();
+        }
+        EXPECT_EQ(results[0], results[1]) << static_cast<int>(format);
+        EXPECT_NE(results[0][5 * 16 + 5], 0xFF336699u);
+        texture->Release();
     }
-    EXPECT_EQ(results[0], results[1]);
-    EXPECT_NE(results[0][5 * 16 + 5], 0xFF336699u);
-    texture->Release();
 }
 
 // A render target of one format whose pixels can be set and read byte for byte.
