@@ -1,6 +1,7 @@
-// Update plus Draw of 1000 small tasks through the task lists, against a plain loop over a vector that calls
-// the same virtual functions (the yardstick).
+// Update plus Draw of 1000 small tasks through the two task lists, against a plain loop over a vector that
+// calls the same virtual functions (the yardstick).
 #include "engine/gamebase/TaskControl.h"
+#include "engine/gamebase/TaskControlWithTrans.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,5 +59,19 @@ void TaskControlUpdateDraw(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTaskCount);
 }
 BENCHMARK(TaskControlUpdateDraw);
+
+// Without a device: nothing is cleared, only the lists' own work is measured.
+void TaskControlWithTransUpdateDraw(benchmark::State& state) {
+    CTaskControlWithTrans list;
+    for (int i = 0; i < kTaskCount; ++i) {
+        list.AddTaskNow(new CSmallTask, i, true);
+    }
+    for (auto _ : state) {
+        list.Update();
+        list.Draw();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kTaskCount);
+}
+BENCHMARK(TaskControlWithTransUpdateDraw);
 
 } // namespace

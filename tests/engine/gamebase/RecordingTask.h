@@ -2,6 +2,7 @@
 // and run what a test asks inside any of those calls.
 #pragma once
 
+#include "engine/base/graphics3d/transition/Trans3DBase.h"
 #include "engine/gamebase/Task.h"
 
 #include <functional>
@@ -113,6 +114,42 @@ public:
 private:
     CCallLog& m_Log;
     std::string m_Name;
+};
+
+// An effect of draw type 0 that writes the progress of every frame it draws.
+class CRecordingEffect : public Base::Graphics::Graphics3D::ITrans3DBase {
+public:
+    explicit CRecordingEffect(CCallLog& log) : m_Log(log) {}
+    int GetDrawType() override { return 0; }
+    bool DrawNone(Base::Graphics::Graphics3D::CD3DDevice*, int32_t progress) override {
+        m_Log.Add("effect", "DrawNone " + std::to_string(progress));
+        return true;
+    }
+
+private:
+    CCallLog& m_Log;
+};
+
+// Makes recording effects for every number it is not told to refuse.
+class CRecordingEffectFactory : public Base::Graphics::Graphics3D::ITrans3DFactory {
+public:
+    explicit CRecordingEffectFactory(CCallLog& log) : m_Log(log) {}
+
+    Base::Graphics::Graphics3D::ITrans3DBase* Create(int32_t number) override {
+        m_Log.Add("effect", "Create " + std::to_string(number));
+        return refused.count(number) != 0 ? nullptr : new CRecordingEffect(m_Log);
+    }
+    void Release(Base::Graphics::Graphics3D::ITrans3DBase* effect) override {
+        if (effect != nullptr) {
+            m_Log.Add("effect", "Release");
+        }
+        delete effect;
+    }
+
+    std::set<int32_t> refused;
+
+private:
+    CCallLog& m_Log;
 };
 
 } // namespace QuonGameSDK4th::GameBase
