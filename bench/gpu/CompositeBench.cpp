@@ -1,5 +1,6 @@
 // A 1280x720 A8R8G8B8 picture blended over a 1280x720 X8R8G8B8 target by the device (source alpha,
 // inverse source alpha) and by pixman's OVER composite: axis-aligned, scaled bilinear, rotated bilinear.
+#include "bench/gpu/BenchDevice.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Direct3D.h"
 #include "platform/gpu/Kernels.h"
@@ -50,14 +51,7 @@ class CDeviceScene {
 public:
     CDeviceScene() {
         m_Direct3D = Direct3DCreate(kSdkVersion);
-        PresentParameters parameters;
-        parameters.Windowed = true;
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
-        parameters.BackBufferFormat = Format::X8R8G8B8;
-        parameters.SwapEffect = SwapEffect::Copy;
-        m_Direct3D->CreateDevice(0, DeviceType::Hal, nullptr, Create::HardwareVertexProcessing, &parameters,
-                                 &m_Device);
+        m_Device = CreateBenchDevice(m_Direct3D, kWidth, kHeight);
         m_Device->CreateTexture(kWidth, kHeight, 1, 0, Format::A8R8G8B8, Pool::Managed, &m_Texture);
         LockedRect locked;
         m_Texture->LockRect(0, &locked, nullptr, 0);
@@ -233,13 +227,13 @@ void KernelBilinear(benchmark::State& state, const Kernels* kernels) {
         return;
     }
     const std::vector<std::uint32_t> picture = MakePicture();
-    const BilinearSource source{reinterpret_cast<const std::uint8_t*>(picture.data()),
-                                kWidth * 4,
-                                kWidth,
-                                kHeight,
-                                false,
-                                false,
-                                false};
+    const TexelSource source{reinterpret_cast<const std::uint8_t*>(picture.data()),
+                             kWidth * 4,
+                             kWidth,
+                             kHeight,
+                             false,
+                             false,
+                             false};
     std::vector<float> s(kWidth), t(kWidth, 300.3f);
     for (int i = 0; i < kWidth; ++i) {
         s[static_cast<std::size_t>(i)] = static_cast<float>(i) * 0.8f + 0.4f;

@@ -1,16 +1,16 @@
-// The engine's three pixel programs drawn as its transitions draw them: a full-screen rule-fade quad, a
+// The engine's three pixel programs drawn as its effects draw them: a full-screen rule-fade quad, a
 // full-screen static-noise quad and one Gaussian pass of 37 four-tap draws on a quarter-size target. The
 // yardstick is DeviceAxisAligned of the composite benchmark.
+#include "bench/gpu/BenchDevice.h"
 #include "platform/gpu/Assembler.h"
-#include "platform/gpu/Device.h"
-#include "platform/gpu/Direct3D.h"
 #include "platform/gpu/Kernels.h"
+#include "platform/gpu/PixelProgram.h"
 #include "platform/gpu/Surface.h"
 #include "platform/gpu/Texture.h"
-#include "platform/gpu/VertexBuffer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,52 +20,31 @@
 namespace Platform::Gpu {
 namespace {
 
-const char kRuleVertex[] = "vs.1.0\nmov oPos, v0\nmov oT0 , v1\nmov oT1 , v1\n";
-const char kRulePixel[] = "ps.1.0\ntex t0\ntex t1\nsub r1.a , c0 , t1\nadd_sat r1.a , r1 , c0\nmov r0.rgb , "
-                          "t0\n+ mov r0.a , 1-r1\n";
-const char kNoiseVertex[] = "vs.1.0\nmov oPos, v0\nmov oT0 , v1\nmov oT1 , v2\n";
-const char kNoisePixel[] = "ps.1.4\ntexcrd r0.rgb , t0.xyz\ntexld r1 , t1\nmad r1.rgb , c0 , r1_bx2 , r0\n"
-                           "sub r0.rgb , c1 , r1\nsub r2.rgb , c1 , c3\ncmp r1.rgb , r0 , r1 , r2\n"
-                           "cmp r1.rgb , r1 , r1 , c2\nphase\ntexld r0 , r1\n";
-const char kBlurVertex[] =
-    "vs.1.0\nmov oPos, v0\nadd r0, v1, c0\nmax r0, r0 , c4\nmin oT0, r0 , c5\n"
-    "add r1, v1, c1\nmax r1, r1 , c4\nmin oT1, r1 , c5\nadd r2, v1, c2\nmax r2, r2 , c4\n"
-    "min oT2, r2 , c5\nadd r3, v1, c3\nmax r3, r3 , c4\nmin oT3, r3 , c5\n";
-const char kBlurPixel[] = "ps.1.0\ntex t0\ntex t1\ntex t2\ntex t3\nmul r0 , t0 , c0\nmad r0 , t1 , c1 , r0\n"
-                          "mad r0 , t2 , c2 , r0\nmad r0 , t3 , c3 , r0\n";
-
-const std::uint32_t kOneSet[] = {0x20000000, 0x40020000, 0x40010001, 0xFFFFFFFF};
-const std::uint32_t kTwoSets[] = {0x20000000, 0x40020000, 0x40010001, 0x40010002, 0xFFFFFFFF};
-
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-std::vector<std::uint32_t> Assemble(const char* text) {
-    CBuffer* compiled = nullptr;
-    AssembleShader(text, static_cast<std::uint32_t>(std::strlen(text)), 0, nullptr, &compiled, nullptr);
-    const auto* words = static_cast<const std::uint32_t*>(compiled->GetBufferPointer());
-    std::vector<std::uint32_t> tokens(words, words + compiled->GetBufferSize() / 4);
-    compiled->Release();
-    return tokens;
-}
+// Screen corners of a quad over w x h pixels with the half-pixel shift, in strip order.
+constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
-// A device on a 1280x720 back buffer with the textures, shaders and vertex buffer of one scene.
+// A pre-transformed vertex with four coordinate sets.
+struct Vertex {
+    float x, y, z, rhw;
+    float coords[4][2];
+};
+
+constexpr std::uint32_t kVertexFormat = Fvf::XyzRhw | (4u << Fvf::TexCountShift);
+
+// A device on a 1280x720 back buffer with the textures and pixel program of one scene.
 class CShaderScene {
 public:
     CShaderScene() {
         m_Direct3D = Direct3DCreate(kSdkVersion);
-        PresentParameters parameters;
-        parameters.Windowed = true;
-        parameters.BackBufferWidth = kWidth;
-        parameters.BackBufferHeight = kHeight;
-        parameters.BackBufferFormat = Format::X8R8G8B8;
-        parameters.SwapEffect = SwapEffect::Copy;
-        m_Direct3D->CreateDevice(0, DeviceType::Hal, nullptr, Create::HardwareVertexProcessing, &parameters,
-                                 &m_Device);
+        m_Device = CreateBenchDevice(m_Direct3D, kWidth, kHeight);
         m_Device->SetRenderState(RenderState::CullMode, Cull::None);
         m_Device->SetRenderState(RenderState::AlphaBlendEnable, 1);
         m_Device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
         m_Device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        m_Device->SetVertexShader(kVertexFormat);
     }
 
     ~CShaderScene() {
@@ -75,9 +54,6 @@ public:
         }
         for (CTexture* texture : m_Textures) {
             texture->Release();
-        }
-        if (m_Buffer != nullptr) {
-            m_Buffer->Release();
         }
         m_Device->Release();
         m_Direct3D->Release();
@@ -106,22 +82,13 @@ public:
         return texture;
     }
 
-    void Shaders(const std::uint32_t* declaration, const char* vertex, const char* pixel) {
+    void Program(const char* text) {
+        CBuffer* compiled = nullptr;
+        AssembleShader(text, static_cast<std::uint32_t>(std::strlen(text)), 0, nullptr, &compiled, nullptr);
         std::uint32_t handle = 0;
-        m_Device->CreateVertexShader(declaration, Assemble(vertex).data(), &handle, 0);
-        m_Device->SetVertexShader(handle);
-        m_Device->CreatePixelShader(Assemble(pixel).data(), &handle);
+        m_Device->CreatePixelShader(static_cast<const std::uint32_t*>(compiled->GetBufferPointer()), &handle);
         m_Device->SetPixelShader(handle);
-    }
-
-    void Vertices(const std::vector<float>& vertices, std::uint32_t stride) {
-        m_Device->CreateVertexBuffer(static_cast<std::uint32_t>(vertices.size() * 4), Usage::Dynamic, 0,
-                                     Pool::Default, &m_Buffer);
-        std::uint8_t* data = nullptr;
-        m_Buffer->Lock(0, 0, &data, Lock::Discard);
-        std::memcpy(data, vertices.data(), vertices.size() * 4);
-        m_Buffer->Unlock();
-        m_Device->SetStreamSource(0, m_Buffer, stride);
+        compiled->Release();
     }
 
     // Draws into a render-target texture of the given size through a viewport of its image part.
@@ -139,14 +106,28 @@ public:
         m_Device->SetViewport(&viewport);
     }
 
-    void Draw() { m_Device->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2); }
+    // A quad over width x height pixels; coords(corner, set) gives each corner's coordinates.
+    void Draw(int width, int height, const std::function<void(int, int, float*)>& coords) {
+        Vertex quad[4];
+        for (int corner = 0; corner < 4; ++corner) {
+            Vertex& v = quad[corner];
+            v = {kCorners[corner][0] * static_cast<float>(width) - 0.5f,
+                 kCorners[corner][1] * static_cast<float>(height) - 0.5f,
+                 0,
+                 1,
+                 {}};
+            for (int set = 0; set < 4; ++set) {
+                coords(corner, set, v.coords[set]);
+            }
+        }
+        m_Device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(Vertex));
+    }
 
 private:
     CDirect3D* m_Direct3D = nullptr;
     CDevice* m_Device = nullptr;
     std::vector<CTexture*> m_Textures;
     CTexture* m_Target = nullptr;
-    CVertexBuffer* m_Buffer = nullptr;
 };
 
 std::uint32_t Scramble(std::uint32_t x) {
@@ -167,6 +148,12 @@ void Count(benchmark::State& state, std::int64_t pixels) {
     state.SetLabel(BestKernels().name);
 }
 
+// Each stage's coordinates over the image part of a picture in a 2048x1024 texture.
+void WholeImage(int corner, int, float* coords) {
+    coords[0] = kCorners[corner][0] * kWidth / 2048.0f;
+    coords[1] = kCorners[corner][1] * kHeight / 1024.0f;
+}
+
 void RuleFadeQuad(benchmark::State& state) {
     CShaderScene scene;
     CDevice& device = scene.Device();
@@ -174,20 +161,16 @@ void RuleFadeQuad(benchmark::State& state) {
     device.SetTexture(1, scene.Texture(2048, 1024, kWidth, kHeight, [](int x, int y) {
         return static_cast<std::uint32_t>((x / 5 + y / 3) & 255) << 24;
     }));
-    scene.Shaders(kOneSet, kRuleVertex, kRulePixel);
-    const float tw = 2048, th = 1024, umax = kWidth / tw, vmax = kHeight / th;
-    scene.Vertices({-1 - 1 / tw, -1 + 1 / th, 0, 0,    vmax, -1 - 1 / tw, 1 + 1 / th, 0, 0,    0,
-                    1 - 1 / tw,  -1 + 1 / th, 0, umax, vmax, 1 - 1 / tw,  1 + 1 / th, 0, umax, 0},
-                   20);
+    scene.Program(kRuleFadeProgram);
     const float progress[4] = {0.3f, 0.3f, 0.3f, 0.3f};
     device.SetPixelShaderConstant(0, progress, 1);
     for (auto _ : state) {
-        scene.Draw();
+        scene.Draw(kWidth, kHeight, WholeImage);
     }
     Count(state, kWidth * kHeight);
 }
 
-// Rows of saw-tooth ramps of random height below strength, as the horizontal noise transition writes them.
+// Rows of saw-tooth ramps of random height below strength, as the horizontal noise writes them.
 std::vector<std::uint32_t> NoiseRows(int width, int strength) {
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * 256, 0x80808080u);
     std::uint32_t seed = 7;
@@ -207,7 +190,7 @@ std::vector<std::uint32_t> NoiseRows(int width, int strength) {
                 if (skip > 0) {
                     --skip;
                 } else {
-                    texel[i++] = 0x80808080u + static_cast<std::uint32_t>(k << 16);
+                    texel[i++] = 0x80808080u + static_cast<std::uint32_t>(k * 65536);
                 }
             }
         }
@@ -227,24 +210,27 @@ void StaticNoiseQuad(benchmark::State& state) {
         device.SetTextureStageState(stage, StageState::AddressU, Address::Wrap);
         device.SetTextureStageState(stage, StageState::AddressV, Address::Wrap);
     }
-    scene.Shaders(kTwoSets, kNoiseVertex, kNoisePixel);
-    const float tw = 2048, th = 1024, umax = kWidth / tw, vmax = kHeight / th;
-    const float un = kWidth / tw, vn = kHeight / 256.0f;
-    scene.Vertices(
-        {-1 - 1 / tw, -1 + 1 / th, 0, 0,    vmax, 0,  vn, -1 - 1 / tw, 1 + 1 / th, 0, 0,    0, 0,  0,
-         1 - 1 / tw,  -1 + 1 / th, 0, umax, vmax, un, vn, 1 - 1 / tw,  1 + 1 / th, 0, umax, 0, un, 0},
-        28);
-    const float k = 100.0f / kWidth;
-    const float constants[4][4] = {{k, k, k, k}, {umax, vmax, 0, 0}, {0, 0, 0, 0}, {1 / tw, 1 / th, 0, 0}};
+    scene.Program(kStaticNoiseProgram);
+    const float tw = 2048, th = 1024, k = 100.0f / kWidth;
+    const float constants[4][4] = {
+        {k, k, k, k}, {kWidth / tw, kHeight / th, 0, 0}, {0, 0, 0, 0}, {1 / tw, 1 / th, 0, 0}};
     device.SetPixelShaderConstant(0, constants, 4);
     for (auto _ : state) {
-        scene.Draw();
+        // The noise repeats every 256 rows.
+        scene.Draw(kWidth, kHeight, [](int corner, int set, float* coords) {
+            WholeImage(corner, set, coords);
+            if (set == 1) {
+                coords[0] = kCorners[corner][0] * kWidth / 2048.0f;
+                coords[1] = kCorners[corner][1] * kHeight / 256.0f;
+            }
+        });
     }
     Count(state, kWidth * kHeight);
 }
 
-// GaussianBlurX at sigma 24 from a 320x180 image into a 320x180 target, both in 512x256 textures; stage 0
-// filters linearly when the argument is 1, as the blur transitions leave it.
+// A horizontal Gaussian pass at sigma 24 from a 320x180 image into a 320x180 target, both in 512x256
+// textures: each draw's four taps are the image moved by k texels and held inside it. Stage 0 filters
+// linearly when the argument is 1, as the blur transitions leave it.
 void GaussianPass(benchmark::State& state) {
     constexpr int kSide = 512, kTall = 256, kImageWidth = 320, kImageHeight = 180;
     CShaderScene scene;
@@ -258,11 +244,9 @@ void GaussianPass(benchmark::State& state) {
         device.SetTextureStageState(0, StageState::MinFilter, Filter::Linear);
         device.SetTextureStageState(0, StageState::MagFilter, Filter::Linear);
     }
-    scene.Shaders(kOneSet, kBlurVertex, kBlurPixel);
-    const float tw = kSide, th = kTall, umax = kImageWidth / tw, vmax = kImageHeight / th;
-    scene.Vertices({-1 - 1 / tw, -1 + 1 / th, 0, 0,    vmax, -1 - 1 / tw, 1 + 1 / th, 0, 0,    0,
-                    1 - 1 / tw,  -1 + 1 / th, 0, umax, vmax, 1 - 1 / tw,  1 + 1 / th, 0, umax, 0},
-                   20);
+    scene.Program(kGaussianProgram);
+    const float umax = kImageWidth / static_cast<float>(kSide),
+                vmax = kImageHeight / static_cast<float>(kTall);
     const double sigma = 24.0;
     const int radius = static_cast<int>(3 * sigma);
     std::vector<float> weights(static_cast<std::size_t>(radius) + 1);
@@ -275,22 +259,20 @@ void GaussianPass(benchmark::State& state) {
     for (auto _ : state) {
         draws = 0;
         for (int k0 = -radius; k0 <= radius; k0 += 4, ++draws) {
-            float vertexConstants[6][4] = {};
             float pixelConstants[4][4] = {};
             for (int tap = 0; tap < 4; ++tap) {
-                const int k = k0 + tap;
-                vertexConstants[tap][0] = static_cast<float>(k) / tw;
-                const float weight =
-                    std::abs(k) <= radius ? weights[static_cast<std::size_t>(std::abs(k))] / total : 0;
-                std::fill(pixelConstants[tap], pixelConstants[tap] + 4, weight);
+                const int k = std::abs(k0 + tap);
+                std::fill(pixelConstants[tap], pixelConstants[tap] + 4,
+                          k <= radius ? weights[static_cast<std::size_t>(k)] / total : 0);
             }
-            vertexConstants[5][0] = umax;
-            vertexConstants[5][1] = vmax;
-            device.SetVertexShaderConstant(0, vertexConstants, 6);
             device.SetPixelShaderConstant(0, pixelConstants, 4);
             device.SetRenderState(RenderState::SrcBlend, Blend::One);
             device.SetRenderState(RenderState::DestBlend, k0 == -radius ? Blend::Zero : Blend::One);
-            scene.Draw();
+            scene.Draw(kImageWidth, kImageHeight, [&](int corner, int set, float* coords) {
+                coords[0] =
+                    std::clamp(kCorners[corner][0] * umax + static_cast<float>(k0 + set) / kSide, 0.0f, umax);
+                coords[1] = kCorners[corner][1] * vmax;
+            });
         }
     }
     state.counters["draws"] = draws;

@@ -4,6 +4,7 @@
 #include "platform/gpu/Caps.h"
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Pipeline.h"
+#include "platform/gpu/PixelProgram.h"
 #include "platform/gpu/Resource.h"
 #include "platform/gpu/Structs.h"
 #include "platform/gpu/Unknown.h"
@@ -162,7 +163,7 @@ private:
     std::uint32_t m_VertexShader = 0;
     std::uint32_t m_PixelShader = 0;
     std::map<std::uint32_t, std::unique_ptr<VertexShader>> m_VertexShaders;
-    std::map<std::uint32_t, std::unique_ptr<ShaderProgram>> m_PixelShaders;
+    std::map<std::uint32_t, std::unique_ptr<CPixelProgram>> m_PixelShaders;
     std::uint32_t m_NextHandle = 1;
     Vector4 m_VertexConstants[kVertexShaderConstants] = {};
     Vector4 m_PixelConstants[kPixelShaderConstants] = {};

@@ -196,13 +196,13 @@ HResult CDevice::CreatePixelShader(const std::uint32_t* function, std::uint32_t*
     if (function == nullptr || handle == nullptr) {
         return Result::InvalidCall;
     }
-    auto program = std::make_unique<ShaderProgram>();
-    if (!DecodeShader(function, program.get()) || !program->pixel ||
-        Version(*program) > m_Direct3D->_Profile().caps.PixelShaderVersion) {
+    ShaderProgram program;
+    if (!DecodeShader(function, &program) || !program.pixel ||
+        Version(program) > m_Direct3D->_Profile().caps.PixelShaderVersion) {
         return Result::InvalidCall;
     }
     *handle = (m_NextHandle++ << 1) | 1;
-    m_PixelShaders[*handle] = std::move(program);
+    m_PixelShaders[*handle] = std::make_unique<CPixelProgram>(std::move(program));
     return Result::Ok;
 }
 

@@ -1,6 +1,8 @@
 // Row kernels in plain C++, and the choice of the fastest set at run time.
 #include "platform/gpu/Kernels.h"
 
+#include "platform/gpu/ShaderKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,7 +31,7 @@ int Nearest(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-std::uint32_t Texel(const BilinearSource& source, int x, int y) {
+std::uint32_t Texel(const TexelSource& source, int x, int y) {
     std::uint32_t v;
     std::memcpy(&v, source.bits + y * source.pitch + x * 4, 4);
     return source.opaque ? v | 0xFF000000u : v;
@@ -39,7 +41,7 @@ int Wrap(int i, int size, bool wrap) {
     return wrap ? (i & (size - 1)) : std::clamp(i, 0, size - 1);
 }
 
-void BilinearScalar(const BilinearSource& source, const float* s, const float* t, int count,
+void BilinearScalar(const TexelSource& source, const float* s, const float* t, int count,
                     std::uint32_t* argb) {
     for (int i = 0; i < count; ++i) {
         const int si = Nearest(HoldCoordinate(s[i]) * 256.0f - 128.0f);
@@ -50,6 +52,24 @@ void BilinearScalar(const BilinearSource& source, const float* s, const float* t
                   y1 = Wrap((ti >> 8) + 1, source.height, source.wrapV);
         argb[i] = BilinearMix(Texel(source, x0, y0), Texel(source, x1, y0), Texel(source, x0, y1),
                               Texel(source, x1, y1), si & 255, ti & 255);
+    }
+}
+
+void PointScalar(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+    auto floorHeld = [](float v) {
+        return static_cast<int>(
+            std::floor(v == v ? std::clamp(v, -kCoordinateLimit, kCoordinateLimit) : 0.0f));
+    };
+    for (int i = 0; i < count; ++i) {
+        argb[i] = Texel(source, Wrap(floorHeld(s[i]), source.width, source.wrapU),
+                        Wrap(floorHeld(t[i]), source.height, source.wrapV));
+    }
+}
+
+void RampScalar(float* out, float start, float step, int count, const float* factor) {
+    for (int i = 0; i < count; ++i) {
+        const float v = start + static_cast<float>(i) * step;
+        out[i] = factor != nullptr ? v * factor[i] : v;
     }
 }
 
@@ -69,7 +89,13 @@ int KernelBlendPair(std::uint32_t srcBlend, std::uint32_t destBlend, std::uint32
 }
 
 const Kernels& ScalarKernels() {
-    static const Kernels kernels{"scalar", MakeBlendRowTable<ScalarBlend>(), ModulateScalar, BilinearScalar};
+    static const Kernels kernels{"scalar",
+                                 MakeBlendRowTable<ScalarBlend>(),
+                                 ModulateScalar,
+                                 BilinearScalar,
+                                 PointScalar,
+                                 RampScalar,
+                                 &ScalarShaderKernels()};
     return kernels;
 }
 

@@ -13,6 +13,8 @@
 
 namespace Platform::Gpu {
 
+struct ShaderKernels;
+
 // x / 255 rounded to nearest, exact for 0 <= x <= 255 x 255.
 inline std::uint32_t Div255(std::uint32_t x) {
     return (x + 128 + ((x + 128) >> 8)) >> 8;
@@ -50,9 +52,9 @@ inline float HoldCoordinate(float v) {
     return v > -kCoordinateLimit ? (v < kCoordinateLimit ? v : kCoordinateLimit) : -kCoordinateLimit;
 }
 
-// A 32-bit texture read with bilinear filtering, each axis clamped to its edge or repeated (a size that
-// is a power of two).
-struct BilinearSource {
+// A 32-bit texture read by the row kernels, each axis clamped to its edge or repeated (a size that is a
+// power of two).
+struct TexelSource {
     const std::uint8_t* bits;
     int pitch;
     int width;
@@ -69,10 +71,8 @@ struct BlendPair {
     std::uint32_t destination;
 };
 inline constexpr BlendPair kKernelBlendPairs[] = {
-    {Blend::SrcAlpha, Blend::InvSrcAlpha},
-    {Blend::SrcColor, Blend::One},
-    {Blend::SrcAlpha, Blend::Zero},
-    {Blend::InvDestColor, Blend::Zero},
+    {Blend::SrcAlpha, Blend::InvSrcAlpha}, {Blend::SrcColor, Blend::One}, {Blend::SrcAlpha, Blend::Zero},
+    {Blend::InvDestColor, Blend::Zero},    {Blend::One, Blend::Zero},     {Blend::One, Blend::One},
 };
 inline constexpr std::size_t kKernelBlendPairCount = std::size(kKernelBlendPairs);
 
@@ -112,8 +112,15 @@ struct Kernels {
     // destination = ModulateArgb(source, color).
     void (*modulate)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color);
     // s, t in texels; texel (i, j) weighted by its distance from s - 0.5, t - 0.5 in 1/256 (rounded to even).
-    void (*bilinear)(const BilinearSource& source, const float* s, const float* t, int count,
+    void (*bilinear)(const TexelSource& source, const float* s, const float* t, int count,
                      std::uint32_t* argb);
+    // s, t in texels; the texel at floor(s), floor(t), the coordinates held inside kCoordinateLimit and
+    // not-a-number read as 0.
+    void (*point)(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb);
+    // out[i] = start + i x step, times factor[i] when factor is not null.
+    void (*ramp)(float* out, float start, float step, int count, const float* factor);
+    // The kernels of pixel programs, in the same instructions.
+    const ShaderKernels* shader;
 };
 
 const Kernels& ScalarKernels();

@@ -2,6 +2,8 @@
 // reports AVX2.
 #include "platform/gpu/Kernels.h"
 
+#include "platform/gpu/ShaderKernels.h"
+
 #include <immintrin.h>
 
 // Only the kernels below use AVX2: the shared inline helpers above keep the base instructions, so the copy
@@ -57,6 +59,11 @@ inline __m256i Factor16(__m256i s, __m256i d) {
 // Channels above 255 are left to the pack, which saturates them.
 template <BlendPair Pair>
 inline __m256i Blend16(__m256i d, __m256i s) {
+    if constexpr (Pair.source == Blend::One && Pair.destination == Blend::Zero) {
+        return s;
+    } else if constexpr (Pair.source == Blend::One && Pair.destination == Blend::One) {
+        return _mm256_add_epi16(d, s);
+    }
     const __m256i source = _mm256_mullo_epi16(s, Factor16<Pair.source>(s, d));
     if constexpr (Pair.destination == Blend::Zero) {
         return Div255x16(source);
@@ -157,7 +164,7 @@ inline __m256i Mix(__m256i widened, __m256i weights) {
 
 // Clamped across: each pixel's two texels of a row are side by side, so one 8-byte read fetches both. A
 // pair is held inside the row; a tap beyond an edge puts all its weight on the edge texel.
-void BilinearClampedAcross(const BilinearSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
     const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256);
     const __m256i lastPair = _mm256_set1_epi32(source.width - 2),
                   lastRow = _mm256_set1_epi32(source.height - 1);
@@ -209,7 +216,32 @@ void BilinearClampedAcross(const BilinearSource& source, __m256i si, __m256i ti,
                         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
 }
 
-void Bilinear(const BilinearSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+// The first n (1 .. 8) coordinates from p, the rest 0.
+inline __m256 LoadPart(const float* p, int n) {
+    if (n == 8) {
+        return _mm256_loadu_ps(p);
+    }
+    alignas(32) float part[8] = {};
+    for (int k = 0; k < n; ++k) {
+        part[k] = p[k];
+    }
+    return _mm256_load_ps(part);
+}
+
+// The first n (1 .. 8) pixels to p.
+inline void StorePart(std::uint32_t* p, int n, __m256i pixels) {
+    if (n == 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pixels);
+        return;
+    }
+    alignas(32) std::uint32_t part[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(part), pixels);
+    for (int k = 0; k < n; ++k) {
+        p[k] = part[k];
+    }
+}
+
+void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
     const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
@@ -220,19 +252,7 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
     const int* base = reinterpret_cast<const int*>(source.bits);
     for (int i = 0; i < count; i += 8) {
         const int n = count - i < 8 ? count - i : 8;
-        __m256 sv, tv;
-        if (n == 8) {
-            sv = _mm256_loadu_ps(s + i);
-            tv = _mm256_loadu_ps(t + i);
-        } else {
-            alignas(32) float sp[8] = {}, tp[8] = {};
-            for (int k = 0; k < n; ++k) {
-                sp[k] = s[i + k];
-                tp[k] = t[i + k];
-            }
-            sv = _mm256_load_ps(sp);
-            tv = _mm256_load_ps(tp);
-        }
+        const __m256 sv = LoadPart(s + i, n), tv = LoadPart(t + i, n);
         const __m256i si = _mm256_cvtps_epi32(
             _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(sv, low), high), scale), half));
         const __m256i ti = _mm256_cvtps_epi32(
@@ -277,15 +297,57 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
         }
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]),
                                                    _mm256_packs_epi32(pixel[2], pixel[3]));
-        if (n == 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), packed);
-        } else {
-            alignas(32) std::uint32_t out[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(out), packed);
-            for (int k = 0; k < n; ++k) {
-                argb[i + k] = out[k];
-            }
-        }
+        StorePart(argb + i, n, packed);
+    }
+}
+
+// Eight coordinates held inside the limit (not-a-number as 0) and rounded down.
+inline __m256i FloorHeld(__m256 v) {
+    v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
+    return _mm256_cvttps_epi32(_mm256_floor_ps(v));
+}
+
+// Eight texels at addressed x, y: one read when they lie side by side in one row, else a gather.
+inline __m256i FetchTexels(const TexelSource& source, __m256i x, __m256i y) {
+    const __m256i x0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+    const __m256i along = _mm256_add_epi32(x0, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(x, along), _mm256_cmpeq_epi32(y, y0));
+    if (_mm256_movemask_epi8(same) == -1) {
+        const std::uint8_t* at =
+            source.bits + _mm256_cvtsi256_si32(y0) * source.pitch + _mm256_cvtsi256_si32(x0) * 4;
+        _mm_prefetch(reinterpret_cast<const char*>(at) + 1024, _MM_HINT_T0);
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    }
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(source.pitch / 4)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source.bits), index, 4);
+}
+
+void Point(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    for (int i = 0; i < count; i += 8) {
+        const int n = count - i < 8 ? count - i : 8;
+        const __m256 sv = LoadPart(s + i, n), tv = LoadPart(t + i, n);
+        const __m256i x = Address(FloorHeld(sv), width, source.wrapU);
+        const __m256i y = Address(FloorHeld(tv), height, source.wrapV);
+        const __m256i texels = _mm256_or_si256(FetchTexels(source, x, y), alpha);
+        StorePart(argb + i, n, texels);
+    }
+}
+
+void Ramp(float* out, float start, float step, int count, const float* factor) {
+    const __m256 first = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 index = _mm256_add_ps(first, _mm256_set1_ps(static_cast<float>(i)));
+        const __m256 v = _mm256_add_ps(_mm256_set1_ps(start), _mm256_mul_ps(index, _mm256_set1_ps(step)));
+        _mm256_storeu_ps(out + i, factor != nullptr ? _mm256_mul_ps(v, _mm256_loadu_ps(factor + i)) : v);
+    }
+    for (; i < count; ++i) {
+        const float v = start + static_cast<float>(i) * step;
+        out[i] = factor != nullptr ? v * factor[i] : v;
     }
 }
 
@@ -301,7 +363,8 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
 namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
-    static const Kernels kernels{"avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear};
+    static const Kernels kernels{
+        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear, Point, Ramp, &Avx2ShaderKernels()};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -1,7 +1,11 @@
 // Row kernels with SSE2: two pixels per register in 16-bit channels.
 #include "platform/gpu/Kernels.h"
 
+#include "platform/gpu/ShaderKernels.h"
+
 #include <emmintrin.h>
+
+#include <algorithm>
 
 namespace Platform::Gpu {
 namespace {
@@ -47,6 +51,11 @@ inline __m128i Factor8(__m128i s, __m128i d) {
 // Channels above 255 are left to the pack, which saturates them.
 template <BlendPair Pair>
 inline __m128i Blend8(__m128i d, __m128i s) {
+    if constexpr (Pair.source == Blend::One && Pair.destination == Blend::Zero) {
+        return s;
+    } else if constexpr (Pair.source == Blend::One && Pair.destination == Blend::One) {
+        return _mm_add_epi16(d, s);
+    }
     const __m128i source = _mm_mullo_epi16(s, Factor8<Pair.source>(s, d));
     if constexpr (Pair.destination == Blend::Zero) {
         return Div255x8(source);
@@ -136,26 +145,24 @@ inline int Wrap(int i, int size, bool wrap) {
     return wrap ? (i & (size - 1)) : (i < 0 ? 0 : (i >= size ? size - 1 : i));
 }
 
-void Bilinear(const BilinearSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+// The first n (1 .. 4) coordinates from p, the rest 0.
+inline __m128 LoadPart(const float* p, int n) {
+    if (n == 4) {
+        return _mm_loadu_ps(p);
+    }
+    alignas(16) float part[4] = {};
+    std::copy(p, p + n, part);
+    return _mm_load_ps(part);
+}
+
+void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     const __m128 low = _mm_set1_ps(-kCoordinateLimit), high = _mm_set1_ps(kCoordinateLimit);
     const __m128 scale = _mm_set1_ps(256.0f), half = _mm_set1_ps(128.0f);
     const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
     alignas(16) std::int32_t si[4], ti[4];
     for (int i = 0; i < count; i += 4) {
         const int n = count - i < 4 ? count - i : 4;
-        __m128 sv, tv;
-        if (n == 4) {
-            sv = _mm_loadu_ps(s + i);
-            tv = _mm_loadu_ps(t + i);
-        } else {
-            alignas(16) float sp[4] = {}, tp[4] = {};
-            for (int k = 0; k < n; ++k) {
-                sp[k] = s[i + k];
-                tp[k] = t[i + k];
-            }
-            sv = _mm_load_ps(sp);
-            tv = _mm_load_ps(tp);
-        }
+        __m128 sv = LoadPart(s + i, n), tv = LoadPart(t + i, n);
         sv = _mm_sub_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(sv, low), high), scale), half);
         tv = _mm_sub_ps(_mm_mul_ps(_mm_min_ps(_mm_max_ps(tv, low), high), scale), half);
         _mm_store_si128(reinterpret_cast<__m128i*>(si), _mm_cvtps_epi32(sv));
@@ -176,19 +183,55 @@ void Bilinear(const BilinearSource& source, const float* s, const float* t, int 
         if (n == 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + i), packed);
         } else {
-            alignas(16) std::uint32_t out[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(out), packed);
-            for (int k = 0; k < n; ++k) {
-                argb[i + k] = out[k];
-            }
+            alignas(16) std::uint32_t part[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(part), packed);
+            std::copy(part, part + n, argb + i);
         }
+    }
+}
+
+// Four coordinates held inside the limit (not-a-number as 0) and rounded down.
+inline __m128i FloorHeld(__m128 v) {
+    v = _mm_and_ps(v, _mm_cmpord_ps(v, v));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-kCoordinateLimit)), _mm_set1_ps(kCoordinateLimit));
+    const __m128i truncated = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
+}
+
+void Point(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+    const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
+    alignas(16) std::int32_t xi[4], yi[4];
+    for (int i = 0; i < count; i += 4) {
+        const int n = count - i < 4 ? count - i : 4;
+        _mm_store_si128(reinterpret_cast<__m128i*>(xi), FloorHeld(LoadPart(s + i, n)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(yi), FloorHeld(LoadPart(t + i, n)));
+        for (int k = 0; k < n; ++k) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                source.bits + Wrap(yi[k], source.height, source.wrapV) * source.pitch);
+            argb[i + k] = row[Wrap(xi[k], source.width, source.wrapU)] | alpha;
+        }
+    }
+}
+
+void Ramp(float* out, float start, float step, int count, const float* factor) {
+    const __m128 first = _mm_set_ps(3, 2, 1, 0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128 index = _mm_add_ps(first, _mm_set1_ps(static_cast<float>(i)));
+        const __m128 v = _mm_add_ps(_mm_set1_ps(start), _mm_mul_ps(index, _mm_set1_ps(step)));
+        _mm_storeu_ps(out + i, factor != nullptr ? _mm_mul_ps(v, _mm_loadu_ps(factor + i)) : v);
+    }
+    for (; i < count; ++i) {
+        const float v = start + static_cast<float>(i) * step;
+        out[i] = factor != nullptr ? v * factor[i] : v;
     }
 }
 
 } // namespace
 
 const Kernels* Sse2Kernels() {
-    static const Kernels kernels{"sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear};
+    static const Kernels kernels{
+        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear, Point, Ramp, &Sse2ShaderKernels()};
     return &kernels;
 }
 

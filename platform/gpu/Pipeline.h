@@ -15,6 +15,7 @@
 namespace Platform::Gpu {
 
 struct Kernels;
+class CPixelProgram;
 
 using Vector4 = std::array<float, 4>;
 
@@ -47,7 +48,7 @@ struct DrawState {
     const Matrix* projection = nullptr;
     std::uint32_t fvf = 0; // used when vertexShader is null
     const VertexShader* vertexShader = nullptr;
-    const ShaderProgram* pixelShader = nullptr;
+    const CPixelProgram* pixelShader = nullptr;
     const Vector4* vertexConstants = nullptr; // [kVertexShaderConstants]
     const Vector4* pixelConstants = nullptr;  // [kPixelShaderConstants]
     const Kernels* kernels = nullptr;         // null: every pixel through the general path

@@ -4,6 +4,7 @@
 #include "platform/gpu/Constants.h"
 #include "platform/gpu/Format.h"
 #include "platform/gpu/Kernels.h"
+#include "platform/gpu/ShaderKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,17 @@ std::uint32_t Bilinear(const Sampler& sampler, float s, float t) {
                        Fetch(sampler, x1, y1), fx, fy);
 }
 
+TexelSource TexelSourceOf(const Sampler& sampler) {
+    const PixelRect& tex = *sampler.texture;
+    return {tex.bits,
+            tex.pitch,
+            tex.width,
+            tex.height,
+            sampler.addressU == Address::Wrap,
+            sampler.addressV == Address::Wrap,
+            tex.format == Format::X8R8G8B8};
+}
+
 } // namespace
 
 void SampleRow(const Sampler& sampler, const float* s, const float* t, int count, std::uint32_t* argb) {
@@ -90,14 +102,7 @@ void SampleRow(const Sampler& sampler, const float* s, const float* t, int count
     };
     if (sampler.linear && wide && simple(sampler.addressU, tex.width) &&
         simple(sampler.addressV, tex.height)) {
-        const BilinearSource source{tex.bits,
-                                    tex.pitch,
-                                    tex.width,
-                                    tex.height,
-                                    sampler.addressU == Address::Wrap,
-                                    sampler.addressV == Address::Wrap,
-                                    tex.format == Format::X8R8G8B8};
-        BestKernels().bilinear(source, s, t, count, argb);
+        BestKernels().bilinear(TexelSourceOf(sampler), s, t, count, argb);
         return;
     }
     if (sampler.linear) {
@@ -106,10 +111,27 @@ void SampleRow(const Sampler& sampler, const float* s, const float* t, int count
         }
         return;
     }
+    if (wide && simple(sampler.addressU, tex.width) && simple(sampler.addressV, tex.height)) {
+        BestKernels().point(TexelSourceOf(sampler), s, t, count, argb);
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int x = AddressTexel(FloorToInt(s[i]), tex.width, sampler.addressU);
         const int y = AddressTexel(FloorToInt(t[i]), tex.height, sampler.addressV);
         argb[i] = Fetch(sampler, x, y);
+    }
+}
+
+void SampleRowAt(const Sampler& sampler, const float* u, const float* v, int count, std::uint32_t* argb) {
+    constexpr int kChunk = 64;
+    const float width = sampler.texture != nullptr ? static_cast<float>(sampler.texture->width) : 1.0f;
+    const float height = sampler.texture != nullptr ? static_cast<float>(sampler.texture->height) : 1.0f;
+    for (int done = 0; done < count; done += kChunk) {
+        const int n = std::min(kChunk, count - done);
+        float s[kChunk], t[kChunk];
+        BestKernels().shader->scale(s, u + done, width, n);
+        BestKernels().shader->scale(t, v + done, height, n);
+        SampleRow(sampler, s, t, n, argb + done);
     }
 }
 

@@ -18,4 +18,7 @@ struct Sampler {
 // s and t in texels (u x width, v x height); texel centres at i + 0.5.
 void SampleRow(const Sampler& sampler, const float* s, const float* t, int count, std::uint32_t* argb);
 
+// u, v in texture units (0 .. 1 across the texture): each scaled to texels, then read as SampleRow reads.
+void SampleRowAt(const Sampler& sampler, const float* u, const float* v, int count, std::uint32_t* argb);
+
 } // namespace Platform::Gpu

@@ -31,7 +31,4 @@ struct PixelInputs {
 void RunPixelShader(const ShaderProgram& program, const Vector4* constants, const Sampler* samplers,
                     const PixelInputs& inputs, std::uint32_t* argb);
 
-// The texture coordinate sets a pixel program reads, bit per set.
-std::uint32_t PixelShaderTexCoordSets(const ShaderProgram& program);
-
 } // namespace Platform::Gpu

@@ -3,9 +3,8 @@
 
 #include "platform/gpu/Format.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -54,21 +53,6 @@ bool IsSupportedOp(std::uint32_t op) {
 bool IsSupportedArg(std::uint32_t arg) {
     return (arg & TextureArg::SelectMask) <= TextureArg::Specular &&
            (arg & ~(TextureArg::SelectMask | TextureArg::Complement | TextureArg::AlphaReplicate)) == 0;
-}
-
-// out[i] = (start + i x step), times factor[i] when given. Four at a time: the shading spends its time here.
-void Ramp(float* out, float start, float step, int count, const float* factor) {
-    const __m128 first = _mm_set_ps(3, 2, 1, 0);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128 index = _mm_add_ps(first, _mm_set1_ps(static_cast<float>(i)));
-        const __m128 v = _mm_add_ps(_mm_set1_ps(start), _mm_mul_ps(index, _mm_set1_ps(step)));
-        _mm_storeu_ps(out + i, factor != nullptr ? _mm_mul_ps(v, _mm_loadu_ps(factor + i)) : v);
-    }
-    for (; i < count; ++i) {
-        const float v = start + static_cast<float>(i) * step;
-        out[i] = factor != nullptr ? v * factor[i] : v;
-    }
 }
 
 bool ReadsTexture(std::uint32_t arg) {
@@ -251,12 +235,12 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
         }
     }
     if (state.pixelShader != nullptr) {
-        m_Used |= AttributeBits(kAttributeSpecular, 4);
-        m_TexCoordSets = PixelShaderTexCoordSets(*state.pixelShader);
+        m_Used = state.pixelShader->Attributes();
+        state.pixelShader->Bind(state.pixelConstants, &m_PixelDraw);
     }
     for (int set = 0; set < 8; ++set) {
         if ((m_TexCoordSets & (1u << set)) != 0) {
-            m_Used |= AttributeBits(kAttributeTexCoord + 4 * set, state.pixelShader != nullptr ? 4 : 2);
+            m_Used |= AttributeBits(kAttributeTexCoord + 4 * set, 2);
         }
     }
 
@@ -329,6 +313,9 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         const double footprint = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
         const std::uint32_t filter = footprint > 1.001 ? stage.minFilter : stage.magFilter;
         stage.sampler.linear = filter == Filter::Linear;
+    }
+    for (std::uint32_t s = 0; s < kStageCount; ++s) {
+        m_Samplers[s] = m_Stages[s].sampler;
     }
     m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Stages[0].sampler.linear;
@@ -428,37 +415,56 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
     std::uint32_t argb[kMaxSpan];
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
-        _Shade(setup, y, x, count, argb);
+        if (m_State->pixelShader != nullptr) {
+            _ShadeProgram(setup, y, x, count, argb);
+        } else {
+            _Shade(setup, y, x, count, argb);
+        }
         _Output(y, x, count, argb);
     }
 }
 
-void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
+void CSpanShader::_Perspective(const TriangleSetup& setup, int y, int x0, int count) {
     if (setup.perspective) {
-        Ramp(m_Rhw, static_cast<float>(setup.rhw.At(x0, y)), static_cast<float>(setup.rhw.dx), count,
-             nullptr);
+        BestKernels().ramp(m_Rhw, static_cast<float>(setup.rhw.At(x0, y)), static_cast<float>(setup.rhw.dx),
+                           count, nullptr);
         for (int i = 0; i < count; ++i) {
             m_Rhw[i] = 1.0f / m_Rhw[i];
         }
     }
+}
+
+void CSpanShader::_ShadeProgram(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
+    const Kernels& kernels = BestKernels();
+    _Perspective(setup, y, x0, count);
+    m_Inputs.count = count;
+    for (std::uint64_t used = m_Used; used != 0; used &= used - 1) {
+        const int k = std::countr_zero(used);
+        float* row = k < kAttributeTexCoord ? m_Inputs.colors[k / 4][k % 4]
+                                            : m_Inputs.texCoords[(k - kAttributeTexCoord) / 4][k % 4];
+        const Plane& plane = setup.attributes[k];
+        kernels.ramp(row, static_cast<float>(plane.At(x0, y)), static_cast<float>(plane.dx), count,
+                     setup.perspective ? m_Rhw : nullptr);
+        // A triangle of one diffuse colour gives every pixel the colour of its first.
+        if (k < kAttributeSpecular && m_ConstantDiffuse) {
+            std::fill(row, row + count, row[0]);
+        }
+    }
+    m_State->pixelShader->Run(m_PixelDraw, m_Samplers, m_Inputs, m_Kernels, argb);
+}
+
+void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
+    const Kernels& kernels = BestKernels();
+    _Perspective(setup, y, x0, count);
     // An attribute across the span, times scale (texel coordinates are scaled by the texture's size).
     auto attribute = [&](int k, float* out, double scale = 1.0) {
         const Plane& plane = setup.attributes[k];
         const float a0 = static_cast<float>(plane.At(x0, y) * scale);
         const float da = static_cast<float>(plane.dx * scale);
-        Ramp(out, a0, da, count, setup.perspective ? m_Rhw : nullptr);
+        kernels.ramp(out, a0, da, count, setup.perspective ? m_Rhw : nullptr);
     };
-    m_Inputs.count = count;
-    for (int set = 0; set < 8 && m_State->pixelShader != nullptr; ++set) {
-        if ((m_TexCoordSets & (1u << set)) == 0) {
-            continue;
-        }
-        for (int c = 0; c < 4; ++c) {
-            attribute(kAttributeTexCoord + 4 * set + c, m_Inputs.texCoords[set][c]);
-        }
-    }
     const bool specular = (m_Used & AttributeBits(kAttributeSpecular, 4)) != 0;
-    if (!m_ConstantDiffuse || m_State->pixelShader != nullptr) {
+    if (!m_ConstantDiffuse) {
         for (int c = 0; c < 4; ++c) {
             attribute(kAttributeDiffuse + c, m_Inputs.colors[0][c]);
         }
@@ -467,19 +473,6 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
         for (int c = 0; c < 4; ++c) {
             attribute(kAttributeSpecular + c, m_Inputs.colors[1][c]);
         }
-    }
-    if (m_State->pixelShader != nullptr) {
-        if (m_ConstantDiffuse) {
-            for (int c = 0; c < 4; ++c) {
-                std::fill(m_Inputs.colors[0][c], m_Inputs.colors[0][c] + count, m_Inputs.colors[0][c][0]);
-            }
-        }
-        Sampler samplers[kStageCount];
-        for (std::uint32_t s = 0; s < kStageCount; ++s) {
-            samplers[s] = m_Stages[s].sampler;
-        }
-        RunPixelShader(*m_State->pixelShader, m_State->pixelConstants, samplers, m_Inputs, argb);
-        return;
     }
     for (int i = 0; i < count && !(m_ModulateOnly && m_ConstantDiffuse); ++i) {
         m_DiffuseRow[i] = m_ConstantDiffuse ? m_Diffuse

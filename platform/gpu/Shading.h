@@ -3,6 +3,7 @@
 
 #include "platform/gpu/Kernels.h"
 #include "platform/gpu/Pipeline.h"
+#include "platform/gpu/PixelProgram.h"
 #include "platform/gpu/Raster.h"
 #include "platform/gpu/Sampler.h"
 #include "platform/gpu/ShaderVm.h"
@@ -33,7 +34,11 @@ private:
     void _ConstantSpan(int y, int x0, int x1);
     // count source pixels modulated by color into the target through the kernels.
     void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
+    // The perspective divisor of the span's pixels, when the triangle has perspective.
+    void _Perspective(const TriangleSetup& setup, int y, int x0, int count);
     void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
+    // The same through the pixel program.
+    void _ShadeProgram(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
     void _Combine(int count, std::uint32_t* argb);
     void _Output(int y, int x0, int count, const std::uint32_t* argb);
 
@@ -64,6 +69,8 @@ private:
 
     float m_Rhw[kMaxSpan];
     PixelInputs m_Inputs;
+    PixelDraw m_PixelDraw;
+    Sampler m_Samplers[kStageCount]; // the stages' samplers, as the triangle filters
     std::uint32_t m_DiffuseRow[kMaxSpan];
     std::uint32_t m_SpecularRow[kMaxSpan];
     std::uint32_t m_TextureRows[kStageCount][kMaxSpan];

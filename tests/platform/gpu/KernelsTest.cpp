@@ -22,7 +22,8 @@ TEST(Kernels, BlendPairsOutsideTheTableOrNotAddingHaveNoKernel) {
     EXPECT_EQ(KernelBlendPair(Blend::BothSrcAlpha, Blend::Zero, BlendOp::Add), 0);
     EXPECT_EQ(KernelBlendPair(Blend::InvDestColor, Blend::Zero, BlendOp::Add), 3);
     EXPECT_EQ(KernelBlendPair(Blend::SrcColor, Blend::One, BlendOp::Subtract), -1);
-    EXPECT_EQ(KernelBlendPair(Blend::One, Blend::One, BlendOp::Add), -1);
+    EXPECT_EQ(KernelBlendPair(Blend::One, Blend::One, BlendOp::Add), 5);
+    EXPECT_EQ(KernelBlendPair(Blend::One, Blend::InvSrcAlpha, BlendOp::Add), -1);
     EXPECT_EQ(KernelBlendPair(Blend::BothInvSrcAlpha, Blend::Zero, BlendOp::Add), -1);
 }
 
@@ -70,39 +71,106 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
     EXPECT_NE(BestKernels().name, nullptr);
 }
 
-TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAtEdgesAndBeyond) {
-    std::mt19937 random(11);
-    std::vector<std::uint32_t> texels(16 * 8);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
+// Texels of a 16 x 8 texture, and coordinates across it and beyond it on every side.
+struct Reads {
+    explicit Reads(std::uint32_t seed) : random(seed), texels(16 * 8), s(67), t(67) {
+        for (std::uint32_t& texel : texels) {
+            texel = random();
+        }
+        std::uniform_real_distribution<float> across(-20.0f, 36.0f);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            s[i] = across(random);
+            t[i] = across(random) / 2;
+        }
+        s[0] = std::numeric_limits<float>::quiet_NaN();
+        t[1] = std::numeric_limits<float>::infinity();
     }
-    std::uniform_real_distribution<float> across(-20.0f, 36.0f);
-    std::vector<float> s(67), t(67);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        s[i] = across(random);
-        t[i] = across(random) / 2;
-    }
-    s[0] = std::numeric_limits<float>::quiet_NaN();
-    t[1] = std::numeric_limits<float>::infinity();
-    s[2] = 8.5f; // a texel centre: that texel alone
-    t[2] = 3.5f;
-    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
-    for (bool wrap : {false, true}) {
-        for (bool opaque : {false, true}) {
-            const BilinearSource source{
-                reinterpret_cast<const std::uint8_t*>(texels.data()), 16 * 4, 16, 8, wrap, !wrap, opaque};
-            std::vector<std::uint32_t> expected(s.size()), actual(s.size());
-            ScalarKernels().bilinear(source, s.data(), t.data(), static_cast<int>(s.size()), expected.data());
-            EXPECT_EQ(expected[2], texels[3 * 16 + 8] | (opaque ? 0xFF000000u : 0u));
-            for (const Kernels* set : sets) {
-                if (set == nullptr) {
-                    continue;
+
+    using Kernel = void (*Kernels::*)(const TexelSource&, const float*, const float*, int, std::uint32_t*);
+
+    // The reads of each vector set against the plain one's, for both address modes and alpha rules;
+    // check sees the plain reads.
+    template <typename Check>
+    void Compare(Kernel kernel, Check check) {
+        const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+        for (bool wrap : {false, true}) {
+            for (bool opaque : {false, true}) {
+                const TexelSource source{
+                    reinterpret_cast<const std::uint8_t*>(texels.data()), 16 * 4, 16, 8, wrap, !wrap, opaque};
+                std::vector<std::uint32_t> expected(s.size()), actual(s.size());
+                (ScalarKernels().*kernel)(source, s.data(), t.data(), static_cast<int>(s.size()),
+                                          expected.data());
+                check(expected, wrap, opaque ? 0xFF000000u : 0u);
+                for (const Kernels* set : sets) {
+                    if (set == nullptr) {
+                        continue;
+                    }
+                    for (int count : {1, 5, 67}) {
+                        std::fill(actual.begin(), actual.end(), 0u);
+                        (set->*kernel)(source, s.data(), t.data(), count, actual.data());
+                        EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + count, expected.begin()))
+                            << set->name << " " << count << " wrap " << wrap;
+                    }
                 }
-                for (int count : {1, 5, 67}) {
-                    std::fill(actual.begin(), actual.end(), 0u);
-                    set->bilinear(source, s.data(), t.data(), count, actual.data());
-                    EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + count, expected.begin()))
-                        << set->name << " " << count << " wrap " << wrap;
+            }
+        }
+    }
+
+    std::mt19937 random;
+    std::vector<std::uint32_t> texels;
+    std::vector<float> s, t;
+};
+
+TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAtEdgesAndBeyond) {
+    Reads reads(11);
+    reads.s[2] = 8.5f; // a texel centre: that texel alone
+    reads.t[2] = 3.5f;
+    reads.Compare(&Kernels::bilinear,
+                  [&](const std::vector<std::uint32_t>& expected, bool, std::uint32_t alpha) {
+                      EXPECT_EQ(expected[2], reads.texels[3 * 16 + 8] | alpha);
+                  });
+}
+
+TEST(Kernels, VectorPointReadsMatchThePlainOnesAtEdgesAndBeyond) {
+    Reads reads(13);
+    // A run of texels side by side in one row, as an aligned quad reads them.
+    for (std::size_t i = 24; i < 40; ++i) {
+        reads.s[i] = static_cast<float>(i - 24) + 0.25f;
+        reads.t[i] = 5.5f;
+    }
+    reads.t[0] = 2.5f;
+    reads.s[2] = -0.5f; // the last column wrapped, the first clamped
+    reads.t[2] = 3.0f;
+    reads.s[3] = 1e9f;
+    reads.t[4] = -std::numeric_limits<float>::infinity();
+    reads.Compare(&Kernels::point,
+                  [&](const std::vector<std::uint32_t>& expected, bool wrap, std::uint32_t alpha) {
+                      EXPECT_EQ(expected[0], reads.texels[2 * 16] | alpha); // not a number reads column 0
+                      EXPECT_EQ(expected[2], reads.texels[3 * 16 + (wrap ? 15 : 0)] | alpha);
+                      EXPECT_EQ(expected[30], reads.texels[5 * 16 + 6] | alpha);
+                  });
+}
+
+TEST(Kernels, VectorRampsMatchThePlainOnes) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> any(-100.0f, 100.0f);
+    std::vector<float> factor(64);
+    for (float& f : factor) {
+        f = any(random) / 50;
+    }
+    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+    const float* const factors[] = {nullptr, factor.data()};
+    for (int run = 0; run < 20; ++run) {
+        const float start = any(random), step = any(random) / 64;
+        for (const float* by : factors) {
+            for (int count : {1, 7, 8, 63, 64}) {
+                std::vector<float> expected(64, 0.0f), actual(64, 0.0f);
+                ScalarKernels().ramp(expected.data(), start, step, count, by);
+                for (const Kernels* set : sets) {
+                    if (set != nullptr) {
+                        set->ramp(actual.data(), start, step, count, by);
+                        EXPECT_EQ(actual, expected) << set->name << " " << count;
+                    }
                 }
             }
         }

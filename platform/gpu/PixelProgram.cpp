@@ -1,0 +1,265 @@
+// Pixel programs as the device keeps them: recognising the engine's programs, the inputs a program reads,
+// and running it on its kernel or on the interpreter.
+#include "platform/gpu/PixelProgram.h"
+
+#include "platform/gpu/Assembler.h"
+#include "platform/gpu/Raster.h"
+#include "platform/gpu/ShaderMath.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace Platform::Gpu {
+
+// The rule fade: the picture's colour, alpha 1 - (2 x progress - rule level) held to 0 .. 1.
+const char kRuleFadeProgram[] = "ps.1.0\ntex t0\ntex t1\nsub r1.a , c0 , t1\nadd_sat r1.a , r1 , c0\nmov "
+                                "r0.rgb , t0\n+ mov r0.a , 1-r1\n";
+// The static noise: the picture read at its coordinates moved by the noise texel, held inside c1.
+const char kStaticNoiseProgram[] =
+    "ps.1.4\ntexcrd r0.rgb , t0.xyz\ntexld r1 , t1\nmad r1.rgb , c0 , r1_bx2 , r0\n"
+    "sub r0.rgb , c1 , r1\nsub r2.rgb , c1 , c3\ncmp r1.rgb , r0 , r1 , r2\n"
+    "cmp r1.rgb , r1 , r1 , c2\nphase\ntexld r0 , r1\n";
+// One Gaussian draw: four taps weighted by c0 .. c3.
+const char kGaussianProgram[] =
+    "ps.1.0\ntex t0\ntex t1\ntex t2\ntex t3\nmul r0 , t0 , c0\nmad r0 , t1 , c1 , r0\n"
+    "mad r0 , t2 , c2 , r0\nmad r0 , t3 , c3 , r0\n";
+
+namespace {
+
+ShaderProgram Assembled(const char* text) {
+    CBuffer* compiled = nullptr;
+    ShaderProgram program;
+    if (AssembleShader(text, static_cast<std::uint32_t>(std::strlen(text)), 0, nullptr, &compiled, nullptr) ==
+        Result::Ok) {
+        DecodeShader(static_cast<const std::uint32_t*>(compiled->GetBufferPointer()), &program);
+        compiled->Release();
+    }
+    return program;
+}
+
+bool SameOperand(const SourceOperand& a, const SourceOperand& b) {
+    return a.type == b.type && a.index == b.index && a.swizzle == b.swizzle && a.modifier == b.modifier;
+}
+
+bool SameDestination(const DestinationOperand& a, const DestinationOperand& b) {
+    return a.type == b.type && a.index == b.index && a.mask == b.mask && a.shift == b.shift &&
+           a.saturate == b.saturate;
+}
+
+// Instruction for instruction the same work; co-issue marks change nothing on this machine, and versions
+// 1.0 to 1.3 differ only in what these programs do not use.
+bool SameProgram(const ShaderProgram& a, const ShaderProgram& b) {
+    if (a.pixel != b.pixel || (a.minor >= 4) != (b.minor >= 4) || a.code.size() != b.code.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.code.size(); ++i) {
+        const Instruction& x = a.code[i];
+        const Instruction& y = b.code[i];
+        if (x.opcode != y.opcode || x.sourceCount != y.sourceCount || x.value != y.value ||
+            !SameDestination(x.destination, y.destination)) {
+            return false;
+        }
+        for (int s = 0; s < x.sourceCount; ++s) {
+            if (!SameOperand(x.sources[static_cast<std::size_t>(s)],
+                             y.sources[static_cast<std::size_t>(s)])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Register components by slot: temporaries 0 .. 7 (a write to v or c lands on the temporary of its number),
+// then the texture registers.
+constexpr int kTextureSlot = 8;
+
+int DestinationSlot(const DestinationOperand& d) {
+    return d.type == RegisterType::Texture ? kTextureSlot + d.index : d.index;
+}
+
+std::uint64_t SlotBits(int slot, std::uint32_t components) {
+    return std::uint64_t{components} << (4 * slot);
+}
+
+std::uint64_t AttributeBit(int attribute) {
+    return std::uint64_t{1} << attribute;
+}
+
+// The attributes r0 at the end depends on, found by walking the program backwards with the register
+// components still to be read.
+std::uint64_t ReadAttributes(const ShaderProgram& program) {
+    const bool version14 = program.minor >= 4;
+    std::uint64_t live = SlotBits(0, 0xF);
+    std::uint64_t attributes = 0;
+    for (auto in = program.code.rbegin(); in != program.code.rend(); ++in) {
+        if (in->opcode == Opcode::Phase || in->opcode == Opcode::Def) {
+            continue;
+        }
+        const int slot = DestinationSlot(in->destination);
+        if (in->opcode == Opcode::Tex) {
+            if ((live & SlotBits(slot, 0xF)) != 0) {
+                live &= ~SlotBits(slot, 0xF);
+                attributes |= AttributeBit(kAttributeTexCoord + 4 * in->destination.index) |
+                              AttributeBit(kAttributeTexCoord + 4 * in->destination.index + 1);
+            }
+            continue;
+        }
+        const std::uint32_t written =
+            in->destination.mask & static_cast<std::uint32_t>((live >> (4 * slot)) & 0xF);
+        if (written == 0) {
+            continue;
+        }
+        live &= ~SlotBits(slot, written);
+        for (int s = 0; s < in->sourceCount; ++s) {
+            std::uint32_t read = written;
+            if (in->opcode == Opcode::TexLd) {
+                read = 0x3;
+            } else if (in->opcode == Opcode::Dp3 && s < 2) {
+                read = 0x7;
+            } else if (in->opcode == Opcode::Dp4 && s < 2) {
+                read = 0xF;
+            } else if (in->opcode == Opcode::Cnd && !version14 && s == 0) {
+                read = 0x8;
+            }
+            const SourceOperand& source = in->sources[static_cast<std::size_t>(s)];
+            for (int c = 0; c < 4; ++c) {
+                if ((read & (1u << c)) == 0) {
+                    continue;
+                }
+                const int from = source.swizzle[static_cast<std::size_t>(c)];
+                switch (source.type) {
+                case RegisterType::Input:
+                    attributes |= AttributeBit(kAttributeDiffuse + 4 * source.index + from);
+                    break;
+                case RegisterType::Texture:
+                    live |= SlotBits(kTextureSlot + source.index, 1u << from);
+                    break;
+                case RegisterType::Temp:
+                    live |= SlotBits(source.index, 1u << from);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    // Texture registers of version 1.4 start as the coordinates; the others start at zero.
+    for (int set = 0; set < 8 && version14; ++set) {
+        for (int c = 0; c < 4; ++c) {
+            if ((live & SlotBits(kTextureSlot + set, 1u << c)) != 0) {
+                attributes |= AttributeBit(kAttributeTexCoord + 4 * set + c);
+            }
+        }
+    }
+    return attributes;
+}
+
+std::int16_t Weight(float constant) {
+    return static_cast<std::int16_t>(std::lround(constant * (1 << kWeightBits)));
+}
+
+} // namespace
+
+CPixelProgram::CPixelProgram(ShaderProgram program) : m_Program(std::move(program)) {
+    static const std::pair<ShaderProgram, Kind> known[] = {
+        {Assembled(kRuleFadeProgram), Kind::RuleFade},
+        {Assembled(kStaticNoiseProgram), Kind::StaticNoise},
+        {Assembled(kGaussianProgram), Kind::Gaussian},
+    };
+    for (const auto& [code, kind] : known) {
+        if (SameProgram(m_Program, code)) {
+            m_Kind = kind;
+        }
+    }
+    m_Attributes = ReadAttributes(m_Program);
+}
+
+void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
+    for (int i = 0; i < kPixelShaderConstants; ++i) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            draw->constants[i][c] = HoldPixelConstant(constants[i][c]);
+        }
+    }
+    const Vector4* c = draw->constants;
+    const std::vector<Instruction>& code = m_Program.code;
+    draw->kernel = m_Kind != Kind::Interpreted;
+    switch (m_Kind) {
+    case Kind::RuleFade:
+        // sub r1.a, c0, t1 / add_sat r1.a, r1, c0 / mov r0.a, 1-r1 for each rule level.
+        for (std::uint32_t level = 0; level < 256; ++level) {
+            float r1 = HoldPixelValue(FinishResult(
+                OperateComponent(Opcode::Sub, c[0][3], ChannelValue(level), 0), code[2].destination));
+            r1 = HoldPixelValue(
+                FinishResult(OperateComponent(Opcode::Add, r1, c[0][3], 0), code[3].destination));
+            const float alpha = HoldPixelValue(
+                FinishResult(ModifySource(r1, SourceModifier::Complement), code[5].destination));
+            draw->ruleAlpha[level] = ChannelOf(alpha) << 24;
+        }
+        break;
+    case Kind::StaticNoise:
+        for (std::size_t axis = 0; axis < 2; ++axis) {
+            draw->displace.scale[axis] = c[0][axis];
+            draw->displace.limit[axis] = c[1][axis];
+            draw->displace.inside[axis] = HoldPixelValue(
+                FinishResult(OperateComponent(Opcode::Sub, c[1][axis], c[3][axis], 0), code[4].destination));
+            draw->displace.low[axis] = c[2][axis];
+        }
+        break;
+    case Kind::Gaussian:
+        for (int tap = 0; tap < 4; ++tap) {
+            // Channels in memory order: blue, green, red, alpha.
+            static constexpr std::size_t kComponent[4] = {2, 1, 0, 3};
+            for (int channel = 0; channel < 4; ++channel) {
+                const float weight = c[tap][kComponent[channel]];
+                draw->kernel = draw->kernel && weight == weight;
+                draw->weights[tap][channel] = weight == weight ? Weight(weight) : 0;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const PixelInputs& inputs,
+                        const Kernels* kernels, std::uint32_t* argb) const {
+    if (kernels == nullptr || !draw.kernel) {
+        RunPixelShader(m_Program, draw.constants, samplers, inputs, argb);
+        return;
+    }
+    const int n = inputs.count;
+    const auto& coords = inputs.texCoords;
+    switch (m_Kind) {
+    case Kind::RuleFade: {
+        std::uint32_t picture[kMaxSpan], rule[kMaxSpan];
+        SampleRowAt(samplers[0], coords[0][0], coords[0][1], n, picture);
+        SampleRowAt(samplers[1], coords[1][0], coords[1][1], n, rule);
+        kernels->shader->ruleFade(picture, rule, draw.ruleAlpha, n, argb);
+        break;
+    }
+    case Kind::StaticNoise: {
+        std::uint32_t noise[kMaxSpan];
+        SampleRowAt(samplers[1], coords[1][0], coords[1][1], n, noise);
+        DisplaceConstants constants = draw.displace;
+        const PixelRect* picture = samplers[0].texture;
+        constants.size[0] = picture != nullptr ? static_cast<float>(picture->width) : 1.0f;
+        constants.size[1] = picture != nullptr ? static_cast<float>(picture->height) : 1.0f;
+        float s[kMaxSpan], t[kMaxSpan];
+        kernels->shader->displace(constants, noise, coords[0][0], coords[0][1], n, s, t);
+        SampleRow(samplers[0], s, t, n, argb);
+        break;
+    }
+    default: {
+        std::uint32_t taps[4][kMaxSpan];
+        for (int k = 0; k < 4; ++k) {
+            SampleRowAt(samplers[k], coords[k][0], coords[k][1], n, taps[k]);
+        }
+        const std::uint32_t* rows[4] = {taps[0], taps[1], taps[2], taps[3]};
+        kernels->shader->weigh(rows, draw.weights, n, argb);
+        break;
+    }
+    }
+}
+
+} // namespace Platform::Gpu

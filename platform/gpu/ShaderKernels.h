@@ -1,0 +1,42 @@
+// Row kernels of the engine's pixel programs, in plain C++, SSE2 and AVX2: each gives the pixels the
+// interpreter gives for its program (the weighted sum within 1 per channel, the others to the bit).
+#pragma once
+
+#include <cstdint>
+
+namespace Platform::Gpu {
+
+// What the displacement program reads besides its textures, by coordinate (x, then y).
+struct DisplaceConstants {
+    float scale[2];  // c0: the displacement of a noise channel at its extreme
+    float limit[2];  // c1: coordinates above it ...
+    float inside[2]; // ... read here (c1 - c3)
+    float low[2];    // c2: coordinates below 0 read here
+    float size[2];   // the picture's width and height in texels
+};
+
+struct ShaderKernels {
+    // argb = alpha[rule >> 24] | (picture & 0xFFFFFF): the rule fade, its alpha per rule level (already in
+    // the top byte) worked out for the draw's progress.
+    void (*ruleFade)(const std::uint32_t* picture, const std::uint32_t* rule, const std::uint32_t* alpha,
+                     int count, std::uint32_t* argb);
+    // The static-noise displacement: u, v moved by the noise texel's red and green, held inside the
+    // picture, scaled to the texel coordinates s, t the picture is read at.
+    void (*displace)(const DisplaceConstants& constants, const std::uint32_t* noise, const float* u,
+                     const float* v, int count, float* s, float* t);
+    // The Gaussian taps: each channel the sum of the four taps' channels times their weights (in 1/16384,
+    // by tap and by channel in memory order blue, green, red, alpha), rounded and held to 0 .. 255.
+    void (*weigh)(const std::uint32_t* const* taps, const std::int16_t (*weights)[4], int count,
+                  std::uint32_t* argb);
+    // out[i] = in[i] x factor.
+    void (*scale)(float* out, const float* in, float factor, int count);
+};
+
+constexpr int kWeightBits = 14;
+
+const ShaderKernels& ScalarShaderKernels();
+const ShaderKernels& Sse2ShaderKernels();
+// Only for a processor with AVX2.
+const ShaderKernels& Avx2ShaderKernels();
+
+} // namespace Platform::Gpu
