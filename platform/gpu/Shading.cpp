@@ -3,6 +3,8 @@
 
 #include "platform/gpu/Format.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
