@@ -130,7 +130,7 @@ IArchive& CArchive::Serialize(std::string& value) {
         return *this;
     }
     value.clear();
-    if (length > _Remaining()) {
+    if (length == 0 || length > _Remaining()) {
         return *this;
     }
     const auto* text = reinterpret_cast<const char*>(m_Buffer.data() + m_Position);

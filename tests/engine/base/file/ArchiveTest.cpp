@@ -91,6 +91,12 @@ TEST(Archive, StringsCutAtAZeroAndLengthsPastTheEndReadEmpty) {
         EXPECT_EQ(read, "") << length;
         EXPECT_EQ(loading.GetPosition(), 4u) << length;
     }
+
+    // An archive with no bytes at all reads empty strings too (its buffer has no storage to point at).
+    CArchive nothing = Loading({});
+    read = "stale";
+    nothing.Serialize(read);
+    EXPECT_EQ(read, "");
 }
 
 TEST(Archive, NestedArchivesRoundTripAndKeepTheirMode) {
