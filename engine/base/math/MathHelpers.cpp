@@ -22,6 +22,15 @@ const Matrix* MatrixCopy(const Matrix* source, Matrix* destination) {
     return source;
 }
 
+Matrix* MatrixZero(Matrix* matrix) {
+    for (auto& row : matrix->m) {
+        for (float& value : row) {
+            value = 0.0f;
+        }
+    }
+    return matrix;
+}
+
 Vector3 TransformVector3(Vector3* vector, const Matrix* matrix) {
     Platform::Gpu::Vec3TransformCoord(vector, vector, matrix);
     return *vector;

@@ -1,4 +1,5 @@
-// Small geometry helpers: matrix product and copy, vector transform, vertex clearing, point in rectangle.
+// Small geometry helpers: matrix product, copy and zero, vector transform, vertex clearing, point in
+// rectangle.
 #pragma once
 
 #include "platform/gpu/Matrix.h"
@@ -26,6 +27,8 @@ struct Point {
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
 // Copies the 16 floats bit for bit and returns source.
 const Matrix* MatrixCopy(const Matrix* source, Matrix* destination);
+// Sets the 16 floats to 0.0 and returns the matrix.
+Matrix* MatrixZero(Matrix* matrix);
 
 // Transforms the point in place (divided by w) and returns a copy of it.
 Vector3 TransformVector3(Vector3* vector, const Matrix* matrix);

@@ -36,6 +36,11 @@ TEST(MathHelpers, MultiplyAppliesTheLeftMatrixFirst) {
     Matrix copy;
     EXPECT_EQ(MatrixCopy(&both, &copy), &both);
     EXPECT_EQ(std::memcmp(copy.m, both.m, sizeof(copy.m)), 0);
+
+    copy.m[3][3] = -0.0f;
+    EXPECT_EQ(MatrixZero(&copy), &copy);
+    const Matrix zero;
+    EXPECT_EQ(std::memcmp(copy.m, zero.m, sizeof(copy.m)), 0); // positive zeros, bit for bit
 }
 
 TEST(MathHelpers, PointInRectIncludesLeftAndTopOnly) {
