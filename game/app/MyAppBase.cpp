@@ -3,13 +3,14 @@
 
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/DebugStringLayer3D.h"
 #include "engine/base/graphics3d/Direct3DDrawFrame.h"
-#include "engine/base/graphics3d/TextureMulti.h"
+#include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/input/Keyboard.h"
 #include "engine/base/input/Mouse.h"
 #include "engine/base/timer/FPSTimer.h"
+#include "engine/gamebase/SceneTaskControl.h"
+#include "game/app/TestScene.h"
 
 #include <memory>
 
@@ -34,9 +35,14 @@ void CMyAppBase::MainLoop() {
     Timer::CFPSTimer pacer;
     Graphics::Graphics3D::CDirect3DDrawFrame drawFrame;
     drawFrame.Create();
-    // Until the game has scenes of its own it shows the test picture that run.sh puts beside it.
-    Graphics::Graphics3D::CTextureMulti picture;
-    picture.LoadFile("testpicture.bmp", 21, Graphics::Graphics3D::kPoolManaged, false);
+    // Until the game has scenes of its own, its one scene shows the test picture, faded in.
+    Graphics::Graphics3D::CTrans3DFactory transitions;
+    CTestSceneFactory sceneFactory;
+    QuonGameSDK4th::GameBase::CSceneTaskControl scenes;
+    scenes.m_pFactory = &sceneFactory;
+    scenes.GetTaskControl().SetTrans3DFactory(&transitions);
+    scenes.JumpScene(kTestPictureScene);
+    scenes.SetTransition(1, 30);
     std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
     if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
         statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
@@ -45,10 +51,12 @@ void CMyAppBase::MainLoop() {
         pacer.Start();
         keyboard.Update();
         mouse.Update();
-        if (drawFrame.IsDeviceLost()) {
-            drawFrame.RestoreDevice();
-        } else if (drawFrame.Clear(0xFF202040) && drawFrame.BeginScene()) {
-            picture.Draw(0, 0, 0xFFFFFFFF);
+        if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
+            scenes.Refresh();
+        }
+        scenes.Update();
+        if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
+            scenes.Draw();
             if (statistics != nullptr) {
                 statistics->Draw();
             }
