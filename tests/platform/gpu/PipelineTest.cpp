@@ -5,6 +5,7 @@
 #include "platform/gpu/Kernels.h"
 
 #include <random>
+#include <tuple>
 
 namespace Platform::Gpu {
 namespace {
@@ -346,7 +347,9 @@ private:
 };
 
 // Every state the engine's draw forms and fills set, drawn by each kernel set and by the general path alone
-// over a target of every format it renders into, with widths that end inside and beyond a vector and a span.
+// over a target of every format it renders into, with widths that end inside and beyond a vector and a span,
+// from textures of both 32-bit formats (the unused byte of X8R8G8B8 holding noise), texel for pixel and
+// stretched.
 TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
     std::mt19937 random(5);
     std::vector<std::uint32_t> texels(128 * 2);
@@ -355,7 +358,7 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
     }
     texels[3] = W;
     texels[4] = 0;
-    CTexture* texture = MakeTexture(128, 2, texels);
+    CTexture* textures[] = {MakeTexture(128, 2, texels), MakeTexture(128, 2, texels, Format::X8R8G8B8)};
     struct Case {
         const char* name;
         bool textured;
@@ -382,7 +385,18 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
             byte = static_cast<std::uint8_t>(random());
         }
         device->SetRenderTarget(target.Surface(), nullptr);
-        for (const Case& c : cases) {
+        for (const auto& [c, texture, stretch] : [&] {
+                 std::vector<std::tuple<Case, CTexture*, float>> all;
+                 for (const Case& c : cases) {
+                     all.emplace_back(c, textures[0], 1.0f);
+                     if (c.textured) {
+                         all.emplace_back(c, textures[1], 1.0f);
+                         all.emplace_back(c, textures[1], 1.7f);
+                         all.emplace_back(c, textures[0], 0.6f);
+                     }
+                 }
+                 return all;
+             }()) {
             device->SetTexture(0, c.textured ? texture : nullptr);
             device->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
             device->SetRenderState(RenderState::SrcBlend, c.src);
@@ -396,7 +410,7 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
                         target.Write(before);
                         if (c.textured) {
                             DrawQuad(x, 0, x + static_cast<float>(width), 2, 3.0f / 128, 0,
-                                     static_cast<float>(3 + width) / 128, 1, color);
+                                     (3.0f + static_cast<float>(width) * stretch) / 128, 1, color);
                         } else {
                             FillRect(x, 0, x + static_cast<float>(width), 2, color);
                         }
@@ -408,7 +422,9 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
                         if (set != nullptr) {
                             EXPECT_EQ(draw(set), expected)
                                 << c.name << ", " << set->name << ", format " << static_cast<int>(format)
-                                << ", width " << width << ", colour " << std::hex << color;
+                                << ", texture " << (texture == textures[1] ? "X8R8G8B8" : "A8R8G8B8")
+                                << ", stretch " << stretch << ", width " << width << ", colour " << std::hex
+                                << color;
                         }
                     }
                 }
@@ -420,7 +436,9 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
         device->SetRenderTarget(back, nullptr);
         back->Release();
     }
-    texture->Release();
+    for (CTexture* texture : textures) {
+        texture->Release();
+    }
 }
 
 TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {
