@@ -1,0 +1,189 @@
+// The screen transitions at 1280x720 on the render-target driver: each effect's draw at progress 512 with
+// its pictures captured once, and one frame of captures with nothing drawn, beside the yardstick of one
+// full-screen A8R8G8B8 picture blended over the back buffer (source alpha, inverse source alpha).
+#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "engine/base/appframe/AppManager.h"
+#include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/Direct3D8.h"
+#include "engine/base/graphics3d/transition/Trans3DFactory.h"
+#include "engine/base/graphics3d/transition/Transiter3D.h"
+#include "platform/window/WindowSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int32_t kProgress = 512;
+
+// A 1280x720 window with its device and two full-screen pictures, every alpha level in the first.
+class CTransitionScene {
+public:
+    CTransitionScene() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Platform::Window::CreateParams params;
+        params.className = "STATIC";
+        params.width = kWidth;
+        params.height = kHeight;
+        m_Window = Platform::Window::CreateWindow(params);
+        m_App = std::make_unique<CBenchAppBase>(m_Window);
+        AppFrame::CAppManager::GetInstance()->SetAppBase(m_App.get());
+        CDirect3D8Manager::GetInstance()->Initialize(m_Window);
+        m_Device = CDirect3D8Manager::GetInstance()->GetDirect3D8(m_Window)->GetDevice();
+        m_Ready =
+            Fill(m_Yardstick,
+                 [](int x, int y) {
+                     return static_cast<uint32_t>((x + y) & 255) << 24 |
+                            static_cast<uint32_t>(x * 7 ^ y * 13);
+                 }) &&
+            Fill(m_Outgoing, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x << 8 ^ y); }) &&
+            Fill(m_Incoming, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y << 12 ^ x); });
+    }
+    ~CTransitionScene() {
+        m_Yardstick.Release();
+        m_Outgoing.Release();
+        m_Incoming.Release();
+        CDirect3D8Manager::GetInstance()->Finalize(m_Window);
+        AppFrame::CAppManager::GetInstance()->ClearAppBase(m_App.get());
+        Platform::Window::DestroyWindow(m_Window);
+    }
+
+    bool IsReady() const { return m_Ready && m_Device != nullptr; }
+    CD3DDevice* Device() { return m_Device; }
+    CD3DTexture& Yardstick() { return m_Yardstick; }
+
+    // One frame of captures as the task list draws it, the two scenes drawn or not.
+    void Capture(ITransiter3D& transiter, bool drawScenes) {
+        m_Device->ClearTarget(0xFF000000);
+        transiter.BeginGoes();
+        m_Device->ClearTarget(0xFF000000);
+        if (drawScenes) {
+            m_Outgoing.Draw(0, 0, 0xFFFFFFFF);
+        }
+        transiter.EndGoes();
+        transiter.BeginComes();
+        m_Device->ClearTarget(0xFF000000);
+        if (drawScenes) {
+            m_Incoming.Draw(0, 0, 0xFFFFFFFF);
+        }
+        transiter.EndComes();
+    }
+
+private:
+    template <class Texel>
+    static bool Fill(CD3DTexture& texture, Texel texel) {
+        if (!texture.Create(kWidth, kHeight, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false) ||
+            !texture.Lock()) {
+            return false;
+        }
+        for (int y = 0; y < kHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(texture.GetBits() + y * texture.GetPitch());
+            for (int x = 0; x < kWidth; ++x) {
+                row[x] = texel(x, y);
+            }
+        }
+        texture.Unlock();
+        return true;
+    }
+
+    HWND m_Window = nullptr;
+    std::unique_ptr<CBenchAppBase> m_App;
+    CD3DDevice* m_Device = nullptr;
+    CD3DTexture m_Yardstick;
+    CD3DTexture m_Outgoing;
+    CD3DTexture m_Incoming;
+    bool m_Ready = false;
+};
+
+void Yardstick(benchmark::State& state) {
+    CTransitionScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("the scene could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Device()->BeginScene();
+        const bool drawn = scene.Yardstick().Draw(0, 0, 0xFFFFFFFF);
+        scene.Device()->EndScene();
+        if (!drawn) {
+            state.SkipWithError("the draw failed");
+            return;
+        }
+    }
+}
+
+void EffectDraw(benchmark::State& state, int32_t number) {
+    CTransitionScene scene;
+    CTrans3DFactory factory;
+    CTransiter3D transiter;
+    transiter.SetFactory(&factory);
+    if (!scene.IsReady() || !transiter.Create(number)) {
+        state.SkipWithError("the transition could not be made");
+        return;
+    }
+    scene.Device()->BeginScene();
+    scene.Capture(transiter, true);
+    scene.Device()->EndScene();
+    for (auto _ : state) {
+        scene.Device()->BeginScene();
+        transiter.Draw(kProgress);
+        scene.Device()->EndScene();
+    }
+}
+
+void Captures(benchmark::State& state, int32_t number) {
+    CTransitionScene scene;
+    CTrans3DFactory factory;
+    CTransiter3D transiter;
+    transiter.SetFactory(&factory);
+    if (!scene.IsReady() || !transiter.Create(number)) {
+        state.SkipWithError("the transition could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Device()->BeginScene();
+        scene.Capture(transiter, false);
+        scene.Device()->EndScene();
+    }
+}
+
+struct Effect {
+    const char* name;
+    int32_t number;
+};
+
+const Effect kEffects[] = {
+    {"None", 0},         {"Flush", -1},           {"FlushFade", 56},   {"Fade", 1},
+    {"Zoom1", 18},       {"ZoomFade1", 19},       {"Zoom2", 20},       {"ZoomFade2", 21},
+    {"RotateZoom1", 22}, {"RotateZoomFade1", 23}, {"RotateZoom2", 24}, {"RotateZoomFade2", 25},
+    {"RotateZoom3", 26}, {"RotateZoomFade3", 27}, {"RotateZoom4", 28}, {"RotateZoomFade4", 29},
+    {"Zoom3", 53},
+};
+
+const bool g_Registered = [] {
+    benchmark::RegisterBenchmark("Transition1280x720/Yardstick", &Yardstick)->Unit(benchmark::kMillisecond);
+    for (const Effect& effect : kEffects) {
+        benchmark::RegisterBenchmark((std::string("Transition1280x720/Draw/") + effect.name).c_str(),
+                                     [&effect](benchmark::State& state) { EffectDraw(state, effect.number); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Transition1280x720/Captures/Outgoing", [](benchmark::State& state) {
+        Captures(state, 1);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Transition1280x720/Captures/Both", [](benchmark::State& state) {
+        Captures(state, 53);
+    })->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
