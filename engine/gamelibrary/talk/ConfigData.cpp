@@ -10,6 +10,7 @@
 #include "engine/base/auxiliary/SystemFolders.h"
 #include "engine/base/file/ScriptReader.h"
 #include "engine/gamelibrary/talk/PackFlags.h"
+#include "engine/gamelibrary/talk/SaveList.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/window/Constants.h"
 #include "platform/window/MessageBox.h"
@@ -55,25 +56,6 @@ struct WindowSize {
 constexpr WindowSize kWindowSizes[] = {
     {0, 1280, 720}, {1, 1024, 576}, {2, 800, 450}, {10, 1280, 960}, {11, 1024, 768}, {12, 800, 600},
 };
-
-template <class T>
-T ValueAt(const std::vector<T>& block, int index) {
-    return index >= 0 && index < static_cast<int>(block.size()) ? block[index] : T();
-}
-
-template <class T>
-void SetValueAt(std::vector<T>& block, int index, const T& value) {
-    if (index >= 0 && index < static_cast<int>(block.size())) {
-        block[index] = value;
-    }
-}
-
-template <class T>
-void SerializeBlock(IArchive& archive, std::vector<T>& block) {
-    for (T& value : block) {
-        archive.Serialize(value);
-    }
-}
 
 std::string JoinFields(const std::string* fields, int count) {
     std::string line;
@@ -228,39 +210,39 @@ bool CConfigData::Save() {
 }
 
 int32_t CConfigData::GetConfigData(int index) const {
-    return ValueAt(m_ConfigData, index);
+    return BlockValue(m_ConfigData, index);
 }
 
 void CConfigData::SetConfigData(int index, int32_t value) {
-    SetValueAt(m_ConfigData, index, value);
+    SetBlockValue(m_ConfigData, index, value);
 }
 
 int32_t CConfigData::GetGlobalData(int index) const {
-    return ValueAt(m_GlobalData, index);
+    return BlockValue(m_GlobalData, index);
 }
 
 void CConfigData::SetGlobalData(int index, int32_t value) {
-    SetValueAt(m_GlobalData, index, value);
+    SetBlockValue(m_GlobalData, index, value);
 }
 
 std::string CConfigData::GetGlobalString(int index) const {
-    return ValueAt(m_GlobalString, index);
+    return BlockValue(m_GlobalString, index);
 }
 
 void CConfigData::SetGlobalString(int index, const std::string& text) {
-    SetValueAt(m_GlobalString, index, text);
+    SetBlockValue(m_GlobalString, index, text);
 }
 
 bool CConfigData::IsCgViewed(int number) const {
-    return ValueAt(m_CgViewed, number) != 0;
+    return BlockValue(m_CgViewed, number) != 0;
 }
 
 bool CConfigData::IsPlayViewed(int number) const {
-    return ValueAt(m_PlayViewed, number) != 0;
+    return BlockValue(m_PlayViewed, number) != 0;
 }
 
 bool CConfigData::IsSoundHeard(int number) const {
-    return ValueAt(m_SoundHeard, number) != 0;
+    return BlockValue(m_SoundHeard, number) != 0;
 }
 
 void CConfigData::_DetectPacks() {

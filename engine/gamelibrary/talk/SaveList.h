@@ -1,9 +1,12 @@
-// Lists in the talk save streams: a 32-bit count, then the elements in order.
+// Lists and fixed blocks in the talk save streams: a list is a 32-bit count, then the elements in order; a
+// block is its values one after the other, with no count.
 #pragma once
 
 #include "engine/base/file/Archive.h"
 
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 namespace QuonGameSDK4th::GameLibrary {
 
@@ -39,6 +42,28 @@ template <class List>
 void SerializeList(Base::File::IArchive& archive, List& list, uint32_t minimumBytes) {
     SerializeList(archive, list, minimumBytes,
                   [](Base::File::IArchive& stream, auto& element) { stream.Serialize(element); });
+}
+
+// Every value of a block in turn, so that a stream ending inside it still gives the values before the end.
+template <class Block>
+void SerializeBlock(Base::File::IArchive& archive, Block& block) {
+    for (auto& value : block) {
+        archive.Serialize(value);
+    }
+}
+
+// A block's value by index: a read outside it gives the type's zero, a write there does nothing.
+template <class Block>
+auto BlockValue(const Block& block, int index) {
+    using Value = std::decay_t<decltype(block[0])>;
+    return index >= 0 && static_cast<size_t>(index) < std::size(block) ? block[index] : Value();
+}
+
+template <class Block, class Value>
+void SetBlockValue(Block& block, int index, const Value& value) {
+    if (index >= 0 && static_cast<size_t>(index) < std::size(block)) {
+        block[index] = value;
+    }
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

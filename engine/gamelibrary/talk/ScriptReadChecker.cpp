@@ -31,8 +31,10 @@ auto* FindScript(Scripts& scripts, const std::string& matched) {
     return static_cast<decltype(&scripts.front())>(nullptr);
 }
 
-void SerializeScripts(IArchive& archive, std::vector<CScriptReadChecker::Script>& scripts) {
-    SerializeList(archive, scripts, kScriptRecordBytes,
+} // namespace
+
+void CScriptReadChecker::Serialize(IArchive& archive) {
+    SerializeList(archive, m_Scripts, kScriptRecordBytes,
                   [](IArchive& stream, CScriptReadChecker::Script& script) {
                       stream.Serialize(script.name);
                       if (stream.IsLoading()) {
@@ -44,8 +46,6 @@ void SerializeScripts(IArchive& archive, std::vector<CScriptReadChecker::Script>
                                     });
                   });
 }
-
-} // namespace
 
 CScriptReadChecker::~CScriptReadChecker() {
     Clear();
@@ -113,13 +113,13 @@ bool CScriptReadChecker::Load(const std::string& path) {
     if (!archive.Load(path)) {
         return false;
     }
-    SerializeScripts(archive, m_Scripts);
+    Serialize(archive);
     return true;
 }
 
-bool CScriptReadChecker::Save(const std::string& path) const {
+bool CScriptReadChecker::Save(const std::string& path) {
     CArchive archive(true);
-    SerializeScripts(archive, const_cast<std::vector<Script>&>(m_Scripts));
+    Serialize(archive);
     return archive.Save(path);
 }
 

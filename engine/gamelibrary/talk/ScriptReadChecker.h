@@ -1,6 +1,8 @@
 // Read-marks: which commands of which compiled talk scripts the player has seen, kept as "read.sav".
 #pragma once
 
+#include "engine/base/file/Archive.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +26,11 @@ public:
     // Clears, then reads the file; false, and empty, when it does not load as an archive.
     bool Load(const std::string& path);
     // Writes every record in list order; the result is the archive write's.
-    bool Save(const std::string& path) const;
+    bool Save(const std::string& path);
     void Clear();
+    // The records as "read.sav" holds them: a count, then per record its name, a range count and the ranges.
+    // Loading replaces every record.
+    void Serialize(Base::File::IArchive& archive);
 
     // The records in list order (first mark or file order), each with its ranges in list order.
     struct Range {

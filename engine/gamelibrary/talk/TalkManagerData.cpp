@@ -19,22 +19,15 @@ void SerializePair(IArchive& archive, Base::Math::Point& pair) {
     archive.SerializeBytes(&pair, sizeof(pair));
 }
 
-template <class T, size_t N>
-void SerializeArray(IArchive& archive, T (&values)[N]) {
-    for (T& value : values) {
-        archive.Serialize(value);
-    }
-}
-
 const Base::Math::Matrix kIdentity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 
 } // namespace
 
 void ParticleInitializeInfo::Serialize(IArchive& archive) {
-    SerializeArray(archive, m_TextureFileName);
-    SerializeArray(archive, m_Scaled);
-    SerializeArray(archive, m_Values);
-    SerializeArray(archive, m_Floats);
+    SerializeBlock(archive, m_TextureFileName);
+    SerializeBlock(archive, m_Scaled);
+    SerializeBlock(archive, m_Values);
+    SerializeBlock(archive, m_Floats);
 }
 
 void ParticleInitializeInfo::Clear() {
@@ -44,7 +37,7 @@ void ParticleInitializeInfo::Clear() {
 TalkCgImageManagerData::GraphicsData::GraphicsData() : m_Matrix(kIdentity) {}
 
 void TalkCgImageManagerData::GraphicsData::Serialize(IArchive& archive) {
-    SerializeArray(archive, m_Reserved);
+    SerializeBlock(archive, m_Reserved);
     archive.Serialize(m_Valid).Serialize(m_Show).Serialize(m_LayerNo).Serialize(m_Type).Serialize(m_FileName);
     archive.Serialize(m_CellCount).Serialize(m_CellFrames).Serialize(m_AnimeFlag).Serialize(m_BlendMode);
     archive.Serialize(m_Color);
@@ -57,11 +50,11 @@ void TalkCgImageManagerData::GraphicsData::Serialize(IArchive& archive) {
         .Serialize(m_ParticleKind);
     archive.Serialize(m_ParticleInfo);
     for (auto& row : m_Matrix.m) {
-        SerializeArray(archive, row);
+        SerializeBlock(archive, row);
     }
-    SerializeArray(archive, m_SandParams);
-    SerializeArray(archive, m_RainParams);
-    SerializeArray(archive, m_RainExParams);
+    SerializeBlock(archive, m_SandParams);
+    SerializeBlock(archive, m_RainParams);
+    SerializeBlock(archive, m_RainExParams);
     SerializePair(archive, m_RainExParams45);
     SerializePair(archive, m_Pos);
     archive.Serialize(m_RotateAngle);
@@ -72,7 +65,7 @@ void TalkCgImageManagerData::GraphicsData::Serialize(IArchive& archive) {
     archive.Serialize(m_ShowMotionKind).Serialize(m_ShowMotionFrames);
     archive.Serialize(m_HideMotionKind).Serialize(m_HideMotionFrames);
     archive.Serialize(m_Wave);
-    SerializeArray(archive, m_WaveParam);
+    SerializeBlock(archive, m_WaveParam);
     archive.Serialize(m_MotionPlaying)
         .Serialize(m_MotionLoop)
         .Serialize(m_MotionFrame)
@@ -82,7 +75,7 @@ void TalkCgImageManagerData::GraphicsData::Serialize(IArchive& archive) {
     SerializePair(archive, m_BaseScaleCenter);
     archive.Serialize(m_BaseRotateAngle);
     SerializePair(archive, m_BaseRotateCenter);
-    SerializeArray(archive, m_ZangekiParams);
+    SerializeBlock(archive, m_ZangekiParams);
     SerializePair(archive, m_RestorePos);
     archive.Serialize(m_MovieParam).Serialize(m_ReservedFlag).Serialize(m_ReservedDouble);
     archive.Serialize(m_ReservedInt).Serialize(m_BasePosZ);
@@ -147,7 +140,7 @@ void TalkSoundManagerData::SOUND_DATA::Clear() {
 
 void TalkSoundManagerData::Serialize(IArchive& archive) {
     for (auto& kind : m_Sound) {
-        SerializeArray(archive, kind);
+        SerializeBlock(archive, kind);
     }
 }
 
@@ -161,7 +154,7 @@ void TalkSoundManagerData::Clear() {
 
 void TalkSelectionManagerData::Serialize(IArchive& archive) {
     archive.Serialize(m_Show).Serialize(m_Count);
-    SerializeArray(archive, m_Names);
+    SerializeBlock(archive, m_Names);
 }
 
 void TalkSelectionManagerData::Clear() {
@@ -220,7 +213,7 @@ void TalkManagerData::Serialize(IArchive& archive) {
     archive.Serialize(m_CommentData).Serialize(m_ScriptName).Serialize(m_CommandKey);
     archive.Serialize(m_WaitAbsolute).Serialize(m_WaitInput).Serialize(m_WaitClick).Serialize(m_WaitCancel);
     archive.Serialize(m_WaitMovie).Serialize(m_WaitFrames).Serialize(m_SkipMode).Serialize(m_SlashWait);
-    SerializeArray(archive, m_State);
+    SerializeBlock(archive, m_State);
 }
 
 void TalkManagerData::Clear() {
