@@ -335,7 +335,8 @@ uint32_t CAudioFileOGG::GetFileSize() {
 
 long CAudioFileOGG::_Decode(char* out, uint32_t bytes) {
     int stream = 0;
-    return ov_read(m_Decoder.get(), out, static_cast<int>(std::min<uint32_t>(bytes, INT_MAX)), 0, 2, 1, &stream);
+    return ov_read(m_Decoder.get(), out, static_cast<int>(std::min<uint32_t>(bytes, INT_MAX)), 0, 2, 1,
+                   &stream);
 }
 
 uint32_t CAudioFileOGG::Read(void* buffer, uint32_t bytes, bool loop, int32_t* ended) {
