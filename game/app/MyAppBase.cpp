@@ -35,7 +35,7 @@ void CMyAppBase::MainLoop() {
     Timer::CFPSTimer pacer;
     Graphics::Graphics3D::CDirect3DDrawFrame drawFrame;
     drawFrame.Create();
-    // Until the game has scenes of its own, its one scene shows the test picture, faded in.
+    // Until the game has scenes of its own, it shows the test picture, faded in, then the transition reel.
     Graphics::Graphics3D::CTrans3DFactory transitions;
     CTestSceneFactory sceneFactory;
     QuonGameSDK4th::GameBase::CSceneTaskControl scenes;
@@ -43,6 +43,7 @@ void CMyAppBase::MainLoop() {
     scenes.GetTaskControl().SetTrans3DFactory(&transitions);
     scenes.JumpScene(kTestPictureScene);
     scenes.SetTransition(1, 30);
+    CTransitionReel reel;
     std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
     if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
         statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
@@ -54,6 +55,7 @@ void CMyAppBase::MainLoop() {
         if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
             scenes.Refresh();
         }
+        reel.Step(scenes);
         scenes.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             scenes.Draw();

@@ -1,14 +1,20 @@
-// The one scene of the program until the game's own shell replaces it: the test picture over a dark blue.
+// The scenes of the program until the game's own shell replaces them: the two test pictures over a dark
+// blue, and the reel that changes between them through every transition in turn.
 #pragma once
 
 #include "engine/base/graphics3d/TextureMulti.h"
+#include "engine/gamebase/SceneTaskControl.h"
 #include "engine/gamebase/Task.h"
 
+#include <string>
+
 inline constexpr int kTestPictureScene = 0;
+inline constexpr int kSecondPictureScene = 1;
 
 class CTestPictureScene : public QuonGameSDK4th::GameBase::ITask {
 public:
-    // Loads "testpicture.bmp", which run.sh puts beside the program; without it only the background shows.
+    explicit CTestPictureScene(std::string file) : m_File(std::move(file)) {}
+    // Loads the picture, which run.sh puts beside the program; without it only the background shows.
     void Init() override;
     void Update() override {}
     void Draw() override;
@@ -18,12 +24,30 @@ public:
     void OnRemove() override {}
 
 private:
+    std::string m_File;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Picture;
 };
 
-// Makes the test picture scene for its kind and nothing for any other.
+// Makes the scene of either test picture for its kind and nothing for any other.
 class CTestSceneFactory : public QuonGameSDK4th::GameBase::ITaskFactory {
 public:
     QuonGameSDK4th::GameBase::ITask* Create(int kind) override;
     void Release(QuonGameSDK4th::GameBase::ITask* scene) override { delete scene; }
+};
+
+// Every three seconds the screen changes to the other picture through the next transition number, -1 to 56
+// and round again, over one second; 56, the fading flash, in the fade form.
+class CTransitionReel {
+public:
+    static constexpr int kPeriodFrames = 180;
+    static constexpr int kTransitionFrames = 60;
+
+    // Once a frame, before the scenes update.
+    void Step(QuonGameSDK4th::GameBase::CSceneTaskControl& scenes);
+
+private:
+    int m_Frame = 0;
+    int m_Number = -1;
+    int m_Kind = kTestPictureScene;
+    bool m_FadeNext = false;
 };

@@ -50,6 +50,22 @@ std::vector<uint32_t> MakeTexels(int width, int height) {
     return texels;
 }
 
+std::vector<uint32_t> MakeSecondTexels(int width, int height) {
+    constexpr int kSquare = 100;
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t shade = static_cast<uint32_t>(x * 48 / std::max(width, 1));
+            const bool magenta = (x / kSquare + y / kSquare) % 2 != 0;
+            const uint32_t rgb = magenta ? (0xD0 + shade / 2) << 16 | 0x20 << 8 | (0x80 + shade)
+                                         : (0xF0 - shade) << 16 | (0xF0 - shade) << 8 | 0xE8;
+            texels.push_back(0xFF000000u | rgb);
+        }
+    }
+    return texels;
+}
+
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels) {
     constexpr uint32_t kHeaders = 14 + 40;
     const auto pixelBytes = static_cast<uint32_t>(texels.size() * 4);
@@ -85,10 +101,13 @@ std::string MakeAlphaPlane(const std::vector<uint32_t>& texels) {
     return plane;
 }
 
-bool WritePicture(const std::string& stem, int width, int height) {
-    const std::vector<uint32_t> texels = MakeTexels(width, height);
+bool WritePicture(const std::string& stem, int width, int height, const std::vector<uint32_t>& texels) {
     return WriteFile(stem + ".bmp", MakeBmp(width, height, texels)) &&
            WriteFile(stem + ".alp", MakeAlphaPlane(texels));
+}
+
+bool WritePicture(const std::string& stem, int width, int height) {
+    return WritePicture(stem, width, height, MakeTexels(width, height));
 }
 
 } // namespace Tools::TestPicture

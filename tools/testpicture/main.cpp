@@ -1,4 +1,5 @@
-// The test picture maker's entry point: testpicture <folder> writes folder/testpicture.bmp and .alp.
+// The test picture maker's entry point: testpicture <folder> writes folder/testpicture.bmp and .alp, and the
+// second picture folder/testpicture2.bmp and .alp.
 #include "tools/testpicture/TestPicture.h"
 
 #include <iostream>
@@ -8,7 +9,10 @@ int main(int argc, char** argv) {
         std::cerr << "usage: testpicture <folder>\n";
         return 2;
     }
-    if (!Tools::TestPicture::WritePicture(std::string(argv[1]) + "/testpicture", 800, 600)) {
+    const std::string folder = argv[1];
+    if (!Tools::TestPicture::WritePicture(folder + "/testpicture", 800, 600) ||
+        !Tools::TestPicture::WritePicture(folder + "/testpicture2", 800, 600,
+                                          Tools::TestPicture::MakeSecondTexels(800, 600))) {
         std::cerr << "testpicture: cannot write into " << argv[1] << "\n";
         return 1;
     }

@@ -25,5 +25,17 @@ TEST(TestPicture, EngineReadsItWithItsAlpha) {
     EXPECT_EQ(bottomLeft[2], (texels[59 * 80] >> 16) & 0xFF);
 }
 
+TEST(TestPicture, SecondPictureDiffersEverywhereAndIsOpaque) {
+    const std::vector<uint32_t> first = MakeTexels(800, 600);
+    const std::vector<uint32_t> second = MakeSecondTexels(800, 600);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < second.size(); ++i) {
+        ASSERT_EQ(second[i] >> 24, 255u) << i;
+        // Opaque over the first picture's own colour, so no blend can make them alike.
+        ASSERT_NE(second[i] & 0xFFFFFF, first[i] & 0xFFFFFF) << i;
+    }
+    EXPECT_EQ(second[300 * 800 + 400], 0xFFDC2098u); // the middle of the window is magenta
+}
+
 } // namespace
 } // namespace Tools::TestPicture
