@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace QuonGameSDK4th::GameBase {
 
@@ -52,6 +53,17 @@ struct TaskEntry {
     bool removed = false;
     bool deleteOnRemove = false;
 };
+
+// A fresh entry of a list's own entry type: live, running, not suspended.
+template <typename Entry>
+std::unique_ptr<Entry> MakeTaskEntry(ITask* task, int32_t id, bool deleteOnRemove, ITaskFactory* factory) {
+    auto entry = std::make_unique<Entry>();
+    entry->task = task;
+    entry->factory = factory;
+    entry->id = id;
+    entry->deleteOnRemove = deleteOnRemove;
+    return entry;
+}
 
 // A removed task goes back to its factory, or is deleted when it came from none; a task the list does not own
 // is left to its owner.

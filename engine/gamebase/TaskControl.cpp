@@ -269,11 +269,7 @@ bool CTaskControl::_NewEntry(ITask* task, int id, bool deleteOnRemove) {
     if (task == nullptr || _FindEntryById(id) != nullptr) {
         return false;
     }
-    auto entry = std::make_unique<TaskEntry>();
-    entry->task = task;
-    entry->id = id;
-    entry->deleteOnRemove = deleteOnRemove;
-    return _InsertEntry(std::move(entry));
+    return _InsertEntry(MakeTaskEntry<TaskEntry>(task, id, deleteOnRemove, nullptr));
 }
 
 bool CTaskControl::_NewEntryFromFactory(int param, int id, ITaskFactory* factory) {
@@ -281,15 +277,7 @@ bool CTaskControl::_NewEntryFromFactory(int param, int id, ITaskFactory* factory
         return false;
     }
     ITask* task = factory->Create(param);
-    if (task == nullptr) {
-        return false;
-    }
-    auto entry = std::make_unique<TaskEntry>();
-    entry->task = task;
-    entry->factory = factory;
-    entry->id = id;
-    entry->deleteOnRemove = true;
-    return _InsertEntry(std::move(entry));
+    return task != nullptr && _InsertEntry(MakeTaskEntry<TaskEntry>(task, id, true, factory));
 }
 
 bool CTaskControl::_InsertEntry(std::unique_ptr<TaskEntry> entry) {

@@ -264,12 +264,7 @@ TransTaskEntry* CTaskControlWithTrans::_NewEntry(ITask* task, int id, bool delet
     if (task == nullptr || _FindPresent(ByIdOf(id)) != nullptr) {
         return nullptr;
     }
-    auto entry = std::make_unique<TransTaskEntry>();
-    entry->task = task;
-    entry->factory = factory;
-    entry->id = id;
-    entry->deleteOnRemove = deleteOnRemove;
-    m_Master.push_back(std::move(entry));
+    m_Master.push_back(MakeTaskEntry<TransTaskEntry>(task, id, deleteOnRemove, factory));
     return m_Master.back().get();
 }
 

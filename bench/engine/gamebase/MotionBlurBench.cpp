@@ -1,17 +1,12 @@
 // A 1280x720 frame of the task list with transitions with the motion blur on at level 128, against one
 // full-screen draw of the same picture (the yardstick); the blur adds a copy of the frame and three draws.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/appframe/AppManager.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/Direct3D8.h"
 #include "engine/gamebase/TaskControlWithTrans.h"
-#include "platform/window/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace QuonGameSDK4th::GameBase {
@@ -25,17 +20,7 @@ constexpr int kHeight = 720;
 // A window of the frame's size with its device, and a full-screen picture whose colour and alpha vary.
 class CBlurScene {
 public:
-    CBlurScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Platform::Window::CreateParams params;
-        params.className = "STATIC";
-        params.width = kWidth;
-        params.height = kHeight;
-        m_Window = Platform::Window::CreateWindow(params);
-        m_App = std::make_unique<CBenchAppBase>(m_Window);
-        Base::AppFrame::CAppManager::GetInstance()->SetAppBase(m_App.get());
-        CDirect3D8Manager::GetInstance()->Initialize(m_Window);
-        m_Device = CDirect3D8Manager::GetInstance()->GetDirect3D8(m_Window)->GetDevice();
+    CBlurScene() : m_Window(kWidth, kHeight), m_Device(m_Window.Device()) {
         m_Ready = m_Picture.Create(kWidth, kHeight, 21, kPoolManaged, false) && m_Picture.Lock();
         if (m_Ready) {
             for (int y = 0; y < kHeight; ++y) {
@@ -49,20 +34,14 @@ public:
             m_Picture.Unlock();
         }
     }
-    ~CBlurScene() {
-        m_Picture.Release();
-        CDirect3D8Manager::GetInstance()->Finalize(m_Window);
-        Base::AppFrame::CAppManager::GetInstance()->ClearAppBase(m_App.get());
-        Platform::Window::DestroyWindow(m_Window);
-    }
+    ~CBlurScene() { m_Picture.Release(); }
 
     bool IsReady() const { return m_Ready && m_Device != nullptr; }
     CD3DDevice* Device() { return m_Device; }
     CD3DTexture& Picture() { return m_Picture; }
 
 private:
-    Base::HWND m_Window = nullptr;
-    std::unique_ptr<CBenchAppBase> m_App;
+    CDeviceWindow m_Window;
     CD3DDevice* m_Device = nullptr;
     CD3DTexture m_Picture;
     bool m_Ready = false;

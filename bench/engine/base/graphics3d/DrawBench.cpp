@@ -1,21 +1,16 @@
 // Frames of a picture drawn through the pictures' draw forms: an 800x600 tiled picture with alpha in an
 // 800x600 window, and a full-screen 1280x720 picture, each form and blend group on its own.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/appframe/AppManager.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/Direct3D8.h"
 #include "engine/base/graphics3d/TextureMulti.h"
-#include "platform/window/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -25,16 +20,8 @@ namespace {
 // A window of the given size with its device, and a picture of that size whose alpha varies across it.
 class CScene {
 public:
-    CScene(int width, int height) : m_Width(width), m_Height(height) {
-        Platform::Window::CreateParams params;
-        params.className = "STATIC";
-        params.width = width;
-        params.height = height;
-        m_Window = Platform::Window::CreateWindow(params);
-        m_App = std::make_unique<CBenchAppBase>(m_Window);
-        AppFrame::CAppManager::GetInstance()->SetAppBase(m_App.get());
-        CDirect3D8Manager::GetInstance()->Initialize(m_Window);
-        m_Device = CDirect3D8Manager::GetInstance()->GetDirect3D8(m_Window)->GetDevice();
+    CScene(int width, int height) : m_Width(width), m_Height(height), m_Window(width, height) {
+        m_Device = m_Window.Device();
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("corvel-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
@@ -42,12 +29,7 @@ public:
         m_Picture.LoadFile("Z:" + (folder / "picture.bmp").string(), 21, kPoolManaged, false);
         std::filesystem::remove_all(folder);
     }
-    ~CScene() {
-        m_Picture.Release();
-        CDirect3D8Manager::GetInstance()->Finalize(m_Window);
-        AppFrame::CAppManager::GetInstance()->ClearAppBase(m_App.get());
-        Platform::Window::DestroyWindow(m_Window);
-    }
+    ~CScene() { m_Picture.Release(); }
 
     bool IsReady() { return m_Picture.IsCreated(); }
 
@@ -94,8 +76,7 @@ private:
 
     int m_Width;
     int m_Height;
-    HWND m_Window = nullptr;
-    std::unique_ptr<CBenchAppBase> m_App;
+    CDeviceWindow m_Window;
     CD3DDevice* m_Device = nullptr;
     CTextureMulti m_Picture;
 };
@@ -129,7 +110,6 @@ const Form kForms[] = {
 };
 
 void RunFrames(benchmark::State& state, int width, int height, const Form& form) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     CScene scene(width, height);
     if (!scene.IsReady()) {
         state.SkipWithError("the picture could not be made");
