@@ -2,19 +2,17 @@
 // its pictures captured once, and one frame of captures with nothing drawn, beside the yardstick of one
 // full-screen A8R8G8B8 picture blended over the back buffer (source alpha, inverse source alpha).
 #include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/appframe/AppManager.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/Direct3D8.h"
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/graphics3d/transition/Transiter3D.h"
-#include "platform/window/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,17 +26,8 @@ constexpr int32_t kProgress = 512;
 // A 1280x720 window with its device and two full-screen pictures, every alpha level in the first.
 class CTransitionScene {
 public:
-    CTransitionScene() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        Platform::Window::CreateParams params;
-        params.className = "STATIC";
-        params.width = kWidth;
-        params.height = kHeight;
-        m_Window = Platform::Window::CreateWindow(params);
-        m_App = std::make_unique<CBenchAppBase>(m_Window);
-        AppFrame::CAppManager::GetInstance()->SetAppBase(m_App.get());
-        CDirect3D8Manager::GetInstance()->Initialize(m_Window);
-        m_Device = CDirect3D8Manager::GetInstance()->GetDirect3D8(m_Window)->GetDevice();
+    CTransitionScene() : m_DeviceWindow(kWidth, kHeight) {
+        m_Device = m_DeviceWindow.Device();
         m_Ready =
             Fill(m_Yardstick,
                  [](int x, int y) {
@@ -47,14 +36,6 @@ public:
                  }) &&
             Fill(m_Outgoing, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x << 8 ^ y); }) &&
             Fill(m_Incoming, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y << 12 ^ x); });
-    }
-    ~CTransitionScene() {
-        m_Yardstick.Release();
-        m_Outgoing.Release();
-        m_Incoming.Release();
-        CDirect3D8Manager::GetInstance()->Finalize(m_Window);
-        AppFrame::CAppManager::GetInstance()->ClearAppBase(m_App.get());
-        Platform::Window::DestroyWindow(m_Window);
     }
 
     bool IsReady() const { return m_Ready && m_Device != nullptr; }
@@ -95,8 +76,7 @@ private:
         return true;
     }
 
-    HWND m_Window = nullptr;
-    std::unique_ptr<CBenchAppBase> m_App;
+    CDeviceWindow m_DeviceWindow;
     CD3DDevice* m_Device = nullptr;
     CD3DTexture m_Yardstick;
     CD3DTexture m_Outgoing;
@@ -121,7 +101,10 @@ void Yardstick(benchmark::State& state) {
     }
 }
 
-void EffectDraw(benchmark::State& state, int32_t number) {
+// The transition of the number on the scene's device, its pictures captured once; each frame is the body
+// between the scene bracket.
+void RunTransition(benchmark::State& state, int32_t number,
+                   const std::function<void(CTransitionScene&, ITransiter3D&)>& frame) {
     CTransitionScene scene;
     CTrans3DFactory factory;
     CTransiter3D transiter;
@@ -135,25 +118,19 @@ void EffectDraw(benchmark::State& state, int32_t number) {
     scene.Device()->EndScene();
     for (auto _ : state) {
         scene.Device()->BeginScene();
-        transiter.Draw(kProgress);
+        frame(scene, transiter);
         scene.Device()->EndScene();
     }
 }
 
+void EffectDraw(benchmark::State& state, int32_t number) {
+    RunTransition(state, number,
+                  [](CTransitionScene&, ITransiter3D& transiter) { transiter.Draw(kProgress); });
+}
+
 void Captures(benchmark::State& state, int32_t number) {
-    CTransitionScene scene;
-    CTrans3DFactory factory;
-    CTransiter3D transiter;
-    transiter.SetFactory(&factory);
-    if (!scene.IsReady() || !transiter.Create(number)) {
-        state.SkipWithError("the transition could not be made");
-        return;
-    }
-    for (auto _ : state) {
-        scene.Device()->BeginScene();
-        scene.Capture(transiter, false);
-        scene.Device()->EndScene();
-    }
+    RunTransition(state, number,
+                  [](CTransitionScene& scene, ITransiter3D& transiter) { scene.Capture(transiter, false); });
 }
 
 struct Effect {

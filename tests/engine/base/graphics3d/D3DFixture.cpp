@@ -56,6 +56,22 @@ std::vector<uint32_t> D3DTest::ReadTarget() {
     EXPECT_TRUE(copy.Create(target.GetFormat(), size.cx, size.cy));
     EXPECT_TRUE(CopySurfaceRect(&copy, &target, 0, 0, 0, 0, size.cx, size.cy));
     std::vector<uint32_t> pixels;
+    const int32_t format = copy.GetFormat();
+    // Whole rows of the 32-bit formats at once: the frame tests read full screens.
+    if ((format == Graphics2D::FORMAT_A8R8G8B8 || format == Graphics2D::FORMAT_X8R8G8B8) && copy.Lock()) {
+        pixels.resize(static_cast<size_t>(size.cx) * size.cy);
+        for (int y = 0; y < size.cy; ++y) {
+            std::memcpy(&pixels[static_cast<size_t>(y) * size.cx], copy.GetBits() + y * copy.GetPitch(),
+                        static_cast<size_t>(size.cx) * 4);
+        }
+        copy.Unlock();
+        if (format == Graphics2D::FORMAT_X8R8G8B8) {
+            for (uint32_t& pixel : pixels) {
+                pixel |= 0xFF000000u;
+            }
+        }
+        return pixels;
+    }
     for (int y = 0; y < size.cy; ++y) {
         for (int x = 0; x < size.cx; ++x) {
             pixels.push_back(copy.GetPixel(x, y));

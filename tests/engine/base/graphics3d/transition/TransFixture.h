@@ -11,7 +11,6 @@
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -158,21 +157,7 @@ protected:
 
     // The current render target's colours (alpha dropped), row by row.
     std::vector<uint32_t> ReadScreen() {
-        CD3DSurface target;
-        target.Attach(Device()->GetRenderTargetSurface());
-        const Graphics2D::SIZE size = target.GetSize();
-        CD3DSurface copy;
-        EXPECT_TRUE(copy.Create(target.GetFormat(), size.cx, size.cy));
-        EXPECT_TRUE(CopySurfaceRect(&copy, &target, 0, 0, 0, 0, size.cx, size.cy));
-        std::vector<uint32_t> pixels(static_cast<size_t>(size.cx) * size.cy);
-        EXPECT_EQ(GetBitsPerPixel(copy.GetFormat()), 32);
-        if (copy.Lock()) {
-            for (int y = 0; y < size.cy; ++y) {
-                std::memcpy(&pixels[static_cast<size_t>(y) * size.cx], copy.GetBits() + y * copy.GetPitch(),
-                            static_cast<size_t>(size.cx) * 4);
-            }
-            copy.Unlock();
-        }
+        std::vector<uint32_t> pixels = ReadTarget();
         for (uint32_t& pixel : pixels) {
             pixel &= 0xFFFFFF;
         }
