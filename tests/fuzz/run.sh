@@ -55,10 +55,24 @@ bmpseeds=$corpus/seeds/ImageFileBMPFuzz
 mkdir -p "$corpus/seeds"/{WaveFileFuzz,OggFileFuzz}
 "$build/tests/fuzz/MakeSoundSeeds" "$corpus/seeds/WaveFileFuzz" "$corpus/seeds/OggFileFuzz"
 
+# Talk save seeds: a selector byte (0 cfg.sav, 1 read.sav, 2 slot, 3-9 the talk records), then the stream.
+talkseeds=$corpus/seeds/TalkSaveFuzz
+mkdir -p "$talkseeds"
+{ printf '\x01'; printf "$(le32 2)$(le32 5)b.bin$(le32 2)$(le32 9)$(le32 9)$(le32 3)$(le32 4)"
+  printf "$(le32 1)a$(le32 1)$(le32 7)$(le32 7)"; } > "$talkseeds/read"
+{ printf '\x06\x01\x00'; printf "$(le32 3)$(le32 1)A$(le32 2)hi$(le32 0)$(le32 80)$(le32 0)"; head -c 24 /dev/zero
+  printf "$(le32 60)$(le32 2)"; for text in one two; do printf "$(le32 0)$(le32 0)$(le32 3)$text$(le32 0)$(le32 100)$(le32 0)"; done
+} > "$talkseeds/messages"
+{ printf '\x04'; printf "$(le32 2)"; for layer in 1 2; do
+      head -c 40 /dev/zero; printf '\x01\x01'; printf "$(le32 $layer)$(le32 0)$(le32 5)a.bmp"; head -c 386 /dev/zero
+  done; printf '\x01'; printf "$(le32 3)"; printf '\x00'; printf "$(le32 0)$(le32 0)"; } > "$talkseeds/layers"
+{ printf '\x09'; printf "$(le32 1)$(le32 1)c$(le32 1)$(le32 2)$(le32 3)$(le32 4)$(le32 5)x.txt$(le32 2)$(le32 0)"; printf '\x01'; } \
+    > "$talkseeds/comments"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz; do
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log

@@ -44,9 +44,21 @@ void SerializeList(Base::File::IArchive& archive, List& list, uint32_t minimumBy
                   [](Base::File::IArchive& stream, auto& element) { stream.Serialize(element); });
 }
 
-// Every value of a block in turn, so that a stream ending inside it still gives the values before the end.
+// Every value of a block in turn, so that a stream ending inside it still gives the values before the end. A
+// contiguous block of plain numbers moves in one piece when the stream holds all of it: the same bytes.
 template <class Block>
 void SerializeBlock(Base::File::IArchive& archive, Block& block) {
+    using Value = std::remove_reference_t<decltype(*std::data(block))>;
+    if constexpr (std::is_arithmetic_v<Value> && !std::is_same_v<Value, bool>) {
+        const size_t bytes = std::size(block) * sizeof(Value);
+        const size_t size = archive.GetBuffer().size();
+        const bool whole =
+            archive.IsStoring() || (archive.GetPosition() <= size && size - archive.GetPosition() >= bytes);
+        if (whole && bytes <= UINT32_MAX) {
+            archive.SerializeBytes(std::data(block), static_cast<uint32_t>(bytes));
+            return;
+        }
+    }
     for (auto& value : block) {
         archive.Serialize(value);
     }

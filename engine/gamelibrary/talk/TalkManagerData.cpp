@@ -19,8 +19,6 @@ void SerializePair(IArchive& archive, Base::Math::Point& pair) {
     archive.SerializeBytes(&pair, sizeof(pair));
 }
 
-const Base::Math::Matrix kIdentity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-
 } // namespace
 
 void ParticleInitializeInfo::Serialize(IArchive& archive) {
@@ -34,7 +32,11 @@ void ParticleInitializeInfo::Clear() {
     *this = ParticleInitializeInfo();
 }
 
-TalkCgImageManagerData::GraphicsData::GraphicsData() : m_Matrix(kIdentity) {}
+TalkCgImageManagerData::GraphicsData::GraphicsData() {
+    for (int i = 0; i < 4; ++i) {
+        m_Matrix.m[i][i] = 1.0f; // the identity
+    }
+}
 
 void TalkCgImageManagerData::GraphicsData::Serialize(IArchive& archive) {
     SerializeBlock(archive, m_Reserved);
