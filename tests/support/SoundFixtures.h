@@ -2,6 +2,8 @@
 // and PCM tones to put in them.
 #pragma once
 
+#include "platform/audio/AudioTypes.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -11,6 +13,18 @@
 #include <vector>
 
 namespace CorvelTest {
+
+// The PCM format record of a layout.
+inline Platform::Audio::WaveFormat Pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
+    Platform::Audio::WaveFormat format;
+    format.wFormatTag = Platform::Audio::kFormatPcm;
+    format.nChannels = channels;
+    format.wBitsPerSample = bits;
+    format.nSamplesPerSec = rate;
+    format.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
 
 inline std::string Le16(uint32_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
@@ -45,8 +59,8 @@ inline std::vector<int16_t> Tone(uint32_t frames, uint16_t channels, uint32_t ra
                                  double amplitude = 12000) {
     std::vector<int16_t> samples(static_cast<size_t>(frames) * channels);
     for (uint32_t i = 0; i < frames; ++i) {
-        const double value =
-            hz == 0 ? static_cast<int16_t>(i) : amplitude * std::sin(2 * M_PI * hz * i / static_cast<double>(rate));
+        const double value = hz == 0 ? static_cast<int16_t>(i)
+                                     : amplitude * std::sin(2 * M_PI * hz * i / static_cast<double>(rate));
         for (uint16_t c = 0; c < channels; ++c) {
             samples[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(std::lround(value));
         }
@@ -55,7 +69,8 @@ inline std::vector<int16_t> Tone(uint32_t frames, uint16_t channels, uint32_t ra
 }
 
 // An Ogg Vorbis file of the frames, at the encoder's variable bit rate of the given quality.
-inline std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate, float quality = 0.3f) {
+inline std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate,
+                             float quality = 0.3f) {
     std::string out;
     vorbis_info info;
     vorbis_info_init(&info);

@@ -326,22 +326,9 @@ std::string CWaveSoundDSStream::GetName() {
     return m_Name;
 }
 
-bool CWaveSoundDSStream::Restore() {
-    ErrorPrint("CWaveSoundDSStream::Restore()");
-    Thread::CCriticalLock lock(&m_Section);
-    if (m_Buffer == nullptr) {
-        return false;
-    }
-    uint32_t status = 0;
-    if (m_Buffer->GetStatus(&status) == 1) {
-        return true;
-    }
-    // A lost buffer shows no playing bits; a playback thread still at work says the stream was playing.
-    const bool playing = HasPlayingBits(status) || m_Starting || m_Thread.IsRunning();
-    if (playing) {
-        m_Buffer->Stop();
-    }
-    _JoinThread(lock);
+// A new ring in place of a lost one, with the old one's levels, and the file where the old one had played
+// to. The flags of the stream stay as they are.
+bool CWaveSoundDSStream::_RenewRing() {
     CDirectSoundConfig::_InnerConfig* config = CDirectSoundConfig::_GetInnerConfig();
     int32_t volume = 0;
     int32_t pan = 0;
@@ -365,6 +352,28 @@ bool CWaveSoundDSStream::Restore() {
     }
     if (config->ctrlFrequency) {
         m_Buffer->SetFrequency(hz);
+    }
+    return true;
+}
+
+bool CWaveSoundDSStream::Restore() {
+    ErrorPrint("CWaveSoundDSStream::Restore()");
+    Thread::CCriticalLock lock(&m_Section);
+    if (m_Buffer == nullptr) {
+        return false;
+    }
+    uint32_t status = 0;
+    if (m_Buffer->GetStatus(&status) == 1) {
+        return true;
+    }
+    // A lost buffer shows no playing bits; a playback thread still at work says the stream was playing.
+    const bool playing = HasPlayingBits(status) || m_Starting || m_Thread.IsRunning();
+    if (playing) {
+        m_Buffer->Stop();
+    }
+    _JoinThread(lock);
+    if (!_RenewRing()) {
+        return false;
     }
     m_Starting = false;
     m_EndOfData = 0;
@@ -427,29 +436,8 @@ bool CWaveSoundDSStream::_RestoreInnerThread() {
         return true;
     }
     m_Buffer->Stop();
-    CDirectSoundConfig::_InnerConfig* config = CDirectSoundConfig::_GetInnerConfig();
-    int32_t volume = 0;
-    int32_t pan = 0;
-    uint32_t hz = 0;
-    m_Buffer->GetVolume(&volume);
-    if (config->ctrlPan) {
-        m_Buffer->GetPan(&pan);
-    }
-    if (config->ctrlFrequency) {
-        m_Buffer->GetFrequency(&hz);
-    }
-    const double position = _CurrentPos();
-    if (!_CreateRing()) {
+    if (!_RenewRing()) {
         return false;
-    }
-    m_File.Seek(position);
-    m_Buffer->SetCurrentPosition(0);
-    m_Buffer->SetVolume(volume);
-    if (config->ctrlPan) {
-        m_Buffer->SetPan(pan);
-    }
-    if (config->ctrlFrequency) {
-        m_Buffer->SetFrequency(hz);
     }
     m_Starting = true;
     m_EndOfData = 0;

@@ -62,6 +62,7 @@ private:
     bool _IsPlayingLocked();
     bool _CreateRing();
     void _ReleaseRing();
+    bool _RenewRing();
     bool _StartThread(Thread::CCriticalLock& lock, const char* failure);
     void _JoinThread(Thread::CCriticalLock& lock);
     void _Rewind();

@@ -3,6 +3,7 @@
 
 #include "platform/audio/Output.h"
 #include "platform/audio/SoundDevice.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace CorvelTest {
-
-inline Platform::Audio::WaveFormat Pcm(uint16_t channels, uint16_t bits, uint32_t rate) {
-    Platform::Audio::WaveFormat format;
-    format.wFormatTag = Platform::Audio::kFormatPcm;
-    format.nChannels = channels;
-    format.wBitsPerSample = bits;
-    format.nSamplesPerSec = rate;
-    format.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
-    format.nAvgBytesPerSec = rate * format.nBlockAlign;
-    return format;
-}
 
 class AudioTest : public ::testing::Test {
 protected:

@@ -149,13 +149,7 @@ TEST_F(AudioFileTest, ReadsAcrossTheEndLoopingAndOnce) {
             Put(name, name == "tone.wav" ? Wave(2, 16, 22050, Bytes(tone)) : EncodeOgg(tone, 2, 22050))));
         const WAVEFORMATEX* format = file.GetFormat();
         ASSERT_NE(format, nullptr);
-        WAVEFORMATEX expected;
-        expected.wFormatTag = 1;
-        expected.nChannels = 2;
-        expected.nSamplesPerSec = 22050;
-        expected.nAvgBytesPerSec = 88200;
-        expected.nBlockAlign = 4;
-        expected.wBitsPerSample = 16;
+        WAVEFORMATEX expected = Pcm(2, 16, 22050);
         expected.cbSize = format->cbSize;
         EXPECT_EQ(std::memcmp(format, &expected, sizeof(expected)), 0) << name;
         EXPECT_DOUBLE_EQ(file.GetLength(), 2.0) << name;

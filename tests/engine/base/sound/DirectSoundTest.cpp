@@ -163,13 +163,7 @@ TEST_F(SoundTest, BufferFlagsFollowTheSettings) {
         config->globalFocus = c.focus;
         config->hardware = c.hardware;
         CDirectSoundBuffer buffer(CDirectSoundManager::Find(m_Window));
-        WAVEFORMATEX format;
-        format.wFormatTag = 1;
-        format.nChannels = 1;
-        format.nSamplesPerSec = 8000;
-        format.nAvgBytesPerSec = 8000;
-        format.nBlockAlign = 1;
-        format.wBitsPerSample = 8;
+        const WAVEFORMATEX format = Pcm(1, 8, 8000);
         ASSERT_TRUE(buffer.Create(&format, 1001, c.notify));
         EXPECT_EQ(buffer.GetSoundBuffer()->GetCreationFlags(), c.flags);
         EXPECT_EQ(buffer.GetNotify(), nullptr);
@@ -180,13 +174,7 @@ TEST_F(SoundTest, BufferFlagsFollowTheSettings) {
 
 TEST_F(SoundTest, WrappersReportALostBufferAsMinusOne) {
     CDirectSoundBuffer buffer(CDirectSoundManager::Find(m_Window));
-    WAVEFORMATEX format;
-    format.wFormatTag = 1;
-    format.nChannels = 2;
-    format.nSamplesPerSec = 44100;
-    format.nAvgBytesPerSec = 176400;
-    format.nBlockAlign = 4;
-    format.wBitsPerSample = 16;
+    const WAVEFORMATEX format = Pcm(2, 16, 44100);
     ASSERT_TRUE(buffer.Create(&format, 4096, false));
     EXPECT_EQ(buffer.Play(true), 1);
     buffer.GetSoundBuffer()->Lose();
