@@ -3,6 +3,7 @@
 #include "tests/platform/audio/AudioFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -111,16 +112,18 @@ TEST_F(AudioTest, SilentBuffersStillPlayOn) {
 // write cursor, as streams do.
 TEST_F(AudioTest, CallsFromSeveralThreadsWhileMixing) {
     std::atomic<bool> done{false};
+    // About real time, as an output would mix, so that "ahead of the write cursor" means what it says.
     std::thread mixer([&] {
         while (!done.load()) {
             MixNullOutput(256);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
     std::vector<std::thread> callers;
     for (int t = 0; t < 4; ++t) {
         callers.emplace_back([&, t] {
             for (int round = 0; round < 50; ++round) {
-                CSoundBuffer* buffer = MakeBuffer(Pcm(1 + t % 2, 16, 22050 + t * 11025), 8192);
+                CSoundBuffer* buffer = MakeBuffer(Pcm(1 + t % 2, 16, 22050 + t * 11025), 65536);
                 ASSERT_NE(buffer, nullptr);
                 ASSERT_EQ(buffer->Play(0, 0, kPlayLooping), Result::Ok);
                 for (int step = 0; step < 20; ++step) {
@@ -131,7 +134,7 @@ TEST_F(AudioTest, CallsFromSeveralThreadsWhileMixing) {
                     void* second = nullptr;
                     uint32_t firstSize = 0;
                     uint32_t secondSize = 0;
-                    ASSERT_EQ(buffer->Lock((write + 1024) % 8192, 2048, &first, &firstSize, &second,
+                    ASSERT_EQ(buffer->Lock((write + 16384) % 65536, 4096, &first, &firstSize, &second,
                                            &secondSize, 0),
                               Result::Ok);
                     std::memset(first, step, firstSize);
