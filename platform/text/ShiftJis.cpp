@@ -98,6 +98,20 @@ bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+std::string_view CutToWholeCharacters(std::string_view text, size_t maxBytes) {
+    size_t end = 0;
+    while (end < text.size()) {
+        // A lead byte without its trail at the very end is a character of one byte, as in the converters.
+        const size_t length =
+            IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        if (end + length > maxBytes) {
+            break;
+        }
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
 std::string ShiftJisToUtf8(std::string_view text) {
     if (t_ConvertersGone) {
         return CConverter("UTF-8", "CP932").Convert(text, SkipShiftJis);

@@ -9,6 +9,9 @@ namespace Platform::Text {
 // 0x81..0x9F and 0xE0..0xFC start a double-byte character.
 bool IsLeadByte(unsigned char byte);
 
+// The longest start of the text of at most maxBytes bytes that ends on a whole character.
+std::string_view CutToWholeCharacters(std::string_view text, size_t maxBytes);
+
 // Bytes that are no Shift-JIS character (a lone trail byte, a lead byte cut off at the end) become U+FFFD.
 std::string ShiftJisToUtf8(std::string_view text);
 

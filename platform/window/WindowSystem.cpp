@@ -14,6 +14,9 @@ namespace {
 
 using System::GetCurrentThreadId;
 
+// A title bar shows far less, and window systems refuse titles of some megabytes.
+constexpr size_t kMaxTitleBytes = 255;
+
 // The list box of the system classes: lines in memory, echoed to standard error while it is shown.
 intptr_t ListBoxProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     std::shared_ptr<CNativeWindow> record = Registry::FindShared(window);
@@ -101,7 +104,7 @@ WindowHandle CreateWindow(const CreateParams& params) {
     }
     record->m_OwnerThread = GetCurrentThreadId();
     record->m_ClassName = params.className;
-    record->m_Title = params.title;
+    record->m_Title = Text::CutToWholeCharacters(params.title, kMaxTitleBytes);
     record->m_Style = params.style & ~WS_VISIBLE;
     record->m_ExStyle = params.exStyle;
     record->m_X = params.x;
@@ -246,7 +249,7 @@ bool SetWindowText(WindowHandle window, const std::string& title) {
     if (!record) {
         return false;
     }
-    record->m_Title = title;
+    record->m_Title = Text::CutToWholeCharacters(title, kMaxTitleBytes);
     Desktop::ApplyTitle(*record);
     return true;
 }

@@ -45,7 +45,8 @@ bool IsSystemWindowClass(const std::string& className);
 bool RegisterWindowClass(const std::string& className, MessageProc procedure);
 bool IsWindowClassRegistered(const std::string& className);
 
-// Null when the class is unknown or the desktop refuses the window. Hidden until shown.
+// Null when the class is unknown or the desktop refuses the window. Hidden until shown. Titles are cut to 255
+// bytes on a whole Shift-JIS character, here and in SetWindowText.
 WindowHandle CreateWindow(const CreateParams& params);
 // Sends WM_DESTROY to the window's procedure, then frees it; false for a handle that is no window.
 bool DestroyWindow(WindowHandle window);

@@ -46,5 +46,25 @@ TEST(ShiftJis, LongTextCrossesTheBufferWhole) {
     EXPECT_EQ(Utf8ToShiftJis(utf8), sjis);
 }
 
+TEST(ShiftJis, CutsOnlyBetweenWholeCharacters) {
+    struct Cut {
+        const char* text;
+        size_t maxBytes;
+        const char* expected;
+    };
+    const Cut cuts[] = {
+        {"abcd", 3, "abc"},
+        {"ab\x82\xA0", 3, "ab"},         // the double-byte character would be split
+        {"ab\x82\xA0", 4, "ab\x82\xA0"}, // it fits whole
+        {"\x83\x5C\x5C", 1, ""},         // a trail byte 0x5C is no character of its own
+        {"ab", 10, "ab"},
+        {"a\x82", 2, "a\x82"}, // a lead byte cut off at the end stays one byte
+    };
+    for (const Cut& cut : cuts) {
+        EXPECT_EQ(CutToWholeCharacters(cut.text, cut.maxBytes), cut.expected)
+            << cut.text << " " << cut.maxBytes;
+    }
+}
+
 } // namespace
 } // namespace Platform::Text

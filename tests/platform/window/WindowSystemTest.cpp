@@ -120,6 +120,21 @@ TEST(WindowSystem, GeometryTitleAndActivation) {
     DestroyWindow(window);
 }
 
+TEST(WindowSystem, LongTitlesAreCutOnAWholeCharacter) {
+    RegisterWindowClass("CorvelTest", &RecordingProc);
+    CreateParams params;
+    params.className = "CorvelTest";
+    params.title = std::string(254, 'a') + "\x82\xA0" + std::string(4 << 20, 'b');
+    params.width = 64;
+    params.height = 32;
+    WindowHandle window = CreateWindow(params);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetWindowText(window), std::string(254, 'a'));
+    ASSERT_TRUE(SetWindowText(window, std::string(253, 'c') + "\x82\xA0" + "d"));
+    EXPECT_EQ(GetWindowText(window), std::string(253, 'c') + "\x82\xA0");
+    DestroyWindow(window);
+}
+
 TEST(WindowSystem, KeyStateAndPointer) {
     uint8_t keys[256];
     SetKeyDown(VK_LSHIFT, true);
