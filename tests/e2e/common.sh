@@ -5,6 +5,10 @@ set -euo pipefail
 
 work=$(mktemp -d)
 log="$work/data/Corvel/log.txt"
+# The single-instance locks live under the runtime folder: a private one keeps copies of these tests that run
+# side by side (other checkouts, other builds) from taking each other for a running game.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 xvfb_pid=""
 game_pid=""
 cleanup() {
