@@ -339,7 +339,14 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const PixelRect& tex = *stage.sampler.texture;
     const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
     const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
-    if (std::fabs(u.dx * tex.width - 1.0) > 1e-9 || std::fabs(v.dx) > 1e-12) {
+    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
+    const std::uint32_t colorA =
+        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
+    const std::uint32_t color = colorRgb | colorA;
+    if (std::fabs(u.dx * tex.width - 1.0) > 1e-9) {
+        return _ScaledSpan(u, v, tex, y, x0, x1, color);
+    }
+    if (std::fabs(v.dx) > 1e-12) {
         return false;
     }
     const double s0 = u.At(x0, y) * tex.width;
@@ -352,10 +359,6 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     if (column + (x1 - x0) > tex.width) {
         return false;
     }
-    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
-    const std::uint32_t colorA =
-        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
-    const std::uint32_t color = colorRgb | colorA;
     const auto* texels = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
     if (tex.format == Format::A8R8G8B8) {
         _Write(y, x0, x1 - x0, texels, color);
@@ -365,6 +368,44 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
         const int count = std::min(kMaxSpan, x1 - x);
         CopyOpaque(m_TextureRows[0], texels + (x - x0), count);
         _Write(y, x, count, m_TextureRows[0], color);
+    }
+    return true;
+}
+
+bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& tex, int y, int x0, int x1,
+                              std::uint32_t color) {
+    // The texel coordinates of each chunk, worked out as the general path's ramp does, so that every pixel
+    // reads the texel the general path would. They move monotonically, so a chunk's ends bound them; the
+    // whole span is checked before anything is drawn.
+    const float width = static_cast<float>(tex.width), height = static_cast<float>(tex.height);
+    auto inside = [&](int x, float* s0, float* ds, int* row) {
+        const int last = std::min(kMaxSpan, x1 - x) - 1;
+        *s0 = static_cast<float>(u.At(x, y) * tex.width);
+        *ds = static_cast<float>(u.dx * tex.width);
+        const float t0 = static_cast<float>(v.At(x, y) * tex.height);
+        const float dt = static_cast<float>(v.dx * tex.height);
+        const float sLast = *s0 + static_cast<float>(last) * *ds, tLast = t0 + static_cast<float>(last) * dt;
+        *row = static_cast<int>(t0);
+        return std::min(*s0, sLast) >= 0.0f && std::max(*s0, sLast) < width && std::min(t0, tLast) >= 0.0f &&
+               std::max(t0, tLast) < height && static_cast<int>(tLast) == *row;
+    };
+    float s0 = 0.0f, ds = 0.0f;
+    int row = 0;
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        if (!inside(x, &s0, &ds, &row)) {
+            return false;
+        }
+    }
+    const std::uint32_t opaque = tex.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    std::uint32_t* texels = m_TextureRows[0];
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        inside(x, &s0, &ds, &row);
+        const int count = std::min(kMaxSpan, x1 - x);
+        const auto* line = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch);
+        for (int i = 0; i < count; ++i) {
+            texels[i] = line[static_cast<int>(s0 + static_cast<float>(i) * ds)] | opaque;
+        }
+        _Write(y, x, count, texels, color);
     }
     return true;
 }

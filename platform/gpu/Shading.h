@@ -31,6 +31,8 @@ private:
     };
 
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
+    bool _ScaledSpan(const Plane& u, const Plane& v, const PixelRect& tex, int y, int x0, int x1,
+                     std::uint32_t color);
     void _ConstantSpan(int y, int x0, int x1);
     // count source pixels modulated by color into the target through the kernels.
     void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
