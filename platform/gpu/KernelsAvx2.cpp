@@ -18,6 +18,8 @@
 namespace Platform::Gpu {
 namespace {
 
+#include "platform/gpu/TexelReadsAvx2.h"
+
 inline __m256i Div255x16(__m256i x) {
     const __m256i rounded = _mm256_add_epi16(x, _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(rounded, _mm256_srli_epi16(rounded, 8)), 8);
@@ -129,14 +131,6 @@ void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count
     }
 }
 
-inline __m256i Address(__m256i i, __m256i size, bool wrap) {
-    if (wrap) {
-        return _mm256_and_si256(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1)));
-    }
-    return _mm256_max_epi32(_mm256_min_epi32(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1))),
-                            _mm256_setzero_si256());
-}
-
 // Rows of two texels (a, b) of pixels k and k + 4, mixed by their weights: four 32-bit channels each.
 inline __m256i MixRow(__m256i interleaved16, __m256i weights, int pick) {
     const __m256i w = pick == 0   ? _mm256_shuffle_epi32(weights, 0x00)
@@ -216,31 +210,6 @@ void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, st
                         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
 }
 
-// The first n (1 .. 8) coordinates from p, the rest 0.
-inline __m256 LoadPart(const float* p, int n) {
-    if (n == 8) {
-        return _mm256_loadu_ps(p);
-    }
-    alignas(32) float part[8] = {};
-    for (int k = 0; k < n; ++k) {
-        part[k] = p[k];
-    }
-    return _mm256_load_ps(part);
-}
-
-// The first n (1 .. 8) pixels to p.
-inline void StorePart(std::uint32_t* p, int n, __m256i pixels) {
-    if (n == 8) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pixels);
-        return;
-    }
-    alignas(32) std::uint32_t part[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(part), pixels);
-    for (int k = 0; k < n; ++k) {
-        p[k] = part[k];
-    }
-}
-
 void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
     const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
@@ -301,43 +270,14 @@ void Bilinear(const TexelSource& source, const float* s, const float* t, int cou
     }
 }
 
-// Eight coordinates held inside the limit (not-a-number as 0) and rounded down.
-inline __m256i FloorHeld(__m256 v) {
-    v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
-    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
-    return _mm256_cvttps_epi32(_mm256_floor_ps(v));
-}
-
-// Eight texels at addressed x, y: one read when they lie side by side in one row, else a gather.
-inline __m256i FetchTexels(const TexelSource& source, __m256i x, __m256i y) {
-    const __m256i x0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
-    const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
-    const __m256i along = _mm256_add_epi32(x0, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(x, along), _mm256_cmpeq_epi32(y, y0));
-    if (_mm256_movemask_epi8(same) == -1) {
-        const std::uint8_t* at =
-            source.bits + _mm256_cvtsi256_si32(y0) * source.pitch + _mm256_cvtsi256_si32(x0) * 4;
-        _mm_prefetch(reinterpret_cast<const char*>(at) + 1024, _MM_HINT_T0);
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    }
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(source.pitch / 4)), x);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source.bits), index, 4);
-}
-
-void Point(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
-    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
-    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+void PointRow(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     for (int i = 0; i < count; i += 8) {
         const int n = count - i < 8 ? count - i : 8;
-        const __m256 sv = LoadPart(s + i, n), tv = LoadPart(t + i, n);
-        const __m256i x = Address(FloorHeld(sv), width, source.wrapU);
-        const __m256i y = Address(FloorHeld(tv), height, source.wrapV);
-        const __m256i texels = _mm256_or_si256(FetchTexels(source, x, y), alpha);
-        StorePart(argb + i, n, texels);
+        StorePart(argb + i, n, ReadTexels(source, LoadPart(s + i, n), LoadPart(t + i, n)));
     }
 }
 
-void Ramp(float* out, float start, float step, int count, const float* factor) {
+void RampRow(float* out, float start, float step, int count, const float* factor) {
     const __m256 first = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -364,7 +304,7 @@ namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
     static const Kernels kernels{
-        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear, Point, Ramp, &Avx2ShaderKernels()};
+        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear, PointRow, RampRow, &Avx2ShaderKernels()};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

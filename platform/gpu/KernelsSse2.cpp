@@ -198,7 +198,7 @@ inline __m128i FloorHeld(__m128 v) {
     return _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), v)));
 }
 
-void Point(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
+void PointRow(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
     alignas(16) std::int32_t xi[4], yi[4];
     for (int i = 0; i < count; i += 4) {
@@ -213,7 +213,7 @@ void Point(const TexelSource& source, const float* s, const float* t, int count,
     }
 }
 
-void Ramp(float* out, float start, float step, int count, const float* factor) {
+void RampRow(float* out, float start, float step, int count, const float* factor) {
     const __m128 first = _mm_set_ps(3, 2, 1, 0);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -231,7 +231,7 @@ void Ramp(float* out, float start, float step, int count, const float* factor) {
 
 const Kernels* Sse2Kernels() {
     static const Kernels kernels{
-        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear, Point, Ramp, &Sse2ShaderKernels()};
+        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear, PointRow, RampRow, &Sse2ShaderKernels()};
     return &kernels;
 }
 

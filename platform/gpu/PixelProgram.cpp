@@ -6,11 +6,15 @@
 #include "platform/gpu/Raster.h"
 #include "platform/gpu/ShaderMath.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace Platform::Gpu {
+
+static_assert(kRampLength == kMaxSpan, "row kernels restart their ramps where the interpreter's rows do");
 
 // The rule fade: the picture's colour, alpha 1 - (2 x progress - rule level) held to 0 .. 1.
 const char kRuleFadeProgram[] = "ps.1.0\ntex t0\ntex t1\nsub r1.a , c0 , t1\nadd_sat r1.a , r1 , c0\nmov "
@@ -194,7 +198,22 @@ void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
                 FinishResult(OperateComponent(Opcode::Add, r1, c[0][3], 0), code[3].destination));
             const float alpha = HoldPixelValue(
                 FinishResult(ModifySource(r1, SourceModifier::Complement), code[5].destination));
-            draw->ruleAlpha[level] = ChannelOf(alpha) << 24;
+            draw->ruleAlpha.table[level] = ChannelOf(alpha) << 24;
+        }
+        draw->ruleAlpha.shift = static_cast<int>(draw->ruleAlpha.table[0] >> 24);
+        if (draw->ruleAlpha.shift == 0) {
+            // Alpha 0 at level 0 may hide a shift below zero: the level where alpha starts to rise tells.
+            const auto rising =
+                std::find_if(std::begin(draw->ruleAlpha.table), std::end(draw->ruleAlpha.table),
+                             [](std::uint32_t a) { return a != 0; });
+            draw->ruleAlpha.shift = 1 - static_cast<int>(rising - std::begin(draw->ruleAlpha.table));
+        }
+        draw->ruleAlpha.shifted = true;
+        for (int level = 0; level < 256; ++level) {
+            const int shifted = std::clamp(level + draw->ruleAlpha.shift, 0, 255);
+            draw->ruleAlpha.shifted =
+                draw->ruleAlpha.shifted && draw->ruleAlpha.table[level] == static_cast<std::uint32_t>(shifted)
+                                                                               << 24;
         }
         break;
     case Kind::StaticNoise:
@@ -222,20 +241,97 @@ void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
     }
 }
 
-void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const PixelInputs& inputs,
-                        const Kernels* kernels, std::uint32_t* argb) const {
-    if (kernels == nullptr || !draw.kernel) {
-        RunPixelShader(m_Program, draw.constants, samplers, inputs, argb);
+void FillPixelInputs(const PixelSpan& span, std::uint64_t attributes, PixelInputs* inputs) {
+    inputs->count = span.count;
+    for (; attributes != 0; attributes &= attributes - 1) {
+        const int k = std::countr_zero(attributes);
+        float* row = k < kAttributeTexCoord ? inputs->colors[k / 4][k % 4]
+                                            : inputs->texCoords[(k - kAttributeTexCoord) / 4][k % 4];
+        BestKernels().ramp(row, span.ramps[k].start, span.ramps[k].step, span.count, span.perspective);
+        if (k < kAttributeSpecular && span.constantDiffuse) {
+            std::fill(row, row + span.count, row[0]);
+        }
+    }
+}
+
+void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) const {
+    const int stages = m_Kind == Kind::Gaussian ? 4 : 2;
+    draw->rowStages = m_Kind != Kind::Interpreted;
+    for (int s = 0; s < stages && draw->rowStages; ++s) {
+        const Sampler& sampler = samplers[s];
+        PointStage& stage = draw->stages[s];
+        draw->rowStages = !sampler.linear && KernelTexels(sampler, &stage.source);
+        if (draw->rowStages) {
+            stage.width = static_cast<float>(sampler.texture->width);
+            stage.height = static_cast<float>(sampler.texture->height);
+        }
+    }
+}
+
+bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row,
+                           const Kernels* kernels, std::uint32_t* argb) const {
+    if (kernels == nullptr || !draw.kernel || !draw.rowStages) {
+        return false;
+    }
+    const ShaderKernels& shader = *kernels->shader;
+    PointStage stages[4];
+    for (int s = 0; s < (m_Kind == Kind::Gaussian ? 4 : 2); ++s) {
+        stages[s] = draw.stages[s];
+        stages[s].u = planes[kAttributeTexCoord + 4 * s];
+        stages[s].v = planes[kAttributeTexCoord + 4 * s + 1];
+    }
+    switch (m_Kind) {
+    case Kind::RuleFade:
+        if (shader.ruleFadeRow == nullptr) {
+            return false;
+        }
+        shader.ruleFadeRow(stages[0], stages[1], draw.ruleAlpha, row, argb);
+        return true;
+    case Kind::StaticNoise: {
+        if (shader.staticNoiseRow == nullptr) {
+            return false;
+        }
+        DisplaceConstants constants = draw.displace;
+        constants.size[0] = stages[0].width;
+        constants.size[1] = stages[0].height;
+        shader.staticNoiseRow(stages[0], stages[1], constants, row, argb);
+        return true;
+    }
+    default:
+        if (shader.gaussianRow == nullptr) {
+            return false;
+        }
+        shader.gaussianRow(stages, draw.weights, row, argb);
+        return true;
+    }
+}
+
+void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span,
+                        const Kernels* kernels, PixelInputs* rows, std::uint32_t* argb) const {
+    const bool kernel = kernels != nullptr && draw.kernel;
+    if (kernel && span.perspective == nullptr) {
+        // The span's ramps as planes along a row from column 0.
+        Plane planes[kAttributeCount];
+        for (int k = kAttributeTexCoord; k < kAttributeTexCoord + 16; ++k) {
+            planes[k] = {span.ramps[k].start, span.ramps[k].step, 0.0};
+        }
+        if (RunRow(draw, planes, {0, 0, span.count}, kernels, argb)) {
+            return;
+        }
+    }
+    FillPixelInputs(span, m_Attributes, rows);
+    if (!kernel) {
+        RunPixelShader(m_Program, draw.constants, samplers, *rows, argb);
         return;
     }
-    const int n = inputs.count;
-    const auto& coords = inputs.texCoords;
+    const int n = span.count;
+    const auto& coords = rows->texCoords;
     switch (m_Kind) {
     case Kind::RuleFade: {
         std::uint32_t picture[kMaxSpan], rule[kMaxSpan];
         SampleRowAt(samplers[0], coords[0][0], coords[0][1], n, picture);
         SampleRowAt(samplers[1], coords[1][0], coords[1][1], n, rule);
-        kernels->shader->ruleFade(picture, rule, draw.ruleAlpha, n, argb);
+        kernels->shader->ruleFade(picture, rule, draw.ruleAlpha.table, n, argb);
         break;
     }
     case Kind::StaticNoise: {
@@ -255,8 +351,8 @@ void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const Pi
         for (int k = 0; k < 4; ++k) {
             SampleRowAt(samplers[k], coords[k][0], coords[k][1], n, taps[k]);
         }
-        const std::uint32_t* rows[4] = {taps[0], taps[1], taps[2], taps[3]};
-        kernels->shader->weigh(rows, draw.weights, n, argb);
+        const std::uint32_t* tapRows[4] = {taps[0], taps[1], taps[2], taps[3]};
+        kernels->shader->weigh(tapRows, draw.weights, n, argb);
         break;
     }
     }

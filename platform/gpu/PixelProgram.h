@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gpu/Kernels.h"
+#include "platform/gpu/Raster.h"
 #include "platform/gpu/Sampler.h"
 #include "platform/gpu/ShaderCode.h"
 #include "platform/gpu/ShaderKernels.h"
@@ -17,13 +18,28 @@ extern const char kRuleFadeProgram[];
 extern const char kStaticNoiseProgram[];
 extern const char kGaussianProgram[];
 
+// One row of up to kMaxSpan pixels: each interpolated attribute along it, divided by the perspective
+// divisor of each pixel when the triangle has perspective.
+struct PixelSpan {
+    int count = 0;
+    const float* perspective = nullptr;
+    bool constantDiffuse = false; // every pixel takes the first one's diffuse colour
+    Ramp ramps[kAttributeCount];
+};
+
+// The rows of the attributes given (bits of their numbers) across the span, as the interpreter reads them.
+void FillPixelInputs(const PixelSpan& span, std::uint64_t attributes, PixelInputs* inputs);
+
 // What one draw binds to a program: its constants as the program reads them, and the tables of its kernel.
 struct PixelDraw {
     Vector4 constants[kPixelShaderConstants];
     bool kernel = false; // the draw runs on the program's kernel
-    std::uint32_t ruleAlpha[256];
+    RuleAlpha ruleAlpha;
     DisplaceConstants displace;
     std::int16_t weights[4][4];
+    // Set for each triangle: whether its stages all read as the row kernels read, and what they read.
+    bool rowStages = false;
+    PointStage stages[4];
 };
 
 class CPixelProgram {
@@ -39,10 +55,17 @@ public:
 
     // constants: the device's eight registers as set.
     void Bind(const Vector4* constants, PixelDraw* draw) const;
-    // Colours inputs.count pixels into argb, as RunPixelShader does. Without kernels, or when the draw
-    // cannot use the program's kernel, the interpreter runs.
-    void Run(const PixelDraw& draw, const Sampler* samplers, const PixelInputs& inputs,
-             const Kernels* kernels, std::uint32_t* argb) const;
+    // The stages of one triangle, as its samplers filter.
+    void BeginTriangle(const Sampler* samplers, PixelDraw* draw) const;
+    // Colours a row of a triangle without perspective on the program's row kernel, from the planes of its
+    // attributes (by attribute number); false, colouring nothing, when the draw or the triangle's stages
+    // do not allow it.
+    bool RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row, const Kernels* kernels,
+                std::uint32_t* argb) const;
+    // Colours the span's pixels into argb as RunPixelShader does, rows working space for the interpreted
+    // form. Without kernels, or when the draw cannot use the program's kernel, the interpreter runs.
+    void Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span, const Kernels* kernels,
+             PixelInputs* rows, std::uint32_t* argb) const;
 
 private:
     enum class Kind { Interpreted, RuleFade, StaticNoise, Gaussian };

@@ -77,32 +77,38 @@ std::uint32_t Bilinear(const Sampler& sampler, float s, float t) {
                        Fetch(sampler, x1, y1), fx, fy);
 }
 
-TexelSource TexelSourceOf(const Sampler& sampler) {
-    const PixelRect& tex = *sampler.texture;
-    return {tex.bits,
-            tex.pitch,
-            tex.width,
-            tex.height,
-            sampler.addressU == Address::Wrap,
-            sampler.addressV == Address::Wrap,
-            tex.format == Format::X8R8G8B8};
-}
-
 } // namespace
+
+bool KernelTexels(const Sampler& sampler, TexelSource* source) {
+    if (sampler.texture == nullptr) {
+        return false;
+    }
+    const PixelRect& tex = *sampler.texture;
+    auto simple = [](std::uint32_t mode, int size) {
+        return mode == Address::Clamp || (mode == Address::Wrap && (size & (size - 1)) == 0);
+    };
+    if ((tex.format != Format::A8R8G8B8 && tex.format != Format::X8R8G8B8) ||
+        !simple(sampler.addressU, tex.width) || !simple(sampler.addressV, tex.height)) {
+        return false;
+    }
+    *source = {tex.bits,
+               tex.pitch,
+               tex.width,
+               tex.height,
+               sampler.addressU == Address::Wrap,
+               sampler.addressV == Address::Wrap,
+               tex.format == Format::X8R8G8B8};
+    return true;
+}
 
 void SampleRow(const Sampler& sampler, const float* s, const float* t, int count, std::uint32_t* argb) {
     if (sampler.texture == nullptr) {
         std::fill(argb, argb + count, 0xFFFFFFFFu);
         return;
     }
-    const PixelRect& tex = *sampler.texture;
-    const bool wide = tex.format == Format::A8R8G8B8 || tex.format == Format::X8R8G8B8;
-    auto simple = [](std::uint32_t mode, int size) {
-        return mode == Address::Clamp || (mode == Address::Wrap && (size & (size - 1)) == 0);
-    };
-    if (sampler.linear && wide && simple(sampler.addressU, tex.width) &&
-        simple(sampler.addressV, tex.height)) {
-        BestKernels().bilinear(TexelSourceOf(sampler), s, t, count, argb);
+    TexelSource source;
+    if (KernelTexels(sampler, &source)) {
+        (sampler.linear ? BestKernels().bilinear : BestKernels().point)(source, s, t, count, argb);
         return;
     }
     if (sampler.linear) {
@@ -111,10 +117,7 @@ void SampleRow(const Sampler& sampler, const float* s, const float* t, int count
         }
         return;
     }
-    if (wide && simple(sampler.addressU, tex.width) && simple(sampler.addressV, tex.height)) {
-        BestKernels().point(TexelSourceOf(sampler), s, t, count, argb);
-        return;
-    }
+    const PixelRect& tex = *sampler.texture;
     for (int i = 0; i < count; ++i) {
         const int x = AddressTexel(FloorToInt(s[i]), tex.width, sampler.addressU);
         const int y = AddressTexel(FloorToInt(t[i]), tex.height, sampler.addressV);

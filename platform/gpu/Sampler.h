@@ -1,6 +1,7 @@
 // Reading a texture at texel coordinates with point or bilinear filtering and the address modes.
 #pragma once
 
+#include "platform/gpu/Kernels.h"
 #include "platform/gpu/Surface.h"
 
 #include <cstdint>
@@ -14,6 +15,10 @@ struct Sampler {
     std::uint32_t borderColor = 0;
     bool linear = false;
 };
+
+// True when the row kernels read the sampler's texture (32-bit, each axis clamped or repeated at a power
+// of two), with what they read it as.
+bool KernelTexels(const Sampler& sampler, TexelSource* source);
 
 // s and t in texels (u x width, v x height); texel centres at i + 0.5.
 void SampleRow(const Sampler& sampler, const float* s, const float* t, int count, std::uint32_t* argb);

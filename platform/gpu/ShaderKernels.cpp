@@ -67,7 +67,7 @@ void Scale(float* out, const float* in, float factor, int count) {
 } // namespace
 
 const ShaderKernels& ScalarShaderKernels() {
-    static const ShaderKernels kernels{RuleFade, Displace, Weigh, Scale};
+    static const ShaderKernels kernels{RuleFade, Displace, Weigh, Scale, nullptr, nullptr, nullptr};
     return kernels;
 }
 

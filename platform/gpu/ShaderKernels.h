@@ -2,9 +2,45 @@
 // interpreter gives for its program (the weighted sum within 1 per channel, the others to the bit).
 #pragma once
 
+#include "platform/gpu/Kernels.h"
+#include "platform/gpu/Raster.h"
+
 #include <cstdint>
 
 namespace Platform::Gpu {
+
+// An attribute across a row of pixels: start + i x step at its pixel i, as the ramp kernel makes it.
+struct Ramp {
+    float start = 0.0f;
+    float step = 0.0f;
+};
+
+// A stage read by point sampling at coordinates u, v over the triangle, scaled by its size to texels.
+struct PointStage {
+    TexelSource source;
+    float width;
+    float height;
+    Plane u;
+    Plane v;
+};
+
+// The pixels a row kernel colours: count of row y from column x0. Each run of kRampLength pixels from x0
+// takes its coordinates along the planes' ramp from its first pixel, as the interpreter's rows do.
+struct PixelRow {
+    int x0;
+    int y;
+    int count;
+};
+
+constexpr int kRampLength = 64;
+
+// The rule fade's alpha for each rule level, in the top byte. When every entry is the level plus one
+// number, held to 0 .. 255, the number too: the row kernel then adds instead of looking up.
+struct RuleAlpha {
+    std::uint32_t table[256];
+    bool shifted;
+    int shift;
+};
 
 // What the displacement program reads besides its textures, by coordinate (x, then y).
 struct DisplaceConstants {
@@ -30,6 +66,17 @@ struct ShaderKernels {
                   std::uint32_t* argb);
     // out[i] = in[i] x factor.
     void (*scale)(float* out, const float* in, float factor, int count);
+
+    // The three programs on rows of triangles without perspective whose stages all read by point
+    // sampling: each pixel's coordinates made, scaled, read and worked in one pass. Null where the
+    // instructions gain nothing.
+    void (*ruleFadeRow)(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
+                        const PixelRow& row, std::uint32_t* argb);
+    // picture.u, v: the coordinates the noise moves.
+    void (*staticNoiseRow)(const PointStage& picture, const PointStage& noise,
+                           const DisplaceConstants& constants, const PixelRow& row, std::uint32_t* argb);
+    void (*gaussianRow)(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
+                        std::uint32_t* argb);
 };
 
 constexpr int kWeightBits = 14;

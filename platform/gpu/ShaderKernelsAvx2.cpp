@@ -6,6 +6,9 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+#include <cstdlib>
+
 // Only the kernels below use AVX2: the shared inline helpers above keep the base instructions, so the copy
 // of one the linker keeps runs on every processor.
 #if defined(__clang__)
@@ -17,6 +20,8 @@
 
 namespace Platform::Gpu {
 namespace {
+
+#include "platform/gpu/TexelReadsAvx2.h"
 
 void RuleFade(const std::uint32_t* picture, const std::uint32_t* rule, const std::uint32_t* alpha, int count,
               std::uint32_t* argb) {
@@ -33,19 +38,34 @@ void RuleFade(const std::uint32_t* picture, const std::uint32_t* rule, const std
     ScalarShaderKernels().ruleFade(picture + i, rule + i, alpha, count - i, argb + i);
 }
 
-// The steps of the plain displacement, on eight pixels.
-inline __m256 DisplaceAxis(const DisplaceConstants& c, int axis, __m256i noise, __m256 coordinate) {
-    const __m256i bits = _mm256_and_si256(_mm256_srli_epi32(noise, 16 - 8 * axis), _mm256_set1_epi32(255));
-    const __m256 channel = _mm256_div_ps(_mm256_cvtepi32_ps(bits), _mm256_set1_ps(255.0f));
-    const __m256 sign = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), channel), _mm256_set1_ps(1.0f));
-    __m256 r1 = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(c.scale[axis]), sign), coordinate);
+// One axis of the displacement's constants, in registers.
+struct AxisConstants {
+    __m256 scale, limit, inside, low, size;
+};
+
+inline AxisConstants ConstantsOf(const DisplaceConstants& c, int axis) {
+    return {_mm256_set1_ps(c.scale[axis]), _mm256_set1_ps(c.limit[axis]), _mm256_set1_ps(c.inside[axis]),
+            _mm256_set1_ps(c.low[axis]), _mm256_set1_ps(c.size[axis])};
+}
+
+// The steps of the plain displacement, on eight pixels: channel the noise channel's value (0 .. 255).
+inline __m256 Displaced(const AxisConstants& c, __m256i channel, __m256 coordinate) {
+    const __m256 value = _mm256_div_ps(_mm256_cvtepi32_ps(channel), _mm256_set1_ps(255.0f));
+    const __m256 sign = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), value), _mm256_set1_ps(1.0f));
+    __m256 r1 = _mm256_add_ps(_mm256_mul_ps(c.scale, sign), coordinate);
     r1 = _mm256_min_ps(_mm256_set1_ps(kPixelRange), _mm256_max_ps(_mm256_set1_ps(-kPixelRange), r1));
-    const __m256 r0 = _mm256_sub_ps(_mm256_set1_ps(c.limit[axis]), r1);
-    r1 = _mm256_blendv_ps(_mm256_set1_ps(c.inside[axis]), r1,
-                          _mm256_cmp_ps(r0, _mm256_setzero_ps(), _CMP_GE_OQ));
-    r1 =
-        _mm256_blendv_ps(_mm256_set1_ps(c.low[axis]), r1, _mm256_cmp_ps(r1, _mm256_setzero_ps(), _CMP_GE_OQ));
-    return _mm256_mul_ps(r1, _mm256_set1_ps(c.size[axis]));
+    const __m256 r0 = _mm256_sub_ps(c.limit, r1);
+    r1 = _mm256_blendv_ps(c.inside, r1, _mm256_cmp_ps(r0, _mm256_setzero_ps(), _CMP_GE_OQ));
+    r1 = _mm256_blendv_ps(c.low, r1, _mm256_cmp_ps(r1, _mm256_setzero_ps(), _CMP_GE_OQ));
+    return _mm256_mul_ps(r1, c.size);
+}
+
+inline __m256i Channel(__m256i texels, int shift) {
+    return _mm256_and_si256(_mm256_srli_epi32(texels, shift), _mm256_set1_epi32(255));
+}
+
+inline __m256 DisplaceAxis(const DisplaceConstants& c, int axis, __m256i noise, __m256 coordinate) {
+    return Displaced(ConstantsOf(c, axis), Channel(noise, 16 - 8 * axis), coordinate);
 }
 
 void Displace(const DisplaceConstants& constants, const std::uint32_t* noise, const float* u, const float* v,
@@ -72,27 +92,31 @@ inline __m256i WeighChannels(__m256i pair01, __m256i pair23, __m256i w01, __m256
     return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << (kWeightBits - 1))), kWeightBits);
 }
 
+// Eight pixels of four taps.
+inline __m256i WeighEight(__m256i a, __m256i b, __m256i c, __m256i d, __m256i w01, __m256i w23) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ab[2] = {_mm256_unpacklo_epi8(a, b), _mm256_unpackhi_epi8(a, b)};
+    const __m256i cd[2] = {_mm256_unpacklo_epi8(c, d), _mm256_unpackhi_epi8(c, d)};
+    __m256i pixel[4];
+    for (int k = 0; k < 2; ++k) {
+        pixel[2 * k] =
+            WeighChannels(_mm256_unpacklo_epi8(ab[k], zero), _mm256_unpacklo_epi8(cd[k], zero), w01, w23);
+        pixel[2 * k + 1] =
+            WeighChannels(_mm256_unpackhi_epi8(ab[k], zero), _mm256_unpackhi_epi8(cd[k], zero), w01, w23);
+    }
+    // The unpacks and packs both work within each 128-bit half, so the pixels come back in order.
+    return _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]),
+                               _mm256_packs_epi32(pixel[2], pixel[3]));
+}
+
 void Weigh(const std::uint32_t* const* taps, const std::int16_t (*weights)[4], int count,
            std::uint32_t* argb) {
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i w01 = PairWeights(weights[0], weights[1]), w23 = PairWeights(weights[2], weights[3]);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         auto load = [&](int k) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[k] + i)); };
-        const __m256i a = load(0), b = load(1), c = load(2), d = load(3);
-        const __m256i ab[2] = {_mm256_unpacklo_epi8(a, b), _mm256_unpackhi_epi8(a, b)};
-        const __m256i cd[2] = {_mm256_unpacklo_epi8(c, d), _mm256_unpackhi_epi8(c, d)};
-        __m256i pixel[4];
-        for (int k = 0; k < 2; ++k) {
-            pixel[2 * k] =
-                WeighChannels(_mm256_unpacklo_epi8(ab[k], zero), _mm256_unpacklo_epi8(cd[k], zero), w01, w23);
-            pixel[2 * k + 1] =
-                WeighChannels(_mm256_unpackhi_epi8(ab[k], zero), _mm256_unpackhi_epi8(cd[k], zero), w01, w23);
-        }
-        // The unpacks and packs both work within each 128-bit half, so the pixels come back in order.
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]),
-                                                   _mm256_packs_epi32(pixel[2], pixel[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), packed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i),
+                            WeighEight(load(0), load(1), load(2), load(3), w01, w23));
     }
     const std::uint32_t* const rest[4] = {taps[0] + i, taps[1] + i, taps[2] + i, taps[3] + i};
     ScalarShaderKernels().weigh(rest, weights, count - i, argb + i);
@@ -104,6 +128,239 @@ void Scale(float* out, const float* in, float factor, int count) {
         _mm256_storeu_ps(out + i, _mm256_mul_ps(_mm256_loadu_ps(in + i), _mm256_set1_ps(factor)));
     }
     ScalarShaderKernels().scale(out + i, in + i, factor, count - i);
+}
+
+// The pixels at index along a ramp, as the ramp kernel makes them.
+inline __m256 Along(const Ramp& ramp, __m256 index) {
+    return _mm256_add_ps(_mm256_set1_ps(ramp.start), _mm256_mul_ps(index, _mm256_set1_ps(ramp.step)));
+}
+
+inline __m256 Index(int i) {
+    return _mm256_add_ps(_mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_ps(static_cast<float>(i)));
+}
+
+inline Ramp RampAt(const Plane& plane, int x, int y) {
+    return {static_cast<float>(plane.At(x, y)), static_cast<float>(plane.dx)};
+}
+
+// A stage over one run of pixels, with its coordinates' ramps along the run.
+struct RunStage {
+    const PointStage& stage;
+    Ramp u;
+    Ramp v;
+
+    RunStage(const PointStage& of, int x, int y) : stage(of), u(RampAt(of.u, x, y)), v(RampAt(of.v, x, y)) {}
+};
+
+// Each run of up to kRampLength pixels of the row: run(x, count, at), at the first pixel's place in the row.
+template <typename Run>
+void ForEachRun(const PixelRow& row, Run run) {
+    for (int at = 0; at < row.count; at += kRampLength) {
+        run(row.x0 + at, row.count - at < kRampLength ? row.count - at : kRampLength, at);
+    }
+}
+
+// Eight pixels of a stage from pixel index, each read held and addressed.
+inline __m256i ReadStage(const RunStage& run, __m256 index) {
+    return ReadTexels(run.stage.source, _mm256_mul_ps(Along(run.u, index), _mm256_set1_ps(run.stage.width)),
+                      _mm256_mul_ps(Along(run.v, index), _mm256_set1_ps(run.stage.height)));
+}
+
+// A stage's reads along a run of pixels that stay in one texel row and, across, inside the texture or in
+// one repeat of it: a texel is its coordinate truncated, less the repeats before it, in that row.
+struct RowReads {
+    __m256 start, step, width;
+    __m256i repeats, last;
+    const std::uint32_t* row;
+    int lastWindow; // the last texel a read of eight may start at
+    __m256i alpha;
+};
+
+// Texel coordinates change monotonically along a run, so when both ends of its count pixels lie in one
+// texel row and in one repeat of the texture across (inside it, when it is clamped), every pixel does.
+inline bool ReadsInside(const RunStage& run, int count, RowReads* reads) {
+    auto at = [](const Ramp& ramp, int i, float size) {
+        return (ramp.start + static_cast<float>(i) * ramp.step) * size;
+    };
+    const PointStage& stage = run.stage;
+    const TexelSource& source = stage.source;
+    const float s0 = at(run.u, 0, stage.width), s1 = at(run.u, count - 1, stage.width);
+    const float t0 = at(run.v, 0, stage.height), t1 = at(run.v, count - 1, stage.height);
+    const float across = source.wrapU ? kCoordinateLimit : stage.width;
+    const float down = source.wrapV ? kCoordinateLimit : stage.height;
+    if (!(s0 >= 0.0f && s1 >= 0.0f && s0 < across && s1 < across && t0 >= 0.0f && t1 >= 0.0f && t0 < down &&
+          t1 < down && static_cast<int>(t0) == static_cast<int>(t1))) {
+        return false;
+    }
+    // A repeated texture's size is a power of two.
+    const int repeat = source.wrapU ? static_cast<int>(s0) & ~(source.width - 1) : 0;
+    if (source.wrapU && (static_cast<int>(s1) & ~(source.width - 1)) != repeat) {
+        return false;
+    }
+    reads->start = _mm256_set1_ps(run.u.start);
+    reads->step = _mm256_set1_ps(run.u.step);
+    reads->width = _mm256_set1_ps(stage.width);
+    reads->repeats = _mm256_set1_epi32(repeat);
+    reads->last = _mm256_set1_epi32(source.width - 1);
+    const int row = source.wrapV ? static_cast<int>(t0) & (source.height - 1) : static_cast<int>(t0);
+    reads->row = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
+    reads->lastWindow = source.width - 8;
+    reads->alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    return true;
+}
+
+// The columns of eight pixels from pixel index. Pixels past the run's end, in its last eight, are held
+// inside the row: only they may leave it.
+inline __m256i ColumnsAt(const RowReads& reads, __m256 index, bool last) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(reads.start, _mm256_mul_ps(index, reads.step)), reads.width);
+    const __m256i x = _mm256_sub_epi32(_mm256_cvttps_epi32(s), reads.repeats);
+    return last ? _mm256_max_epi32(_mm256_min_epi32(x, reads.last), _mm256_setzero_si256()) : x;
+}
+
+// The texels of the row at columns x. When all lie within eight after the first, one read of those
+// eight and a shuffle; else a gather. The read ahead fetches the row's next texels meanwhile.
+inline __m256i ReadColumns(const RowReads& reads, __m256i x) {
+    const __m256i x0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, x0);
+    const int first = _mm256_cvtsi256_si32(x0);
+    __m256i texels;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(offset, _mm256_set1_epi32(7)), offset)) ==
+            -1 &&
+        first <= reads.lastWindow) {
+        _mm_prefetch(reinterpret_cast<const char*>(reads.row + first + 256), _MM_HINT_T0);
+        texels = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + first)), offset);
+    } else {
+        texels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(reads.row), x, 4);
+    }
+    return _mm256_or_si256(texels, reads.alpha);
+}
+
+inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
+    if (i + 8 <= count) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), pixels);
+    } else {
+        StorePart(argb + i, count - i, pixels);
+    }
+}
+
+void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
+                 const PixelRow& row, std::uint32_t* argb) {
+    const __m256i colour = _mm256_set1_epi32(0xFFFFFF),
+                  top = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i shift = _mm256_set1_epi32(std::abs(alpha.shift) << 24);
+    auto fade = [&](__m256i level, __m256i texels) {
+        __m256i a;
+        if (alpha.shifted) {
+            // The level in the top byte, moved with saturation.
+            a = _mm256_and_si256(
+                alpha.shift >= 0 ? _mm256_adds_epu8(level, shift) : _mm256_subs_epu8(level, shift), top);
+        } else {
+            a = _mm256_i32gather_epi32(reinterpret_cast<const int*>(alpha.table),
+                                       _mm256_srli_epi32(level, 24), 4);
+        }
+        return _mm256_or_si256(a, _mm256_and_si256(texels, colour));
+    };
+    // The engine draws both from the same coordinates on textures of one size.
+    const bool shared = picture.u.base == rule.u.base && picture.u.dx == rule.u.dx &&
+                        picture.u.dy == rule.u.dy && picture.width == rule.width;
+    ForEachRun(row, [&](int x, int count, int at) {
+        std::uint32_t* out = argb + at;
+        const RunStage pictureRun(picture, x, row.y), ruleRun(rule, x, row.y);
+        RowReads pictureReads, ruleReads;
+        if (ReadsInside(pictureRun, count, &pictureReads) && ReadsInside(ruleRun, count, &ruleReads)) {
+            for (int i = 0; i < count; i += 8) {
+                const __m256 index = Index(i);
+                const bool last = i + 8 > count;
+                const __m256i columns = ColumnsAt(pictureReads, index, last);
+                const __m256i level =
+                    ReadColumns(ruleReads, shared ? columns : ColumnsAt(ruleReads, index, last));
+                Store(out, count, i, fade(level, ReadColumns(pictureReads, columns)));
+            }
+            return;
+        }
+        for (int i = 0; i < count; i += 8) {
+            const __m256 index = Index(i);
+            Store(out, count, i, fade(ReadStage(ruleRun, index), ReadStage(pictureRun, index)));
+        }
+    });
+}
+
+// Whether a ramp stays finite over count pixels: it is monotonic, so its ends tell.
+inline bool Finite(const Ramp& ramp, int count) {
+    const float last = ramp.start + static_cast<float>(count - 1) * ramp.step;
+    return std::isfinite(ramp.start) && std::isfinite(last);
+}
+
+void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
+                    const PixelRow& row, std::uint32_t* argb) {
+    const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
+    const bool finiteConstants =
+        !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
+                    constants.inside[0] + constants.inside[1] + constants.low[0] + constants.low[1]);
+    const TexelSource& source = picture.source;
+    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    ForEachRun(row, [&](int x, int count, int at) {
+        std::uint32_t* out = argb + at;
+        const RunStage pictureRun(picture, x, row.y), noiseRun(noise, x, row.y);
+        RowReads noiseReads;
+        // With finite coordinates and constants each displaced coordinate lies within 8 texture sizes, far
+        // inside the limit coordinates are held to: it needs rounding down and addressing only.
+        if (finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count) &&
+            ReadsInside(noiseRun, count, &noiseReads)) {
+            const __m256 startU = _mm256_set1_ps(pictureRun.u.start),
+                         stepU = _mm256_set1_ps(pictureRun.u.step);
+            const __m256 startV = _mm256_set1_ps(pictureRun.v.start),
+                         stepV = _mm256_set1_ps(pictureRun.v.step);
+            for (int i = 0; i < count; i += 8) {
+                const __m256 index = Index(i);
+                const __m256i texels = ReadColumns(noiseReads, ColumnsAt(noiseReads, index, i + 8 > count));
+                const __m256 s = Displaced(across, Channel(texels, 16),
+                                           _mm256_add_ps(startU, _mm256_mul_ps(index, stepU)));
+                const __m256 t =
+                    Displaced(down, Channel(texels, 8), _mm256_add_ps(startV, _mm256_mul_ps(index, stepV)));
+                const __m256i columns = Address(_mm256_cvttps_epi32(_mm256_floor_ps(s)), width, source.wrapU);
+                const __m256i rows = Address(_mm256_cvttps_epi32(_mm256_floor_ps(t)), height, source.wrapV);
+                Store(out, count, i, _mm256_or_si256(FetchTexels(source, columns, rows), alpha));
+            }
+            return;
+        }
+        for (int i = 0; i < count; i += 8) {
+            const __m256 index = Index(i);
+            const __m256i texels = ReadStage(noiseRun, index);
+            const __m256 s = DisplaceAxis(constants, 0, texels, Along(pictureRun.u, index));
+            const __m256 t = DisplaceAxis(constants, 1, texels, Along(pictureRun.v, index));
+            Store(out, count, i, ReadTexels(source, s, t));
+        }
+    });
+}
+
+void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
+                 std::uint32_t* argb) {
+    const __m256i w01 = PairWeights(weights[0], weights[1]), w23 = PairWeights(weights[2], weights[3]);
+    ForEachRun(row, [&](int x, int count, int at) {
+        std::uint32_t* out = argb + at;
+        const RunStage runs[4] = {
+            {taps[0], x, row.y}, {taps[1], x, row.y}, {taps[2], x, row.y}, {taps[3], x, row.y}};
+        RowReads reads[4];
+        if (ReadsInside(runs[0], count, &reads[0]) && ReadsInside(runs[1], count, &reads[1]) &&
+            ReadsInside(runs[2], count, &reads[2]) && ReadsInside(runs[3], count, &reads[3])) {
+            for (int i = 0; i < count; i += 8) {
+                const __m256 index = Index(i);
+                const bool last = i + 8 > count;
+                auto tap = [&](int k) { return ReadColumns(reads[k], ColumnsAt(reads[k], index, last)); };
+                Store(out, count, i, WeighEight(tap(0), tap(1), tap(2), tap(3), w01, w23));
+            }
+            return;
+        }
+        for (int i = 0; i < count; i += 8) {
+            const __m256 index = Index(i);
+            Store(out, count, i,
+                  WeighEight(ReadStage(runs[0], index), ReadStage(runs[1], index), ReadStage(runs[2], index),
+                             ReadStage(runs[3], index), w01, w23));
+        }
+    });
 }
 
 } // namespace
@@ -118,7 +375,8 @@ void Scale(float* out, const float* in, float factor, int count) {
 namespace Platform::Gpu {
 
 const ShaderKernels& Avx2ShaderKernels() {
-    static const ShaderKernels kernels{RuleFade, Displace, Weigh, Scale};
+    static const ShaderKernels kernels{RuleFade,    Displace,       Weigh,      Scale,
+                                       RuleFadeRow, StaticNoiseRow, GaussianRow};
     return kernels;
 }
 

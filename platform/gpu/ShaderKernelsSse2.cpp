@@ -84,7 +84,8 @@ void Scale(float* out, const float* in, float factor, int count) {
 
 const ShaderKernels& Sse2ShaderKernels() {
     // A table read per pixel has no vector form in SSE2: the rule fade is the plain one.
-    static const ShaderKernels kernels{ScalarShaderKernels().ruleFade, Displace, Weigh, Scale};
+    static const ShaderKernels kernels{
+        ScalarShaderKernels().ruleFade, Displace, Weigh, Scale, nullptr, nullptr, nullptr};
     return kernels;
 }
 

@@ -319,6 +319,9 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         m_Samplers[s] = m_Stages[s].sampler;
     }
+    if (m_State->pixelShader != nullptr) {
+        m_State->pixelShader->BeginTriangle(m_Samplers, &m_PixelDraw);
+    }
     m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Stages[0].sampler.linear;
     m_ConstantTriangle = m_ConstantEligible && m_ConstantDiffuse;
@@ -455,6 +458,9 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
         _ConstantSpan(y, x0, x1);
         return;
     }
+    if (m_State->pixelShader != nullptr && !setup.perspective && _ProgramRow(setup, y, x0, x1)) {
+        return;
+    }
     std::uint32_t argb[kMaxSpan];
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
@@ -465,6 +471,19 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
         }
         _Output(y, x, count, argb);
     }
+}
+
+bool CSpanShader::_ProgramRow(const TriangleSetup& setup, int y, int x0, int x1) {
+    // Written a piece at a time when the pixels go through the kernels; else by kMaxSpan, as _Output writes.
+    const int piece = m_KernelOutput ? kRowPiece : kMaxSpan;
+    for (int x = x0; x < x1; x += piece) {
+        const int count = std::min(piece, x1 - x);
+        if (!m_State->pixelShader->RunRow(m_PixelDraw, setup.attributes, {x, y, count}, m_Kernels, m_Row)) {
+            return false;
+        }
+        _Output(y, x, count, m_Row);
+    }
+    return true;
 }
 
 void CSpanShader::_Perspective(const TriangleSetup& setup, int y, int x0, int count) {
@@ -478,22 +497,16 @@ void CSpanShader::_Perspective(const TriangleSetup& setup, int y, int x0, int co
 }
 
 void CSpanShader::_ShadeProgram(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {
-    const Kernels& kernels = BestKernels();
     _Perspective(setup, y, x0, count);
-    m_Inputs.count = count;
+    m_Span.count = count;
+    m_Span.perspective = setup.perspective ? m_Rhw : nullptr;
+    m_Span.constantDiffuse = m_ConstantDiffuse;
     for (std::uint64_t used = m_Used; used != 0; used &= used - 1) {
         const int k = std::countr_zero(used);
-        float* row = k < kAttributeTexCoord ? m_Inputs.colors[k / 4][k % 4]
-                                            : m_Inputs.texCoords[(k - kAttributeTexCoord) / 4][k % 4];
         const Plane& plane = setup.attributes[k];
-        kernels.ramp(row, static_cast<float>(plane.At(x0, y)), static_cast<float>(plane.dx), count,
-                     setup.perspective ? m_Rhw : nullptr);
-        // A triangle of one diffuse colour gives every pixel the colour of its first.
-        if (k < kAttributeSpecular && m_ConstantDiffuse) {
-            std::fill(row, row + count, row[0]);
-        }
+        m_Span.ramps[k] = {static_cast<float>(plane.At(x0, y)), static_cast<float>(plane.dx)};
     }
-    m_State->pixelShader->Run(m_PixelDraw, m_Samplers, m_Inputs, m_Kernels, argb);
+    m_State->pixelShader->Run(m_PixelDraw, m_Samplers, m_Span, m_Kernels, &m_Inputs, argb);
 }
 
 void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb) {

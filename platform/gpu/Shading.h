@@ -36,6 +36,9 @@ private:
     void _ConstantSpan(int y, int x0, int x1);
     // count source pixels modulated by color into the target through the kernels.
     void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
+    // The span through the pixel program's row kernel; false, having written nothing, when it has none for
+    // this draw and triangle.
+    bool _ProgramRow(const TriangleSetup& setup, int y, int x0, int x1);
     // The perspective divisor of the span's pixels, when the triangle has perspective.
     void _Perspective(const TriangleSetup& setup, int y, int x0, int count);
     void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
@@ -71,7 +74,10 @@ private:
 
     float m_Rhw[kMaxSpan];
     PixelInputs m_Inputs;
+    static constexpr int kRowPiece = 512;
+    std::uint32_t m_Row[kRowPiece];
     PixelDraw m_PixelDraw;
+    PixelSpan m_Span;
     Sampler m_Samplers[kStageCount]; // the stages' samplers, as the triangle filters
     std::uint32_t m_DiffuseRow[kMaxSpan];
     std::uint32_t m_SpecularRow[kMaxSpan];

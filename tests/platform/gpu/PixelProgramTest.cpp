@@ -69,6 +69,9 @@ public:
         case 4:
         case 5:
             return static_cast<float>(Below(5) - 2) * 0.5f;
+        case 6:
+            return (static_cast<float>(Below(510)) + 0.5f) /
+                   510.0f; // the rule fade's alpha rounds either way
         default:
             return Uniform(-1.5f, 1.5f);
         }
@@ -82,24 +85,26 @@ public:
         }
     }
 
-    // Textures of the formats, sizes and address modes the engine draws with, some unbound.
+    // Textures of the formats, sizes and address modes the engine draws with, some unbound; half the time
+    // all as the row kernels read them (32-bit, point sampled, clamped or repeated at a power of two).
     void Samplers(Sampler* samplers) {
-        static constexpr Format kFormats[] = {Format::A8R8G8B8, Format::A8R8G8B8, Format::X8R8G8B8,
-                                              Format::R5G6B5, Format::A4R4G4B4};
-        static constexpr int kSizes[] = {1, 2, 7, 16, 32, 45};
-        static constexpr std::uint32_t kModes[] = {Address::Wrap,  Address::Clamp,  Address::Wrap,
-                                                   Address::Clamp, Address::Mirror, Address::Border};
+        static constexpr Format kFormats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5,
+                                              Format::A4R4G4B4};
+        static constexpr int kSizes[] = {1, 2, 16, 32, 7, 45};
+        static constexpr std::uint32_t kModes[] = {Address::Wrap, Address::Clamp, Address::Mirror,
+                                                   Address::Border};
+        const bool kernel = Below(2) == 0;
         m_Textures.clear();
         for (int s = 0; s < 4; ++s) {
             Sampler& sampler = samplers[s];
             sampler = Sampler{};
-            if (Below(10) == 0) {
+            if (!kernel && Below(6) == 0) {
                 continue; // unbound: reads white
             }
             auto texture = std::make_unique<CTexels>();
-            texture->rect.format = kFormats[Below(5)];
-            texture->rect.width = kSizes[Below(6)];
-            texture->rect.height = kSizes[Below(6)];
+            texture->rect.format = kFormats[Below(kernel ? 2 : 4)];
+            texture->rect.width = kSizes[Below(kernel ? 4 : 6)];
+            texture->rect.height = kSizes[Below(kernel ? 4 : 6)];
             texture->rect.pitch = texture->rect.width * BytesPerPixel(texture->rect.format);
             texture->bytes.resize(static_cast<std::size_t>(texture->rect.pitch * texture->rect.height));
             for (std::uint8_t& byte : texture->bytes) {
@@ -107,50 +112,45 @@ public:
             }
             texture->rect.bits = texture->bytes.data();
             sampler.texture = &texture->rect;
-            sampler.addressU = kModes[Below(6)];
-            sampler.addressV = kModes[Below(6)];
+            sampler.addressU = kModes[Below(kernel ? 2 : 4)];
+            sampler.addressV = kModes[Below(kernel ? 2 : 4)];
             sampler.borderColor = m_Random();
-            sampler.linear = Below(3) == 0;
+            sampler.linear = !kernel && Below(2) == 0;
             m_Textures.push_back(std::move(texture));
         }
     }
 
-    // Each component a ramp across the row, as the rasteriser gives it: often one texel per pixel from a
+    // Each attribute a ramp across the row, as the rasteriser gives it: often one texel per pixel from a
     // texel centre (the engine's quads), or through -0.5, 0, 0.5 and 1 exactly, else any rate; now and
-    // then not a number.
-    void Inputs(PixelInputs* inputs, const Sampler* samplers) {
-        inputs->count = 1 + Below(kMaxSpan);
-        if (Below(2) == 0) {
-            inputs->count = kMaxSpan;
+    // then with perspective or not a number.
+    void Span(PixelSpan* span, const Sampler* samplers) {
+        span->count = Below(2) == 0 ? kMaxSpan : 1 + Below(kMaxSpan);
+        span->constantDiffuse = Below(4) == 0;
+        span->perspective = nullptr;
+        if (Below(4) == 0) {
+            for (float& divisor : m_Perspective) {
+                divisor = Uniform(0.5f, 2.0f);
+            }
+            span->perspective = m_Perspective;
         }
-        auto fill = [&](float* row, float size) {
-            float start = Uniform(-0.5f, 1.5f), step = Uniform(-0.05f, 0.05f);
-            if (Below(3) == 0) {
-                start = (static_cast<float>(Below(static_cast<int>(size) + 8)) + 0.5f) / size;
-                step = Below(4) == 0 ? 0.0f : 1.0f / size;
+        for (int k = 0; k < kAttributeCount; ++k) {
+            Ramp& ramp = span->ramps[k];
+            const int set = (k - kAttributeTexCoord) / 4;
+            const PixelRect* texture = k >= kAttributeTexCoord && set < 4 ? samplers[set].texture : nullptr;
+            const float size = texture == nullptr
+                                   ? 16.0f
+                                   : static_cast<float>(k % 2 == 0 ? texture->width : texture->height);
+            ramp = {Uniform(-0.5f, 1.5f), Uniform(-0.05f, 0.05f)};
+            if (k < kAttributeTexCoord) {
+                ramp = {Uniform(0.0f, 1.0f), Uniform(-0.01f, 0.01f)};
+            } else if (Below(3) == 0) {
+                ramp = {(static_cast<float>(Below(static_cast<int>(size) + 8)) + 0.5f) / size,
+                        Below(4) == 0 ? 0.0f : 1.0f / size};
             } else if (Below(2) == 0) {
-                start = -0.5f;
-                step = 1.0f / 32;
+                ramp = {-0.5f, 1.0f / 32};
             }
-            for (int i = 0; i < kMaxSpan; ++i) {
-                row[i] = start + static_cast<float>(i) * step;
-            }
-            if (Below(20) == 0) {
-                row[Below(kMaxSpan)] = std::numeric_limits<float>::quiet_NaN();
-            }
-        };
-        for (int set = 0; set < 8; ++set) {
-            const PixelRect* texture = set < 4 ? samplers[set].texture : nullptr;
-            fill(inputs->texCoords[set][0], texture != nullptr ? static_cast<float>(texture->width) : 16.0f);
-            fill(inputs->texCoords[set][1], texture != nullptr ? static_cast<float>(texture->height) : 16.0f);
-            fill(inputs->texCoords[set][2], 16.0f);
-            fill(inputs->texCoords[set][3], 16.0f);
-        }
-        for (auto& color : inputs->colors) {
-            for (auto& row : color) {
-                for (float& v : row) {
-                    v = Uniform(0.0f, 1.0f);
-                }
+            if (Below(40) == 0) {
+                ramp.start = std::numeric_limits<float>::quiet_NaN();
             }
         }
     }
@@ -165,6 +165,7 @@ private:
 
     std::mt19937 m_Random;
     std::vector<std::unique_ptr<CTexels>> m_Textures;
+    float m_Perspective[kMaxSpan];
 };
 
 struct EngineProgram {
@@ -180,33 +181,133 @@ const EngineProgram kEnginePrograms[] = {
 };
 
 TEST(PixelProgram, KernelsOfTheEngineProgramsGiveTheInterpretersPixels) {
-    auto inputs = std::make_unique<PixelInputs>();
+    auto rows = std::make_unique<PixelInputs>();
+    auto scratch = std::make_unique<PixelInputs>();
     auto draw = std::make_unique<PixelDraw>();
+    PixelSpan span;
     for (const EngineProgram& engine : kEnginePrograms) {
         SCOPED_TRACE(engine.name);
         const CPixelProgram program(Assembled(engine.text));
         ASSERT_TRUE(program.HasKernel());
         CRandomState state(17);
-        for (int run = 0; run < 400; ++run) {
+        for (int run = 0; run < 600; ++run) {
             Sampler samplers[kStageCount];
             Vector4 constants[kPixelShaderConstants];
             state.Samplers(samplers);
             state.Fill(constants);
-            state.Inputs(inputs.get(), samplers);
+            state.Span(&span, samplers);
             program.Bind(constants, draw.get());
+            program.BeginTriangle(samplers, draw.get());
+            // The interpreter is given every attribute; the kernels read only those the program needs.
+            FillPixelInputs(span, ~std::uint64_t{0} >> (64 - kAttributeCount), rows.get());
             std::uint32_t expected[kMaxSpan];
-            RunPixelShader(program.Program(), constants, samplers, *inputs, expected);
+            RunPixelShader(program.Program(), constants, samplers, *rows, expected);
             for (const Kernels* kernels : kKernelSets) {
                 if (kernels == nullptr) {
                     continue; // this processor lacks the instructions
                 }
                 std::uint32_t actual[kMaxSpan];
-                program.Run(*draw, samplers, *inputs, kernels, actual);
-                for (int i = 0; i < inputs->count; ++i) {
+                program.Run(*draw, samplers, span, kernels, scratch.get(), actual);
+                for (int i = 0; i < span.count; ++i) {
                     ASSERT_LE(ChannelDifference(actual[i], expected[i]), engine.tolerance)
                         << kernels->name << ", run " << run << ", pixel " << i << std::hex << ": "
                         << actual[i] << " for " << expected[i];
                 }
+            }
+        }
+    }
+}
+
+// A row longer than the interpreter's rows: the row kernels take each run of kMaxSpan pixels along the
+// planes from its first pixel, as the interpreter's rows do.
+TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
+    auto rows = std::make_unique<PixelInputs>();
+    auto draw = std::make_unique<PixelDraw>();
+    for (const EngineProgram& engine : kEnginePrograms) {
+        SCOPED_TRACE(engine.name);
+        const CPixelProgram program(Assembled(engine.text));
+        CRandomState state(23);
+        for (int run = 0; run < 300; ++run) {
+            Sampler samplers[kStageCount];
+            Vector4 constants[kPixelShaderConstants];
+            state.Samplers(samplers);
+            state.Fill(constants);
+            program.Bind(constants, draw.get());
+            program.BeginTriangle(samplers, draw.get());
+            Plane planes[kAttributeCount];
+            for (int k = kAttributeTexCoord; k < kAttributeCount; ++k) {
+                const PixelRect* texture = samplers[(k - kAttributeTexCoord) / 4 % 4].texture;
+                const double size =
+                    texture == nullptr ? 16.0 : (k % 2 == 0 ? texture->width : texture->height);
+                planes[k] = {state.Uniform(-0.5f, 1.0f),
+                             state.Below(2) == 0 ? 1.0 / size : state.Uniform(-0.01f, 0.01f),
+                             state.Uniform(-0.01f, 0.01f)};
+            }
+            const PixelRow row{state.Below(100), state.Below(50), 1 + state.Below(300)};
+            std::vector<std::uint32_t> expected(static_cast<std::size_t>(row.count)), actual(expected.size());
+            for (int at = 0; at < row.count; at += kMaxSpan) {
+                PixelSpan span;
+                span.count = std::min(kMaxSpan, row.count - at);
+                for (int k = 0; k < kAttributeCount; ++k) {
+                    span.ramps[k] = {static_cast<float>(planes[k].At(row.x0 + at, row.y)),
+                                     static_cast<float>(planes[k].dx)};
+                }
+                program.Run(*draw, samplers, span, nullptr, rows.get(),
+                            &expected[static_cast<std::size_t>(at)]);
+            }
+            for (const Kernels* kernels : kKernelSets) {
+                if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                    for (std::size_t i = 0; i < actual.size(); ++i) {
+                        ASSERT_LE(ChannelDifference(actual[i], expected[i]), engine.tolerance)
+                            << kernels->name << ", run " << run << ", pixel " << i << std::hex << ": "
+                            << actual[i] << " for " << expected[i];
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Progress on a rounding edge: the alpha of some rule levels rounds up, of others down, so the fade's alpha
+// is no shifted copy of the level and its table is read.
+TEST(PixelProgram, RuleFadeReadsItsAlphaTableWhenNoShiftGivesIt) {
+    const CPixelProgram program(Assembled(kRuleFadeProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    Vector4 constants[kPixelShaderConstants] = {};
+    for (int k = 0; k < 510 && !HasFailure(); ++k) {
+        constants[0].fill((static_cast<float>(k) + 0.5f) / 510.0f);
+        program.Bind(constants, draw.get());
+        if (draw->ruleAlpha.shifted) {
+            continue;
+        }
+        std::vector<std::uint32_t> picture(64 * 4), rule(64 * 4);
+        for (std::uint32_t i = 0; i < picture.size(); ++i) {
+            picture[i] = i * 0x01030507u;
+            rule[i] = i << 24;
+        }
+        Sampler samplers[kStageCount];
+        const PixelRect rects[2] = {
+            {Format::A8R8G8B8, 64, 4, 256, reinterpret_cast<std::uint8_t*>(picture.data())},
+            {Format::A8R8G8B8, 64, 4, 256, reinterpret_cast<std::uint8_t*>(rule.data())}};
+        for (int stage = 0; stage < 2; ++stage) {
+            samplers[stage].texture = &rects[stage];
+            samplers[stage].addressU = samplers[stage].addressV = Address::Clamp;
+        }
+        PixelSpan span;
+        span.count = kMaxSpan;
+        for (int set = 0; set < 2; ++set) {
+            span.ramps[kAttributeTexCoord + 4 * set] = {0.5f / 64, 1.0f / 64};
+            span.ramps[kAttributeTexCoord + 4 * set + 1] = {static_cast<float>(k % 4 + 0.5) / 4, 0.0f};
+        }
+        program.BeginTriangle(samplers, draw.get());
+        auto rows = std::make_unique<PixelInputs>();
+        FillPixelInputs(span, program.Attributes(), rows.get());
+        std::uint32_t expected[kMaxSpan], actual[kMaxSpan];
+        RunPixelShader(program.Program(), constants, samplers, *rows, expected);
+        for (const Kernels* kernels : kKernelSets) {
+            if (kernels != nullptr) {
+                program.Run(*draw, samplers, span, kernels, rows.get(), actual);
+                EXPECT_TRUE(std::equal(actual, actual + kMaxSpan, expected)) << kernels->name << " at " << k;
             }
         }
     }
@@ -259,7 +360,7 @@ TEST(PixelProgram, ReadsOnlyTheCoordinatesAndColoursItsResultDependsOn) {
 }
 
 // The three programs drawn through the device on random targets, with their kernels and with every pixel
-// through the interpreter and blended one by one.
+// through the interpreter and blended one by one. The target is wide enough for rows of several runs.
 class PixelProgramDrawTest : public GpuTest {
 protected:
     struct Vertex {
@@ -267,8 +368,13 @@ protected:
         float coords[4][2];
     };
 
+    static constexpr int kWidth = 150;
+    static constexpr int kHeight = 8;
+
     void SetUp() override {
         GpuTest::SetUp();
+        Close();
+        Open(kWidth, kHeight);
         device->SetRenderState(RenderState::CullMode, Cull::None);
         device->SetRenderState(RenderState::AlphaBlendEnable, 1);
         device->SetVertexShader(Fvf::XyzRhw | (4u << Fvf::TexCountShift));
@@ -309,8 +415,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
             Vertex& v = quad[static_cast<std::size_t>(i)];
-            v.x = aligned ? cx * 16 - 0.5f : state.Uniform(-4, 20);
-            v.y = aligned ? cy * 16 - 0.5f : state.Uniform(-4, 20);
+            v.x = aligned ? cx * kWidth - 0.5f : state.Uniform(-40, kWidth + 40);
+            v.y = aligned ? cy * kHeight - 0.5f : state.Uniform(-4, kHeight + 4);
             v.z = 0;
             v.rhw = aligned ? 1.0f : state.Uniform(0.5f, 2.0f);
             for (auto& coords : v.coords) {
@@ -326,10 +432,13 @@ protected:
         CSurface* target = nullptr;
         device->GetRenderTarget(&target);
         CSurface* image = nullptr;
-        device->CreateImageSurface(16, 16, Format::X8R8G8B8, &image);
+        device->CreateImageSurface(kWidth, kHeight, Format::X8R8G8B8, &image);
         LockedRect locked;
         image->LockRect(&locked, nullptr, 0);
-        std::memcpy(locked.pBits, before.data(), before.size() * 4);
+        for (int y = 0; y < kHeight; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
+                        &before[static_cast<std::size_t>(y * kWidth)], kWidth * 4);
+        }
         image->UnlockRect();
         device->CopyRects(image, nullptr, 0, target, nullptr);
         image->Release();
@@ -368,7 +477,7 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
             const auto& pair = pairs[run % 3];
             device->SetRenderState(RenderState::SrcBlend, pair[0]);
             device->SetRenderState(RenderState::DestBlend, pair[1]);
-            std::vector<std::uint32_t> before(256);
+            std::vector<std::uint32_t> before(kWidth * kHeight);
             for (std::uint32_t& pixel : before) {
                 pixel = state.Random()();
             }

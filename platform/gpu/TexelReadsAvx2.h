@@ -1,0 +1,78 @@
+// Reading 32-bit textures eight pixels at a time with AVX2, for the kernel files built for it. Include it
+// only inside such a file's AVX2 region and anonymous namespace, after Kernels.h and <immintrin.h>: each
+// file then keeps its own copy, and no other code can link to one.
+
+// The first n (1 .. 8) coordinates from p, the rest 0.
+inline __m256 LoadPart(const float* p, int n) {
+    if (n == 8) {
+        return _mm256_loadu_ps(p);
+    }
+    alignas(32) float part[8] = {};
+    for (int k = 0; k < n; ++k) {
+        part[k] = p[k];
+    }
+    return _mm256_load_ps(part);
+}
+
+// The first n (1 .. 8) pixels to p.
+inline void StorePart(std::uint32_t* p, int n, __m256i pixels) {
+    if (n == 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), pixels);
+        return;
+    }
+    alignas(32) std::uint32_t part[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(part), pixels);
+    for (int k = 0; k < n; ++k) {
+        p[k] = part[k];
+    }
+}
+
+// Texel indices inside 0 .. size - 1: clamped, or repeated when size is a power of two.
+inline __m256i Address(__m256i i, __m256i size, bool wrap) {
+    if (wrap) {
+        return _mm256_and_si256(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1)));
+    }
+    return _mm256_max_epi32(_mm256_min_epi32(i, _mm256_sub_epi32(size, _mm256_set1_epi32(1))),
+                            _mm256_setzero_si256());
+}
+
+// Eight coordinates held inside the limit (not-a-number as 0) and rounded down.
+inline __m256i FloorHeld(__m256 v) {
+    v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
+    return _mm256_cvttps_epi32(_mm256_floor_ps(v));
+}
+
+// The least of eight values, in every lane.
+inline __m256i LeastOf(__m256i v) {
+    v = _mm256_min_epi32(v, _mm256_permute2x128_si256(v, v, 1));
+    v = _mm256_min_epi32(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm256_min_epi32(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+// Eight texels at addressed x, y. When all lie in one row within eight texels after the leftmost (an
+// aligned quad, one slightly shrunk, or a picture moved by noise that changes slowly along the row), one
+// read of those eight and a shuffle; else a gather. The read ahead fetches the row's next texels meanwhile.
+inline __m256i FetchTexels(const TexelSource& source, __m256i x, __m256i y) {
+    const __m256i x0 = LeastOf(x);
+    const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+    const __m256i offset = _mm256_sub_epi32(x, x0);
+    const __m256i near =
+        _mm256_and_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), offset), _mm256_cmpeq_epi32(y, y0));
+    const int first = _mm256_cvtsi256_si32(x0);
+    if (_mm256_movemask_epi8(near) == -1 && first <= source.width - 8) {
+        const std::uint8_t* at = source.bits + _mm256_cvtsi256_si32(y0) * source.pitch + first * 4;
+        _mm_prefetch(reinterpret_cast<const char*>(at) + 1024, _MM_HINT_T0);
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), offset);
+    }
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(source.pitch / 4)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source.bits), index, 4);
+}
+
+// Eight texels of a point-sampled read at texel coordinates s, t, alpha as the source reads it.
+inline __m256i ReadTexels(const TexelSource& source, __m256 s, __m256 t) {
+    const __m256i x = Address(FloorHeld(s), _mm256_set1_epi32(source.width), source.wrapU);
+    const __m256i y = Address(FloorHeld(t), _mm256_set1_epi32(source.height), source.wrapV);
+    return _mm256_or_si256(FetchTexels(source, x, y),
+                           _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0));
+}
