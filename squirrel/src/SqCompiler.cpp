@@ -1285,12 +1285,6 @@ bool CSqCompiler::_ConstantValue(SQObjectPtr& out) {
             return false;
         out = m_ss->String(m_lex.m_string.data(), static_cast<SQInteger>(m_lex.m_string.size()));
         break;
-    case TK_TRUE:
-    case TK_FALSE:
-        if (negative)
-            return false;
-        out = m_lex.m_token == TK_TRUE;
-        break;
     default:
         return false;
     }
@@ -1766,9 +1760,8 @@ void CSqCompiler::_Enum() {
             _Lex();
             if (!_ConstantValue(value))
                 _Error("scalar expected : integer, float or string");
-            if (value._type == OT_INTEGER)
-                next = _integer(value) + 1;
         } else {
+            // Only the members without a value advance the counter.
             value = next++;
         }
         _table(table)->NewSlot(key, value);

@@ -387,6 +387,19 @@ bool CSqLexer::_ReadNumber() {
             m_token = TK_INTEGER;
             return true;
         }
+        if (IsDigit(m_ch)) {
+            // A leading zero makes an octal number, wrapping to 32 bits like the decimal ones.
+            uint32_t value = 0;
+            while (m_ch >= '0' && m_ch <= '7') {
+                value = value * 8 + static_cast<uint32_t>(m_ch - '0');
+                _Next();
+            }
+            if (IsDigit(m_ch) || m_ch == '.' || m_ch == 'e' || m_ch == 'E')
+                return _Fail("invalid octal number");
+            m_integer = static_cast<SQInteger>(value);
+            m_token = TK_INTEGER;
+            return true;
+        }
     }
     bool isFloat = false;
     while (IsDigit(m_ch)) {

@@ -3,9 +3,8 @@ const ANSWER = 42;
 const NAME = "constant";
 const RATIO = 0.5;
 const NEG = -3;
-const YES = true;
 enum Fruit { Apple, Banana = 10, Cherry, Date = "d", Elder = 2.5 }
-print(ANSWER + " " + NAME + " " + RATIO + " " + NEG + " " + YES + "\n");
+print(ANSWER + " " + NAME + " " + RATIO + " " + NEG + "\n");
 print(Fruit.Apple + " " + Fruit.Banana + " " + Fruit.Cherry + " " + Fruit.Date + " " + Fruit.Elder + "\n");
 function pick(f) {
     switch (f) {
@@ -14,7 +13,7 @@ function pick(f) {
     default: return "other";
     }
 }
-print(pick(0) + " " + pick(11) + " " + pick(10) + "\n");
+print(pick(0) + " " + pick(1) + " " + pick(10) + "\n");
 function usesConst() { return ANSWER * 2; }
 print(usesConst() + "\n");
 local ANSWER_LOCAL = ANSWER;

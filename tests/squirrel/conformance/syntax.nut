@@ -1,4 +1,5 @@
-// Syntax of the language's 2.2 dialect: default parameter values, base as a plain name, the comma operator.
+// Syntax of the language's 2.2 dialect: default parameter values, base as a plain name, the comma operator,
+// octal literals, enum counters and what const takes.
 function f(a, c = 10) { return a + c; }
 print("default " + f(1) + " " + f(1, 2) + "\n");
 local scale = 3;
@@ -32,3 +33,17 @@ if (calls++, calls == 1) print("comma condition\n");
 local w = 0;
 while (w++, w < 3) {}
 print("comma loop " + w + " " + ((1, 2), 3) + "\n");
+
+print("octal " + 075 + " " + 00 + " " + -010 + " " + 037777777777 + " " + 040000000001 + " " + 4294967297 + "\n");
+try { compilestring("local x = 089;"); } catch (e) { print(e + "\n"); }
+try { compilestring("local x = 01.5;"); } catch (e) { print(e + "\n"); }
+print("leading zero float " + 0.5 + "\n");
+
+enum E { a, b, c = 10, d, e = "s", f }
+print("enum " + E.a + " " + E.b + " " + E.c + " " + E.d + " " + E.e + " " + E.f + "\n");
+const I = 7;
+const F = -1.5;
+const S = "text";
+print("const " + I + " " + F + " " + S + "\n");
+foreach (src in ["const B = true;", "const N = null;", "const T = {};", "enum G { x = false }"])
+    try { compilestring(src); } catch (e) { print(src + " " + e + "\n"); }
