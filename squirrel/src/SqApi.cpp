@@ -94,6 +94,7 @@ void sq_close(HSQUIRRELVM v) {
     for (SQObjectPtr& n : ss->m_metaNames)
         n.Null();
     ss->m_constructorName.Null();
+    ss->m_parentName.Null();
     v->Clear();
     ss->ClearAll();
     delete v;
@@ -755,7 +756,7 @@ SQRESULT sq_get(HSQUIRRELVM v, SQInteger idx) {
     SQObjectPtr key = Stk(v, -1);
     v->Pop();
     SQObjectPtr val;
-    if (!v->Get(self, key, val, false, false)) {
+    if (!v->Get(self, key, val, CSqVM::GET_ALL, false)) {
         v->RaiseIdxError(key);
         return SQ_ERROR;
     }
@@ -780,7 +781,7 @@ SQRESULT sq_rawget(HSQUIRRELVM v, SQInteger idx) {
         found = _instance(self)->Get(key, val);
         break;
     case OT_ARRAY:
-        found = v->Get(self, key, val, true, false);
+        found = v->Get(self, key, val, CSqVM::GET_OWN, false);
         break;
     default:
         return sq_throwerror(v, "rawget works only on array/table/instance and class");

@@ -23,7 +23,6 @@ CSqClass::CSqClass(CSqSharedState* ss, CSqClass* base) : CSqCollectable(ss) {
         m_udSize = base->m_udSize;
         m_typeTag = nullptr;
         m_hook = base->m_hook;
-        base->m_locked = true;
     }
 }
 
@@ -107,6 +106,9 @@ CSqInstance* CSqClass::CreateInstance() {
 SQInteger CSqClass::Next(SQInteger index, SQObjectPtr& key, SQObjectPtr& val) const {
     SQObjectPtr desc;
     SQInteger n = m_members->Next(index, key, desc);
+    // Meta methods are not listed among the members.
+    while (n >= 0 && m_ss->MetaMethodIndex(key) >= 0)
+        n = m_members->Next(n + 1, key, desc);
     if (n >= 0) {
         SQInteger d = _integer(desc);
         val = IsField(d) ? m_defaults[Index(d)].m_val : m_methods[Index(d)].m_val;

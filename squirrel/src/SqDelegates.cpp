@@ -61,7 +61,7 @@ SQInteger DelegateLen(HSQUIRRELVM v) {
 
 SQInteger DelegateRawIn(HSQUIRRELVM v) {
     SQObjectPtr self = Arg(v, 1), key = Arg(v, 2), val;
-    v->Push(SQObjectPtr(v->Get(self, key, val, true, false)));
+    v->Push(SQObjectPtr(v->Get(self, key, val, CSqVM::GET_OWN, false)));
     return 1;
 }
 

@@ -129,7 +129,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             SAVE_IP();
             SQObjectPtr selfCopy = R[0];
-            if (!Get(selfCopy, K[i->arg], tmp, false, true)) {
+            if (!Get(selfCopy, K[i->arg], tmp, GET_ALL, true)) {
                 RELOAD();
                 RaiseIdxError(K[i->arg]);
                 goto error;
@@ -154,7 +154,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             SAVE_IP();
             SQObjectPtr selfCopy = self;
-            if (!Get(selfCopy, K[i->arg], tmp, false, false)) {
+            if (!Get(selfCopy, K[i->arg], tmp, GET_ALL, false)) {
                 RELOAD();
                 RaiseIdxError(K[i->arg]);
                 goto error;
@@ -182,7 +182,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             SAVE_IP();
             SQObjectPtr selfCopy = self, keyCopy = key;
-            if (!Get(selfCopy, keyCopy, tmp, false, false)) {
+            if (!Get(selfCopy, keyCopy, tmp, GET_ALL, false)) {
                 RELOAD();
                 RaiseIdxError(keyCopy);
                 goto error;
@@ -552,7 +552,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             }
             if (!found) {
                 SQObjectPtr keyCopy = key;
-                if (!Get(obj, keyCopy, tmp, false, i->op == OP_PREPCALLK && i->c != 0)) {
+                if (!Get(obj, keyCopy, tmp, GET_ALL, i->op == OP_PREPCALLK && i->c != 0)) {
                     RELOAD();
                     RaiseIdxError(keyCopy);
                     goto error;
@@ -691,8 +691,12 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             if (i->c != 255)
                 c->m_attributes = R[i->c];
             if (base && base->m_metaMethods[MT_INHERITED]._type != OT_NULL) {
-                SQObjectPtr baseObj(OT_CLASS, base);
-                if (!CallMetaMethod(base->m_metaMethods[MT_INHERITED], baseObj, 1, &cls, tmp))
+                // Called on the new class with its attributes.
+                SQObjectPtr attrs;
+                if (i->c != 255)
+                    attrs = R[i->c];
+                SQObjectPtr method = base->m_metaMethods[MT_INHERITED];
+                if (!CallMetaMethod(method, cls, 1, &attrs, tmp))
                     goto error_reload;
                 RELOAD();
             }
@@ -765,7 +769,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
         L_OP_IN : {
             SAVE_IP();
             SQObjectPtr key = R[i->b], obj = R[i->c];
-            bool found = Get(obj, key, tmp, true, false);
+            bool found = Get(obj, key, tmp, GET_DELEGATED, false);
             RELOAD();
             R[i->a] = found;
             goto next_after_cleanup;

@@ -81,6 +81,7 @@ void CSqSharedState::Init(CSqVM* mainVM) {
     for (int i = 0; i < MT_COUNT; ++i)
         m_metaNames[i] = String(kMetaNames[i]);
     m_constructorName = String("constructor");
+    m_parentName = String("parent");
     m_rootTable = SQObjectPtr(OT_TABLE, CSqTable::Create(this));
     m_constTable = SQObjectPtr(OT_TABLE, CSqTable::Create(this));
     m_registry = SQObjectPtr(OT_TABLE, CSqTable::Create(this));

@@ -65,6 +65,7 @@ public:
     SQObjectPtr m_registry;
     SQObjectPtr m_metaNames[MT_COUNT];
     SQObjectPtr m_constructorName;
+    SQObjectPtr m_parentName;
 
     SQObjectPtr m_tableDelegate;
     SQObjectPtr m_arrayDelegate;

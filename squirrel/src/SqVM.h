@@ -62,8 +62,11 @@ public:
     bool RaiseCompareError(const SQObject& a, const SQObject& b);
     void CallErrorHandler(const SQObjectPtr& err);
 
-    // Object operations with delegation and meta methods.
-    bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw, bool fetchRoot);
+    // Object operations with delegation and meta methods. A lookup may stop at the object's own slots
+    // (rawget), go on through its delegates but call nothing (in), or go all the way.
+    enum SqGetMode { GET_OWN, GET_DELEGATED, GET_ALL };
+    bool Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, SqGetMode mode,
+             bool fetchRoot);
     bool Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchRoot);
     bool NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool isStatic);
     bool DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res);
@@ -82,7 +85,7 @@ public:
     // Calls a meta method with this = self and the given arguments.
     bool CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, SQInteger nargs,
                         const SQObjectPtr* args, SQObjectPtr& outres);
-    // Finds a meta method of a table (through its delegates), instance or user data.
+    // Finds a meta method of an instance's class, or of a table's or user data's own delegate.
     bool GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr& method);
     // Sets the delegate of a table or user data; refuses a delegate whose chain leads back to the object.
     bool SetDelegate(const SQObjectPtr& self, const SQObjectPtr& delegate);
@@ -137,6 +140,8 @@ private:
     bool _CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
                         bool allowSuspend, bool raiseerror);
     bool _Unwind(SQInteger rootFrame, bool raiseerror);
+    // ".parent": a class's base, a table's delegate.
+    bool _IsParentName(const SQObject& key) const;
 
     SQInteger m_nestedExecs = 0;
     SQInteger m_nativeDepth = 0;

@@ -126,11 +126,7 @@ bool CSqVM::GetMetaMethod(const SQObjectPtr& self, SqMetaMethod mm, SQObjectPtr&
     case OT_TABLE:
     case OT_USERDATA: {
         CSqTable* d = self._type == OT_TABLE ? _table(self)->m_delegate : _userdata(self)->m_delegate;
-        for (; d; d = d->m_delegate) {
-            if (d->Get(m_ss->m_metaNames[mm], method))
-                return true;
-        }
-        return false;
+        return d && d->Get(m_ss->m_metaNames[mm], method);
     }
     default:
         return false;
@@ -176,23 +172,31 @@ bool CSqVM::CallMetaMethod(const SQObjectPtr& method, const SQObjectPtr& self, S
     return ok;
 }
 
-bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, bool raw,
+bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& dest, SqGetMode mode,
                 bool fetchRoot) {
+    bool all = mode == GET_ALL;
     switch (self._type) {
     case OT_TABLE: {
         CSqTable* t = _table(self);
         if (t->Get(key, dest))
             return true;
-        if (raw)
+        if (mode == GET_OWN)
             break;
+        if (all && _IsParentName(key)) {
+            if (t->m_delegate)
+                dest = SQObjectPtr(OT_TABLE, t->m_delegate);
+            else
+                dest.Null();
+            return true;
+        }
         if (t->m_delegate) {
             SQObjectPtr d(OT_TABLE, t->m_delegate);
-            if (Get(d, key, dest, false, false))
+            if (Get(d, key, dest, mode, false))
                 return true;
             SQObjectPtr mm;
-            if (GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest))
+            if (all && GetMetaMethod(self, MT_GET, mm) && CallMetaMethod(mm, self, 1, &key, dest))
                 return true;
-        } else if (_table(m_ss->m_tableDelegate)->Get(key, dest)) {
+        } else if (all && _table(m_ss->m_tableDelegate)->Get(key, dest)) {
             return true;
         }
         break;
@@ -207,7 +211,7 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
             }
             return false;
         }
-        if (!raw && _table(m_ss->m_arrayDelegate)->Get(key, dest))
+        if (all && _table(m_ss->m_arrayDelegate)->Get(key, dest))
             return true;
         break;
     case OT_STRING:
@@ -220,13 +224,13 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
             }
             return false;
         }
-        if (!raw && _table(m_ss->m_stringDelegate)->Get(key, dest))
+        if (all && _table(m_ss->m_stringDelegate)->Get(key, dest))
             return true;
         break;
     case OT_INSTANCE: {
         if (_instance(self)->Get(key, dest))
             return true;
-        if (raw)
+        if (!all)
             break;
         if (_table(m_ss->m_instanceDelegate)->Get(key, dest))
             return true;
@@ -238,25 +242,27 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
     case OT_CLASS:
         if (_class(self)->Get(key, dest))
             return true;
-        if (!raw && _table(m_ss->m_classDelegate)->Get(key, dest))
+        if (all && _IsParentName(key)) {
+            dest = _class(self)->m_base;
+            return true;
+        }
+        if (all && _table(m_ss->m_classDelegate)->Get(key, dest))
             return true;
         break;
     case OT_USERDATA: {
-        if (raw)
-            break;
         CSqUserData* ud = _userdata(self);
-        if (ud->m_delegate) {
-            SQObjectPtr d(OT_TABLE, ud->m_delegate);
-            if (Get(d, key, dest, false, false))
-                return true;
-            SQObjectPtr mm;
-            if (GetMetaMethod(self, MT_GET, mm))
-                return CallMetaMethod(mm, self, 1, &key, dest);
-        }
+        if (mode == GET_OWN || !ud->m_delegate)
+            break;
+        SQObjectPtr d(OT_TABLE, ud->m_delegate);
+        if (Get(d, key, dest, mode, false))
+            return true;
+        SQObjectPtr mm;
+        if (all && GetMetaMethod(self, MT_GET, mm))
+            return CallMetaMethod(mm, self, 1, &key, dest);
         break;
     }
     default: {
-        if (raw)
+        if (!all)
             break;
         const SQObjectPtr& dd = m_ss->DefaultDelegate(self._type);
         if (dd._type == OT_TABLE && _table(dd)->Get(key, dest))
@@ -270,11 +276,20 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
     return false;
 }
 
+bool CSqVM::_IsParentName(const SQObject& key) const {
+    return key._type == OT_STRING && _string(key) == _string(m_ss->m_parentName);
+}
+
 bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchRoot) {
     switch (self._type) {
     case OT_TABLE: {
         if (_table(self)->Set(key, val))
             return true;
+        // A slot that a delegate holds is changed where it is.
+        for (CSqTable* d = _table(self)->m_delegate; d; d = d->m_delegate) {
+            if (d->Set(key, val))
+                return true;
+        }
         SQObjectPtr mm;
         if (GetMetaMethod(self, MT_SET, mm)) {
             SQObjectPtr args[2] = {key, val};
@@ -358,23 +373,19 @@ bool CSqVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObj
 }
 
 bool CSqVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res) {
-    if (self._type == OT_TABLE) {
-        CSqTable* t = _table(self);
-        if (t->Get(key, res)) {
-            t->Remove(key);
-            return true;
-        }
-        SQObjectPtr mm;
-        if (GetMetaMethod(self, MT_DELSLOT, mm))
-            return CallMetaMethod(mm, self, 1, &key, res);
+    if (self._type != OT_TABLE && self._type != OT_INSTANCE && self._type != OT_USERDATA)
+        return RaiseError("cannot delete a slot from %s", TypeName(self._type));
+    // _delslot decides first, even for a slot that exists.
+    SQObjectPtr mm;
+    if (GetMetaMethod(self, MT_DELSLOT, mm))
+        return CallMetaMethod(mm, self, 1, &key, res);
+    if (self._type != OT_TABLE)
+        return RaiseError("cannot delete a slot from %s", TypeName(self._type));
+    CSqTable* t = _table(self);
+    if (!t->Get(key, res))
         return RaiseIdxError(key);
-    }
-    if (self._type == OT_USERDATA) {
-        SQObjectPtr mm;
-        if (GetMetaMethod(self, MT_DELSLOT, mm))
-            return CallMetaMethod(mm, self, 1, &key, res);
-    }
-    return RaiseError("cannot delete a slot from %s", TypeName(self._type));
+    t->Remove(key);
+    return true;
 }
 
 bool CSqVM::Arith(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& dest) {
@@ -733,7 +744,7 @@ bool CSqVM::ForeachStep(SQInteger idx, bool& done, bool& generatorStep) {
                 done = true;
                 return true;
             }
-            if (!Get(container, next, val, false, false))
+            if (!Get(container, next, val, GET_ALL, false))
                 return RaiseIdxError(next);
             m_stack[idx + 1] = true;
             m_stack[idx + 2] = next;
@@ -742,17 +753,8 @@ bool CSqVM::ForeachStep(SQInteger idx, bool& done, bool& generatorStep) {
         }
         if (container._type == OT_USERDATA)
             break;
-        CSqInstance* inst = _instance(container);
-        SQInteger n = _class(inst->m_class)->Next(pos, key, val);
-        if (n < 0) {
-            done = true;
-            return true;
-        }
-        inst->Get(key, val);
-        m_stack[idx + 2] = key;
-        m_stack[idx + 3] = val;
-        m_stack[idx + 1] = n + 1;
-        return true;
+        // An instance is walked only by its _nexti.
+        return RaiseError("_nexti failed");
     }
     case OT_GENERATOR: {
         CSqGenerator* gen = _generator(container);

@@ -68,7 +68,7 @@ print("nexti " + out + "\n");
 
 class Plain { a = 1; b = "two"; function m() {} }
 local names = [];
-foreach (k, val in Plain()) names.append(k);
+foreach (k, val in Plain) names.append(k);
 names.sort();
 print("members " + names[0] + names[1] + names[2] + "\n");
 
