@@ -31,7 +31,8 @@ constexpr uint64_t kRecordLimitFloor = 1000;
 class CRecordReader {
 public:
     explicit CRecordReader(Base::File::IFile& file)
-        : m_File(file), m_FileLeft(file.GetSize()), m_Buffer(std::make_unique<char[]>(kChunkSize)) {}
+        : m_File(file), m_FileLeft(file.GetSize()), m_BufferSize(std::clamp(m_FileLeft, 1u, kChunkSize)),
+          m_Buffer(std::make_unique_for_overwrite<char[]>(m_BufferSize)) {}
 
     // Bytes not yet taken.
     uint64_t Left() const { return m_FileLeft + (m_End - m_Next); }
@@ -60,41 +61,59 @@ public:
         return Base::File::ReadLittleEndian32(bytes);
     }
 
+    // The next size bytes where they lie in the buffer, or null when they do not lie there whole.
+    const unsigned char* Peek(size_t size) const {
+        return m_End - m_Next >= size ? reinterpret_cast<const unsigned char*>(m_Buffer.get() + m_Next)
+                                      : nullptr;
+    }
+    void Skip(size_t size) { m_Next += size; }
+
     // A string ends at its first NUL, and the last of its bytes counts as NUL whatever it holds. Of a length
     // beyond the file's end only the bytes there are are taken.
     void TakeString(std::string& out) {
-        const uint32_t length = TakeU32();
-        if (length == 0) {
-            out.clear();
-            return;
+        if (const unsigned char* at = Peek(4)) {
+            const uint32_t length = Base::File::ReadLittleEndian32(at);
+            if (length <= m_End - m_Next - 4) {
+                _Assign(reinterpret_cast<const char*>(at + 4), length, length, out);
+                m_Next += 4 + length;
+                return;
+            }
         }
+        const uint32_t length = TakeU32();
         const uint64_t left = Left();
         const size_t size = length <= left ? length : static_cast<size_t>(left);
         if (size < length) {
             m_RanShort = true;
         }
-        const size_t textLimit = size == length ? size - 1 : size;
-        if (m_End - m_Next >= size) {
-            const char* text = m_Buffer.get() + m_Next;
-            const void* nul = std::memchr(text, 0, textLimit);
-            out.assign(text, nul ? static_cast<const char*>(nul) - text : textLimit);
+        if (const unsigned char* at = Peek(size)) {
+            _Assign(reinterpret_cast<const char*>(at), size, length, out);
             m_Next += size;
             return;
         }
-        out.resize(size);
-        Take(out.data(), size);
-        const void* nul = std::memchr(out.data(), 0, textLimit);
-        out.resize(nul ? static_cast<const char*>(nul) - out.data() : textLimit);
+        std::string bytes(size, '\0');
+        Take(bytes.data(), size);
+        _Assign(bytes.data(), size, length, out);
     }
 
 private:
     static constexpr uint32_t kChunkSize = 64 * 1024;
 
+    // size bytes of a string of length bytes (fewer when the file ended).
+    static void _Assign(const char* bytes, size_t size, uint32_t length, std::string& out) {
+        const size_t limit = size == length && size > 0 ? size - 1 : size;
+        if (limit == 0 || bytes[0] == '\0') {
+            out.clear(); // most strings of a script are empty
+            return;
+        }
+        const void* nul = std::memchr(bytes, 0, limit);
+        out.assign(bytes, nul ? static_cast<const char*>(nul) - bytes : limit);
+    }
+
     bool _Fill() {
         if (m_FileLeft == 0) {
             return false;
         }
-        const uint32_t wanted = std::min(kChunkSize, m_FileLeft);
+        const uint32_t wanted = std::min(m_BufferSize, m_FileLeft);
         const uint32_t got = m_File.Read(m_Buffer.get(), 1, wanted);
         m_FileLeft = got < wanted ? 0 : m_FileLeft - got;
         m_Next = 0;
@@ -104,6 +123,7 @@ private:
 
     Base::File::IFile& m_File;
     uint32_t m_FileLeft;
+    uint32_t m_BufferSize;
     std::unique_ptr<char[]> m_Buffer;
     size_t m_Next = 0;
     size_t m_End = 0;
@@ -112,9 +132,15 @@ private:
 
 // Fields in file order; those past the end of the file keep the fresh record's zeros and empty strings.
 void ReadRecord(CRecordReader& reader, ScriptCommand& command) {
-    unsigned char fixed[kScriptRecordFixedSize] = {};
-    reader.Take(fixed, sizeof(fixed));
-    const unsigned char* field = fixed;
+    unsigned char fixed[kScriptRecordFixedSize];
+    const unsigned char* field = reader.Peek(sizeof(fixed));
+    if (field != nullptr) {
+        reader.Skip(sizeof(fixed));
+    } else {
+        std::memset(fixed, 0, sizeof(fixed));
+        reader.Take(fixed, sizeof(fixed));
+        field = fixed;
+    }
     const auto next = [&field]() {
         const uint32_t value = Base::File::ReadLittleEndian32(field);
         field += 4;
