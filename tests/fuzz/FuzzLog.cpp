@@ -14,4 +14,11 @@ void ErrorPrint(const char* format, ...) {
     va_end(args);
 }
 
+void DebugTrace(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatStringV(format, args);
+    va_end(args);
+}
+
 } // namespace QuonGameSDK4th::Base::Auxiliary

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under the address and undefined-behaviour sanitizers, makes their
-# seed corpora from the text seeds with the pak maker, and runs each target for a while.
-#   bash tests/fuzz/run.sh <seconds per target> <pakmaker program>
+# seed corpora from the text seeds with the pak maker and the talk-script compiler, and runs each target for a
+# while.
+#   bash tests/fuzz/run.sh <seconds per target> <pakmaker program> [<talkscript program>]
 set -euo pipefail
 seconds=${1:-5}
 pakmaker=$(realpath "${2:-build/tools/pakmaker/pakmaker}")
+talkscript=$(realpath "${3:-build/tools/talkscript/talkscript}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seeds=$root/tests/fuzz/seeds
@@ -17,7 +19,7 @@ cmake --build "$build" --target corvel_fuzzers -j "$(nproc)"
 
 corpus=$build/corpus
 rm -rf "$corpus/seeds"
-mkdir -p "$corpus/seeds"/{DirectoryPakFuzz,SingleFilePakFuzz,UnpackFuzz,ArchiveFuzz,ScriptReaderFuzz,ImageFileBMPFuzz}
+mkdir -p "$corpus/seeds"/{DirectoryPakFuzz,SingleFilePakFuzz,UnpackFuzz,ArchiveFuzz,ScriptReaderFuzz,ImageFileBMPFuzz,TalkScriptFuzz}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$seeds/tree" "$work/tree"
@@ -69,10 +71,15 @@ mkdir -p "$talkseeds"
 { printf '\x09'; printf "$(le32 1)$(le32 1)c$(le32 1)$(le32 2)$(le32 3)$(le32 4)$(le32 5)x.txt$(le32 2)$(le32 0)"; printf '\x01'; } \
     > "$talkseeds/comments"
 
+# Compiled talk scripts from their text form.
+for text in "$seeds"/talk/*.txt; do
+    "$talkscript" compile "$text" "$corpus/seeds/TalkScriptFuzz/$(basename "$text" .txt).bin"
+done
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz; do
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
