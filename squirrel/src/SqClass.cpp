@@ -67,7 +67,7 @@ bool CSqClass::Get(const SQObject& key, SQObjectPtr& val) const {
     if (!m_members->Get(key, desc))
         return false;
     SQInteger d = _integer(desc);
-    val = IsField(d) ? m_defaults[Index(d)].m_val : m_methods[Index(d)].m_val;
+    val = StoredValue(IsField(d) ? m_defaults[Index(d)].m_val : m_methods[Index(d)].m_val);
     return true;
 }
 
@@ -111,7 +111,7 @@ SQInteger CSqClass::Next(SQInteger index, SQObjectPtr& key, SQObjectPtr& val) co
         n = m_members->Next(n + 1, key, desc);
     if (n >= 0) {
         SQInteger d = _integer(desc);
-        val = IsField(d) ? m_defaults[Index(d)].m_val : m_methods[Index(d)].m_val;
+        val = StoredValue(IsField(d) ? m_defaults[Index(d)].m_val : m_methods[Index(d)].m_val);
     }
     return n;
 }
@@ -181,7 +181,7 @@ bool CSqInstance::Get(const SQObject& key, SQObjectPtr& val) const {
         SQInteger idx = CSqClass::Index(d);
         if (idx >= static_cast<SQInteger>(m_values.size()))
             return false;
-        val = m_values[idx];
+        val = StoredValue(m_values[idx]);
     } else {
         val = cls->m_methods[CSqClass::Index(d)].m_val;
     }

@@ -6,6 +6,7 @@
 #include "squirrel/src/SqVM.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,31 +15,60 @@ namespace Squirrel {
 
 namespace {
 
+bool IsDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
 SQObjectPtr& Arg(HSQUIRRELVM v, SQInteger idx) {
     return v->StackAt(idx);
 }
 
+// Reads a number from the start of the text, as far as it goes: a float when the text holds a '.', else a
+// decimal integer (clamped to 32 bits). False when no digit comes first.
 bool StringToNumber(const CSqString* s, SQObjectPtr& res) {
     const char* p = s->m_val;
-    if (s->m_len == 0)
+    const char* end = p + s->m_len;
+    bool isFloat = memchr(p, '.', s->m_len) != nullptr;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    const char* start = p;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    const char* digits = p;
+    while (p < end && IsDigitChar(*p))
+        ++p;
+    if (!isFloat) {
+        if (p == digits)
+            return false;
+        long long n = 0;
+        for (const char* q = digits; q < p && n <= 2147483648LL; ++q)
+            n = n * 10 + (*q - '0');
+        n = negative ? -n : n;
+        res = static_cast<SQInteger>(n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : n);
+        return true;
+    }
+    bool any = p > digits;
+    if (p < end && *p == '.') {
+        const char* frac = ++p;
+        while (p < end && IsDigitChar(*p))
+            ++p;
+        any = any || p > frac;
+    }
+    if (!any)
         return false;
-    bool isFloat = false;
-    for (SQInteger i = 0; i < s->m_len; ++i) {
-        if (p[i] == '.' || p[i] == 'e' || p[i] == 'E')
-            isFloat = true;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        if (q < end && IsDigitChar(*q)) {
+            while (q < end && IsDigitChar(*q))
+                ++q;
+            p = q;
+        }
     }
-    char* end = nullptr;
-    if (isFloat) {
-        double d = strtod(p, &end);
-        if (end != p + s->m_len)
-            return false;
-        res = static_cast<SQFloat>(d);
-    } else {
-        long long n = strtoll(p, &end, 10);
-        if (end != p + s->m_len)
-            return false;
-        res = static_cast<SQInteger>(static_cast<uint32_t>(n));
-    }
+    std::string text(start, p);
+    res = static_cast<SQFloat>(strtod(text.c_str(), nullptr));
     return true;
 }
 
@@ -283,9 +313,9 @@ bool SortCompare(HSQUIRRELVM v, const SQObjectPtr& func, const SQObjectPtr& a, c
         v->Pop();
     if (!ok)
         return false;
-    if (out._type != OT_INTEGER)
+    if (!(out._type & SQOBJECT_NUMERIC))
         return v->RaiseError("numeric value expected as return value of the compare function");
-    res = _integer(out);
+    res = ToInteger(out);
     return true;
 }
 
@@ -385,6 +415,8 @@ SQInteger ClosureGetInfos(HSQUIRRELVM v) {
         SQObjectPtr params(OT_ARRAY, CSqArray::Create(ss, 0));
         for (SQInteger i = 0; i < p->m_nparams; ++i)
             _array(params)->m_values.push_back(p->m_locals[i].m_name);
+        if (p->m_varParams)
+            _array(params)->m_values.push_back(ss->String("..."));
         t->NewSlot(ss->String("parameters"), params);
         t->NewSlot(ss->String("varargs"), SQObjectPtr(p->m_varParams));
     } else {

@@ -112,12 +112,12 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             if (self._type == OT_TABLE) {
                 CSqTable* t = _table(self);
                 if (SQObjectPtr* p = t->Find(K[i->arg])) {
-                    R[i->a] = *p;
+                    R[i->a] = StoredValue(*p);
                     NEXT();
                 }
                 if (!t->m_delegate && m_rootTable._type == OT_TABLE) {
                     if (SQObjectPtr* p = _table(m_rootTable)->Find(K[i->arg])) {
-                        R[i->a] = *p;
+                        R[i->a] = StoredValue(*p);
                         NEXT();
                     }
                 }
@@ -143,7 +143,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             const SQObjectPtr& self = R[i->b];
             if (self._type == OT_TABLE) {
                 if (SQObjectPtr* p = _table(self)->Find(K[i->arg])) {
-                    R[i->a] = *p;
+                    R[i->a] = StoredValue(*p);
                     NEXT();
                 }
             } else if (self._type == OT_INSTANCE) {
@@ -171,12 +171,12 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 CSqArray* a = _array(self);
                 SQInteger idx = _integer(key);
                 if (idx >= 0 && idx < a->Size()) {
-                    R[i->a] = a->m_values[idx];
+                    R[i->a] = StoredValue(a->m_values[idx]);
                     NEXT();
                 }
             } else if (self._type == OT_TABLE) {
                 if (SQObjectPtr* p = _table(self)->Find(key)) {
-                    R[i->a] = *p;
+                    R[i->a] = StoredValue(*p);
                     NEXT();
                 }
             }
@@ -544,7 +544,7 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 found = _instance(obj)->Get(key, tmp);
             } else if (obj._type == OT_TABLE) {
                 if (SQObjectPtr* p = _table(obj)->Find(key)) {
-                    tmp = *p;
+                    tmp = StoredValue(*p);
                     found = true;
                 }
             } else if (obj._type == OT_CLASS) {
@@ -776,13 +776,13 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
         }
         case OP_INSTANCEOF:
         L_OP_INSTANCEOF : {
-            if (R[i->c]._type != OT_CLASS) {
+            if (R[i->c]._type != OT_CLASS || R[i->b]._type != OT_INSTANCE) {
                 SAVE_IP();
-                RaiseError("cannot apply instanceof between a %s and a %s", TypeName(R[i->b]._type),
-                           TypeName(R[i->c]._type));
+                RaiseError("cannot apply instanceof between a %s and a %s", TypeName(R[i->c]._type),
+                           TypeName(R[i->b]._type));
                 goto error;
             }
-            bool res = R[i->b]._type == OT_INSTANCE && _instance(R[i->b])->InstanceOf(_class(R[i->c]));
+            bool res = _instance(R[i->b])->InstanceOf(_class(R[i->c]));
             R[i->a] = res;
             NEXT();
         }
@@ -828,12 +828,13 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
         case OP_GETVARGV:
         L_OP_GETVARGV : {
             const SQObjectPtr& idx = R[i->b];
-            if (idx._type != OT_INTEGER || _integer(idx) < 0 || _integer(idx) >= ci->m_vargsCount) {
+            SQInteger n = (idx._type & SQOBJECT_NUMERIC) ? ToInteger(idx) : -1;
+            if (n < 0 || n >= ci->m_vargsCount) {
                 SAVE_IP();
-                RaiseError("the index doesn't exist");
+                RaiseError("vargv index out of range");
                 goto error;
             }
-            R[i->a] = m_vargs[ci->m_vargsBase + _integer(idx)];
+            R[i->a] = m_vargs[ci->m_vargsBase + n];
             NEXT();
         }
         case OP_DELEGATE:

@@ -199,4 +199,10 @@ public:
     ~CSqWeakRef() override;
 };
 
+// What reading a value out of a table, array or class gives: a weak reference stands for its object (null
+// once the object died).
+inline const SQObject& StoredValue(const SQObject& o) {
+    return o._type == OT_WEAKREF ? static_cast<const CSqWeakRef*>(o._unVal.pRefCounted)->m_obj : o;
+}
+
 } // namespace Squirrel

@@ -35,7 +35,7 @@ bool CSqTable::Get(const SQObject& key, SQObjectPtr& val) const {
     SQInteger i = _Find(key);
     if (i < 0)
         return false;
-    val = m_nodes[i].val;
+    val = StoredValue(m_nodes[i].val);
     return true;
 }
 
@@ -107,7 +107,7 @@ SQInteger CSqTable::Next(SQInteger index, SQObjectPtr& key, SQObjectPtr& val) co
     for (SQInteger i = index; i < static_cast<SQInteger>(m_nodes.size()); ++i) {
         if (m_nodes[i].key._type != OT_NULL) {
             key = m_nodes[i].key;
-            val = m_nodes[i].val;
+            val = StoredValue(m_nodes[i].val);
             return i;
         }
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Squirrel {
 
@@ -79,8 +80,27 @@ bool CSqVM::RaiseIdxError(const SQObject& key) {
     return RaiseError("the index '%s' does not exist", TypeName(key._type));
 }
 
+namespace {
+// A value as comparison errors name it: numbers and strings by their value, the rest by their type.
+std::string ValueText(const SQObject& o) {
+    char buf[64];
+    switch (o._type) {
+    case OT_STRING:
+        return std::string(_string(o)->m_val, _string(o)->m_len < 50 ? _string(o)->m_len : 50);
+    case OT_INTEGER:
+        snprintf(buf, sizeof(buf), "%d", _integer(o));
+        return buf;
+    case OT_FLOAT:
+        snprintf(buf, sizeof(buf), "%.14g", static_cast<double>(_float(o)));
+        return buf;
+    default:
+        return TypeName(o._type);
+    }
+}
+} // namespace
+
 bool CSqVM::RaiseCompareError(const SQObject& a, const SQObject& b) {
-    return RaiseError("comparison between '%s' and '%s'", TypeName(a._type), TypeName(b._type));
+    return RaiseError("comparsion between '%s' and '%s'", ValueText(a).c_str(), ValueText(b).c_str());
 }
 
 const SQObjectPtr& CSqSharedState::DefaultDelegate(SQObjectType t) const {
@@ -206,7 +226,7 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
             SQInteger idx = ToInteger(key);
             CSqArray* a = _array(self);
             if (idx >= 0 && idx < a->Size()) {
-                dest = a->m_values[idx];
+                dest = StoredValue(a->m_values[idx]);
                 return true;
             }
             return false;
@@ -444,8 +464,9 @@ bool CSqVM::Arith(SQInteger op, const SQObjectPtr& a, const SQObjectPtr& b, SQOb
         return StringCat(a, b, dest);
     static const SqMetaMethod kMeta[] = {MT_ADD, MT_SUB, MT_MUL, MT_DIV, MT_MODULO};
     SQObjectPtr mm;
-    if (GetMetaMethod(a, kMeta[op], mm))
-        return CallMetaMethod(mm, a, 1, &b, dest);
+    // An error inside the meta method is reported as the operation that failed.
+    if (GetMetaMethod(a, kMeta[op], mm) && CallMetaMethod(mm, a, 1, &b, dest))
+        return true;
     static const char kOpChar[] = {'+', '-', '*', '/', '%'};
     return RaiseError("arith op %c on between '%s' and '%s'", kOpChar[op], TypeName(a._type),
                       TypeName(b._type));
@@ -497,10 +518,8 @@ bool CSqVM::ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
             SQObjectPtr mm;
             if (GetMetaMethod(a, MT_CMP, mm)) {
                 SQObjectPtr r;
-                if (!CallMetaMethod(mm, a, 1, &b, r))
-                    return false;
-                if (r._type != OT_INTEGER)
-                    return RaiseError("_cmp must return an integer");
+                if (!CallMetaMethod(mm, a, 1, &b, r) || r._type != OT_INTEGER)
+                    return RaiseCompareError(a, b);
                 res = _integer(r);
                 return true;
             }
@@ -509,15 +528,24 @@ bool CSqVM::ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
         default:
             break;
         }
-        if (a._unVal.pUserPointer == b._unVal.pUserPointer) {
-            res = 0;
-            return true;
-        }
-        return RaiseCompareError(a, b);
+        // Other values of one type are ordered by where they live.
+        uintptr_t x = reinterpret_cast<uintptr_t>(a._unVal.pUserPointer);
+        uintptr_t y = reinterpret_cast<uintptr_t>(b._unVal.pUserPointer);
+        res = x < y ? -1 : x > y ? 1 : 0;
+        return true;
     }
     if ((a._type & SQOBJECT_NUMERIC) && (b._type & SQOBJECT_NUMERIC)) {
         SQFloat x = ToFloat(a), y = ToFloat(b);
         res = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    // null comes before everything.
+    if (a._type == OT_NULL) {
+        res = -1;
+        return true;
+    }
+    if (b._type == OT_NULL) {
+        res = 1;
         return true;
     }
     return RaiseCompareError(a, b);
@@ -592,13 +620,10 @@ bool CSqVM::ToString(const SQObjectPtr& o, SQObjectPtr& dest) {
     case OT_TABLE:
     case OT_INSTANCE:
     case OT_USERDATA: {
-        SQObjectPtr mm;
-        if (GetMetaMethod(o, MT_TOSTRING, mm)) {
-            SQObjectPtr r;
-            if (!CallMetaMethod(mm, o, 0, nullptr, r))
-                return false;
-            if (r._type != OT_STRING)
-                return RaiseError("_tostring must return a string");
+        // A _tostring that fails or gives no string leaves the default text.
+        SQObjectPtr mm, r;
+        if (GetMetaMethod(o, MT_TOSTRING, mm) && CallMetaMethod(mm, o, 0, nullptr, r) &&
+            r._type == OT_STRING) {
             dest = r;
             return true;
         }
@@ -668,8 +693,7 @@ bool CSqVM::Clone(const SQObjectPtr& self, SQObjectPtr& dest) {
         return true;
     }
     default:
-        dest = self;
-        return true;
+        return RaiseError("cloning a %s", TypeName(self._type));
     }
 }
 
@@ -693,7 +717,7 @@ bool CSqVM::ForeachStep(SQInteger idx, bool& done, bool& generatorStep) {
             return true;
         }
         m_stack[idx + 2] = pos;
-        m_stack[idx + 3] = a->m_values[pos];
+        m_stack[idx + 3] = StoredValue(a->m_values[pos]);
         m_stack[idx + 1] = pos + 1;
         return true;
     }

@@ -28,7 +28,7 @@ TEST(SqApiMemory, CollectorFreesCyclesAndClearsWeakReferences) {
                        "local arr = [a]; arr.append(arr);"
                        "weak <- a.weakref();"));
     EXPECT_GE(sq_collectgarbage(vm.Get()), 3);
-    ASSERT_TRUE(vm.Run("gone <- weak.ref() == null;"));
+    ASSERT_TRUE(vm.Run("gone <- weak == null;"));
     ASSERT_TRUE(vm.Run("if (!gone) throw \"still alive\";"));
     EXPECT_EQ(sq_collectgarbage(vm.Get()), 0);
 }

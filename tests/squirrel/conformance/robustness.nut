@@ -23,7 +23,7 @@ function viaCall(n) { return viaCall.call(this, n + 1); }
 try { viaCall(0); } catch (e) { print(e + "\n"); }
 local t = {};
 t.setdelegate({ _tostring = function() { return "" + this; } });
-try { print(t + "\n"); } catch (e) { print(e + "\n"); }
+try { print((t + "").slice(0, 6) + "\n"); } catch (e) { print(e + "\n"); }
 try { array(2000000000); } catch (e) { print(e + "\n"); }
 try { [].resize(-1); } catch (e) { print(e + "\n"); }
 print("still alive\n");

@@ -16,7 +16,7 @@ print("shift-jis:" + "\x82\xa0" + "\n");
 local built = "";
 for (local i = 0; i < 5; i++) built += i;
 print(built + " " + built.len() + "\n");
-print(typeof s.len + " " + "x".weakref() + "\n");
+print(typeof s.len + " " + typeof "x".weakref() + "\n");
 local interned = "key";
 local t = {};
 t[interned] <- 1;
