@@ -5,6 +5,7 @@
 #include "platform/fs/PathMapping.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +50,29 @@ bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
         ForgetFolderOf(host);
     }
     m_Descriptor = descriptor;
+    return true;
+}
+
+bool CHostFile::CreateUnique(std::string_view windowsPath, std::string* createdWindowsPath) {
+    Close();
+    constexpr size_t kSuffix = 6;
+    std::string host = ToHostPath(windowsPath);
+    if (host.empty()) {
+        return false;
+    }
+    host.append(kSuffix, 'X');
+    int descriptor;
+    do {
+        descriptor = ::mkostemp(host.data(), O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::fchmod(descriptor, 0644);
+    ForgetFolderOf(host);
+    m_Descriptor = descriptor;
+    // The suffix is plain ASCII, the same in both path forms.
+    *createdWindowsPath = std::string(windowsPath) + host.substr(host.size() - kSuffix);
     return true;
 }
 

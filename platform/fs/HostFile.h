@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Platform::Fs {
@@ -23,6 +24,10 @@ public:
 
     // Closes first. A folder never opens as a file.
     bool Open(std::string_view windowsPath, OpenMode mode);
+    // Closes first, then makes and opens (read and write) a file that did not exist, named windowsPath
+    // followed by six random letters and digits, and gives back its Windows path. False when none can be
+    // made.
+    bool CreateUnique(std::string_view windowsPath, std::string* createdWindowsPath);
     void Close();
     bool IsOpen() const { return m_Descriptor >= 0; }
 

@@ -58,20 +58,20 @@ bool CArchive::Save(const std::string& path) {
     if (!folder.empty()) {
         Auxiliary::CreateDirectoryTree(folder);
     }
-    const std::string temporary = path + ".tmp";
-    if (!_WritePayload(temporary)) {
+    // Every save writes a file of its own beside the target and renames it over the target, so two savers of
+    // one path never write into one file and the last rename wins.
+    std::string temporary;
+    const bool saved =
+        _WritePayload(path + ".tmp", &temporary) &&
+        Platform::Fs::MoveFile(temporary, path,
+                               Platform::Fs::kMoveReplaceExisting | Platform::Fs::kMoveWriteThrough);
+    if (!saved && !temporary.empty()) {
         Platform::Fs::DeleteFile(temporary);
-        return false;
     }
-    if (!Platform::Fs::MoveFile(temporary, path,
-                                Platform::Fs::kMoveReplaceExisting | Platform::Fs::kMoveWriteThrough)) {
-        Platform::Fs::DeleteFile(temporary);
-        return false;
-    }
-    return true;
+    return saved;
 }
 
-bool CArchive::_WritePayload(const std::string& path) {
+bool CArchive::_WritePayload(const std::string& prefix, std::string* written) {
     CZip zip;
     if (!m_Buffer.empty()) {
         if (m_Buffer.size() > kMaxWholeSize) {
@@ -82,12 +82,12 @@ bool CArchive::_WritePayload(const std::string& path) {
             return false;
         }
     }
-    CNormalFile file;
-    if (!file.Create(path, true)) {
+    CFileWin32 file;
+    if (!file.CreateUnique(prefix, written)) {
         return false;
     }
-    const bool written = m_Buffer.empty() || file.Write(zip.GetPacked(), zip.GetPackedSize(), 1) == 1;
-    return written && file.Flush();
+    const bool complete = m_Buffer.empty() || file.WriteAll(zip.GetPacked(), zip.GetPackedSize());
+    return complete && file.Flush();
 }
 
 void CArchive::SetStoring(bool storing) {

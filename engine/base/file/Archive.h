@@ -114,7 +114,8 @@ private:
     }
     // The bytes left to read.
     uint32_t _Remaining() const;
-    bool _WritePayload(const std::string& path);
+    // Writes the packed stream to a new file whose name starts with prefix; its name is given back once made.
+    bool _WritePayload(const std::string& prefix, std::string* written);
 
     bool m_Storing = true;
     std::vector<unsigned char> m_Buffer;

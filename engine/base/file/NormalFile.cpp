@@ -21,6 +21,10 @@ bool CFileWin32::Open(const std::string& path, bool truncate) {
     return truncate || Seek(0, Platform::Fs::SeekOrigin::kEnd);
 }
 
+bool CFileWin32::CreateUnique(const std::string& path, std::string* created) {
+    return m_Handle.CreateUnique(path, created);
+}
+
 bool CFileWin32::OpenForReading(const std::string& path) {
     return m_Handle.Open(path, Platform::Fs::OpenMode::kReadExisting);
 }

@@ -16,6 +16,9 @@ public:
     // Read and write, unshared; truncate empties the file, otherwise the position is put at the end so that
     // writes append.
     bool Open(const std::string& path, bool truncate);
+    // Read and write, a file that did not exist: path followed by six random letters and digits, given back
+    // in created.
+    bool CreateUnique(const std::string& path, std::string* created);
     // Read only, for reading a file that must exist.
     bool OpenForReading(const std::string& path);
     void Close();

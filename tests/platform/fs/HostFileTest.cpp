@@ -67,5 +67,31 @@ TEST(HostFile, AFolderOrAnotherDriveDoesNotOpen) {
     EXPECT_FALSE(file.Flush());
 }
 
+TEST(HostFile, CreateUniqueMakesAFreshFileBesideTheName) {
+    CorvelTest::TempFolder folder;
+    folder.Write("save.dat", "old");
+    CHostFile first, second;
+    std::string firstPath, secondPath;
+    ASSERT_TRUE(first.CreateUnique(folder.Windows("save.dat."), &firstPath));
+    ASSERT_TRUE(second.CreateUnique(folder.Windows("save.dat."), &secondPath));
+    EXPECT_NE(firstPath, secondPath);
+    const std::string prefix = folder.Windows("save.dat.");
+    ASSERT_EQ(firstPath.size(), prefix.size() + 6);
+    EXPECT_EQ(firstPath.compare(0, prefix.size(), prefix), 0);
+
+    uint32_t done = 0;
+    ASSERT_TRUE(first.Write("new", 3, &done));
+    first.Close();
+    EXPECT_EQ(folder.Read("save.dat"), "old");
+    CHostFile reopened;
+    ASSERT_TRUE(reopened.Open(firstPath, OpenMode::kReadExisting));
+    char bytes[4] = {};
+    ASSERT_TRUE(reopened.Read(bytes, 3, &done));
+    EXPECT_STREQ(bytes, "new");
+
+    EXPECT_FALSE(first.CreateUnique(folder.Windows("missing\\save.dat."), &firstPath));
+    EXPECT_FALSE(first.IsOpen());
+}
+
 } // namespace
 } // namespace Platform::Fs

@@ -7,12 +7,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
 
 namespace QuonGameSDK4th::Base::File {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+
+// The names in a host folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A stream of the given bytes, ready to be read.
 CArchive Loading(const Bytes& bytes) {
@@ -138,7 +153,7 @@ TEST(Archive, SavesAndLoadsRecordsThroughFiles) {
     storing.Serialize(saved);
     ASSERT_TRUE(storing.Save(path));
     EXPECT_EQ(storing.GetPosition(), storing.GetBuffer().size());
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "save/slot/save001.sav.tmp"));
+    EXPECT_EQ(Entries(folder.Host() / "save/slot"), std::vector<std::string>{"save001.sav"});
 
     CArchive loading(false);
     ASSERT_TRUE(loading.Load(folder.Windows("SAVE\\Slot\\SAVE001.SAV")));
@@ -175,7 +190,26 @@ TEST(Archive, DamagedSavesLoadAsNothing) {
     }
 }
 
-TEST(Archive, AFailedSaveLeavesTheOldSave) {
+// No file can be opened while it lives: the limit of open files is the lowest free descriptor.
+class NoMoreFiles {
+public:
+    NoMoreFiles() {
+        getrlimit(RLIMIT_NOFILE, &m_Saved);
+        const int lowest = dup(0);
+        close(lowest);
+        rlimit limit = m_Saved;
+        limit.rlim_cur = static_cast<rlim_t>(lowest);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoMoreFiles() { setrlimit(RLIMIT_NOFILE, &m_Saved); }
+    NoMoreFiles(const NoMoreFiles&) = delete;
+    NoMoreFiles& operator=(const NoMoreFiles&) = delete;
+
+private:
+    rlimit m_Saved{};
+};
+
+TEST(Archive, AFailedSaveLeavesTheOldSaveAndNoOtherFile) {
     CorvelTest::TempFolder folder;
     CArchive first(true);
     int value = 1;
@@ -183,19 +217,52 @@ TEST(Archive, AFailedSaveLeavesTheOldSave) {
     ASSERT_TRUE(first.Save(folder.Windows("data\\cfg.sav")));
     const std::string old = folder.Read("data/cfg.sav");
 
-    // The temporary file cannot be made: a folder holds its name.
-    std::filesystem::create_directories(folder.Host() / "data/cfg.sav.tmp");
     CArchive second(true);
     value = 2;
     second.Serialize(value);
-    EXPECT_FALSE(second.Save(folder.Windows("data\\cfg.sav")));
+    {
+        NoMoreFiles limit; // the new file cannot be made
+        EXPECT_FALSE(second.Save(folder.Windows("data\\cfg.sav")));
+    }
     EXPECT_EQ(folder.Read("data/cfg.sav"), old);
 
-    // The save's own name is taken by a folder: nothing is replaced and nothing is left behind.
+    // The save's own name is taken by a folder: the new file is written but cannot take its place.
     std::filesystem::create_directories(folder.Host() / "data/slot.sav/x");
     EXPECT_FALSE(second.Save(folder.Windows("data\\slot.sav")));
     EXPECT_TRUE(std::filesystem::exists(folder.Host() / "data/slot.sav/x"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Host() / "data/slot.sav.tmp"));
+    EXPECT_EQ(Entries(folder.Host() / "data"), (std::vector<std::string>{"cfg.sav", "slot.sav"}));
+}
+
+TEST(Archive, TwoThreadsSavingOnePathAllSucceedAndTheFileAlwaysLoads) {
+    CorvelTest::TempFolder folder;
+    const std::string path = folder.Windows("shared.sav");
+    constexpr int kSaves = 100;
+    std::atomic<int> failedSaves{0}, failedLoads{0};
+    auto saver = [&](int thread) {
+        for (int i = 0; i < kSaves; ++i) {
+            Record saved;
+            saved.number = thread * kSaves + i;
+            saved.name = std::string(100 + i, static_cast<char>('a' + thread));
+            CArchive storing(true);
+            storing.Serialize(saved);
+            failedSaves += storing.Save(path) ? 0 : 1;
+
+            // Whichever save came last, the file holds one whole record.
+            CArchive loading(false);
+            Record loaded;
+            const bool whole = loading.Load(path) && (loading.Serialize(loaded), true) &&
+                               loaded.number >= 0 && loaded.number < 2 * kSaves &&
+                               loaded.name == std::string(100 + loaded.number % kSaves,
+                                                          static_cast<char>('a' + loaded.number / kSaves));
+            failedLoads += whole ? 0 : 1;
+        }
+    };
+    std::thread first(saver, 0), second(saver, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(failedSaves.load(), 0);
+    EXPECT_EQ(failedLoads.load(), 0);
+    EXPECT_EQ(Entries(folder.Host()), std::vector<std::string>{"shared.sav"});
 }
 
 TEST(Archive, CopyFromTakesBufferModeAndPosition) {
