@@ -1046,8 +1046,10 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
         return nullptr;
     CSqFunctionProto* proto = _funcproto(_closure(ci.m_closure)->m_proto);
     SQInteger pc = static_cast<SQInteger>(ci.m_ip - proto->m_code.data()) - 1;
+    // Newest first, so the parameters and this come last.
     SQUnsignedInteger seen = 0;
-    for (const SqLocalVarInfo& lv : proto->m_locals) {
+    for (auto it = proto->m_locals.rbegin(); it != proto->m_locals.rend(); ++it) {
+        const SqLocalVarInfo& lv = *it;
         if (lv.m_startPc <= pc && (lv.m_endPc < 0 || pc < lv.m_endPc)) {
             if (seen == idx) {
                 v->Push(v->m_stack[ci.m_base + lv.m_reg]);

@@ -1811,7 +1811,7 @@ bool Compile(CSqVM* v, SQLEXREADFUNC read, SQUserPointer up, const char* sourceN
             ss->m_compilerErrorHandler(v, e.m_message.c_str(), sourceName, compiler.Line(),
                                        compiler.Column());
         }
-        v->m_lastError = ss->String(e.m_message.c_str());
+        v->RaiseErrorObject(ss->String(e.m_message.c_str()));
         return false;
     }
 }

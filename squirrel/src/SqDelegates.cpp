@@ -448,9 +448,7 @@ SQInteger ThreadCall(HSQUIRRELVM v) {
     sq_pushroottable(thread);
     for (SQInteger i = 2; i <= nargs; ++i)
         sq_move(thread, v, i);
-    // The thread reports its own error only when nothing in the calling script will catch it.
-    SQBool report = v->m_traps.empty() ? SQTrue : SQFalse;
-    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, report))) {
+    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, SQTrue))) {
         v->RaiseErrorObject(thread->m_lastError);
         sq_settop(thread, top);
         return SQ_ERROR;
@@ -472,8 +470,7 @@ SQInteger ThreadWakeup(HSQUIRRELVM v) {
         sq_move(thread, v, 2);
     else
         sq_pushnull(thread);
-    SQBool report = v->m_traps.empty() ? SQTrue : SQFalse;
-    if (SQ_FAILED(sq_wakeupvm(thread, SQTrue, SQTrue, report))) {
+    if (SQ_FAILED(sq_wakeupvm(thread, SQTrue, SQTrue, SQTrue))) {
         v->RaiseErrorObject(thread->m_lastError);
         return SQ_ERROR;
     }

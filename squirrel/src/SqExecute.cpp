@@ -31,10 +31,13 @@ inline bool BothNumeric(const SQObject& a, const SQObject& b) {
 
 } // namespace
 
+// The nesting count is kept out here: a guard object does not sit well with the loop's computed jumps.
 bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame) {
-    ++m_nestedExecs;
-    bool savedRaise = m_curRaiseError;
-    m_curRaiseError = raiseerror;
+    CNesting nesting(m_nestedExecs);
+    return _Loop(outres, raiseerror, allowSuspend, rootFrame);
+}
+
+bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame) {
     CallInfo* ci;
     CSqClosure* cl;
     CSqFunctionProto* proto;
@@ -609,16 +612,13 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
                 }
             }
             bool suspended = false;
-            if (!_CallInExecute(ci->m_base + i->a, i->b, ci->m_base + i->a, suspended, allowSuspend,
-                                raiseerror))
+            if (!_CallInExecute(ci->m_base + i->a, i->b, ci->m_base + i->a, suspended, allowSuspend))
                 goto error_reload;
             RELOAD();
             if (suspended) {
                 _Suspend(ci->m_base + i->a, rootFrame);
                 outres = m_suspendValue;
                 m_suspendValue.Null();
-                m_curRaiseError = savedRaise;
-                --m_nestedExecs;
                 return true;
             }
             NEXT();
@@ -633,8 +633,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             _PopFrame();
             if (root) {
                 outres = std::move(ret);
-                m_curRaiseError = savedRaise;
-                --m_nestedExecs;
                 return true;
             }
             if (target >= 0)
@@ -800,8 +798,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             _YieldGenerator(*ci, value);
             if (root) {
                 outres = std::move(value);
-                m_curRaiseError = savedRaise;
-                --m_nestedExecs;
                 return true;
             }
             LOAD_FRAME();
@@ -866,8 +862,6 @@ bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQ
             LOAD_FRAME();
             continue;
         }
-        m_curRaiseError = savedRaise;
-        --m_nestedExecs;
         return false;
     }
 #undef LOAD_FRAME

@@ -54,7 +54,12 @@ void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
         regs[0] = _weakref(closure->m_env)->m_obj;
 }
 
-const SQInteger kMaxNativeDepth = 200;
+// Calls that nest on the C stack (an Execute inside a native call, a native call): per machine, and for all
+// machines on one thread, so that threads calling threads are bounded too. The error handler gets some room
+// beyond, so that it can report the overflow itself.
+const SQInteger kMaxNativeCalls = 100;
+const SQInteger kMaxThreadNesting = 400;
+const SQInteger kErrorHandlerRoom = 20;
 const SQInteger kNativeStackReserve = 32;
 } // namespace
 
@@ -104,6 +109,16 @@ SQInteger CSqVM::State() const {
     return m_nestedExecs > 0 || m_nativeDepth > 0 ? SQ_VMSTATE_RUNNING : SQ_VMSTATE_IDLE;
 }
 
+thread_local SQInteger CSqVM::s_threadNesting = 0;
+
+bool CSqVM::_CanNest() {
+    SQInteger room = m_inErrorHandler ? kErrorHandlerRoom : 0;
+    if (m_nestedExecs + m_nativeDepth >= kMaxNativeCalls + room ||
+        s_threadNesting >= kMaxThreadNesting + room)
+        return RaiseError("Native stack overflow");
+    return true;
+}
+
 bool CSqVM::RaiseError(const char* fmt, ...) {
     char buf[512];
     va_list ap;
@@ -111,13 +126,13 @@ bool CSqVM::RaiseError(const char* fmt, ...) {
     vsnprintf(buf, sizeof(buf), fmt, ap);
     va_end(ap);
     m_lastError = m_ss->String(buf);
-    m_errorReported = false;
+    ++m_errorSerial;
     return false;
 }
 
 bool CSqVM::RaiseErrorObject(const SQObject& err) {
     m_lastError = err;
-    m_errorReported = false;
+    ++m_errorSerial;
     return false;
 }
 
@@ -230,10 +245,8 @@ CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQIn
             return CALL_ERROR;
         }
     }
-    if (m_nativeDepth >= kMaxNativeDepth) {
-        RaiseError("native stack overflow");
+    if (!_CanNest())
         return CALL_ERROR;
-    }
     SQInteger nouters = static_cast<SQInteger>(nc->m_outers.size());
     if (!_RoomFor(base + nargs + nouters, 1))
         return CALL_ERROR;
@@ -251,20 +264,24 @@ CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQIn
     ci.m_native = true;
     ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
     m_frames.push_back(std::move(ci));
-    ++m_nativeDepth;
     SQObjectPtr keepAlive(OT_NATIVECLOSURE, nc);
-    SQInteger r = nc->m_function(this);
-    --m_nativeDepth;
+    SQInteger errors = m_errorSerial;
+    SQInteger r;
+    {
+        CNesting nesting(m_nativeDepth);
+        r = nc->m_function(this);
+    }
     m_frames.pop_back();
     CallStatus status = CALL_OK;
     if (r == SQ_SUSPEND_FLAG) {
-        if (m_top > base + 1)
+        // The value handed to the waker is whatever is on top: suspend() alone leaves its this there.
+        if (m_top > base)
             ret = m_stack[m_top - 1];
         else
             ret.Null();
         status = CALL_SUSPEND;
     } else if (r < 0) {
-        if (m_lastError._type == OT_NULL)
+        if (m_errorSerial == errors)
             RaiseError("unknown error");
         status = CALL_ERROR;
     } else if (r > 0 && m_top > base) {
@@ -300,11 +317,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
             return true;
         }
         SQInteger savedTop = m_top;
-        if (m_nestedExecs >= kMaxNativeDepth) {
-            RaiseError("stack overflow");
-            break;
-        }
-        if (!_StartCall(cl, nargs, base, -1, true))
+        if (!_CanNest() || !_StartCall(cl, nargs, base, -1, true))
             break;
         bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);
         if (ok && !m_suspended)
@@ -359,10 +372,8 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
         RaiseError("attempt to call '%s'", TypeName(func._type));
         break;
     }
-    if (raiseerror && !m_errorReported && (m_traps.empty() || m_ss->m_notifyAllExceptions)) {
-        m_errorReported = true;
+    if (raiseerror)
         CallErrorHandler(m_lastError);
-    }
     return false;
 }
 
@@ -435,7 +446,7 @@ void CSqVM::_YieldGenerator(CallInfo& ci, const SQObjectPtr& value) {
 
 bool CSqVM::ResumeGenerator(const SQObjectPtr& gen, SQObjectPtr& outres, bool raiseerror) {
     SQInteger base = m_top;
-    if (!_StartGenerator(_generator(gen), base, -1, true))
+    if (!_CanNest() || !_StartGenerator(_generator(gen), base, -1, true))
         return false;
     bool ok = _Execute(outres, raiseerror, false, static_cast<SQInteger>(m_frames.size()) - 1);
     m_top = base;
@@ -515,7 +526,7 @@ bool CSqVM::Wakeup(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerro
 }
 
 bool CSqVM::_CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
-                           bool allowSuspend, bool raiseerror) {
+                           bool allowSuspend) {
     SQObjectPtr fn = m_stack[funcIdx];
     SQInteger base = funcIdx + 1;
     SQObjectPtr ret;
@@ -539,9 +550,10 @@ bool CSqVM::_CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target,
         m_stack[target] = std::move(ret);
         return true;
     }
+    // Classes and objects with _call: their errors are the calling script's, reported where it ends.
     SQInteger savedTop = m_top;
     m_top = base + nargs;
-    bool ok = Call(fn, nargs, base, ret, raiseerror);
+    bool ok = Call(fn, nargs, base, ret, false);
     m_top = savedTop;
     for (SQInteger i = base; i < base + nargs; ++i)
         m_stack[i].Null();
@@ -552,6 +564,8 @@ bool CSqVM::_CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target,
 }
 
 bool CSqVM::_Unwind(SQInteger rootFrame, bool raiseerror) {
+    if (m_ss->m_notifyAllExceptions)
+        CallErrorHandler(m_lastError);
     if (!m_traps.empty() && m_traps.back().m_frame >= rootFrame) {
         SqTrap trap = m_traps.back();
         m_traps.pop_back();
@@ -562,13 +576,12 @@ bool CSqVM::_Unwind(SQInteger rootFrame, bool raiseerror) {
         ci.m_ip = trap.m_ip;
         m_top = ci.m_base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
         m_stack[trap.m_target] = m_lastError;
-        m_errorReported = false;
         return true;
     }
-    if (raiseerror && !m_errorReported && (m_traps.empty() || m_ss->m_notifyAllExceptions)) {
-        m_errorReported = true;
+    // The handler hears of every error that leaves an Execute (each call() or acall() it crosses), whether or
+    // not a try further out catches it.
+    if (raiseerror && !m_ss->m_notifyAllExceptions)
         CallErrorHandler(m_lastError);
-    }
     while (static_cast<SQInteger>(m_frames.size()) > rootFrame)
         _PopFrame();
     return false;

@@ -124,6 +124,7 @@ private:
     };
 
     bool _Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
+    bool _Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
     bool _CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs);
     // Raises "stack overflow" when frames and values up to stackTop would take more than the call memory.
     bool _RoomFor(SQInteger stackTop, SQInteger newFrames);
@@ -138,17 +139,37 @@ private:
     void _PopFrame();
     bool _Suspend(SQInteger target, SQInteger rootFrame);
     bool _CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
-                        bool allowSuspend, bool raiseerror);
+                        bool allowSuspend);
     bool _Unwind(SQInteger rootFrame, bool raiseerror);
     // ".parent": a class's base, a table's delegate.
     bool _IsParentName(const SQObject& key) const;
 
+    // Counts an Execute or a native call for as long as it runs, in this machine and on this C thread.
+    class CNesting {
+    public:
+        explicit CNesting(SQInteger& count) : m_count(count) {
+            ++m_count;
+            ++s_threadNesting;
+        }
+        ~CNesting() {
+            --m_count;
+            --s_threadNesting;
+        }
+        CNesting(const CNesting&) = delete;
+        CNesting& operator=(const CNesting&) = delete;
+
+    private:
+        SQInteger& m_count;
+    };
+    // Raises "Native stack overflow" when one more nested Execute or native call would pass the limit.
+    bool _CanNest();
+
+    static thread_local SQInteger s_threadNesting;
     SQInteger m_nestedExecs = 0;
     SQInteger m_nativeDepth = 0;
+    SQInteger m_errorSerial = 0; // counts raised errors, so a native's failure without one can be told
     bool m_inErrorHandler = false;
-    bool m_errorReported = false;
     bool m_suspended = false;
-    bool m_curRaiseError = false;
     SQObjectPtr m_suspendValue;
     SuspendedRun m_saved;
 };

@@ -19,11 +19,11 @@ TEST(SqApiError, RuntimeErrorPrintsMessageCallStackAndLocals) {
                            "*FUNCTION [outer()] errors.nut line [2]\n"
                            "*FUNCTION [main()] errors.nut line [3]\n"
                            "\nLOCALS\n"
-                           "[this] TABLE\n"
-                           "[a] 4\n"
                            "[b] 8\n"
+                           "[a] 4\n"
                            "[this] TABLE\n"
                            "[s] \"text\"\n"
+                           "[this] TABLE\n"
                            "[this] TABLE\n");
     sq_getlasterror(vm.Get());
     const SQChar* err = nullptr;

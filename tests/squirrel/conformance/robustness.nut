@@ -19,7 +19,7 @@ try { compilestring("x = 1 }"); } catch (e) { print(e + "\n"); }
 try { compilestring("break;"); } catch (e) { print(e + "\n"); }
 try { compilestring("local a = 1 local b = 2"); } catch (e) { print(e + "\n"); }
 try { compilestring("0x123456789"); } catch (e) { print(e + "\n"); }
-function viaCall(n) { return viaCall.call(this, n + 1); }
+function viaCall(n) { return viaCall.pcall(this, n + 1); }
 try { viaCall(0); } catch (e) { print(e + "\n"); }
 local t = {};
 t.setdelegate({ _tostring = function() { return "" + this; } });
