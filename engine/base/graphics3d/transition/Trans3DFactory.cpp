@@ -3,7 +3,11 @@
 
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/Restore3DResource.h"
+#include "engine/base/graphics3d/transition/Trans3DBlind.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
+#include "engine/base/graphics3d/transition/Trans3DMosaic.h"
+#include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
+#include "engine/base/graphics3d/transition/Trans3DWave.h"
 #include "engine/base/graphics3d/transition/Trans3DZoom.h"
 #include "platform/gpu/Caps.h"
 
@@ -29,64 +33,64 @@ struct TransEntry {
 
 // Indexed by number + 1. Effects that are not drawn yet stand as the cross-fade.
 constexpr TransEntry kTable[] = {
-    {&Make<CTrans3DFlush>, Need::Nothing},             // -1 flash
-    {&Make<CTrans3DNone>, Need::Nothing},              // 0 none
-    {&Make<CTrans3DFade>, Need::Nothing},              // 1 fade
-    {&Make<CTrans3DFade>, Need::TextureMemory},        // 2 rule-image fade
-    {&Make<CTrans3DFade>, Need::Nothing},              // 3 dissolve 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 4 dissolve 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 5 dissolve 3
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 6 mosaic 1
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 7 mosaic fade 1
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 8 mosaic 2
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 9 mosaic fade 2
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 10 mosaic 3
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 11 mosaic fade 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 12 wave 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 13 wave 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 14 wave 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 15 wave 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 16 wave 5
-    {&Make<CTrans3DFade>, Need::Nothing},              // 17 wave 6
-    {&Make<CTrans3DZoom1>, Need::Nothing},             // 18 zoom 1
-    {&Make<CTrans3DZoomFade1>, Need::Nothing},         // 19 zoom fade 1
-    {&Make<CTrans3DZoom2>, Need::Nothing},             // 20 zoom 2
-    {&Make<CTrans3DZoomFade2>, Need::Nothing},         // 21 zoom fade 2
-    {&Make<CTrans3DRotateZoom1>, Need::Nothing},       // 22 rotate-zoom 1
-    {&Make<CTrans3DRotateZoomFade1>, Need::Nothing},   // 23 rotate-zoom fade 1
-    {&Make<CTrans3DRotateZoom2>, Need::Nothing},       // 24 rotate-zoom 2
-    {&Make<CTrans3DRotateZoomFade2>, Need::Nothing},   // 25 rotate-zoom fade 2
-    {&Make<CTrans3DRotateZoom3>, Need::Nothing},       // 26 rotate-zoom 3
-    {&Make<CTrans3DRotateZoomFade3>, Need::Nothing},   // 27 rotate-zoom fade 3
-    {&Make<CTrans3DRotateZoom4>, Need::Nothing},       // 28 rotate-zoom 4
-    {&Make<CTrans3DRotateZoomFade4>, Need::Nothing},   // 29 rotate-zoom fade 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 30 triangle break 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 31 triangle break fade 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 32 triangle break 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 33 triangle break fade 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 34 triangle break 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 35 triangle break fade 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 36 triangle break 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 37 triangle break fade 4
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 38 blur 1
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 39 blur 2
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL}, // 40 blur 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 41 blind 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 42 blind fade 1
-    {&Make<CTrans3DFade>, Need::Nothing},              // 43 blind 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 44 blind fade 2
-    {&Make<CTrans3DFade>, Need::Nothing},              // 45 blind 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 46 blind fade 3
-    {&Make<CTrans3DFade>, Need::Nothing},              // 47 blind 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 48 blind fade 4
-    {&Make<CTrans3DFade>, Need::Nothing},              // 49 blind 5
-    {&Make<CTrans3DFade>, Need::Nothing},              // 50 blind fade 5
-    {&Make<CTrans3DFade>, Need::Nothing},              // 51 blind 6
-    {&Make<CTrans3DFade>, Need::Nothing},              // 52 blind fade 6
-    {&Make<CTrans3DZoom3>, Need::Nothing},             // 53 zoom 3
-    {&Make<CTrans3DFade>, Need::TextureMemory},        // 54 static noise 1
-    {&Make<CTrans3DFade>, Need::TextureMemory},        // 55 static noise 2
-    {&Make<CTrans3DFlushFade>, Need::Nothing},         // 56 fading flash
+    {&Make<CTrans3DFlush>, Need::Nothing},                    // -1 flash
+    {&Make<CTrans3DNone>, Need::Nothing},                     // 0 none
+    {&Make<CTrans3DFade>, Need::Nothing},                     // 1 fade
+    {&Make<CTrans3DFade>, Need::TextureMemory},               // 2 rule-image fade
+    {&Make<CTrans3DFade>, Need::Nothing},                     // 3 dissolve 1
+    {&Make<CTrans3DFade>, Need::Nothing},                     // 4 dissolve 2
+    {&Make<CTrans3DFade>, Need::Nothing},                     // 5 dissolve 3
+    {&Make<CTrans3DMosaic1>, Need::TextureMemoryOrHwTnL},     // 6 mosaic 1
+    {&Make<CTrans3DMosaicFade1>, Need::TextureMemoryOrHwTnL}, // 7 mosaic fade 1
+    {&Make<CTrans3DMosaic2>, Need::TextureMemoryOrHwTnL},     // 8 mosaic 2
+    {&Make<CTrans3DMosaicFade2>, Need::TextureMemoryOrHwTnL}, // 9 mosaic fade 2
+    {&Make<CTrans3DMosaic3>, Need::TextureMemoryOrHwTnL},     // 10 mosaic 3
+    {&Make<CTrans3DMosaicFade3>, Need::TextureMemoryOrHwTnL}, // 11 mosaic fade 3
+    {&Make<CTrans3DWave1>, Need::Nothing},                    // 12 wave 1
+    {&Make<CTrans3DWave2>, Need::Nothing},                    // 13 wave 2
+    {&Make<CTrans3DWave3>, Need::Nothing},                    // 14 wave 3
+    {&Make<CTrans3DWave4>, Need::Nothing},                    // 15 wave 4
+    {&Make<CTrans3DWave5>, Need::Nothing},                    // 16 wave 5
+    {&Make<CTrans3DWave6>, Need::Nothing},                    // 17 wave 6
+    {&Make<CTrans3DZoom1>, Need::Nothing},                    // 18 zoom 1
+    {&Make<CTrans3DZoomFade1>, Need::Nothing},                // 19 zoom fade 1
+    {&Make<CTrans3DZoom2>, Need::Nothing},                    // 20 zoom 2
+    {&Make<CTrans3DZoomFade2>, Need::Nothing},                // 21 zoom fade 2
+    {&Make<CTrans3DRotateZoom1>, Need::Nothing},              // 22 rotate-zoom 1
+    {&Make<CTrans3DRotateZoomFade1>, Need::Nothing},          // 23 rotate-zoom fade 1
+    {&Make<CTrans3DRotateZoom2>, Need::Nothing},              // 24 rotate-zoom 2
+    {&Make<CTrans3DRotateZoomFade2>, Need::Nothing},          // 25 rotate-zoom fade 2
+    {&Make<CTrans3DRotateZoom3>, Need::Nothing},              // 26 rotate-zoom 3
+    {&Make<CTrans3DRotateZoomFade3>, Need::Nothing},          // 27 rotate-zoom fade 3
+    {&Make<CTrans3DRotateZoom4>, Need::Nothing},              // 28 rotate-zoom 4
+    {&Make<CTrans3DRotateZoomFade4>, Need::Nothing},          // 29 rotate-zoom fade 4
+    {&Make<CTrans3DTriangleBreak1>, Need::Nothing},           // 30 triangle break 1
+    {&Make<CTrans3DTriangleBreakFade1>, Need::Nothing},       // 31 triangle break fade 1
+    {&Make<CTrans3DTriangleBreak2>, Need::Nothing},           // 32 triangle break 2
+    {&Make<CTrans3DTriangleBreakFade2>, Need::Nothing},       // 33 triangle break fade 2
+    {&Make<CTrans3DTriangleBreak3>, Need::Nothing},           // 34 triangle break 3
+    {&Make<CTrans3DTriangleBreakFade3>, Need::Nothing},       // 35 triangle break fade 3
+    {&Make<CTrans3DTriangleBreak4>, Need::Nothing},           // 36 triangle break 4
+    {&Make<CTrans3DTriangleBreakFade4>, Need::Nothing},       // 37 triangle break fade 4
+    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 38 blur 1
+    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 39 blur 2
+    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 40 blur 3
+    {&Make<CTrans3DBlind1>, Need::Nothing},                   // 41 blind 1
+    {&Make<CTrans3DBlindFade1>, Need::Nothing},               // 42 blind fade 1
+    {&Make<CTrans3DBlind2>, Need::Nothing},                   // 43 blind 2
+    {&Make<CTrans3DBlindFade2>, Need::Nothing},               // 44 blind fade 2
+    {&Make<CTrans3DBlind3>, Need::Nothing},                   // 45 blind 3
+    {&Make<CTrans3DBlindFade3>, Need::Nothing},               // 46 blind fade 3
+    {&Make<CTrans3DBlind4>, Need::Nothing},                   // 47 blind 4
+    {&Make<CTrans3DBlindFade4>, Need::Nothing},               // 48 blind fade 4
+    {&Make<CTrans3DBlind5>, Need::Nothing},                   // 49 blind 5
+    {&Make<CTrans3DBlindFade5>, Need::Nothing},               // 50 blind fade 5
+    {&Make<CTrans3DBlind6>, Need::Nothing},                   // 51 blind 6
+    {&Make<CTrans3DBlindFade6>, Need::Nothing},               // 52 blind fade 6
+    {&Make<CTrans3DZoom3>, Need::Nothing},                    // 53 zoom 3
+    {&Make<CTrans3DFade>, Need::TextureMemory},               // 54 static noise 1
+    {&Make<CTrans3DFade>, Need::TextureMemory},               // 55 static noise 2
+    {&Make<CTrans3DFlushFade>, Need::Nothing},                // 56 fading flash
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == kTrans3DLastNumber - kTrans3DFirstNumber + 1);
 

@@ -12,6 +12,29 @@ FlushColorSettings& GetFlushColorSettings() {
     return settings;
 }
 
+bool DrawTransGoesEnd(ITexture* goes, int32_t progress) {
+    if (progress < 1) {
+        goes->Draw(0.0f, 0.0f, kTransPlainColor);
+    }
+    return progress < 1 || progress > 1022;
+}
+
+bool DrawTransComesEnd(ITexture* comes, int32_t progress) {
+    if (progress > 1022) {
+        comes->Draw(0.0f, 0.0f, kTransPlainColor);
+    }
+    return progress < 1 || progress > 1022;
+}
+
+bool DrawTransBothEnd(ITexture* goes, ITexture* comes, int32_t progress) {
+    if (progress < 1) {
+        goes->Draw(0.0f, 0.0f, kTransPlainColor);
+    } else if (progress > 1022) {
+        comes->Draw(0.0f, 0.0f, kTransPlainColor);
+    }
+    return progress < 1 || progress > 1022;
+}
+
 bool CTrans3DNone::DrawNone(CD3DDevice*, int32_t) {
     return true;
 }

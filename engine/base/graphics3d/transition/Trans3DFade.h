@@ -58,4 +58,13 @@ inline uint32_t TransInverseAlphaColor(int32_t progress) {
 }
 inline constexpr uint32_t kTransPlainColor = 0xFFFFFFFF;
 
+// The end rules of the effects: each answers whether the progress lies at an end of the transition, having
+// then drawn what the rule shows there, so that the effect has nothing more to draw.
+// The outgoing picture: plain below 1, nothing from 1023.
+bool DrawTransGoesEnd(ITexture* goes, int32_t progress);
+// The incoming picture: nothing at 0 and below, plain above 1022.
+bool DrawTransComesEnd(ITexture* comes, int32_t progress);
+// Both pictures: the outgoing one plain below 1, the incoming one plain above 1022.
+bool DrawTransBothEnd(ITexture* goes, ITexture* comes, int32_t progress);
+
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D

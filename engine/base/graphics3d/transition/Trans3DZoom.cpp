@@ -77,6 +77,21 @@ float TransCos(int32_t steps) {
     return TransSin(steps + 128);
 }
 
+Matrix TransRotationX(int32_t steps) {
+    const float s = TransSin(steps), c = TransCos(steps);
+    return Matrix(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1);
+}
+
+Matrix TransRotationY(int32_t steps) {
+    const float s = TransSin(steps), c = TransCos(steps);
+    return Matrix(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
+}
+
+Matrix TransRotationZ(int32_t steps) {
+    const float s = TransSin(steps), c = TransCos(steps);
+    return Matrix(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
 int32_t TransSpinSteps(int32_t value) {
     return (Math::CSinTable::Get(static_cast<uint32_t>(value / 8) & 511) << 10) >> 16;
 }
@@ -86,16 +101,13 @@ Matrix MakeTransZoomMatrix(int width, int height, const TransZoomPose& pose) {
     const float cy = static_cast<float>(height) / 2.0f;
     Matrix matrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -cx, -cy, 0, 1);
     if (pose.tumble) {
-        const float s = TransSin(pose.tumbleX), c = TransCos(pose.tumbleX);
-        matrix = Product(matrix, Matrix(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1));
+        matrix = Product(matrix, TransRotationX(pose.tumbleX));
     }
     if (pose.spin) {
-        const float s = TransSin(pose.spinSteps), c = TransCos(pose.spinSteps);
-        matrix = Product(matrix, Matrix(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+        matrix = Product(matrix, TransRotationZ(pose.spinSteps));
     }
     if (pose.tumble) {
-        const float s = TransSin(pose.tumbleY), c = TransCos(pose.tumbleY);
-        matrix = Product(matrix, Matrix(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1));
+        matrix = Product(matrix, TransRotationY(pose.tumbleY));
     }
     return Product(matrix, Matrix(pose.scale, 0, 0, 0, 0, pose.scale, 0, 0, 0, 0, 1, 0, cx, cy, 0, 1));
 }
@@ -104,22 +116,14 @@ bool CTrans3DZoomGoesBase::DrawGoes(CD3DDevice* device, ITexture* goes, int32_t 
     if (device == nullptr || !IsTransPictureReady(goes)) {
         return false;
     }
-    if (progress < 1) {
-        goes->Draw(0.0f, 0.0f, kTransPlainColor);
-        return true;
-    }
-    return progress > 1022 || DrawPosed(device, goes, _Pose(progress));
+    return DrawTransGoesEnd(goes, progress) || DrawPosed(device, goes, _Pose(progress));
 }
 
 bool CTrans3DZoomComesBase::DrawComes(CD3DDevice* device, ITexture* comes, int32_t progress) {
     if (device == nullptr || !IsTransPictureReady(comes)) {
         return false;
     }
-    if (progress > 1022) {
-        comes->Draw(0.0f, 0.0f, kTransPlainColor);
-        return true;
-    }
-    return progress <= 0 || DrawPosed(device, comes, _Pose(progress));
+    return DrawTransComesEnd(comes, progress) || DrawPosed(device, comes, _Pose(progress));
 }
 
 TransZoomPose CTrans3DZoom1::_Pose(int32_t a) {
@@ -174,12 +178,7 @@ bool CTrans3DZoom3::DrawGoesComes(CD3DDevice* device, ITexture* goes, ITexture* 
     if (device == nullptr || !IsTransPictureReady(goes) || !IsTransPictureReady(comes)) {
         return false;
     }
-    if (progress < 1) {
-        goes->Draw(0.0f, 0.0f, kTransPlainColor);
-        return true;
-    }
-    if (progress > 1022) {
-        comes->Draw(0.0f, 0.0f, kTransPlainColor);
+    if (DrawTransBothEnd(goes, comes, progress)) {
         return true;
     }
     int width = 0, height = 0;

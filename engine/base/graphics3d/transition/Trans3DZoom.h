@@ -24,6 +24,10 @@ struct TransZoomPose {
 // The sine-table sine of k steps (k & 511).
 float TransSin(int32_t steps);
 float TransCos(int32_t steps);
+// Turns by a sine-table angle about X, Y or Z, in the row-vector convention.
+Platform::Gpu::Matrix TransRotationX(int32_t steps);
+Platform::Gpu::Matrix TransRotationY(int32_t steps);
+Platform::Gpu::Matrix TransRotationZ(int32_t steps);
 // The spin of a value v: sin(v / 8) x 1024 in whole steps, up to two turns, slowing at the end.
 int32_t TransSpinSteps(int32_t value);
 // The centre of a width x height picture to the origin, the pose's rotations, then its scale with the way

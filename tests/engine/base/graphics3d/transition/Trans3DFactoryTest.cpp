@@ -1,6 +1,10 @@
 // The factory: every number's class and draw type, and the capability conditions on both sides.
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
+#include "engine/base/graphics3d/transition/Trans3DBlind.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
+#include "engine/base/graphics3d/transition/Trans3DMosaic.h"
+#include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
+#include "engine/base/graphics3d/transition/Trans3DWave.h"
 #include "engine/base/graphics3d/transition/Trans3DZoom.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
@@ -19,20 +23,61 @@ struct Expected {
 std::vector<Expected> OwnClasses() {
     const std::type_index fade = typeid(CTrans3DFade);
     std::vector<Expected> table = {
-        {-2, typeid(CTrans3DNone), 0},        {-1, typeid(CTrans3DFlush), 0},
-        {0, typeid(CTrans3DNone), 0},         {1, fade, 1},
-        {18, typeid(CTrans3DZoom1), 2},       {19, typeid(CTrans3DZoomFade1), 2},
-        {20, typeid(CTrans3DZoom2), 1},       {21, typeid(CTrans3DZoomFade2), 1},
-        {22, typeid(CTrans3DRotateZoom1), 2}, {23, typeid(CTrans3DRotateZoomFade1), 2},
-        {24, typeid(CTrans3DRotateZoom2), 1}, {25, typeid(CTrans3DRotateZoomFade2), 1},
-        {26, typeid(CTrans3DRotateZoom3), 2}, {27, typeid(CTrans3DRotateZoomFade3), 2},
-        {28, typeid(CTrans3DRotateZoom4), 1}, {29, typeid(CTrans3DRotateZoomFade4), 1},
-        {53, typeid(CTrans3DZoom3), 3},       {56, typeid(CTrans3DFlushFade), 0},
-        {57, typeid(CTrans3DNone), 0},        {1000, typeid(CTrans3DNone), 0},
+        {-2, typeid(CTrans3DNone), 0},
+        {-1, typeid(CTrans3DFlush), 0},
+        {0, typeid(CTrans3DNone), 0},
+        {1, fade, 1},
+        {18, typeid(CTrans3DZoom1), 2},
+        {19, typeid(CTrans3DZoomFade1), 2},
+        {20, typeid(CTrans3DZoom2), 1},
+        {21, typeid(CTrans3DZoomFade2), 1},
+        {22, typeid(CTrans3DRotateZoom1), 2},
+        {23, typeid(CTrans3DRotateZoomFade1), 2},
+        {24, typeid(CTrans3DRotateZoom2), 1},
+        {25, typeid(CTrans3DRotateZoomFade2), 1},
+        {26, typeid(CTrans3DRotateZoom3), 2},
+        {27, typeid(CTrans3DRotateZoomFade3), 2},
+        {28, typeid(CTrans3DRotateZoom4), 1},
+        {29, typeid(CTrans3DRotateZoomFade4), 1},
+        {53, typeid(CTrans3DZoom3), 3},
+        {56, typeid(CTrans3DFlushFade), 0},
+        {57, typeid(CTrans3DNone), 0},
+        {1000, typeid(CTrans3DNone), 0},
+        {6, typeid(CTrans3DMosaic1), 3},
+        {7, typeid(CTrans3DMosaicFade1), 3},
+        {8, typeid(CTrans3DMosaic2), 3},
+        {9, typeid(CTrans3DMosaicFade2), 3},
+        {10, typeid(CTrans3DMosaic3), 3},
+        {11, typeid(CTrans3DMosaicFade3), 3},
+        {12, typeid(CTrans3DWave1), 1},
+        {13, typeid(CTrans3DWave2), 2},
+        {14, typeid(CTrans3DWave3), 3},
+        {15, typeid(CTrans3DWave4), 1},
+        {16, typeid(CTrans3DWave5), 2},
+        {17, typeid(CTrans3DWave6), 3},
+        {30, typeid(CTrans3DTriangleBreak1), 1},
+        {31, typeid(CTrans3DTriangleBreakFade1), 1},
+        {32, typeid(CTrans3DTriangleBreak2), 2},
+        {33, typeid(CTrans3DTriangleBreakFade2), 2},
+        {34, typeid(CTrans3DTriangleBreak3), 1},
+        {35, typeid(CTrans3DTriangleBreakFade3), 1},
+        {36, typeid(CTrans3DTriangleBreak4), 2},
+        {37, typeid(CTrans3DTriangleBreakFade4), 2},
+        {41, typeid(CTrans3DBlind1), 2},
+        {42, typeid(CTrans3DBlindFade1), 2},
+        {43, typeid(CTrans3DBlind2), 2},
+        {44, typeid(CTrans3DBlindFade2), 2},
+        {45, typeid(CTrans3DBlind3), 2},
+        {46, typeid(CTrans3DBlindFade3), 2},
+        {47, typeid(CTrans3DBlind4), 2},
+        {48, typeid(CTrans3DBlindFade4), 2},
+        {49, typeid(CTrans3DBlind5), 2},
+        {50, typeid(CTrans3DBlindFade5), 2},
+        {51, typeid(CTrans3DBlind6), 2},
+        {52, typeid(CTrans3DBlindFade6), 2},
     };
     // The families still drawn as the cross-fade.
-    for (int32_t number : {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 30, 31, 32, 33, 34,
-                           35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 54, 55}) {
+    for (int32_t number : {2, 3, 4, 5, 38, 39, 40, 54, 55}) {
         table.push_back({number, fade, 1});
     }
     return table;

@@ -4,6 +4,7 @@
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/math/SinTable.h"
 #include "tests/engine/base/graphics3d/transition/TransFixture.h"
+#include "tests/engine/base/graphics3d/transition/TransModel.h"
 
 #include <cmath>
 #include <sstream>
@@ -20,66 +21,20 @@ uint32_t Rgb(Texel texel, int x, int y) {
     return texel(x, y) & 0xFFFFFF;
 }
 
-// Counts the pixels the check refuses and describes the first few.
-class Mismatches {
-public:
-    void Add(int x, int y, uint32_t got, const std::string& wanted) {
-        if (++m_Count <= 5) {
-            m_Text << " (" << x << "," << y << ") got " << std::hex << got << std::dec << " want " << wanted;
-        }
-    }
-    int Count() const { return m_Count; }
-    std::string Text() const { return m_Text.str(); }
-
-private:
-    int m_Count = 0;
-    std::ostringstream m_Text;
-};
-
-std::string Hex(uint32_t value) {
-    std::ostringstream out;
-    out << std::hex << value;
-    return out.str();
-}
-
 // Every pixel within 1 per channel of over x alpha + under x (255 - alpha), over 255.
 void ExpectBlend(const std::vector<uint32_t>& screen, const std::function<uint32_t(int, int)>& over,
                  const std::function<uint32_t(int, int)>& under, int alpha, const std::string& what) {
-    Mismatches bad;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t got = screen[static_cast<size_t>(y) * kWidth + x];
-            const uint32_t o = over(x, y), u = under(x, y);
-            for (int shift = 0; shift < 24; shift += 8) {
-                const double exact =
-                    (((o >> shift) & 255) * alpha + ((u >> shift) & 255) * (255.0 - alpha)) / 255.0;
-                if (std::fabs(static_cast<double>((got >> shift) & 255) - exact) > 1.0) {
-                    bad.Add(x, y, got, "blend of " + Hex(o) + " over " + Hex(u));
-                    break;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(bad.Count(), 0) << what << bad.Text();
+    ExpectScreen(
+        screen, kWidth, kHeight,
+        [&](int x, int y, std::vector<TransBlend>& allowed) {
+            allowed.push_back({over(x, y), under(x, y), alpha});
+        },
+        what);
 }
 
 void ExpectPicture(const std::vector<uint32_t>& screen, Texel texel, const std::string& what) {
     ExpectBlend(
         screen, [&](int x, int y) { return Rgb(texel, x, y); }, [](int, int) { return 0u; }, 255, what);
-}
-
-// The texel indices a pixel centre may point-sample at coordinate t: its floor, and the neighbour when t
-// lies on a texel boundary within float error.
-std::vector<int> Candidates(double t) {
-    const int base = static_cast<int>(std::floor(t));
-    std::vector<int> out{base};
-    const double fraction = t - base;
-    if (fraction < 0.01) {
-        out.push_back(base - 1);
-    } else if (fraction > 0.99) {
-        out.push_back(base + 1);
-    }
-    return out;
 }
 
 // The picture over drawn at scale s about the screen's centre, point sampled, over the picture under:
@@ -116,10 +71,6 @@ void ExpectZoomed(const std::vector<uint32_t>& screen, double s, Texel over, Tex
         }
     }
     EXPECT_EQ(bad.Count(), 0) << what << bad.Text();
-}
-
-double TableSin(int steps) {
-    return Math::CSinTable::Get(static_cast<uint32_t>(steps)) / 65536.0;
 }
 
 class Trans3DFrameTest : public TransitionTest, public ::testing::WithParamInterface<bool> {

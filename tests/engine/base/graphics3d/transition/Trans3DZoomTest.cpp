@@ -7,6 +7,7 @@
 #include "engine/base/math/SinTable.h"
 #include "platform/gpu/Constants.h"
 #include "tests/engine/base/graphics3d/transition/TransFixture.h"
+#include "tests/engine/base/graphics3d/transition/TransModel.h"
 
 #include <array>
 #include <cmath>
@@ -33,11 +34,13 @@ struct PictureDraw {
     const void* picture = nullptr;
 };
 
-class CRecordingPicture : public ITexture {
+class CRecordingPicture : public CStubPicture {
 public:
     CRecordingPicture(CD3DDevice* device, int width, int height, std::vector<PictureDraw>* draws,
                       bool created = true)
-        : m_pDevice(device), m_Width(width), m_Height(height), m_pDraws(draws), m_Created(created) {}
+        : m_pDevice(device), m_Width(width), m_Height(height), m_pDraws(draws) {
+        m_Created = created;
+    }
 
     bool DrawMatrix(const Matrix* matrix, float x, float y, uint32_t color) override {
         PictureDraw draw = _Record(x, y, color);
@@ -55,10 +58,6 @@ public:
         return true;
     }
 
-    void Release() override {}
-    bool IsCreated() override { return m_Created; }
-    int32_t GetFormat() override { return 21; }
-    int32_t GetPool() override { return kPoolManaged; }
     void GetTileCount(int* columns, int* rows) override { *columns = *rows = 1; }
     void GetTileSize(int* width, int* height, int, int) override { GetSize(width, height); }
     void GetSize(int* width, int* height) override {
@@ -68,11 +67,6 @@ public:
     void GetTileTextureSize(int* width, int* height, int, int) override { GetSize(width, height); }
     void GetTextureSize(int* width, int* height) override { GetSize(width, height); }
     CD3DTexture* GetTile(int, int) override { return nullptr; }
-    void Invalidate() override {}
-    void Revalidate() override {}
-    void OnDeviceLost() override {}
-    void OnDeviceRestore() override {}
-    void OnDeviceDestroy() override {}
 
 private:
     PictureDraw _Record(float x, float y, uint32_t color) {
@@ -94,29 +88,7 @@ private:
     int m_Width;
     int m_Height;
     std::vector<PictureDraw>* m_pDraws;
-    bool m_Created;
 };
-
-using Matrix4 = std::array<std::array<double, 4>, 4>;
-
-Matrix4 Times(const Matrix4& a, const Matrix4& b) {
-    Matrix4 out{};
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            for (int k = 0; k < 4; ++k) {
-                out[r][c] += a[r][k] * b[k][c];
-            }
-        }
-    }
-    return out;
-}
-
-double TableSin(int steps) {
-    return Math::CSinTable::Get(static_cast<uint32_t>(steps) & 511) / 65536.0;
-}
-double TableCos(int steps) {
-    return TableSin(steps + 128);
-}
 
 // floor(sin(v / 8) x 1024) of the table's entry.
 int Spin(int v) {
@@ -124,18 +96,6 @@ int Spin(int v) {
         std::floor(Math::CSinTable::Get(static_cast<uint32_t>(v / 8)) * 1024.0 / 65536.0));
 }
 
-Matrix4 RotateX(int k) {
-    return {
-        {{1, 0, 0, 0}, {0, TableCos(k), TableSin(k), 0}, {0, -TableSin(k), TableCos(k), 0}, {0, 0, 0, 1}}};
-}
-Matrix4 RotateY(int k) {
-    return {
-        {{TableCos(k), 0, -TableSin(k), 0}, {0, 1, 0, 0}, {TableSin(k), 0, TableCos(k), 0}, {0, 0, 0, 1}}};
-}
-Matrix4 RotateZ(int k) {
-    return {
-        {{TableCos(k), TableSin(k), 0, 0}, {-TableSin(k), TableCos(k), 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-}
 Matrix4 ToOrigin(double w, double h) {
     return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-w / 2, -h / 2, 0, 1}}};
 }

@@ -66,6 +66,23 @@ private:
     std::vector<TransCall>* m_pCalls;
 };
 
+// A created picture that holds no texture: what recording pictures of the tests build on.
+class CStubPicture : public ITexture {
+public:
+    void Release() override {}
+    bool IsCreated() override { return m_Created; }
+    int32_t GetFormat() override { return 21; }
+    int32_t GetPool() override { return kPoolManaged; }
+    void Invalidate() override {}
+    void Revalidate() override {}
+    void OnDeviceLost() override {}
+    void OnDeviceRestore() override {}
+    void OnDeviceDestroy() override {}
+
+protected:
+    bool m_Created = true;
+};
+
 // Makes recording effects of one draw type, or nothing; counts what it made and got back.
 class CRecordingFactory : public ITrans3DFactory {
 public:
@@ -92,8 +109,8 @@ public:
     std::vector<TransCall> m_Calls;
 };
 
-// One frame of a running transition as the task list draws it.
-inline void DrawTransitionFrame(CD3DDevice* device, ITransiter3D& transiter,
+// One frame of a running transition as the task list draws it; the draw's answer.
+inline bool DrawTransitionFrame(CD3DDevice* device, ITransiter3D& transiter,
                                 const std::function<void()>& drawGoes, const std::function<void()>& drawComes,
                                 int32_t progress) {
     device->ClearTarget(0xFF000000);
@@ -105,7 +122,7 @@ inline void DrawTransitionFrame(CD3DDevice* device, ITransiter3D& transiter,
     device->ClearTarget(0xFF000000);
     drawComes();
     transiter.EndComes();
-    transiter.Draw(progress);
+    return transiter.Draw(progress);
 }
 
 // The two screens of the pixel tests, opaque and different at every pixel, each pixel's colour unique
@@ -120,8 +137,8 @@ inline uint32_t IncomingTexel(int x, int y) {
            static_cast<uint32_t>(0xF0 ^ ((y >> 8) << 4 | (x >> 8)));
 }
 
-// A device of the render-target driver (maximum texture 4096) or of the copy driver (512), and the flash
-// colours put back after every test.
+// A device of the render-target driver (maximum texture 4096) or of the copy driver (512 or less), and the
+// flash colours put back after every test.
 class TransitionTest : public D3DTest {
 protected:
     void SetUp() override {
@@ -133,10 +150,11 @@ protected:
         D3DTest::TearDown();
     }
 
-    void OpenDriver(bool renderTargets, int width, int height) {
+    // The copy driver's device may hold smaller textures, so that small screens are tiled too.
+    void OpenDriver(bool renderTargets, int width, int height, uint32_t copyMaxTexture = 512) {
         Gpu::Profile profile = Gpu::DefaultProfile();
-        profile.caps.MaxTextureWidth = renderTargets ? 4096 : 512;
-        profile.caps.MaxTextureHeight = renderTargets ? 4096 : 512;
+        profile.caps.MaxTextureWidth = renderTargets ? 4096 : copyMaxTexture;
+        profile.caps.MaxTextureHeight = renderTargets ? 4096 : copyMaxTexture;
         Gpu::SetProfile(profile);
         Open(width, height);
         m_ScreenWidth = width;
