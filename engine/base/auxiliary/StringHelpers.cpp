@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
@@ -25,6 +26,11 @@ std::string MapSingleBytes(std::string_view text, Change change) {
 }
 
 constexpr size_t kMaxFormatted = 1024;
+
+// The blanks "%d" steps over, those of the "C" locale.
+bool IsScanfBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 } // namespace
 
@@ -92,12 +98,25 @@ std::string RemoveCR(std::string_view text) {
 }
 
 int32_t StringToInt(std::string_view text) {
-    int value = 0;
-    if (!text.empty()) {
-        const std::string copy(text);
-        std::sscanf(copy.c_str(), "%d", &value);
+    // The text forms of "%d": blanks, an optional sign, decimal digits up to the first other character. A
+    // number beyond 32 bits stops at the nearest end of the range.
+    size_t at = 0;
+    while (at < text.size() && IsScanfBlank(text[at])) {
+        ++at;
     }
-    return value;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        magnitude = std::min(magnitude * 10 + (text[at] - '0'), kLimit);
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 float StringToFloat(std::string_view text) {

@@ -21,7 +21,8 @@ std::string BackslashToSlash(std::string_view text);
 std::string CollapseBackslashes(std::string_view text);
 std::string RemoveCR(std::string_view text);
 
-// 0 for an empty text or one that does not begin with a number; otherwise what "%d" / "%f" reads.
+// 0 for an empty text or one that does not begin with a number; otherwise what "%d" / "%f" reads. An integer
+// beyond 32 bits gives the nearest end of the range.
 int32_t StringToInt(std::string_view text);
 float StringToFloat(std::string_view text);
 std::string IntToString(int32_t value);

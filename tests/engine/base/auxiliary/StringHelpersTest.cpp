@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
 
@@ -47,6 +51,35 @@ TEST(StringHelpers, NumbersParseLikeScanf) {
     EXPECT_FLOAT_EQ(StringToFloat("2.5x"), 2.5f);
     EXPECT_FLOAT_EQ(StringToFloat(""), 0.0f);
     EXPECT_EQ(IntToString(-42), "-42");
+}
+
+TEST(StringHelpers, StringToIntReadsWhatScanfReadsWithinRange) {
+    for (const char* text : {" \t\n\v\f\r42", "+17", "-0", "007", "-2147483648", "2147483647", "12 34", "1e5",
+                             "0x1F", "-", "+-1", "- 1", " ",
+                             "\x82\xA0"
+                             "5"}) {
+        int expected = 0;
+        std::sscanf(text, "%d", &expected);
+        EXPECT_EQ(StringToInt(text), expected) << text;
+    }
+    EXPECT_EQ(StringToInt(std::string_view("9\0"
+                                           "1",
+                                           3)),
+              9);
+}
+
+TEST(StringHelpers, StringToIntStopsAtTheEndsOfTheRange) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2147483648", INT32_MAX},
+        {"4294967296", INT32_MAX},
+        {"99999999999999999999999999", INT32_MAX},
+        {"-2147483649", INT32_MIN},
+        {"-99999999999999999999999999", INT32_MIN},
+        {"  +000000000000000000000000012", 12},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(StringToInt(text), expected) << text;
+    }
 }
 
 TEST(StringHelpers, FormatStringDropsOneTrailingLineFeedAndCapsTheLength) {
