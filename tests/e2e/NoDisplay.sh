@@ -28,8 +28,9 @@ for display in unset unset "$absent" "$absent"; do
     (cd "$work/game" && env "${settings[@]}" timeout 60 ./corvel 2>"$work/stderr.txt") || status=$?
     elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
     [ "$status" -eq 1 ] || fail "run $runs (DISPLAY $display) ended with status $status"
-    # The display is tried for under a second; the rest is start-up, slow only on a loaded machine.
-    [ "$elapsed_ms" -lt 5000 ] || fail "run $runs (DISPLAY $display) took $elapsed_ms ms"
+    # The display is tried for under a second; the rest is start-up, which a loaded machine can stretch to
+    # seconds. A program that waits for a display never ends here.
+    [ "$elapsed_ms" -lt 10000 ] || fail "run $runs (DISPLAY $display) took $elapsed_ms ms"
     grep -q '^No display can be opened' "$work/stderr.txt" || fail "run $runs (DISPLAY $display) said nothing"
     [ "$(grep -c 'CAppBase::ThreadProc()' "$log")" -eq "$runs" ] || fail "run $runs logged no window failure"
     [ "$(grep -c ' ---------end of process ' "$log")" -eq "$runs" ] || fail "run $runs wrote no footer"
