@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Assembler.h"
 #include "platform/gpu/Raster.h"
+#include "platform/gpu/ShaderChain.h"
 #include "platform/gpu/ShaderMath.h"
 
 #include <algorithm>
@@ -74,98 +75,13 @@ bool SameProgram(const ShaderProgram& a, const ShaderProgram& b) {
     return true;
 }
 
-// Register components by slot: temporaries 0 .. 7 (a write to v or c lands on the temporary of its number),
-// then the texture registers.
-constexpr int kTextureSlot = 8;
-
-int DestinationSlot(const DestinationOperand& d) {
-    return d.type == RegisterType::Texture ? kTextureSlot + d.index : d.index;
-}
-
-std::uint64_t SlotBits(int slot, std::uint32_t components) {
-    return std::uint64_t{components} << (4 * slot);
-}
-
-std::uint64_t AttributeBit(int attribute) {
-    return std::uint64_t{1} << attribute;
-}
-
-// The attributes r0 at the end depends on, found by walking the program backwards with the register
-// components still to be read.
-std::uint64_t ReadAttributes(const ShaderProgram& program) {
-    const bool version14 = program.minor >= 4;
-    std::uint64_t live = SlotBits(0, 0xF);
-    std::uint64_t attributes = 0;
-    for (auto in = program.code.rbegin(); in != program.code.rend(); ++in) {
-        if (in->opcode == Opcode::Phase || in->opcode == Opcode::Def) {
-            continue;
-        }
-        const int slot = DestinationSlot(in->destination);
-        if (in->opcode == Opcode::Tex) {
-            if ((live & SlotBits(slot, 0xF)) != 0) {
-                live &= ~SlotBits(slot, 0xF);
-                attributes |= AttributeBit(kAttributeTexCoord + 4 * in->destination.index) |
-                              AttributeBit(kAttributeTexCoord + 4 * in->destination.index + 1);
-            }
-            continue;
-        }
-        const std::uint32_t written =
-            in->destination.mask & static_cast<std::uint32_t>((live >> (4 * slot)) & 0xF);
-        if (written == 0) {
-            continue;
-        }
-        live &= ~SlotBits(slot, written);
-        for (int s = 0; s < in->sourceCount; ++s) {
-            std::uint32_t read = written;
-            if (in->opcode == Opcode::TexLd) {
-                read = 0x3;
-            } else if (in->opcode == Opcode::Dp3 && s < 2) {
-                read = 0x7;
-            } else if (in->opcode == Opcode::Dp4 && s < 2) {
-                read = 0xF;
-            } else if (in->opcode == Opcode::Cnd && !version14 && s == 0) {
-                read = 0x8;
-            }
-            const SourceOperand& source = in->sources[static_cast<std::size_t>(s)];
-            for (int c = 0; c < 4; ++c) {
-                if ((read & (1u << c)) == 0) {
-                    continue;
-                }
-                const int from = source.swizzle[static_cast<std::size_t>(c)];
-                switch (source.type) {
-                case RegisterType::Input:
-                    attributes |= AttributeBit(kAttributeDiffuse + 4 * source.index + from);
-                    break;
-                case RegisterType::Texture:
-                    live |= SlotBits(kTextureSlot + source.index, 1u << from);
-                    break;
-                case RegisterType::Temp:
-                    live |= SlotBits(source.index, 1u << from);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
-    // Texture registers of version 1.4 start as the coordinates; the others start at zero.
-    for (int set = 0; set < 8 && version14; ++set) {
-        for (int c = 0; c < 4; ++c) {
-            if ((live & SlotBits(kTextureSlot + set, 1u << c)) != 0) {
-                attributes |= AttributeBit(kAttributeTexCoord + 4 * set + c);
-            }
-        }
-    }
-    return attributes;
-}
-
 std::int16_t Weight(float constant) {
     return static_cast<std::int16_t>(std::lround(constant * (1 << kWeightBits)));
 }
 
 } // namespace
 
-CPixelProgram::CPixelProgram(ShaderProgram program) : m_Program(std::move(program)) {
+CPixelProgram::CPixelProgram(ShaderProgram program) : m_Program(std::move(program)), m_Chain(m_Program) {
     static const std::pair<ShaderProgram, Kind> known[] = {
         {Assembled(kRuleFadeProgram), Kind::RuleFade},
         {Assembled(kStaticNoiseProgram), Kind::StaticNoise},
@@ -176,7 +92,7 @@ CPixelProgram::CPixelProgram(ShaderProgram program) : m_Program(std::move(progra
             m_Kind = kind;
         }
     }
-    m_Attributes = ReadAttributes(m_Program);
+    m_Attributes = LivenessOf(m_Program).attributes;
 }
 
 void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
@@ -187,7 +103,7 @@ void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
     }
     const Vector4* c = draw->constants;
     const std::vector<Instruction>& code = m_Program.code;
-    draw->kernel = m_Kind != Kind::Interpreted;
+    draw->kernel = m_Kind != Kind::Chain;
     switch (m_Kind) {
     case Kind::RuleFade:
         // sub r1.a, c0, t1 / add_sat r1.a, r1, c0 / mov r0.a, 1-r1 for each rule level.
@@ -256,7 +172,7 @@ void FillPixelInputs(const PixelSpan& span, std::uint64_t attributes, PixelInput
 
 void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) const {
     const int stages = m_Kind == Kind::Gaussian ? 4 : 2;
-    draw->rowStages = m_Kind != Kind::Interpreted;
+    draw->rowStages = m_Kind != Kind::Chain;
     for (int s = 0; s < stages && draw->rowStages; ++s) {
         const Sampler& sampler = samplers[s];
         PointStage& stage = draw->stages[s];
@@ -320,8 +236,12 @@ void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const Pi
         }
     }
     FillPixelInputs(span, m_Attributes, rows);
-    if (!kernel) {
+    if (kernels == nullptr) {
         RunPixelShader(m_Program, draw.constants, samplers, *rows, argb);
+        return;
+    }
+    if (!kernel) {
+        m_Chain.Run(*kernels->shader->chain, draw.constants, samplers, *rows, argb);
         return;
     }
     const int n = span.count;

@@ -1,10 +1,11 @@
 // Pixel programs as the device keeps them: worked over once when created, so that drawing runs the
-// engine's own programs on kernels of their own and the others on the interpreter.
+// engine's own programs on kernels of their own and the others as chains of row operations.
 #pragma once
 
 #include "platform/gpu/Kernels.h"
 #include "platform/gpu/Raster.h"
 #include "platform/gpu/Sampler.h"
+#include "platform/gpu/ShaderChain.h"
 #include "platform/gpu/ShaderCode.h"
 #include "platform/gpu/ShaderKernels.h"
 #include "platform/gpu/ShaderVm.h"
@@ -51,7 +52,7 @@ public:
     // rasteriser (kAttributeDiffuse ...).
     std::uint64_t Attributes() const { return m_Attributes; }
     // True for the engine's programs.
-    bool HasKernel() const { return m_Kind != Kind::Interpreted; }
+    bool HasKernel() const { return m_Kind != Kind::Chain; }
 
     // constants: the device's eight registers as set.
     void Bind(const Vector4* constants, PixelDraw* draw) const;
@@ -62,17 +63,18 @@ public:
     // do not allow it.
     bool RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row, const Kernels* kernels,
                 std::uint32_t* argb) const;
-    // Colours the span's pixels into argb as RunPixelShader does, rows working space for the interpreted
-    // form. Without kernels, or when the draw cannot use the program's kernel, the interpreter runs.
+    // Colours the span's pixels into argb as RunPixelShader does, rows working space for the interpolated
+    // inputs. Without kernels the interpreter runs; when the draw cannot use the program's kernel, its chain.
     void Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span, const Kernels* kernels,
              PixelInputs* rows, std::uint32_t* argb) const;
 
 private:
-    enum class Kind { Interpreted, RuleFade, StaticNoise, Gaussian };
+    enum class Kind { Chain, RuleFade, StaticNoise, Gaussian };
 
     ShaderProgram m_Program;
-    Kind m_Kind = Kind::Interpreted;
+    Kind m_Kind = Kind::Chain;
     std::uint64_t m_Attributes = 0;
+    CShaderChain m_Chain;
 };
 
 } // namespace Platform::Gpu

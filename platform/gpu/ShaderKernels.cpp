@@ -1,6 +1,7 @@
 // Row kernels of the engine's pixel programs in plain C++.
 #include "platform/gpu/ShaderKernels.h"
 
+#include "platform/gpu/ShaderChain.h"
 #include "platform/gpu/ShaderMath.h"
 
 #include <algorithm>
@@ -67,7 +68,8 @@ void Scale(float* out, const float* in, float factor, int count) {
 } // namespace
 
 const ShaderKernels& ScalarShaderKernels() {
-    static const ShaderKernels kernels{RuleFade, Displace, Weigh, Scale, nullptr, nullptr, nullptr};
+    static const ShaderKernels kernels{RuleFade, Displace, Weigh,   Scale,
+                                       nullptr,  nullptr,  nullptr, &BaseChainOps()};
     return kernels;
 }
 

@@ -9,6 +9,8 @@
 
 namespace Platform::Gpu {
 
+struct ChainOps;
+
 // An attribute across a row of pixels: start + i x step at its pixel i, as the ramp kernel makes it.
 struct Ramp {
     float start = 0.0f;
@@ -77,6 +79,9 @@ struct ShaderKernels {
                            const DisplaceConstants& constants, const PixelRow& row, std::uint32_t* argb);
     void (*gaussianRow)(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
                         std::uint32_t* argb);
+
+    // The row operations other programs run on.
+    const ChainOps* chain;
 };
 
 constexpr int kWeightBits = 14;

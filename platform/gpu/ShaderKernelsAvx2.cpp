@@ -2,10 +2,12 @@
 // processor reports AVX2.
 #include "platform/gpu/ShaderKernels.h"
 
+#include "platform/gpu/ShaderChain.h"
 #include "platform/gpu/ShaderMath.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,7 +23,10 @@
 namespace Platform::Gpu {
 namespace {
 
+#include "platform/gpu/ShaderChainOps.h"
 #include "platform/gpu/TexelReadsAvx2.h"
+
+constinit const ChainOps kChainOps = MakeChainOps();
 
 void RuleFade(const std::uint32_t* picture, const std::uint32_t* rule, const std::uint32_t* alpha, int count,
               std::uint32_t* argb) {
@@ -375,8 +380,8 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
 namespace Platform::Gpu {
 
 const ShaderKernels& Avx2ShaderKernels() {
-    static const ShaderKernels kernels{RuleFade,    Displace,       Weigh,      Scale,
-                                       RuleFadeRow, StaticNoiseRow, GaussianRow};
+    static const ShaderKernels kernels{RuleFade,    Displace,       Weigh,       Scale,
+                                       RuleFadeRow, StaticNoiseRow, GaussianRow, &kChainOps};
     return kernels;
 }
 

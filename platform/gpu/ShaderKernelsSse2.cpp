@@ -1,6 +1,7 @@
 // Row kernels of the engine's pixel programs with SSE2: four pixels at a time.
 #include "platform/gpu/ShaderKernels.h"
 
+#include "platform/gpu/ShaderChain.h"
 #include "platform/gpu/ShaderMath.h"
 
 #include <emmintrin.h>
@@ -85,7 +86,7 @@ void Scale(float* out, const float* in, float factor, int count) {
 const ShaderKernels& Sse2ShaderKernels() {
     // A table read per pixel has no vector form in SSE2: the rule fade is the plain one.
     static const ShaderKernels kernels{
-        ScalarShaderKernels().ruleFade, Displace, Weigh, Scale, nullptr, nullptr, nullptr};
+        ScalarShaderKernels().ruleFade, Displace, Weigh, Scale, nullptr, nullptr, nullptr, &BaseChainOps()};
     return kernels;
 }
 

@@ -13,6 +13,20 @@ namespace Platform::Gpu {
 // Registers of a pixel program hold values in this range, as the device's capabilities report.
 constexpr float kPixelRange = 8.0f;
 
+// std::clamp, std::min and std::max as values rather than references, which the compiler turns into vector
+// code: not-a-number and -0 come out as they do from those.
+inline float Clamp(float v, float low, float high) {
+    return v < low ? low : (high < v ? high : v);
+}
+
+inline float Min(float a, float b) {
+    return b < a ? b : a;
+}
+
+inline float Max(float a, float b) {
+    return a < b ? b : a;
+}
+
 inline float ModifySource(float v, SourceModifier modifier) {
     switch (modifier) {
     case SourceModifier::Negate:
@@ -48,17 +62,22 @@ inline float OperateComponent(Opcode op, float a, float b, float c) {
     case Opcode::Mad:
         return a * b + c;
     case Opcode::Min:
-        return std::min(a, b);
+        return Min(a, b);
     case Opcode::Max:
-        return std::max(a, b);
+        return Max(a, b);
     case Opcode::Slt:
         return a < b ? 1.0f : 0.0f;
     case Opcode::Sge:
         return a >= b ? 1.0f : 0.0f;
-    case Opcode::Rcp:
-        return a == 0.0f ? INFINITY : 1.0f / a;
-    case Opcode::Rsq:
-        return a == 0.0f ? INFINITY : 1.0f / std::sqrt(std::fabs(a));
+    case Opcode::Rcp: {
+        // Worked out before the test (which only replaces 1 / -0), so rows of it need no branch.
+        const float reciprocal = 1.0f / a;
+        return a == 0.0f ? INFINITY : reciprocal;
+    }
+    case Opcode::Rsq: {
+        const float reciprocal = 1.0f / std::sqrt(std::fabs(a));
+        return a == 0.0f ? INFINITY : reciprocal;
+    }
     case Opcode::Lrp:
         return a * b + (1.0f - a) * c;
     case Opcode::Cnd:
@@ -70,28 +89,38 @@ inline float OperateComponent(Opcode op, float a, float b, float c) {
     }
 }
 
+// The factor of a destination shift (-3 .. 3). A product with a power of two is rounded once, as ldexp's
+// result is, so it gives the same value at every size, subnormals and overflow included.
+inline float ShiftFactor(int shift) {
+    return shift >= 0 ? static_cast<float>(1 << shift) : 1.0f / static_cast<float>(1 << -shift);
+}
+
 // The destination's shift and saturation.
 inline float FinishResult(float v, const DestinationOperand& d) {
-    v = std::ldexp(v, d.shift);
-    return d.saturate ? std::clamp(v, 0.0f, 1.0f) : v;
+    v *= ShiftFactor(d.shift);
+    return d.saturate ? Clamp(v, 0.0f, 1.0f) : v;
 }
 
 inline float HoldPixelValue(float v) {
-    return std::clamp(v, -kPixelRange, kPixelRange);
+    return Clamp(v, -kPixelRange, kPixelRange);
 }
 
 // Pixel program constants are held to -1 .. 1 when they are set (a def gives its value as written).
 inline float HoldPixelConstant(float v) {
-    return std::clamp(v, -1.0f, 1.0f);
+    return Clamp(v, -1.0f, 1.0f);
 }
 
 inline float ChannelValue(std::uint32_t channel) {
     return static_cast<float>(channel) / 255.0f;
 }
 
-// A register component as an 8-bit channel: held to 0 .. 1 and rounded; not-a-number gives 0.
+// A register component as an 8-bit channel: held to 0 .. 1 and rounded half away from zero (as lround);
+// not-a-number gives 0. The fraction of a value below 256 is exact, so no library rounding is needed.
 inline std::uint32_t ChannelOf(float v) {
-    return v == v ? static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) : 0u;
+    const float scaled = Clamp(v == v ? v : 0.0f, 0.0f, 1.0f) * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    const int up = scaled - static_cast<float>(whole) >= 0.5f;
+    return static_cast<std::uint32_t>(whole + up);
 }
 
 } // namespace Platform::Gpu

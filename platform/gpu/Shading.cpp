@@ -2,6 +2,7 @@
 #include "platform/gpu/Shading.h"
 
 #include "platform/gpu/Format.h"
+#include "platform/gpu/ShaderMath.h"
 
 #include <emmintrin.h>
 
@@ -65,10 +66,7 @@ bool ReadsSpecular(std::uint32_t arg) {
 }
 
 std::uint32_t PackColor(float r, float g, float b, float a) {
-    auto channel = [](float v) {
-        return v == v ? static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) : 0u;
-    };
-    return (channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    return (ChannelOf(a) << 24) | (ChannelOf(r) << 16) | (ChannelOf(g) << 8) | ChannelOf(b);
 }
 
 std::uint32_t Channel(std::uint32_t c, int shift) {

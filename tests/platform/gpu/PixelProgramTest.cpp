@@ -218,6 +218,161 @@ TEST(PixelProgram, KernelsOfTheEngineProgramsGiveTheInterpretersPixels) {
     }
 }
 
+// A random program the assembler accepts: its version's registers, every instruction, source and result
+// modifier, swizzle and write mask, defs and co-issues; with version 1.4 a dependent read after phase.
+std::string RandomProgram(CRandomState& state) {
+    const int minor = state.Below(5);
+    const bool version14 = minor == 4;
+    const int temps = version14 ? 6 : 2, textures = version14 ? 6 : 4;
+    std::string text = "ps.1." + std::to_string(minor) + "\n";
+    auto pick = [&](std::initializer_list<const char*> from) {
+        return std::string(from.begin()[state.Below(static_cast<int>(from.size()))]);
+    };
+    auto reg = [&](char kind, int count) { return kind + std::to_string(state.Below(count)); };
+    auto source = [&]() {
+        std::string name;
+        switch (state.Below(8)) {
+        case 0:
+        case 1:
+            name = reg('v', 2);
+            break;
+        case 2:
+        case 3:
+            name = reg('c', 8);
+            break;
+        case 4:
+            name = reg('t', textures);
+            break;
+        default:
+            name = reg('r', temps);
+            break;
+        }
+        const int swizzle = state.Below(6);
+        if (swizzle == 1) {
+            name += "." + pick({"x", "y", "z", "w", "r", "g", "b", "a"});
+        } else if (swizzle == 2) {
+            for (int c = 0; c < 4; ++c) {
+                name += (c == 0 ? "." : "") + pick({"x", "y", "z", "w"});
+            }
+        } else if (swizzle == 3) {
+            name += "." + pick({"xy", "zw", "wzy", "yx"});
+        }
+        switch (state.Below(12)) {
+        case 0:
+            return "-" + name;
+        case 1:
+            return "1-" + name;
+        case 2:
+            return name + "_bias";
+        case 3:
+            return "-" + name + "_bias";
+        case 4:
+            return name + "_bx2";
+        case 5:
+            return "-" + name + "_bx2";
+        case 6:
+            return name + "_x2";
+        case 7:
+            return "-" + name + "_x2";
+        default:
+            return name;
+        }
+    };
+    auto destination = [&](bool last) {
+        std::string name = last ? "r0" : state.Below(8) == 0 ? reg('t', textures) : reg('r', temps);
+        if (!last && state.Below(24) == 0) {
+            name = reg(state.Below(2) == 0 ? 'v' : 'c', state.Below(2) == 0 ? 2 : 8);
+        }
+        const int mask = 1 + state.Below(15);
+        if (mask != 15) {
+            name += ".";
+            for (int c = 0; c < 4; ++c) {
+                name += (mask & (1 << c)) != 0 ? std::string(1, "rgba"[c]) : "";
+            }
+        }
+        return name;
+    };
+    if (!version14) {
+        for (int stage = 0; stage < textures; ++stage) {
+            if (state.Below(2) == 0) {
+                text += "tex t" + std::to_string(stage) + "\n";
+            }
+        }
+    } else {
+        for (int k = state.Below(3); k > 0; --k) {
+            text += pick({"texld ", "texcrd "}) + reg('r', temps) + ", " + reg('t', textures) + "\n";
+        }
+        if (state.Below(2) == 0) {
+            text += "phase\ntexld " + reg('r', temps) + ", " + reg('r', temps) + "\n";
+        }
+    }
+    const int count = 1 + state.Below(8);
+    for (int i = 0; i < count; ++i) {
+        if (state.Below(10) == 0) {
+            text += "def " + reg('c', 8) + ", " + std::to_string(state.Uniform(-2, 2)) + ", " +
+                    std::to_string(state.Uniform(-2, 2)) + ", 0.5, -3\n";
+        }
+        const std::string op = pick({"mov", "add", "sub", "mul", "mad", "dp3", "dp4", "min", "max", "slt",
+                                     "sge", "rcp", "rsq", "lrp", "cnd", "cmp"});
+        const int sources = op == "mov" || op == "rcp" || op == "rsq"                  ? 1
+                            : op == "mad" || op == "lrp" || op == "cnd" || op == "cmp" ? 3
+                                                                                       : 2;
+        std::string line = (i > 0 && state.Below(8) == 0 ? "+ " : "") + op +
+                           pick({"", "", "", "_sat", "_x2", "_x4", "_x8", "_d2", "_d4", "_d8", "_x2_sat"}) +
+                           " " + destination(i == count - 1);
+        for (int k = 0; k < sources; ++k) {
+            line += ", " + source();
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST(PixelProgram, ChainsOfRandomProgramsGiveTheInterpretersPixels) {
+    auto rows = std::make_unique<PixelInputs>();
+    auto scratch = std::make_unique<PixelInputs>();
+    auto draw = std::make_unique<PixelDraw>();
+    CRandomState state(31);
+    int assembled = 0;
+    for (int run = 0; run < 1500; ++run) {
+        const std::string text = RandomProgram(state);
+        CBuffer* compiled = nullptr;
+        if (AssembleShader(text.c_str(), static_cast<std::uint32_t>(text.size()), 0, nullptr, &compiled,
+                           nullptr) != Result::Ok) {
+            continue;
+        }
+        ShaderProgram decoded;
+        ASSERT_TRUE(DecodeShader(static_cast<const std::uint32_t*>(compiled->GetBufferPointer()), &decoded));
+        compiled->Release();
+        ++assembled;
+        const CPixelProgram program(std::move(decoded));
+        for (int span = 0; span < 3; ++span) {
+            Sampler samplers[kStageCount];
+            Vector4 constants[kPixelShaderConstants];
+            PixelSpan pixels;
+            state.Samplers(samplers);
+            state.Fill(constants);
+            state.Span(&pixels, samplers);
+            program.Bind(constants, draw.get());
+            program.BeginTriangle(samplers, draw.get());
+            FillPixelInputs(pixels, ~std::uint64_t{0} >> (64 - kAttributeCount), rows.get());
+            std::uint32_t expected[kMaxSpan];
+            RunPixelShader(program.Program(), constants, samplers, *rows, expected);
+            for (const Kernels* kernels : kKernelSets) {
+                if (kernels == nullptr) {
+                    continue;
+                }
+                std::uint32_t actual[kMaxSpan];
+                program.Run(*draw, samplers, pixels, kernels, scratch.get(), actual);
+                ASSERT_TRUE(std::equal(actual, actual + pixels.count, expected))
+                    << kernels->name << ", run " << run << "\n"
+                    << text;
+            }
+        }
+    }
+    EXPECT_GT(assembled, 1000);
+}
+
 // A row longer than the interpreter's rows: the row kernels take each run of kMaxSpan pixels along the
 // planes from its first pixel, as the interpreter's rows do.
 TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
