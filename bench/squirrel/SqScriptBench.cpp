@@ -43,11 +43,28 @@ void RunScript(benchmark::State& state, const char* file) {
     sq_close(v);
 }
 
+// The yardstick of append.nut: the same growing string copied once per step into a new allocation.
+void AppendYardstick(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string s;
+        for (int i = 0; i < 20000; ++i) {
+            std::string next;
+            next.reserve(s.size() + 1);
+            next.append(s);
+            next.push_back('x');
+            s.swap(next);
+            benchmark::DoNotOptimize(s.data());
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(RunScript, fib27, "fib.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, nested_loop_3000, "loop.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, string_building, "strings.nut")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunScript, string_append_20k, "append.nut")->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendYardstick)->Name("string_append_20k_cpp_yardstick")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, table_inserts_200k, "tables.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, method_calls_300k, "methods.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, sort_200k, "sort.nut")->Unit(benchmark::kMillisecond);

@@ -9,12 +9,37 @@
 
 namespace Squirrel {
 
-SQHash HashBytes(const char* s, SQInteger len) {
-    SQHash h = 2166136261u;
-    for (SQInteger i = 0; i < len; ++i)
-        h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+namespace {
+
+// The bytes of a string given in two pieces, one after the other.
+struct CPieces {
+    const char* m_a;
+    SQInteger m_alen;
+    const char* m_b;
+    SQInteger m_blen;
+
+    SQInteger Length() const { return m_alen + m_blen; }
+    unsigned char At(SQInteger i) const {
+        return static_cast<unsigned char>(i < m_alen ? m_a[i] : m_b[i - m_alen]);
+    }
+    bool Equals(const CSqString* s) const {
+        return s->m_len == Length() && memcmp(s->m_val, m_a, m_alen) == 0 &&
+               (m_blen == 0 || memcmp(s->m_val + m_alen, m_b, m_blen) == 0);
+    }
+};
+
+// Short strings are hashed whole; long ones from about 32 bytes spread over them, ending with the last, and
+// their length, so that growing a string piece by piece costs what the copying does.
+SQHash HashPieces(const CPieces& p) {
+    SQInteger len = p.Length();
+    SQHash h = 2166136261u ^ static_cast<SQHash>(len);
+    SQInteger step = (len >> 5) + 1;
+    for (SQInteger i = len; i >= step; i -= step)
+        h = (h ^ p.At(i - 1)) * 16777619u;
     return h;
 }
+
+} // namespace
 
 CSqString* CSqString::Create(CSqSharedState* ss, const char* s, SQInteger len) {
     if (len < 0)
@@ -44,10 +69,16 @@ CSqStringTable::~CSqStringTable() {
 }
 
 CSqString* CSqStringTable::Add(const char* s, SQInteger len) {
-    SQHash h = HashBytes(s, len);
+    return AddJoined(s, len, nullptr, 0);
+}
+
+CSqString* CSqStringTable::AddJoined(const char* a, SQInteger alen, const char* b, SQInteger blen) {
+    CPieces pieces{a, alen, b, blen};
+    SQInteger len = pieces.Length();
+    SQHash h = HashPieces(pieces);
     SQUnsignedInteger slot = h & (m_buckets.size() - 1);
     for (CSqString* p = m_buckets[slot]; p; p = p->m_next) {
-        if (p->m_len == len && p->m_hash == h && memcmp(p->m_val, s, len) == 0)
+        if (p->m_hash == h && pieces.Equals(p))
             return p;
     }
     void* mem = malloc(sizeof(CSqString) + len);
@@ -55,7 +86,9 @@ CSqString* CSqStringTable::Add(const char* s, SQInteger len) {
         throw std::bad_alloc();
     CSqString* str = new (mem) CSqString();
     str->m_leaf = true;
-    memcpy(str->m_val, s, len);
+    memcpy(str->m_val, a, alen);
+    if (blen > 0)
+        memcpy(str->m_val + alen, b, blen);
     str->m_val[len] = 0;
     str->m_len = len;
     str->m_hash = h;

@@ -25,7 +25,10 @@ class CSqStringTable {
 public:
     CSqStringTable();
     ~CSqStringTable();
+    // The one string with these bytes, made when there is none yet.
     CSqString* Add(const char* s, SQInteger len);
+    // As Add, for the bytes of a followed by those of b, without joining them anywhere first.
+    CSqString* AddJoined(const char* a, SQInteger alen, const char* b, SQInteger blen);
     void Remove(CSqString* s);
 
 private:
@@ -34,7 +37,5 @@ private:
     std::vector<CSqString*> m_buckets;
     SQUnsignedInteger m_count = 0;
 };
-
-SQHash HashBytes(const char* s, SQInteger len);
 
 } // namespace Squirrel

@@ -644,11 +644,7 @@ bool CSqVM::StringCat(const SQObjectPtr& a, const SQObjectPtr& b, SQObjectPtr& d
         return false;
     CSqString* x = _string(sa);
     CSqString* y = _string(sb);
-    std::vector<char>& buf = m_ss->m_scratch;
-    buf.resize(x->m_len + y->m_len + 1);
-    memcpy(buf.data(), x->m_val, x->m_len);
-    memcpy(buf.data() + x->m_len, y->m_val, y->m_len);
-    dest = m_ss->String(buf.data(), x->m_len + y->m_len);
+    dest = SQObjectPtr(OT_STRING, m_ss->m_strings.AddJoined(x->m_val, x->m_len, y->m_val, y->m_len));
     return true;
 }
 

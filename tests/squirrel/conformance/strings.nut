@@ -1,4 +1,4 @@
-// Strings: bytes, indexing, the default delegate, conversions and concatenation.
+// Strings: bytes, indexing, the default delegate, conversions, concatenation and long strings as keys.
 local s = "Hello, World";
 print(s.len() + " " + s[0] + " " + s[0].tochar() + " " + s.slice(7) + " " + s.slice(0, 5) + " " + s.slice(-5, -1) + "\n");
 print(s.find("o") + " " + s.find("o", 5) + " " + s.find("zz") + " " + s.find("") + "\n");
@@ -22,6 +22,15 @@ local t = {};
 t[interned] <- 1;
 t["k" + "ey"] = 2;
 print(t.len() + " " + t.key + "\n");
+local long1 = "", long2 = "", long3 = "";
+for (local i = 0; i < 200; i++) {
+    long1 += "x";
+    long2 += i == 100 ? "y" : "x";
+    long3 += "x";
+}
+local byLong = {};
+byLong[long1] <- "found";
+print("long strings " + (long1 == long2) + " " + (long1 == long3) + " " + byLong[long3] + " " + (long2 in byLong) + "\n");
 print(format("[%5d][%-5s][%05.1f][%x][%X][%c][%%][%s]", 42, "ab", 3.14159, 255, 255, 65, "end") + "\n");
 try { format("%d"); } catch (e) { print(e + "\n"); }
 try { format("%d", "x"); } catch (e) { print(e + "\n"); }
