@@ -3,6 +3,7 @@
 
 #include "engine/base/appframe/AppBase.h"
 #include "platform/system/ThreadInfo.h"
+#include "tests/support/FakeAppBase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,33 +12,7 @@
 namespace QuonGameSDK4th::Base::AppFrame {
 namespace {
 
-// Only the window handle matters to the registry.
-class CFakeAppBase : public IAppBase {
-public:
-    explicit CFakeAppBase(HWND handle) : m_Handle(handle) {}
-    void MainLoop() override {}
-    bool Run() override { return true; }
-    void Close() override {}
-    void ForceClose() override {}
-    bool IsRunning() override { return true; }
-    void RequestStop() override {}
-    IWindow* GetWindow() override { return nullptr; }
-    HWND GetHWnd() override { return m_Handle; }
-    Timer::CIntervalTimer* GetIntervalTimer() override { return nullptr; }
-    void SetPostQuit(bool) override {}
-    bool IsPostQuit() override { return true; }
-    void OnBeginThread() override {}
-    void OnWindowInfo(CWindowInfo&) override {}
-    void OnExtraHook() override {}
-    void OnEndMainLoop() override {}
-    bool OnClose() override { return true; }
-    bool PumpMessages() override { return false; }
-    IWindow* CreateWindowObject() override { return nullptr; }
-    void DestroyWindowObject() override {}
-
-private:
-    HWND m_Handle;
-};
+using CorvelTest::CFakeAppBase;
 
 HWND FakeHandle(uintptr_t value) {
     return reinterpret_cast<HWND>(value);
