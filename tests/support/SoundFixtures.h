@@ -1,10 +1,9 @@
-// Sound files made by tests: RIFF WAVE files written byte by byte, Ogg Vorbis encoded with libvorbisenc,
-// and PCM tones to put in them.
+// Sound files made by tests: RIFF WAVE files written byte by byte, Ogg Vorbis through the test sound
+// maker's encoder, and PCM tones to put in them.
 #pragma once
 
 #include "platform/audio/AudioTypes.h"
-
-#include <vorbis/vorbisenc.h>
+#include "tools/testsound/TestSound.h"
 
 #include <cmath>
 #include <cstdint>
@@ -68,76 +67,6 @@ inline std::vector<int16_t> Tone(uint32_t frames, uint16_t channels, uint32_t ra
     return samples;
 }
 
-// An Ogg Vorbis file of the frames, at the encoder's variable bit rate of the given quality.
-inline std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate,
-                             float quality = 0.3f) {
-    std::string out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
-        vorbis_info_clear(&info);
-        return out;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    auto append = [&out, &page] {
-        out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-        out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-    };
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        append();
-    }
-    const size_t frames = samples.size() / static_cast<size_t>(channels);
-    size_t done = 0;
-    bool finished = false;
-    while (!finished) {
-        const size_t chunk = std::min<size_t>(4096, frames - done);
-        if (chunk == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-            finished = true;
-        } else {
-            float** buffers = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-            for (size_t i = 0; i < chunk; ++i) {
-                for (int c = 0; c < channels; ++c) {
-                    buffers[c][i] = samples[(done + i) * static_cast<size_t>(channels) + c] / 32768.0f;
-                }
-            }
-            vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
-            done += chunk;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    append();
-                }
-            }
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) {
-        append();
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
-}
+using Tools::TestSound::EncodeOgg;
 
 } // namespace CorvelTest

@@ -1,0 +1,38 @@
+// The test tune reads back through the engine's audio reader, long enough to stream and at its pitch.
+#include "tools/testsound/TestSound.h"
+
+#include "engine/base/sound/AudioFile.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace Tools::TestSound {
+namespace {
+
+TEST(TestSound, EngineDecodesTheTuneAtItsPitch) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteTune((folder.Host() / "testtune.ogg").string()));
+    QuonGameSDK4th::Base::Sound::CAudioFile file;
+    ASSERT_TRUE(file.Open(folder.Windows("testtune.ogg")));
+    EXPECT_NEAR(file.GetLength(), kTuneSeconds, 0.001);
+    EXPECT_GE(file.GetLength(), 3.0) << "plays as a stream";
+    ASSERT_EQ(file.GetFormat()->nSamplesPerSec, static_cast<uint32_t>(kTuneRate));
+    ASSERT_EQ(file.GetFormat()->nChannels, kTuneChannels);
+    std::vector<int16_t> pcm(static_cast<size_t>(kTuneRate) * kTuneChannels);
+    ASSERT_EQ(file.Read(pcm.data(), static_cast<uint32_t>(pcm.size() * 2), false, nullptr), pcm.size() * 2);
+    const Heard heard = Listen(pcm.data(), kTuneRate, kTuneChannels, kTuneRate);
+    EXPECT_NEAR(heard.hz, kTuneHz, 1.0);
+    EXPECT_GT(heard.rms, 3000.0);
+}
+
+TEST(TestSound, ListenTellsSilenceAndPitch) {
+    const std::vector<int16_t> silence(2000, 0);
+    EXPECT_EQ(Listen(silence.data(), 1000, 2, 8000).rms, 0.0);
+    EXPECT_EQ(Listen(silence.data(), 1000, 2, 8000).hz, 0.0);
+    const std::vector<int16_t> tune = MakeTune();
+    EXPECT_NEAR(Listen(tune.data(), tune.size() / 2, 2, kTuneRate).hz, kTuneHz, 0.1);
+    EXPECT_FALSE(WriteTune("/nonexistent-folder/testtune.ogg"));
+}
+
+} // namespace
+} // namespace Tools::TestSound

@@ -1,0 +1,36 @@
+// The test tune the game plays until it has music of its own, and the Ogg Vorbis encoder that writes it
+// (tests encode their sound fixtures with it too).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tools::TestSound {
+
+constexpr int kTuneRate = 44100;
+constexpr int kTuneChannels = 2;
+// Long enough to play as a stream; its notes all ring at one pitch, so a listener can check what it hears.
+constexpr double kTuneSeconds = 6.0;
+constexpr double kTuneHz = 440.0;
+
+// An Ogg Vorbis file of interleaved 16-bit frames, at the encoder's variable bit rate of the given quality;
+// empty when the encoder refuses the layout.
+std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long rate, float quality = 0.3f);
+
+// The tune's frames: notes of kTuneHz every half second, each struck loud and dying away to a third, the
+// last one ending where the first begins so that it loops without a click.
+std::vector<int16_t> MakeTune();
+
+// Writes the tune as an Ogg Vorbis file; false when it cannot be written.
+bool WriteTune(const std::string& path);
+
+// What a listener hears in interleaved 16-bit frames: the loudness of the first channel as the root mean
+// square of its samples, and its pitch from the rate of its rising zero crossings (0 for silence).
+struct Heard {
+    double rms = 0.0;
+    double hz = 0.0;
+};
+Heard Listen(const int16_t* samples, size_t frames, int channels, int rate);
+
+} // namespace Tools::TestSound

@@ -1,0 +1,16 @@
+// The test sound maker's entry point: testsound <folder> writes folder/testtune.ogg.
+#include "tools/testsound/TestSound.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: testsound <folder>\n";
+        return 2;
+    }
+    if (!Tools::TestSound::WriteTune(std::string(argv[1]) + "/testtune.ogg")) {
+        std::cerr << "testsound: cannot write into " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}
