@@ -20,5 +20,6 @@ INI
 fi
 cp build/game/app/corvel "$game/corvel"
 build/tools/testpicture/testpicture "$game"
+build/tools/testsound/testsound "$game"
 cd "$game"
 exec ./corvel "$@"

@@ -8,6 +8,8 @@
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/input/Keyboard.h"
 #include "engine/base/input/Mouse.h"
+#include "engine/base/sound/SoundEx.h"
+#include "engine/base/sound/WaveSound.h"
 #include "engine/base/timer/FPSTimer.h"
 #include "engine/gamebase/SceneTaskControl.h"
 #include "game/app/TestScene.h"
@@ -15,6 +17,12 @@
 #include <memory>
 
 using namespace QuonGameSDK4th::Base;
+
+namespace {
+
+constexpr int32_t kTuneFadeInMs = 1500;
+
+} // namespace
 
 void CMyAppBase::OnWindowInfo(AppFrame::CWindowInfo& info) {
     const AppFrame::CInitializerScript& settings =
@@ -44,6 +52,11 @@ void CMyAppBase::MainLoop() {
     scenes.JumpScene(kTestPictureScene);
     scenes.SetTransition(1, 30);
     CTransitionReel reel;
+    // Until the game has music of its own, the test tune plays, faded in.
+    Sound::CSoundEx tune;
+    if (tune.Load("testtune.ogg")) {
+        tune.FadeIn(0, kTuneFadeInMs, 0.0);
+    }
     std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
     if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
         statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
@@ -52,6 +65,11 @@ void CMyAppBase::MainLoop() {
         pacer.Start();
         keyboard.Update();
         mouse.Update();
+        if (AppFrame::IWindow* window = GetWindow(); window != nullptr && window->IsActive()) {
+            Sound::WaveSoundUnmuteAll();
+        } else {
+            Sound::WaveSoundMuteAll();
+        }
         if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
             scenes.Refresh();
         }

@@ -1,5 +1,5 @@
-// A test tool for the end-to-end run: counts or closes the X windows that bear a title, as a user would, or
-// prints the colour of one pixel of such a window.
+// A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
+// would, takes the focus from every window, or prints the colour of one pixel of such a window.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -59,10 +59,41 @@ int PrintPixel(Display* display, Window window, int x, int y) {
     return 0;
 }
 
+bool g_XFailed = false;
+
+int NoteXError(Display*, XErrorEvent*) {
+    g_XFailed = true;
+    return 0;
+}
+
+// 0 when the window holds the input focus afterwards.
+int Focus(Display* display, Window window) {
+    XSetErrorHandler(&NoteXError);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    Window holder = 0;
+    int revert = 0;
+    XGetInputFocus(display, &holder, &revert);
+    return !g_XFailed && holder == window ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "unfocus") == 0) {
+        // Every window loses the input focus, as when the user turns to another program.
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) {
+            return 2;
+        }
+        XSetInputFocus(display, None, RevertToNone, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
+    }
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-    if (!pixel && (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0))) {
-        std::fprintf(stderr, "usage: %s count|close <title> | pixel <title> <x> <y>\n", argv[0]);
+    if (!pixel && (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
+                                 std::strcmp(argv[1], "focus") != 0))) {
+        std::fprintf(stderr, "usage: %s count|close|focus <title> | pixel <title> <x> <y> | unfocus\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -80,6 +111,12 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "count") == 0) {
         std::printf("%zu\n", found.size());
+    } else if (std::strcmp(argv[1], "focus") == 0) {
+        // Without a window manager, only an explicit input focus makes the program's window active. A window
+        // not mapped yet refuses it: the caller tries again.
+        const int focused = found.empty() ? 1 : Focus(display, found.front());
+        XCloseDisplay(display);
+        return focused;
     } else {
         Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
         Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);

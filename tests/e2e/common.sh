@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts: a work folder removed at the end, a private X server, a fresh game folder
 # holding the program, starting and waiting for it. Waits are generous: other builds may load the machine.
-# The caller sets corvel, window_tool and picture_tool first.
+# The caller sets corvel, window_tool and picture_tool first; the sound tool is the scripts' fourth argument.
 set -euo pipefail
+sound_tool="${sound_tool:-${4:-}}"
 
 work=$(mktemp -d)
 log="$work/data/Corvel/log.txt"
@@ -53,6 +54,7 @@ make_game() {
     printf '%s\n' "$@" > "$work/game/cfg/init.ini"
     cp "$corvel" "$work/game/corvel"
     "$picture_tool" "$work/game"
+    [ -z "$sound_tool" ] || "$sound_tool" "$work/game"
     export XDG_DATA_HOME="$work/data"
 }
 
