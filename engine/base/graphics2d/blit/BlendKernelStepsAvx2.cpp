@@ -5,9 +5,7 @@
 
 #ifdef __SSE2__
 
-#include <immintrin.h>
-
-#define CORVEL_AVX2 __attribute__((target("avx2")))
+#include "engine/base/graphics2d/blit/PixelVectors.h"
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 

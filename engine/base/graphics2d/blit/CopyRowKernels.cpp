@@ -4,13 +4,9 @@
 
 #include "engine/base/auxiliary/CPUID.h"
 #include "engine/base/graphics2d/blit/BlitFeatures.h"
+#include "engine/base/graphics2d/blit/PixelVectors.h"
 
 #include <cstring>
-
-#ifdef __SSE2__
-#include <immintrin.h>
-#define CORVEL_AVX2 __attribute__((target("avx2")))
-#endif
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
@@ -51,13 +47,6 @@ uint32_t PackR5G6B5(uint32_t p) {
 }
 
 #ifdef __SSE2__
-// Four R8G8B8 pixels from 16 loaded bytes (the last four are not used).
-__m128i SpreadFour24(__m128i bytes) {
-    const __m128i first = _mm_unpacklo_epi32(bytes, _mm_srli_si128(bytes, 3));
-    const __m128i second = _mm_unpacklo_epi32(_mm_srli_si128(bytes, 6), _mm_srli_si128(bytes, 9));
-    return _mm_unpacklo_epi64(first, second);
-}
-
 // R5G6B5 in the low half of each 32-bit lane, sign-extended so that a signed pack keeps all 16 bits.
 __m128i PackFour565(__m128i p) {
     const __m128i r = _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xF800));
@@ -70,16 +59,11 @@ __m128i PackFour565(__m128i p) {
 // Eight pixels a step; the step's second load reads four bytes past its pixels, so two more must follow.
 CORVEL_AVX2 int32_t ConvertR8G8B8To32Avx2(uint8_t* dst, const uint8_t* src, int32_t width,
                                           uint32_t alphaBits) {
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1,
-                                            3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(alphaBits));
     int32_t i = 0;
     for (; i + 10 <= width; i += 8) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3 + 12));
-        const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
-                            _mm256_or_si256(_mm256_shuffle_epi8(bytes, spread), alpha));
+                            _mm256_or_si256(LoadEight24(src + i * 3), alpha));
     }
     return i;
 }
