@@ -1,11 +1,13 @@
 // The alpha-blend family: one main routine per ordered pair of formats, which clips, hands the four
 // same-format pairs without format alpha to their kernels where the processor has a vector unit, and
-// otherwise walks the rectangle with the pixel cursor in the call's alpha mode.
+// otherwise walks the rectangle with the pixel cursor in the call's alpha mode, taking whole blocks of each
+// row through the vector rows where the pair has them.
 #include "engine/base/auxiliary/CPUID.h"
 #include "engine/base/graphics2d/Clip.h"
 #include "engine/base/graphics2d/PixelFormatTable.h"
 #include "engine/base/graphics2d/blit/BlendKernels.h"
 #include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics2d/blit/BlendRows.h"
 #include "engine/base/graphics2d/blit/BlitArgs.h"
 #include "engine/base/graphics2d/blit/BlitFeatures.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
@@ -22,12 +24,18 @@ constexpr bool HasBlendKernel(int32_t format) {
 }
 
 // The per-pixel walk with the mode fixed for the whole call; each pixel gets what BlendPixel would give it.
+// The vector rows, where there are any, take the start of each row.
 template <int32_t D, int32_t S, BlitAlphaMode M>
-void BlendRows(PixelCursor& cursor, int32_t width, int32_t height, uint32_t opacity) {
+void BlendRows(PixelCursor& cursor, int32_t width, int32_t height, uint32_t opacity, BlendRowFn vectorRow) {
     constexpr int dstBytes = GetBytesPerPixel(D);
     constexpr int srcBytes = GetBytesPerPixel(S);
     for (int32_t row = 0; row < height; ++row, cursor.NextRow()) {
-        for (int32_t i = 0; i < width; ++i) {
+        int32_t first = 0;
+        if (vectorRow != nullptr) {
+            first = vectorRow({cursor.dstRow, cursor.srcRow, cursor.dstAlphaRow, cursor.srcAlphaRow, width,
+                               opacity, cursor.colorKey, M});
+        }
+        for (int32_t i = first; i < width; ++i) {
             uint8_t* dst = cursor.dstRow + i * dstBytes;
             const uint8_t* src = cursor.srcRow + i * srcBytes;
             if constexpr (M == BLIT_PLAIN) {
@@ -92,21 +100,22 @@ bool BlendRect(const BlitArgs& args) {
     const int32_t width = srcRect.right - srcRect.left;
     const int32_t height = srcRect.bottom - srcRect.top;
     const auto o = static_cast<uint32_t>(opacity);
+    const BlendRowFn vectorRow = ChooseBlendRow(D, S, GetBlitFeatureBits(), cursor, width, height);
     switch (cursor.mode) {
     case BLIT_PLAIN:
-        BlendRows<D, S, BLIT_PLAIN>(cursor, width, height, o);
+        BlendRows<D, S, BLIT_PLAIN>(cursor, width, height, o, vectorRow);
         break;
     case BLIT_COLORKEY:
-        BlendRows<D, S, BLIT_COLORKEY>(cursor, width, height, o);
+        BlendRows<D, S, BLIT_COLORKEY>(cursor, width, height, o, vectorRow);
         break;
     case BLIT_SRC_PLANE:
-        BlendRows<D, S, BLIT_SRC_PLANE>(cursor, width, height, o);
+        BlendRows<D, S, BLIT_SRC_PLANE>(cursor, width, height, o, vectorRow);
         break;
     case BLIT_DST_PLANE:
-        BlendRows<D, S, BLIT_DST_PLANE>(cursor, width, height, o);
+        BlendRows<D, S, BLIT_DST_PLANE>(cursor, width, height, o, vectorRow);
         break;
     case BLIT_BOTH_PLANES:
-        BlendRows<D, S, BLIT_BOTH_PLANES>(cursor, width, height, o);
+        BlendRows<D, S, BLIT_BOTH_PLANES>(cursor, width, height, o, vectorRow);
         break;
     }
     return true;

@@ -17,6 +17,13 @@ inline int32_t FloorDiv256(int32_t value) {
     return value >= 0 ? value / 256 : -((-value + 255) / 256);
 }
 
+// Whether the kernels take a blend on a processor with a vector unit: the four same-format pairs without
+// format alpha, plain (mode 0) or with a source plane (mode 2).
+inline bool TakesBlendKernel(int32_t dstCode, int32_t srcCode, int mode) {
+    return dstCode == srcCode && (mode == 0 || mode == 2) &&
+           (dstCode == 20 || dstCode == 22 || dstCode == 23 || dstCode == 24);
+}
+
 inline bool HasFormatAlpha(const FormatSpec& f) {
     return f.alpha != 0;
 }

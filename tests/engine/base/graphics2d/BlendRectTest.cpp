@@ -46,12 +46,6 @@ uint32_t KeyOf(const FormatSpec& s, std::mt19937& random) {
     return CorvelTest::Argb(c);
 }
 
-bool TakesKernel(const FormatSpec& d, const FormatSpec& s, int mode) {
-    return d.code == s.code && (mode == 0 || mode == 2) &&
-           (d.code == FORMAT_R8G8B8 || d.code == FORMAT_X8R8G8B8 || d.code == FORMAT_R5G6B5 ||
-            d.code == FORMAT_X1R5G5B5);
-}
-
 // Pictures that reach every branch: alphas and plane bytes of 0 and 255 beside random ones, and source
 // pixels of the destination's colour under them.
 void Season(GuardedPicture& source, GuardedPicture& target, const Placement& p, uint32_t key) {
@@ -105,7 +99,7 @@ void ModelBlend(GuardedPicture& expected, GuardedPicture& source, int mode, uint
     const int top = clipped.top;
     const int right = clipped.right;
     const int bottom = clipped.bottom;
-    if (kernelRoad && TakesKernel(d, s, mode)) {
+    if (kernelRoad && CorvelTest::TakesBlendKernel(d.code, s.code, mode)) {
         const BlendKernelModel kernel(d);
         for (int y = top; y < bottom; ++y) {
             const int sy = y - top + srcTop;
