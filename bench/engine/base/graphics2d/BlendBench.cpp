@@ -1,7 +1,8 @@
-// Blending a 1280x720 picture with its alpha into X8R8G8B8 and into R5G6B5: the per-pixel road, the kernels
-// of the same-format pairs (the alpha as a source plane) in each instruction set, and pixman's OVER of the
-// same pixels.
+// Blending a 1280x720 picture with a varying alpha, beside pixman's OVER of the same pixels: BlendSurface of
+// the A8R8G8B8 picture onto X8R8G8B8, R5G6B5, A8R8G8B8 and R8G8B8 surfaces at opacity 255 and 128 on each
+// processor road, and the kernels of the same-format pairs with the alpha as a source plane.
 #include "engine/base/auxiliary/CPUID.h"
+#include "engine/base/graphics2d/DIB.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics2d/blit/BlitFeatures.h"
 #include "engine/base/graphics2d/blit/Blitter.h"
@@ -61,17 +62,88 @@ void SetCounters(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kPixels), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+constexpr uint32_t kVectorUnit = CCPUID::kMMX | CCPUID::kSSE;
+constexpr uint32_t kSse2 = kVectorUnit | CCPUID::kSSE2;
+constexpr uint32_t kAvx2 = kSse2 | kBlitFeatureAvx2;
+
+// Arguments: destination format, opacity, feature word (0: the per-pixel road; SSE2; AVX2, which is SSE2
+// again where the processor has no AVX2).
+void BM_BlendSurface(benchmark::State& state) {
+    const auto dstFormat = static_cast<int32_t>(state.range(0));
+    const auto opacity = static_cast<int32_t>(state.range(1));
+    CDIB source;
+    CDIB target;
+    if (!source.Create(kWidth, kHeight, false, false, FORMAT_A8R8G8B8, false) ||
+        !target.Create(kWidth, kHeight, false, false, dstFormat, false)) {
+        state.SkipWithError("no surfaces");
+        return;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        std::memcpy(source.GetBits() + y * source.GetPitch(), GetPicture().argb.data() + y * kWidth,
+                    kWidth * 4);
+        std::memset(target.GetBits() + y * target.GetPitch(), 0x40, kWidth * GetBytesPerPixel(dstFormat));
+    }
+    SetBlitFeatureBitsOverride(static_cast<uint32_t>(state.range(2)));
+    for (auto _ : state) {
+        BlendSurface(&source, &target, opacity, 0, 0);
+        benchmark::DoNotOptimize(target.GetBits());
+        benchmark::ClobberMemory();
+    }
+    SetBlitFeatureBitsOverride(std::nullopt);
+    SetCounters(state);
+}
+BENCHMARK(BM_BlendSurface)
+    ->ArgsProduct({{FORMAT_X8R8G8B8, FORMAT_R5G6B5, FORMAT_A8R8G8B8, FORMAT_R8G8B8},
+                   {255, 128},
+                   {0, kSse2, kAvx2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// pixman's OVER of the premultiplied picture, through a solid mask of the opacity below 255. Arguments:
+// destination format, opacity.
+void BM_PixmanOver(benchmark::State& state) {
+    const auto dstFormat = static_cast<int32_t>(state.range(0));
+    const auto opacity = static_cast<uint16_t>(state.range(1));
+    const int bytes = GetBytesPerPixel(dstFormat);
+    const pixman_format_code_t format = dstFormat == FORMAT_X8R8G8B8   ? PIXMAN_x8r8g8b8
+                                        : dstFormat == FORMAT_R5G6B5   ? PIXMAN_r5g6b5
+                                        : dstFormat == FORMAT_A8R8G8B8 ? PIXMAN_a8r8g8b8
+                                                                       : PIXMAN_r8g8b8;
+    // pixman's rows are whole 32-bit words.
+    const int pitch = (kWidth * bytes + 3) & ~3;
+    std::vector<uint32_t> source = GetPicture().premultiplied;
+    std::vector<uint32_t> target(static_cast<size_t>(pitch / 4) * kHeight, 0x40404040);
+    pixman_image_t* src =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, source.data(), kWidth * 4);
+    pixman_image_t* dst = pixman_image_create_bits(format, kWidth, kHeight, target.data(), pitch);
+    const pixman_color_t level = {0, 0, 0, static_cast<uint16_t>(opacity * 257)};
+    pixman_image_t* mask = opacity == 255 ? nullptr : pixman_image_create_solid_fill(&level);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    if (mask != nullptr) {
+        pixman_image_unref(mask);
+    }
+    pixman_image_unref(dst);
+    pixman_image_unref(src);
+    SetCounters(state);
+}
+BENCHMARK(BM_PixmanOver)
+    ->ArgsProduct({{FORMAT_X8R8G8B8, FORMAT_R5G6B5, FORMAT_A8R8G8B8, FORMAT_R8G8B8}, {255, 128}})
+    ->Unit(benchmark::kMicrosecond);
+
 template <typename Pixel>
-void RunBlend(benchmark::State& state, int32_t dstFormat, int32_t srcFormat, const Pixel* source,
-              const uint8_t* plane, std::optional<uint32_t> features) {
+void RunPlaneBlend(benchmark::State& state, int32_t format, const Pixel* source,
+                   std::optional<uint32_t> features) {
     SetBlitFeatureBitsOverride(features);
-    std::vector<uint8_t> target(static_cast<size_t>(kPixels) * GetBytesPerPixel(dstFormat), 0x40);
+    std::vector<uint8_t> target(static_cast<size_t>(kPixels) * GetBytesPerPixel(format), 0x40);
     const RECT whole = {0, 0, kWidth, kHeight};
     for (auto _ : state) {
-        DispatchBlendRect(target.data(), reinterpret_cast<const uint8_t*>(source), dstFormat, srcFormat,
-                          nullptr, plane, false, 0, kWidth * GetBytesPerPixel(dstFormat),
-                          kWidth * GetBytesPerPixel(srcFormat), 0, kWidth, 255, kWidth, kHeight, kWidth,
-                          kHeight, 0, 0, whole, whole);
+        DispatchBlendRect(target.data(), reinterpret_cast<const uint8_t*>(source), format, format, nullptr,
+                          GetPicture().alpha.data(), false, 0, kWidth * GetBytesPerPixel(format),
+                          kWidth * GetBytesPerPixel(format), 0, kWidth, 255, kWidth, kHeight, kWidth, kHeight,
+                          0, 0, whole, whole);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
@@ -79,64 +151,23 @@ void RunBlend(benchmark::State& state, int32_t dstFormat, int32_t srcFormat, con
     SetCounters(state);
 }
 
-constexpr uint32_t kVectorUnit = CCPUID::kMMX | CCPUID::kSSE;
-constexpr uint32_t kSse2 = kVectorUnit | CCPUID::kSSE2;
-constexpr uint32_t kAvx2 = kSse2 | kBlitFeatureAvx2;
-
-// The picture's own alpha, pixel by pixel.
-void BM_PerPixel_A8R8G8B8ToX8R8G8B8(benchmark::State& state) {
-    RunBlend(state, FORMAT_X8R8G8B8, FORMAT_A8R8G8B8, GetPicture().argb.data(), nullptr, std::nullopt);
-}
-void BM_PerPixel_A8R8G8B8ToR5G6B5(benchmark::State& state) {
-    RunBlend(state, FORMAT_R5G6B5, FORMAT_A8R8G8B8, GetPicture().argb.data(), nullptr, std::nullopt);
-}
-// The alpha as a source plane of the destination's own format: per pixel, then through the kernels.
+// The alpha as a source plane of the destination's own format: per pixel, then through the kernels
+// (arguments: plain C++, SSE2, AVX2).
 void BM_PerPixel_X8R8G8B8Plane(benchmark::State& state) {
-    RunBlend(state, FORMAT_X8R8G8B8, FORMAT_X8R8G8B8, GetPicture().xrgb.data(), GetPicture().alpha.data(), 0);
+    RunPlaneBlend(state, FORMAT_X8R8G8B8, GetPicture().xrgb.data(), 0);
 }
 void BM_PerPixel_R5G6B5Plane(benchmark::State& state) {
-    RunBlend(state, FORMAT_R5G6B5, FORMAT_R5G6B5, GetPicture().rgb565.data(), GetPicture().alpha.data(), 0);
+    RunPlaneBlend(state, FORMAT_R5G6B5, GetPicture().rgb565.data(), 0);
 }
 void BM_Kernel_X8R8G8B8Plane(benchmark::State& state) {
-    RunBlend(state, FORMAT_X8R8G8B8, FORMAT_X8R8G8B8, GetPicture().xrgb.data(), GetPicture().alpha.data(),
-             static_cast<uint32_t>(state.range(0)));
+    RunPlaneBlend(state, FORMAT_X8R8G8B8, GetPicture().xrgb.data(), static_cast<uint32_t>(state.range(0)));
 }
 void BM_Kernel_R5G6B5Plane(benchmark::State& state) {
-    RunBlend(state, FORMAT_R5G6B5, FORMAT_R5G6B5, GetPicture().rgb565.data(), GetPicture().alpha.data(),
-             static_cast<uint32_t>(state.range(0)));
+    RunPlaneBlend(state, FORMAT_R5G6B5, GetPicture().rgb565.data(), static_cast<uint32_t>(state.range(0)));
 }
-BENCHMARK(BM_PerPixel_A8R8G8B8ToX8R8G8B8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PerPixel_A8R8G8B8ToR5G6B5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixel_X8R8G8B8Plane)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerPixel_R5G6B5Plane)->Unit(benchmark::kMicrosecond);
-// Arguments: plain C++, SSE2, AVX2 (SSE2 where the processor has no AVX2).
 BENCHMARK(BM_Kernel_X8R8G8B8Plane)->Arg(kVectorUnit)->Arg(kSse2)->Arg(kAvx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kernel_R5G6B5Plane)->Arg(kVectorUnit)->Arg(kSse2)->Arg(kAvx2)->Unit(benchmark::kMicrosecond);
-
-void RunPixman(benchmark::State& state, pixman_format_code_t format, int bytes) {
-    std::vector<uint32_t> source = GetPicture().premultiplied;
-    std::vector<uint8_t> target(static_cast<size_t>(kPixels) * bytes, 0x40);
-    pixman_image_t* src =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, source.data(), kWidth * 4);
-    pixman_image_t* dst = pixman_image_create_bits(
-        format, kWidth, kHeight, reinterpret_cast<uint32_t*>(target.data()), kWidth * bytes);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(dst);
-    pixman_image_unref(src);
-    SetCounters(state);
-}
-
-void BM_Pixman_OverX8R8G8B8(benchmark::State& state) {
-    RunPixman(state, PIXMAN_x8r8g8b8, 4);
-}
-void BM_Pixman_OverR5G6B5(benchmark::State& state) {
-    RunPixman(state, PIXMAN_r5g6b5, 2);
-}
-BENCHMARK(BM_Pixman_OverX8R8G8B8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_OverR5G6B5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
