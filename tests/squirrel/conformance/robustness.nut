@@ -26,4 +26,7 @@ t.setdelegate({ _tostring = function() { return "" + this; } });
 try { print((t + "").slice(0, 6) + "\n"); } catch (e) { print(e + "\n"); }
 try { array(2000000000); } catch (e) { print(e + "\n"); }
 try { [].resize(-1); } catch (e) { print(e + "\n"); }
+try { array(-1); } catch (e) { print(e + "\n"); }
+try { "x"[-1]; } catch (e) { print(e + "\n"); }
+try { "abc".slice(-9); } catch (e) { print(e + "\n"); }
 print("still alive\n");
