@@ -31,6 +31,17 @@ Matrix* MatrixZero(Matrix* matrix) {
     return matrix;
 }
 
+bool IsEqualMatrix(const Matrix* a, const Matrix* b) {
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (a->m[i][j] != b->m[i][j]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 Vector3 TransformVector3(Vector3* vector, const Matrix* matrix) {
     Platform::Gpu::Vec3TransformCoord(vector, vector, matrix);
     return *vector;

@@ -1,5 +1,5 @@
-// Small geometry helpers: matrix product, copy and zero, vector transform, vertex clearing, point in
-// rectangle.
+// Small geometry helpers: matrix product, copy, zero and comparison, vector transform, vertex clearing, point
+// in rectangle.
 #pragma once
 
 #include "platform/gpu/Matrix.h"
@@ -29,6 +29,8 @@ Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
 const Matrix* MatrixCopy(const Matrix* source, Matrix* destination);
 // Sets the 16 floats to 0.0 and returns the matrix.
 Matrix* MatrixZero(Matrix* matrix);
+// Element by element as floats: -0.0 equals 0.0, and a NaN equals nothing.
+bool IsEqualMatrix(const Matrix* a, const Matrix* b);
 
 // Transforms the point in place (divided by w) and returns a copy of it.
 Vector3 TransformVector3(Vector3* vector, const Matrix* matrix);

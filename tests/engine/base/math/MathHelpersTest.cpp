@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace QuonGameSDK4th::Base::Math {
@@ -41,6 +42,23 @@ TEST(MathHelpers, MultiplyAppliesTheLeftMatrixFirst) {
     EXPECT_EQ(MatrixZero(&copy), &copy);
     const Matrix zero;
     EXPECT_EQ(std::memcmp(copy.m, zero.m, sizeof(copy.m)), 0); // positive zeros, bit for bit
+}
+
+TEST(MathHelpers, MatricesAreEqualElementByElement) {
+    const Matrix move(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1);
+    Matrix other = move;
+    EXPECT_TRUE(IsEqualMatrix(&move, &other));
+    other.m[1][1] = -0.0f + 1.0f;
+    other.m[0][1] = -0.0f; // compared as numbers, not bits
+    EXPECT_TRUE(IsEqualMatrix(&move, &other));
+    for (int i = 0; i < 16; ++i) {
+        Matrix changed = move;
+        changed.m[i / 4][i % 4] += 0.5f;
+        EXPECT_FALSE(IsEqualMatrix(&move, &changed)) << i;
+    }
+    Matrix nan = move;
+    nan.m[2][2] = std::nanf("");
+    EXPECT_FALSE(IsEqualMatrix(&nan, &nan));
 }
 
 TEST(MathHelpers, PointInRectIncludesLeftAndTopOnly) {
