@@ -139,11 +139,12 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {"None", 0},         {"Flush", -1},           {"FlushFade", 56},   {"Fade", 1},
-    {"Zoom1", 18},       {"ZoomFade1", 19},       {"Zoom2", 20},       {"ZoomFade2", 21},
-    {"RotateZoom1", 22}, {"RotateZoomFade1", 23}, {"RotateZoom2", 24}, {"RotateZoomFade2", 25},
-    {"RotateZoom3", 26}, {"RotateZoomFade3", 27}, {"RotateZoom4", 28}, {"RotateZoomFade4", 29},
-    {"Zoom3", 53},
+    {"None", 0},         {"Flush", -1},           {"FlushFade", 56},      {"Fade", 1},
+    {"Zoom1", 18},       {"ZoomFade1", 19},       {"Zoom2", 20},          {"ZoomFade2", 21},
+    {"RotateZoom1", 22}, {"RotateZoomFade1", 23}, {"RotateZoom2", 24},    {"RotateZoomFade2", 25},
+    {"RotateZoom3", 26}, {"RotateZoomFade3", 27}, {"RotateZoom4", 28},    {"RotateZoomFade4", 29},
+    {"Zoom3", 53},       {"TriangleBreak1", 30},  {"TriangleBreak3", 34}, {"Blind3", 45},
+    {"Mosaic3", 10},     {"MosaicFade3", 11},     {"Wave3", 14},
 };
 
 const bool g_Registered = [] {
