@@ -217,6 +217,20 @@ std::string DisplaySettings() {
     return settings;
 }
 
+// Drivers whose windows have a surface of their own in memory.
+bool HasWindowSurfaces() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return false;
+    }
+    for (const char* name : {"x11", "dummy", "offscreen"}) {
+        if (SDL_strcmp(driver, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ApplyVideoHints() {
@@ -225,6 +239,8 @@ void ApplyVideoHints() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only drivers that show windows to someone; SDL_VIDEODRIVER in the environment still picks any other.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
+    // A window surface of the driver's own, not a texture of a hidden GL renderer: no GL to load.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 bool EnsureVideo() {
@@ -270,6 +286,13 @@ bool Open(CNativeWindow& window) {
     if (!(window.m_Style & WS_CAPTION)) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
+    // Frames are drawn in memory and only copied out, which the window's own surface does at once. A GL
+    // renderer would instead make SDL replace the window with one of its own kind, and a close sent to the
+    // first one in between was lost; drivers without such a surface get a GL window from the start.
+    const bool ownSurface = HasWindowSurfaces();
+    if (!ownSurface) {
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window.m_Desktop = SDL_CreateWindow(title.c_str(), window.m_X, window.m_Y, std::max(window.m_Width, 1),
                                         std::max(window.m_Height, 1), flags);
     if (!window.m_Desktop) {
@@ -277,9 +300,9 @@ bool Open(CNativeWindow& window) {
         return false;
     }
     SDL_SetWindowData(window.m_Desktop, kRecordKey, &window);
-    window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, 0);
+    window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, ownSurface ? SDL_RENDERER_SOFTWARE : 0);
     if (!window.m_Renderer) {
-        window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, SDL_RENDERER_SOFTWARE);
+        window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, ownSurface ? 0 : SDL_RENDERER_SOFTWARE);
     }
     g_DesktopThread.store(System::GetCurrentThreadId());
     return true;

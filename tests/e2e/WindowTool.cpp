@@ -1,9 +1,11 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
-// would, takes the focus from every window, or prints the colour of one pixel of such a window.
+// would, takes the focus from every window, or prints the colour of one pixel of such a window. "close-soon"
+// waits for such a window and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,11 @@
 #include <vector>
 
 namespace {
+
+// Windows come and go while the tree is walked; a window gone in between is simply not listed.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 std::string TitleOf(Display* display, Window window) {
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -44,6 +51,17 @@ void Collect(Display* display, Window window, const std::string& title, std::vec
             XFree(children);
         }
     }
+}
+
+void SendClose(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
 }
 
 } // namespace
@@ -90,10 +108,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-    if (!pixel && (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
-                                 std::strcmp(argv[1], "focus") != 0))) {
-        std::fprintf(stderr, "usage: %s count|close|focus <title> | pixel <title> <x> <y> | unfocus\n",
-                     argv[0]);
+    const bool soon = argc == 4 && std::strcmp(argv[1], "close-soon") == 0;
+    if (!pixel && !soon &&
+        (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
+                       std::strcmp(argv[1], "focus") != 0))) {
+        std::fprintf(
+            stderr,
+            "usage: %s count|close|focus <title> | close-soon <title> <seconds> | pixel <title> <x> <y> "
+            "| unfocus\n",
+            argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -101,8 +124,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display\n");
         return 2;
     }
+    XSetErrorHandler(&IgnoreError);
     std::vector<Window> found;
     Collect(display, DefaultRootWindow(display), argv[2], &found);
+    if (soon) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+        while (found.empty() && std::chrono::steady_clock::now() < deadline) {
+            Collect(display, DefaultRootWindow(display), argv[2], &found);
+        }
+    }
     if (pixel) {
         const int result =
             found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
@@ -118,17 +148,8 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return focused;
     } else {
-        Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-        Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         for (Window window : found) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display, window, False, NoEventMask, &event);
+            SendClose(display, window);
         }
         XFlush(display);
     }
