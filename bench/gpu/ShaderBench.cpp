@@ -1,6 +1,7 @@
 // The engine's three pixel programs drawn as its effects draw them: a full-screen rule-fade quad, a
 // full-screen static-noise quad and one Gaussian pass of 37 four-tap draws on a quarter-size target. The
-// yardstick is DeviceAxisAligned of the composite benchmark.
+// yardstick is DeviceAxisAligned of the composite benchmark. Each runs on the device's kernels and, with
+// interpreter:1, through the general path that interprets every instruction for every pixel.
 #include "bench/gpu/BenchDevice.h"
 #include "platform/gpu/Assembler.h"
 #include "platform/gpu/Kernels.h"
@@ -60,6 +61,9 @@ public:
     }
 
     CDevice& Device() { return *m_Device; }
+
+    // Interpreted: every pixel through the general path, the program's instructions one at a time.
+    void Interpret(bool interpreted) { m_Device->UseKernels(interpreted ? nullptr : &BestKernels()); }
 
     // A texture of the engine's power-of-two size whose image part holds texel(x, y).
     CTexture* Texture(int textureWidth, int textureHeight, int width, int height,
@@ -143,9 +147,9 @@ std::uint32_t Picture(int x, int y) {
     return 0xFF000000u | (Scramble(static_cast<std::uint32_t>(y * kWidth + x)) & 0xFFFFFF);
 }
 
-void Count(benchmark::State& state, std::int64_t pixels) {
+void Count(benchmark::State& state, std::int64_t pixels, bool interpreted) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * pixels);
-    state.SetLabel(BestKernels().name);
+    state.SetLabel(interpreted ? "interpreter" : BestKernels().name);
 }
 
 // Each stage's coordinates over the image part of a picture in a 2048x1024 texture.
@@ -157,6 +161,7 @@ void WholeImage(int corner, int, float* coords) {
 void RuleFadeQuad(benchmark::State& state) {
     CShaderScene scene;
     CDevice& device = scene.Device();
+    scene.Interpret(state.range(0) == 1);
     device.SetTexture(0, scene.Texture(2048, 1024, kWidth, kHeight, Picture));
     device.SetTexture(1, scene.Texture(2048, 1024, kWidth, kHeight, [](int x, int y) {
         return static_cast<std::uint32_t>((x / 5 + y / 3) & 255) << 24;
@@ -167,7 +172,7 @@ void RuleFadeQuad(benchmark::State& state) {
     for (auto _ : state) {
         scene.Draw(kWidth, kHeight, WholeImage);
     }
-    Count(state, kWidth * kHeight);
+    Count(state, kWidth * kHeight, state.range(0) == 1);
 }
 
 // Rows of saw-tooth ramps of random height below strength, as the horizontal noise writes them.
@@ -201,6 +206,7 @@ std::vector<std::uint32_t> NoiseRows(int width, int strength) {
 void StaticNoiseQuad(benchmark::State& state) {
     CShaderScene scene;
     CDevice& device = scene.Device();
+    scene.Interpret(state.range(0) == 1);
     device.SetTexture(0, scene.Texture(2048, 1024, kWidth, kHeight, Picture));
     const std::vector<std::uint32_t> noise = NoiseRows(kWidth, 126);
     device.SetTexture(1, scene.Texture(2048, 256, kWidth, 256, [&](int x, int y) {
@@ -225,16 +231,17 @@ void StaticNoiseQuad(benchmark::State& state) {
             }
         });
     }
-    Count(state, kWidth * kHeight);
+    Count(state, kWidth * kHeight, state.range(0) == 1);
 }
 
 // A horizontal Gaussian pass at sigma 24 from a 320x180 image into a 320x180 target, both in 512x256
 // textures: each draw's four taps are the image moved by k texels and held inside it. Stage 0 filters
-// linearly when the argument is 1, as the blur transitions leave it.
+// linearly with linear:1, as the blur transitions leave it.
 void GaussianPass(benchmark::State& state) {
     constexpr int kSide = 512, kTall = 256, kImageWidth = 320, kImageHeight = 180;
     CShaderScene scene;
     CDevice& device = scene.Device();
+    scene.Interpret(state.range(1) == 1);
     CTexture* source = scene.Texture(kSide, kTall, kImageWidth, kImageHeight, Picture);
     scene.RenderInto(kSide, kTall, kImageWidth, kImageHeight);
     for (std::uint32_t stage = 0; stage < 4; ++stage) {
@@ -276,12 +283,15 @@ void GaussianPass(benchmark::State& state) {
         }
     }
     state.counters["draws"] = draws;
-    Count(state, static_cast<std::int64_t>(kImageWidth) * kImageHeight * draws);
+    Count(state, static_cast<std::int64_t>(kImageWidth) * kImageHeight * draws, state.range(1) == 1);
 }
 
-BENCHMARK(RuleFadeQuad)->Unit(benchmark::kMillisecond);
-BENCHMARK(StaticNoiseQuad)->Unit(benchmark::kMillisecond);
-BENCHMARK(GaussianPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RuleFadeQuad)->ArgName("interpreter")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaticNoiseQuad)->ArgName("interpreter")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GaussianPass)
+    ->ArgNames({"linear", "interpreter"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace Platform::Gpu
