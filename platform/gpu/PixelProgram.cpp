@@ -176,7 +176,9 @@ void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) cons
     for (int s = 0; s < stages && draw->rowStages; ++s) {
         const Sampler& sampler = samplers[s];
         PointStage& stage = draw->stages[s];
-        draw->rowStages = !sampler.linear && KernelTexels(sampler, &stage.source);
+        draw->rowStages =
+            (!sampler.linear || m_Kind == Kind::Gaussian) && KernelTexels(sampler, &stage.source);
+        stage.linear = sampler.linear;
         if (draw->rowStages) {
             stage.width = static_cast<float>(sampler.texture->width);
             stage.height = static_cast<float>(sampler.texture->height);

@@ -17,13 +17,15 @@ struct Ramp {
     float step = 0.0f;
 };
 
-// A stage read by point sampling at coordinates u, v over the triangle, scaled by its size to texels.
+// A stage read at coordinates u, v over the triangle, scaled by its size to texels: by point sampling, or
+// filtered linearly where the kernel allows it (the Gaussian taps only).
 struct PointStage {
     TexelSource source;
     float width;
     float height;
     Plane u;
     Plane v;
+    bool linear;
 };
 
 // The pixels a row kernel colours: count of row y from column x0. Each run of kRampLength pixels from x0
@@ -70,8 +72,8 @@ struct ShaderKernels {
     void (*scale)(float* out, const float* in, float factor, int count);
 
     // The three programs on rows of triangles without perspective whose stages all read by point
-    // sampling: each pixel's coordinates made, scaled, read and worked in one pass. Null where the
-    // instructions gain nothing.
+    // sampling (the Gaussian taps linearly filtered too): each pixel's coordinates made, scaled, read and
+    // worked in one pass. Null where the instructions gain nothing.
     void (*ruleFadeRow)(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
                         const PixelRow& row, std::uint32_t* argb);
     // picture.u, v: the coordinates the noise moves.

@@ -341,6 +341,87 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     });
 }
 
+// Channels of eight pixels, each mixing texels a and b by its weights ((256 - f) | f << 16), rounded:
+// four registers of 32-bit channels, of the pixels (0, 4), (1, 5), (2, 6) and (3, 7).
+inline void MixTexels(__m256i a, __m256i b, __m256i weights, __m256i* pixels) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+    const __m256i widened[4] = {_mm256_unpacklo_epi8(low, zero), _mm256_unpackhi_epi8(low, zero),
+                                _mm256_unpacklo_epi8(high, zero), _mm256_unpackhi_epi8(high, zero)};
+    for (int k = 0; k < 4; ++k) {
+        const __m256i w =
+            _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
+        pixels[k] =
+            _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(widened[k], w), _mm256_set1_epi32(128)), 8);
+    }
+}
+
+// Texel coordinates held inside the limit, in 1/256 of a texel from the texel centres, rounded to even.
+inline __m256i FixedTexels(__m256 v) {
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
+    return _mm256_cvtps_epi32(
+        _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+}
+
+// Eight pixels of a linearly filtered stage from pixel index, as the bilinear kernel reads them. When
+// they lie on one pair of texel rows and, across, within nine texels of the texture (no edge in reach,
+// so clamping and repeating agree), two reads of each row and shuffles; else the bilinear kernel.
+inline __m256i ReadLinearStage(const RunStage& run, __m256 index, int n) {
+    const PointStage& stage = run.stage;
+    const TexelSource& source = stage.source;
+    const __m256 s = _mm256_mul_ps(Along(run.u, index), _mm256_set1_ps(stage.width));
+    const __m256 t = _mm256_mul_ps(Along(run.v, index), _mm256_set1_ps(stage.height));
+    const __m256i si = FixedTexels(s), ti = FixedTexels(t);
+    const __m256i x = _mm256_srai_epi32(si, 8);
+    const __m256i x0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, x0);
+    const __m256i ti0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(ti));
+    const int first = _mm256_cvtsi256_si32(x0), fixedT = _mm256_cvtsi256_si32(ti0);
+    const bool near = _mm256_movemask_epi8(_mm256_and_si256(
+                          _mm256_cmpeq_epi32(_mm256_min_epu32(offset, _mm256_set1_epi32(7)), offset),
+                          _mm256_cmpeq_epi32(ti, ti0))) == -1;
+    if (!near || first < 0 || first > source.width - 9) {
+        alignas(32) float ss[8], ts[8];
+        alignas(32) std::uint32_t texels[8] = {};
+        _mm256_store_ps(ss, s);
+        _mm256_store_ps(ts, t);
+        Avx2Kernels()->bilinear(source, ss, ts, n, texels);
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+    }
+    const int y = fixedT >> 8, fy = fixedT & 255;
+    auto address = [&](int row) {
+        return source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1);
+    };
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    auto load = [&](int row, int at) {
+        const auto* p =
+            reinterpret_cast<const std::uint32_t*>(source.bits + address(row) * source.pitch) + at;
+        return _mm256_or_si256(
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offset),
+            alpha);
+    };
+    const __m256i fx = _mm256_and_si256(si, _mm256_set1_epi32(255));
+    const __m256i wx =
+        _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), fx));
+    __m256i pixels[4];
+    MixTexels(load(y, first), load(y, first + 1), wx, pixels);
+    if (fy != 0) {
+        // Down: each channel of the upper row's mix with the lower row's in the high half, weighed by fy.
+        __m256i lower[4];
+        MixTexels(load(y + 1, first), load(y + 1, first + 1), wx, lower);
+        const __m256i wy = _mm256_set1_epi32((fy << 16) | (256 - fy));
+        for (int k = 0; k < 4; ++k) {
+            pixels[k] = _mm256_srli_epi32(
+                _mm256_add_epi32(
+                    _mm256_madd_epi16(_mm256_or_si256(pixels[k], _mm256_slli_epi32(lower[k], 16)), wy),
+                    _mm256_set1_epi32(128)),
+                8);
+        }
+    }
+    return _mm256_packus_epi16(_mm256_packs_epi32(pixels[0], pixels[1]),
+                               _mm256_packs_epi32(pixels[2], pixels[3]));
+}
+
 void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
                  std::uint32_t* argb) {
     const __m256i w01 = PairWeights(weights[0], weights[1]), w23 = PairWeights(weights[2], weights[3]);
@@ -349,21 +430,19 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
         const RunStage runs[4] = {
             {taps[0], x, row.y}, {taps[1], x, row.y}, {taps[2], x, row.y}, {taps[3], x, row.y}};
         RowReads reads[4];
-        if (ReadsInside(runs[0], count, &reads[0]) && ReadsInside(runs[1], count, &reads[1]) &&
-            ReadsInside(runs[2], count, &reads[2]) && ReadsInside(runs[3], count, &reads[3])) {
-            for (int i = 0; i < count; i += 8) {
-                const __m256 index = Index(i);
-                const bool last = i + 8 > count;
-                auto tap = [&](int k) { return ReadColumns(reads[k], ColumnsAt(reads[k], index, last)); };
-                Store(out, count, i, WeighEight(tap(0), tap(1), tap(2), tap(3), w01, w23));
-            }
-            return;
+        bool inside[4];
+        for (int k = 0; k < 4; ++k) {
+            inside[k] = !taps[k].linear && ReadsInside(runs[k], count, &reads[k]);
         }
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
-            Store(out, count, i,
-                  WeighEight(ReadStage(runs[0], index), ReadStage(runs[1], index), ReadStage(runs[2], index),
-                             ReadStage(runs[3], index), w01, w23));
+            const bool last = i + 8 > count;
+            auto tap = [&](int k) {
+                return taps[k].linear ? ReadLinearStage(runs[k], index, last ? count - i : 8)
+                       : inside[k]    ? ReadColumns(reads[k], ColumnsAt(reads[k], index, last))
+                                      : ReadStage(runs[k], index);
+            };
+            Store(out, count, i, WeighEight(tap(0), tap(1), tap(2), tap(3), w01, w23));
         }
     });
 }

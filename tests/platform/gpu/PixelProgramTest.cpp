@@ -373,6 +373,23 @@ TEST(PixelProgram, ChainsOfRandomProgramsGiveTheInterpretersPixels) {
     EXPECT_GT(assembled, 1000);
 }
 
+// A row as the interpreter colours it: in rows of kMaxSpan pixels along the planes from their first pixels.
+std::vector<std::uint32_t> InterpretedRow(const CPixelProgram& program, const PixelDraw& draw,
+                                          const Sampler* samplers, const Plane* planes, const PixelRow& row) {
+    auto rows = std::make_unique<PixelInputs>();
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(row.count));
+    for (int at = 0; at < row.count; at += kMaxSpan) {
+        PixelSpan span;
+        span.count = std::min(kMaxSpan, row.count - at);
+        for (int k = 0; k < kAttributeCount; ++k) {
+            span.ramps[k] = {static_cast<float>(planes[k].At(row.x0 + at, row.y)),
+                             static_cast<float>(planes[k].dx)};
+        }
+        program.Run(draw, samplers, span, nullptr, rows.get(), &argb[static_cast<std::size_t>(at)]);
+    }
+    return argb;
+}
+
 // A row longer than the interpreter's rows: the row kernels take each run of kMaxSpan pixels along the
 // planes from its first pixel, as the interpreter's rows do.
 TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
@@ -399,17 +416,8 @@ TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
                              state.Uniform(-0.01f, 0.01f)};
             }
             const PixelRow row{state.Below(100), state.Below(50), 1 + state.Below(300)};
-            std::vector<std::uint32_t> expected(static_cast<std::size_t>(row.count)), actual(expected.size());
-            for (int at = 0; at < row.count; at += kMaxSpan) {
-                PixelSpan span;
-                span.count = std::min(kMaxSpan, row.count - at);
-                for (int k = 0; k < kAttributeCount; ++k) {
-                    span.ramps[k] = {static_cast<float>(planes[k].At(row.x0 + at, row.y)),
-                                     static_cast<float>(planes[k].dx)};
-                }
-                program.Run(*draw, samplers, span, nullptr, rows.get(),
-                            &expected[static_cast<std::size_t>(at)]);
-            }
+            const std::vector<std::uint32_t> expected = InterpretedRow(program, *draw, samplers, planes, row);
+            std::vector<std::uint32_t> actual(expected.size());
             for (const Kernels* kernels : kKernelSets) {
                 if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
                     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -417,6 +425,54 @@ TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
                             << kernels->name << ", run " << run << ", pixel " << i << std::hex << ": "
                             << actual[i] << " for " << expected[i];
                     }
+                }
+            }
+        }
+    }
+}
+
+// The blur passes' rows: taps filtered linearly or not, each moved along the row (a pass across) or with
+// its rows fixed between two texel rows (a pass down), near the texture's edges too. One tap at a time
+// weighs 1, so each filtered read shows exactly.
+TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    CRandomState state(41);
+    constexpr int kSide = 64, kTall = 16;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t& texel : texels) {
+        texel = state.Random()();
+    }
+    static constexpr double kRates[] = {1.0, 0.25, 0.9, 1.1, -1.0};
+    for (int run = 0; run < 2000 && !HasFailure(); ++run) {
+        const PixelRect texture{state.Below(2) == 0 ? Format::A8R8G8B8 : Format::X8R8G8B8, kSide, kTall,
+                                kSide * 4, reinterpret_cast<std::uint8_t*>(texels.data())};
+        Sampler samplers[kStageCount];
+        Vector4 constants[kPixelShaderConstants] = {};
+        constants[state.Below(4)].fill(1.0f);
+        Plane planes[kAttributeCount];
+        const bool down = state.Below(2) == 0;
+        for (int s = 0; s < 4; ++s) {
+            samplers[s].texture = &texture;
+            samplers[s].linear = s == 0 || state.Below(2) == 0;
+            samplers[s].addressU = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
+            samplers[s].addressV = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
+            // Along the row: u at one of the rates in texels per pixel from anywhere; v fixed.
+            Plane& u = planes[kAttributeTexCoord + 4 * s];
+            Plane& v = planes[kAttributeTexCoord + 4 * s + 1];
+            u = {state.Uniform(-0.2f, 1.0f), kRates[state.Below(5)] / kSide, 0.0};
+            v = {(state.Below(kTall + 2) - 1 + (down ? state.Uniform(0.0f, 1.0f) : 0.5)) / kTall, 0.0,
+                 1.0 / kTall};
+        }
+        program.Bind(constants, draw.get());
+        program.BeginTriangle(samplers, draw.get());
+        const PixelRow row{state.Below(8), state.Below(4), 1 + state.Below(150)};
+        const std::vector<std::uint32_t> expected = InterpretedRow(program, *draw, samplers, planes, row);
+        std::vector<std::uint32_t> actual(expected.size());
+        for (const Kernels* kernels : kKernelSets) {
+            if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                for (std::size_t i = 0; i < actual.size(); ++i) {
+                    ASSERT_EQ(actual[i], expected[i]) << kernels->name << ", run " << run << ", pixel " << i;
                 }
             }
         }
