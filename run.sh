@@ -21,5 +21,6 @@ fi
 cp build/game/app/corvel "$game/corvel"
 build/tools/testpicture/testpicture "$game"
 build/tools/testsound/testsound "$game"
+build/tools/testmovie/testmovie "$game"
 cd "$game"
 exec ./corvel "$@"

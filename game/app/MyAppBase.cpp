@@ -12,6 +12,7 @@
 #include "engine/base/sound/WaveSound.h"
 #include "engine/base/timer/FPSTimer.h"
 #include "engine/gamebase/SceneTaskControl.h"
+#include "game/app/TestMovie.h"
 #include "game/app/TestScene.h"
 
 #include <memory>
@@ -57,6 +58,9 @@ void CMyAppBase::MainLoop() {
     if (tune.Load("testtune.ogg")) {
         tune.FadeIn(0, kTuneFadeInMs, 0.0);
     }
+    // Until the talk movie layer exists, the test movie plays looped in a corner.
+    CTestMovie movie;
+    movie.Start(GetHWnd(), "testmovie.wmv", 800, 600);
     std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
     if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
         statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
@@ -75,8 +79,10 @@ void CMyAppBase::MainLoop() {
         }
         reel.Step(scenes);
         scenes.Update();
+        movie.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             scenes.Draw();
+            movie.Draw();
             if (statistics != nullptr) {
                 statistics->Draw();
             }

@@ -192,6 +192,8 @@ struct Player {
                 std::move(newPictures.begin(), newPictures.end(), std::back_inserter(pictures));
                 sound.insert(sound.end(), newSound.begin(), newSound.end());
                 ended = !more;
+                // Slow decoding must not starve the ring.
+                FeedSound();
                 continue;
             }
             DecodedPicture due;

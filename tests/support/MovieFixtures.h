@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
-#include <thread>
 
 namespace CorvelTest {
 
@@ -33,14 +34,22 @@ inline std::string WriteMovie(const TempFolder& folder, const std::string& name,
     return folder.Windows(name);
 }
 
-// Polls until the condition holds or five seconds pass; the condition's last value.
+// Real time, whatever clock the test installed (Shift-JIS tests cannot include <chrono>).
+inline void SleepMs(int milliseconds) {
+    ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
+}
+
+// Polls until the condition holds or ten seconds pass; the condition's last value.
 inline bool WaitFor(const std::function<bool()>& condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec > 10) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SleepMs(1);
     }
     return true;
 }

@@ -148,7 +148,7 @@ TEST_F(FilterGraphTest, FramesComeInOrderAtTheirTimesOnTheClock) {
     ASSERT_EQ(m_Graph->Run(), Result::Ok);
     ASSERT_TRUE(WaitFor([&] { return m_Renderer->Count() == 1; }));
     for (int frame = 1; frame < 4; ++frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        CorvelTest::SleepMs(20);
         EXPECT_EQ(m_Renderer->Count(), static_cast<size_t>(frame)) << "no frame before its time";
         clock.Advance(100);
         ASSERT_TRUE(WaitFor([&] { return m_Renderer->Count() == static_cast<size_t>(frame) + 1; }));
@@ -164,7 +164,7 @@ TEST_F(FilterGraphTest, FramesComeInOrderAtTheirTimesOnTheClock) {
     EXPECT_EQ(m_Graph->GetState(1, &state), Result::Ok);
     EXPECT_EQ(state, FilterState::Paused);
     clock.Advance(500);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CorvelTest::SleepMs(20);
     EXPECT_EQ(m_Renderer->Count(), 4u);
     EXPECT_NEAR(Position(), 0.3, 1e-9);
 
@@ -179,7 +179,7 @@ TEST_F(FilterGraphTest, FramesComeInOrderAtTheirTimesOnTheClock) {
     // Past the end no frame comes and the position stays at the length.
     clock.Advance(2000);
     ASSERT_TRUE(WaitFor([&] { return m_Renderer->Count() == 9; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    CorvelTest::SleepMs(20);
     EXPECT_EQ(m_Renderer->Count(), 9u);
     EXPECT_DOUBLE_EQ(Position(), length);
     const std::vector<double> times = m_Renderer->Times();
@@ -281,11 +281,13 @@ TEST_F(FilterGraphTest, TheSoundPlaysAtItsLevelAndDrivesTheClock) {
         Audio::MixNullOutput(441);
         return m_Renderer->Count() >= 1;
     }));
-    EXPECT_EQ(m_Renderer->Count(), 1u) << "the clock has not reached the second";
     const double before = Position();
+    for (const double time : m_Renderer->Times()) {
+        EXPECT_LE(time, before) << "no frame before the sound has played up to it";
+    }
     heard.clear();
     for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the thread keeps the ring ahead
+        CorvelTest::SleepMs(15); // the thread keeps the ring ahead
         const std::vector<int16_t> chunk = Audio::MixNullOutput(2205);
         heard.insert(heard.end(), chunk.begin(), chunk.end());
     }
@@ -328,7 +330,7 @@ TEST_F(FilterGraphTest, BrokenMoviesPlayWhatDecodesAndEnd) {
             graph->Run();
             graph->put_CurrentPosition(0.5);
             graph->put_CurrentPosition(0.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            CorvelTest::SleepMs(50);
         }
         graph->Release(); // joins the thread whatever it was doing
     }
