@@ -78,6 +78,10 @@ protected:
         if (m_Renderer != nullptr) {
             m_Renderer->Release();
         }
+        if (m_Device != nullptr) {
+            m_Device->Release();
+            Audio::SelectOutput(Audio::OutputKind::Sdl);
+        }
         SetTestSourcePins({});
         ClearInjectedFailures();
     }
@@ -98,6 +102,21 @@ protected:
         return result;
     }
 
+    // A sound device on the null output and its sound renderer in the graph (which holds it); null on
+    // failure.
+    CBaseFilter* AddSoundRenderer() {
+        Audio::SelectOutput(Audio::OutputKind::Null);
+        CBaseFilter* sound = nullptr;
+        if (Audio::CreateSoundDevice(&m_Device) != 0 || m_Device->Initialize(nullptr) != 0 ||
+            m_Device->SetCooperativeLevel(nullptr, Audio::CooperativeLevel::Normal) != 0 ||
+            CreateSoundRenderer(m_Device, &sound) != Result::Ok ||
+            m_Graph->AddFilter(sound, "AUDIORENDERER") != 0) {
+            return nullptr;
+        }
+        sound->Release();
+        return sound;
+    }
+
     double Position() {
         double seconds = -1.0;
         EXPECT_EQ(m_Graph->get_CurrentPosition(&seconds), Result::Ok);
@@ -108,6 +127,7 @@ protected:
     CFilterGraph* m_Graph = nullptr;
     CRecordingRenderer* m_Renderer = nullptr;
     CBaseFilter* m_Source = nullptr;
+    Audio::CSoundDevice* m_Device = nullptr;
 };
 
 TEST_F(FilterGraphTest, SourcesThatAreMissingOrHoldNothingFail) {
@@ -207,14 +227,8 @@ TEST_F(FilterGraphTest, ARefusedMediaTypeFailsTheConnection) {
 }
 
 TEST_F(FilterGraphTest, UnnamedPinsConnectOnlyToTheRendererOfTheirStream) {
-    Audio::SelectOutput(Audio::OutputKind::Null);
-    Audio::CSoundDevice* device = nullptr;
-    ASSERT_EQ(Audio::CreateSoundDevice(&device), 0);
-    ASSERT_EQ(device->Initialize(nullptr), 0);
-    ASSERT_EQ(device->SetCooperativeLevel(nullptr, Audio::CooperativeLevel::Normal), 0);
-    CBaseFilter* sound = nullptr;
-    ASSERT_EQ(CreateSoundRenderer(device, &sound), Result::Ok);
-    ASSERT_EQ(m_Graph->AddFilter(sound, "AUDIORENDERER"), Result::Ok);
+    CBaseFilter* sound = AddSoundRenderer();
+    ASSERT_NE(sound, nullptr);
     m_Renderer = new CRecordingRenderer();
     ASSERT_EQ(m_Graph->AddFilter(m_Renderer, "TEXTURERENDERER"), Result::Ok);
     EXPECT_EQ(m_Graph->AddFilter(m_Renderer, "AGAIN"), Result::Fail);
@@ -239,24 +253,12 @@ TEST_F(FilterGraphTest, UnnamedPinsConnectOnlyToTheRendererOfTheirStream) {
     EXPECT_EQ(video->ConnectedTo(), videoIn);
     EXPECT_EQ(soundIn->ConnectedTo(), audio);
     m_Source->Release();
-    sound->Release();
-    m_Graph->Release();
-    m_Graph = nullptr;
-    device->Release();
 }
 
 // The movie's sound on the null output: its tone at the level set, mixed only as the test asks, and its
 // played bytes are the movie's clock.
 TEST_F(FilterGraphTest, TheSoundPlaysAtItsLevelAndDrivesTheClock) {
-    Audio::SelectOutput(Audio::OutputKind::Null);
-    Audio::CSoundDevice* device = nullptr;
-    ASSERT_EQ(Audio::CreateSoundDevice(&device), 0);
-    ASSERT_EQ(device->Initialize(nullptr), 0);
-    ASSERT_EQ(device->SetCooperativeLevel(nullptr, Audio::CooperativeLevel::Normal), 0);
-    CBaseFilter* sound = nullptr;
-    ASSERT_EQ(CreateSoundRenderer(device, &sound), Result::Ok);
-    ASSERT_EQ(m_Graph->AddFilter(sound, "AUDIORENDERER"), Result::Ok);
-    sound->Release();
+    ASSERT_NE(AddSoundRenderer(), nullptr);
     int32_t volume = 0;
     EXPECT_EQ(m_Graph->put_Volume(-1001), Result::NotImplemented) << "nothing connected yet";
     Tools::TestMovie::MovieSpec spec;
@@ -298,11 +300,6 @@ TEST_F(FilterGraphTest, TheSoundPlaysAtItsLevelAndDrivesTheClock) {
     EXPECT_NEAR(listened.rms, expected, expected * 0.2);
     EXPECT_NEAR(Position() - before, 0.5, 0.011) << "the clock is the sound played";
     ASSERT_TRUE(WaitFor([&] { return m_Renderer->Count() >= 5; })) << "half a second more: five frames more";
-
-    m_Graph->Release();
-    m_Graph = nullptr;
-    device->Release();
-    Audio::SelectOutput(Audio::OutputKind::Sdl);
 }
 
 TEST_F(FilterGraphTest, BrokenMoviesPlayWhatDecodesAndEnd) {
