@@ -1,6 +1,7 @@
 // The real outputs: SDL audio heard through SDL's "disk" driver, and the silent stand-in when SDL has no
 // device.
 #include "tests/platform/audio/AudioFixture.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
@@ -17,11 +18,10 @@ namespace {
 
 class OutputTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-        SelectOutput(OutputKind::Sdl);
-    }
+    void TearDown() override { SelectOutput(OutputKind::Sdl); }
+
+    CorvelTest::ScopedVariable m_Driver{"SDL_AUDIODRIVER"};
+    CorvelTest::ScopedVariable m_DiskFile{"SDL_DISKAUDIOFILE"};
 
     CSoundBuffer* MakeLoop(CSoundDevice* device, const std::vector<int16_t>& samples) {
         const WaveFormat format = Pcm(2, 16, 44100);
@@ -44,8 +44,8 @@ protected:
 TEST_F(OutputTest, PlaysThroughSdlIntoTheDiskDriversFile) {
     CorvelTest::TempFolder folder;
     const std::string file = (folder.Host() / "out.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    m_Driver.Set("disk");
+    m_DiskFile.Set(file.c_str());
     CSoundDevice* device = nullptr;
     ASSERT_EQ(CreateSoundDevice(&device), Result::Ok);
     ASSERT_EQ(device->Initialize(nullptr), Result::Ok);
@@ -88,7 +88,7 @@ TEST_F(OutputTest, PlaysThroughSdlIntoTheDiskDriversFile) {
 }
 
 TEST_F(OutputTest, WithoutASoundDeviceSoundsPlaySilentlyInRealTime) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    m_Driver.Set("no-such-driver");
     CSoundDevice* device = nullptr;
     ASSERT_EQ(CreateSoundDevice(&device), Result::Ok);
     ASSERT_EQ(device->Initialize(nullptr), Result::Ok);

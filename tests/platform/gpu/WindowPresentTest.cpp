@@ -4,6 +4,7 @@
 #include "platform/gpu/WindowTarget.h"
 #include "platform/window/Present.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -40,7 +41,7 @@ public:
             }
             for (int wait = 0; wait < 200 && m_Server > 0; ++wait) {
                 if (stat(socket.c_str(), &info) == 0) {
-                    setenv("DISPLAY", display.c_str(), 1);
+                    m_Display.Set(display.c_str());
                     m_Ready = true;
                     break;
                 }
@@ -57,13 +58,13 @@ public:
         if (m_Server > 0) {
             kill(m_Server, SIGTERM);
             waitpid(m_Server, nullptr, 0);
-            unsetenv("DISPLAY");
         }
     }
 
     bool IsReady() const { return m_Ready; }
 
 private:
+    CorvelTest::ScopedVariable m_Display{"DISPLAY"};
     pid_t m_Server = -1;
     bool m_Ready = false;
 };
@@ -77,7 +78,7 @@ TEST(WindowPresent, FramesPresentedIntoAnSdlWindowReadBack) {
     if (!server.IsReady()) {
         GTEST_SKIP() << "no X server: Xvfb is not installed";
     }
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    CorvelTest::ScopedVariable driver("SDL_VIDEODRIVER", "x11");
     ASSERT_TRUE(Window::RegisterWindowClass("GpuPresentTest", &Procedure));
     Window::CreateParams params;
     params.className = "GpuPresentTest";

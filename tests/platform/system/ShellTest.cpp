@@ -1,6 +1,8 @@
 // The program's path, the user's data folder, and web addresses handed to xdg-open.
 #include "platform/system/Shell.h"
 
+#include "tests/support/ScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,24 +15,7 @@
 namespace Platform::System {
 namespace {
 
-// Sets an environment variable (or removes it, for null) for the lifetime of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_Name(name) {
-        const char* old = std::getenv(name);
-        m_HadOld = old != nullptr;
-        m_Old = m_HadOld ? old : "";
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedVariable() { m_HadOld ? ::setenv(m_Name, m_Old.c_str(), 1) : ::unsetenv(m_Name); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_Name;
-    std::string m_Old;
-    bool m_HadOld = false;
-};
+using CorvelTest::ScopedVariable;
 
 TEST(Shell, TheExecutableIsThisTestProgram) {
     EXPECT_EQ(std::filesystem::path(GetExecutablePath()).filename(), "platform_system_tests");

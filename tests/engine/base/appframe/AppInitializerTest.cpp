@@ -4,6 +4,7 @@
 #include "engine/base/appframe/UserDataDirectory.h"
 #include "engine/base/auxiliary/SystemFolders.h"
 #include "platform/fs/PathMapping.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,17 @@ protected:
         m_Root = std::filesystem::temp_directory_path() / ("corvel-init-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Root / "game" / "cfg");
         std::filesystem::create_directories(m_Root / "data");
-        setenv("XDG_DATA_HOME", (m_Root / "data").c_str(), 1);
+        m_DataHome.Set((m_Root / "data").c_str());
         std::filesystem::current_path(m_Root / "game");
     }
     void TearDown() override {
         std::filesystem::current_path(m_Saved);
         std::filesystem::remove_all(m_Root);
-        unsetenv("XDG_DATA_HOME");
     }
     void WriteSettings(const char* text) { std::ofstream(m_Root / "game" / "cfg" / "init.ini") << text; }
 
     std::filesystem::path m_Saved, m_Root;
+    CorvelTest::ScopedVariable m_DataHome{"XDG_DATA_HOME"};
 };
 
 TEST_F(AppInitializerTest, ReadsSettingsFromTheStartFolderThenMovesToTheProgramFolder) {

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
 
-TEST(DebugPrint, ErrorPrintAlwaysWritesAndTraceOnlyWhileShown) {
+int TraceScenario() {
     CorvelTest::LogCapture log;
     ErrorPrint("value %d\n", 5);
     DebugTrace("hidden %d", 1);
@@ -18,6 +20,13 @@ TEST(DebugPrint, ErrorPrintAlwaysWritesAndTraceOnlyWhileShown) {
     WriteLogLine("100%d literal");
     const std::vector<std::string> expected = {"value 5", "shown 2\n", "100%d literal"};
     EXPECT_EQ(log.Lines(), expected);
+    return ::testing::Test::HasFailure() ? 1 : 0;
+}
+
+// The process's debug window stays shown once shown, so this runs in a fresh process of its own.
+TEST(DebugPrint, ErrorPrintAlwaysWritesAndTraceOnlyWhileShown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(TraceScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

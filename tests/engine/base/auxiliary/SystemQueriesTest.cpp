@@ -2,6 +2,7 @@
 #include "engine/base/auxiliary/Shell.h"
 #include "engine/base/auxiliary/SystemFolders.h"
 #include "engine/base/auxiliary/WindowsVersion.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,8 @@ TEST(SystemQueries, TheModuleFolderHoldsTheModule) {
 }
 
 TEST(SystemQueries, TheAppDataFolderIsTheUsersDataHomeOnTheHostDrive) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_DATA_HOME", u8"/home/u/データ", 1);
+    CorvelTest::ScopedVariable dataHome("XDG_DATA_HOME", u8"/home/u/データ");
     EXPECT_EQ(GetAppDataFolder(), "Z:\\home\\u\\\x83\x66\x81\x5B\x83\x5E");
-    old ? ::setenv("XDG_DATA_HOME", saved.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(SystemQueries, TheShellOnlyOpensWebAddresses) {

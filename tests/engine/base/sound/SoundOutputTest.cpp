@@ -1,5 +1,6 @@
 // A WAVE and a streamed Ogg played through SDL audio on its "disk" driver, found in the file it writes.
 #include "tests/engine/base/sound/SoundFixture.h"
+#include "tests/support/ScopedVariable.h"
 
 #include <cstdlib>
 
@@ -23,8 +24,8 @@ double Frequency(const std::vector<int16_t>& samples, size_t first, size_t frame
 TEST(SoundOutputTest, WaveAndStreamedOggAreHeardThroughSdl) {
     TempFolder folder;
     const std::string capture = (folder.Host() / "out.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    CorvelTest::ScopedVariable driver("SDL_AUDIODRIVER", "disk");
+    CorvelTest::ScopedVariable diskFile("SDL_DISKAUDIOFILE", capture.c_str());
     folder.Write("se.wav", Wave(2, 16, 44100, Bytes(Tone(44100 / 2, 2, 44100, 1000))));
     folder.Write("bgm.ogg", EncodeOgg(Tone(22050 * 4, 2, 22050, 300), 2, 22050));
     const HWND window = FakeWindow(3);
@@ -42,8 +43,6 @@ TEST(SoundOutputTest, WaveAndStreamedOggAreHeardThroughSdl) {
         usleep(1200 * 1000);
     }
     CDirectSoundManager::Release(window);
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
 
     const std::string bytes = folder.Read("out.raw");
     std::vector<int16_t> samples(bytes.size() / 2);

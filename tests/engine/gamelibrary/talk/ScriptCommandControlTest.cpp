@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <map>
 #include <set>
@@ -393,13 +395,19 @@ TEST_F(ScriptCommandControlTest, TheClickWalkFollowsTheBranchTheAnswerChooses) {
     EXPECT_EQ(m_Control.GetTotalClickCount(), 0); // its answer of 4 takes b0, which is 0
 }
 
+// The process's debug window stays shown once shown, so this runs in a fresh process of its own.
 TEST_F(ScriptCommandControlTest, TheWalkTracesItsCountWhileTheDebugWindowIsShown) {
-    Base::Auxiliary::CDebugWindow::GetInstance()->Show();
-    CorvelTest::LogCapture log;
-    ASSERT_TRUE(Load("start\nShowMsg\nWait 0 0 0 1\nShowMsg\n"));
-    EXPECT_TRUE(log.Contains("総クリック数：3回"));
-    ASSERT_TRUE(Load("count 0\n"));
-    EXPECT_TRUE(log.Contains("総クリック数：0回"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto scenario = [this] {
+        Base::Auxiliary::CDebugWindow::GetInstance()->Show();
+        CorvelTest::LogCapture log;
+        EXPECT_TRUE(Load("start\nShowMsg\nWait 0 0 0 1\nShowMsg\n"));
+        EXPECT_TRUE(log.Contains("総クリック数：3回"));
+        EXPECT_TRUE(Load("count 0\n"));
+        EXPECT_TRUE(log.Contains("総クリック数：0回"));
+        return HasFailure() ? 1 : 0;
+    };
+    EXPECT_EXIT(std::exit(scenario()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ScriptCommandControlTest, ADamagedCountMakesNoMoreRecordsThanTheBytesCouldHold) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/window/MessageBox.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -13,16 +14,10 @@ namespace CorvelTest {
 class TalkFolders {
 public:
     TalkFolders() : m_Current((m_Root.Write("game/.keep", ""), m_Root.Host() / "game")) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            m_OldDataHome = old;
-        }
         m_Root.Write("data/.keep", "");
-        ::setenv("XDG_DATA_HOME", (m_Root.Host() / "data").c_str(), 1);
+        m_DataHome.Set((m_Root.Host() / "data").c_str());
     }
-    ~TalkFolders() {
-        Platform::Window::SetMessageBoxHandler({});
-        m_OldDataHome ? ::setenv("XDG_DATA_HOME", m_OldDataHome->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-    }
+    ~TalkFolders() { Platform::Window::SetMessageBoxHandler({}); }
     TalkFolders(const TalkFolders&) = delete;
     TalkFolders& operator=(const TalkFolders&) = delete;
 
@@ -46,7 +41,7 @@ public:
 private:
     TempFolder m_Root;
     CurrentFolder m_Current;
-    std::optional<std::string> m_OldDataHome;
+    ScopedVariable m_DataHome{"XDG_DATA_HOME"};
 };
 
 } // namespace CorvelTest
