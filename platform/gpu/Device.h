@@ -10,6 +10,7 @@
 #include "platform/gpu/Unknown.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,11 @@ public:
     // Test seam: the row kernels draws use (the fastest set by default); null draws every pixel through
     // the general path.
     void UseKernels(const Kernels* kernels);
+    // Test seam: called after every draw that reached the pipeline, with the state it drew with (its target
+    // holds the result) and its vertices. An empty observer stops the calls.
+    using DrawObserver = std::function<void(const DrawState& state, const std::uint8_t* vertices,
+                                            std::uint32_t stride, std::uint32_t vertexCount)>;
+    void ObserveDraws(DrawObserver observer);
 
 private:
     friend class CDirect3D;
@@ -170,6 +176,7 @@ private:
     CVertexBuffer* m_Stream = nullptr;
     std::uint32_t m_StreamStride = 0;
     const Kernels* m_Kernels;
+    DrawObserver m_DrawObserver;
 };
 
 } // namespace Platform::Gpu

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Platform::Gpu {
@@ -172,7 +173,16 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     state.vertexConstants = m_VertexConstants;
     state.pixelConstants = m_PixelConstants;
     state.kernels = m_Kernels;
-    return DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
+    const HResult result = DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
+    if (m_DrawObserver && Succeeded(result)) {
+        m_DrawObserver(state, vertices, stride, vertexCount);
+    }
+    return result;
+}
+
+void CDevice::ObserveDraws(DrawObserver observer) {
+    std::lock_guard lock(m_Mutex);
+    m_DrawObserver = std::move(observer);
 }
 
 } // namespace Platform::Gpu
