@@ -4,6 +4,7 @@
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/Restore3DResource.h"
 #include "engine/base/graphics3d/transition/Trans3DBlind.h"
+#include "engine/base/graphics3d/transition/Trans3DBlur.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/graphics3d/transition/Trans3DMosaic.h"
 #include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
@@ -72,9 +73,9 @@ constexpr TransEntry kTable[] = {
     {&Make<CTrans3DTriangleBreakFade3>, Need::Nothing},       // 35 triangle break fade 3
     {&Make<CTrans3DTriangleBreak4>, Need::Nothing},           // 36 triangle break 4
     {&Make<CTrans3DTriangleBreakFade4>, Need::Nothing},       // 37 triangle break fade 4
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 38 blur 1
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 39 blur 2
-    {&Make<CTrans3DFade>, Need::TextureMemoryOrHwTnL},        // 40 blur 3
+    {&Make<CTrans3DBlur1>, Need::TextureMemoryOrHwTnL},       // 38 blur 1
+    {&Make<CTrans3DBlur2>, Need::TextureMemoryOrHwTnL},       // 39 blur 2
+    {&Make<CTrans3DBlur3>, Need::TextureMemoryOrHwTnL},       // 40 blur 3
     {&Make<CTrans3DBlind1>, Need::Nothing},                   // 41 blind 1
     {&Make<CTrans3DBlindFade1>, Need::Nothing},               // 42 blind fade 1
     {&Make<CTrans3DBlind2>, Need::Nothing},                   // 43 blind 2

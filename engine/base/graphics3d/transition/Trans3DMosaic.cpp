@@ -45,6 +45,18 @@ void Enlarge(ITexture* picture, Shrunk shrunk, int width, int height, uint32_t c
 
 } // namespace
 
+void DrawTransShrunkPair(CD3DSurface* target, ITexture* goes, ITexture* comes, TransMosaicAxis axis,
+                         int oldBlock, int newBlock, int32_t progress) {
+    int width = 0, height = 0;
+    comes->GetSize(&width, &height);
+    const Shrunk old = ShrunkSize(axis, oldBlock, width, height);
+    const Shrunk fresh = ShrunkSize(axis, newBlock, width, height);
+    Shrink(goes, target, old, width, height);
+    Shrink(comes, target, fresh, width, height);
+    Enlarge(goes, old, width, height, kTransPlainColor);
+    Enlarge(comes, fresh, width, height, TransAlphaColor(progress));
+}
+
 bool CTrans3DMosaicBase::DrawGoesComes(CD3DDevice* device, ITexture* goes, ITexture* comes,
                                        int32_t progress) {
     if (device == nullptr || !IsTransPictureReady(goes) || !IsTransPictureReady(comes)) {
@@ -62,12 +74,8 @@ bool CTrans3DMosaicBase::DrawGoesComes(CD3DDevice* device, ITexture* goes, IText
     comes->GetSize(&width, &height);
     const TransMosaicAxis axis = _Axis();
     if (_Fades()) {
-        const Shrunk old = ShrunkSize(axis, progress > 15 ? progress >> 4 : 1, width, height);
-        const Shrunk fresh = ShrunkSize(axis, std::max((kFullProgress - progress) >> 4, 1), width, height);
-        Shrink(goes, &target, old, width, height);
-        Shrink(comes, &target, fresh, width, height);
-        Enlarge(goes, old, width, height, kTransPlainColor);
-        Enlarge(comes, fresh, width, height, TransAlphaColor(progress));
+        DrawTransShrunkPair(&target, goes, comes, axis, progress > 15 ? progress >> 4 : 1,
+                            std::max((kFullProgress - progress) >> 4, 1), progress);
         return true;
     }
     // The old picture coarsens up to blocks of 63, the new one starts at 64 and sharpens.

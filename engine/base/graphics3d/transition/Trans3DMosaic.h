@@ -9,6 +9,8 @@
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
+class CD3DSurface;
+
 // Which sides of a block grow: blocks 1 pixel high, 1 pixel wide, or square.
 enum class TransMosaicAxis { Width, Height, Both };
 
@@ -41,5 +43,11 @@ QUON_TRANS3D_MOSAIC_MEMBER(CTrans3DMosaic3, Both, false)
 QUON_TRANS3D_MOSAIC_MEMBER(CTrans3DMosaicFade3, Both, true)
 
 #undef QUON_TRANS3D_MOSAIC_MEMBER
+
+// Both pictures shrunk into the target's corner and copied back, the outgoing one by oldBlock and the
+// incoming one by newBlock along the axis; then the outgoing one enlarged over the screen and the incoming
+// one over it at the progress's alpha. The stage's filter decides between blocks and smears.
+void DrawTransShrunkPair(CD3DSurface* target, ITexture* goes, ITexture* comes, TransMosaicAxis axis,
+                         int oldBlock, int newBlock, int32_t progress);
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D

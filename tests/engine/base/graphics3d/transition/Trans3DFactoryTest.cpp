@@ -1,6 +1,7 @@
 // The factory: every number's class and draw type, and the capability conditions on both sides.
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/graphics3d/transition/Trans3DBlind.h"
+#include "engine/base/graphics3d/transition/Trans3DBlur.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/graphics3d/transition/Trans3DMosaic.h"
 #include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
@@ -75,9 +76,12 @@ std::vector<Expected> OwnClasses() {
         {50, typeid(CTrans3DBlindFade5), 2},
         {51, typeid(CTrans3DBlind6), 2},
         {52, typeid(CTrans3DBlindFade6), 2},
+        {38, typeid(CTrans3DBlur1), 3},
+        {39, typeid(CTrans3DBlur2), 3},
+        {40, typeid(CTrans3DBlur3), 3},
     };
     // The families still drawn as the cross-fade.
-    for (int32_t number : {2, 3, 4, 5, 38, 39, 40, 54, 55}) {
+    for (int32_t number : {2, 3, 4, 5, 54, 55}) {
         table.push_back({number, fade, 1});
     }
     return table;
