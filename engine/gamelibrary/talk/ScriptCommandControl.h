@@ -3,11 +3,13 @@
 
 #include "engine/base/template/Mediator.h"
 #include "engine/gamelibrary/talk/ScriptCommand.h"
+#include "engine/gamelibrary/talk/ScriptCommandSlots.h"
+#include "engine/gamelibrary/talk/ScriptKeyIndex.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
@@ -62,22 +64,51 @@ public:
     int m_ClickCount = 0;
 
 private:
-    // Indexes the command just put at the end; a key of 0 is replaced by a fresh one.
-    void _AddCommand();
+    // What the walk and the lookups read of a command, taken from its record at load. Once the command is
+    // built, the command holds the truth instead.
+    struct Record {
+        uint32_t offset; // in m_Bytes, where the record is whole in the file
+        uint32_t key;
+        uint32_t id;
+        uint32_t nextKey;
+        bool click;
+        bool branches; // any branch key set
+        bool first;    // the first command of its key, the one the key index names
+    };
+    struct Links {
+        uint32_t key;
+        uint32_t id;
+        uint32_t nextKey;
+        bool click;
+    };
+
+    // The command at position, decoded from its record the first time.
+    ScriptCommand& _Command(size_t position);
+    Links _LinksAt(size_t position) const;
+    uint32_t _BranchKeyAt(size_t position, int index) const;
+    // Takes the fields the walk reads from a command built at load.
+    void _RecordBuilt(size_t position);
+    // Gives a command of key 0 a fresh key, then indexes it.
+    void _IndexCommand(size_t position, uint32_t key);
+    // The position of key, looked for first just after position, where a script's commands usually go on.
+    size_t _IndexAfter(size_t position, uint32_t key) const;
     // One more than the largest key held (at least 3); near the top of the key range, the highest free key.
     uint32_t _CreateUniqueKey() const;
     size_t _IndexOf(uint32_t key) const;
     // The walk's way on from a command: a key, 0 to end the walk.
-    uint32_t _WalkOn(const ScriptCommand& command);
+    uint32_t _WalkOn(size_t position, const Links& links);
 
     IScriptTranslatorFactory* m_Factory;
-    // Positions stay put: commands are only added while loading, into room made for all of them.
-    std::vector<ScriptCommand> m_Commands;
-    size_t m_Cursor = 0; // m_Commands.size() at the end
+    // The file's bytes after its count, with the fresh keys and the link check written into its records.
+    std::unique_ptr<unsigned char[]> m_Bytes;
+    size_t m_ByteCount = 0;
+    std::vector<Record> m_Records;
+    CScriptCommandSlots m_Commands;
+    size_t m_Cursor = 0; // m_Commands.Size() at the end
     std::string m_ScriptName;
     int m_TotalClickCount = 0;
     // Key to the position of the first command holding it.
-    std::unordered_map<uint32_t, size_t> m_KeyIndex;
+    CScriptKeyIndex m_KeyIndex;
     uint32_t m_LargestKey = 0;
 };
 

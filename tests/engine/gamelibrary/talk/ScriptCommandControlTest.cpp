@@ -438,6 +438,14 @@ TEST_F(ScriptCommandControlTest, ADamagedCountMakesNoMoreRecordsThanTheBytesCoul
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->id, 0u);
     EXPECT_EQ(fresh->args[0], "");
+
+    // A count cut off by the end of the file is short even where its bytes there read 0.
+    CorvelTest::LogCapture cut;
+    const std::string cutName = Write("count 0\ncut 21\nstart\n", "cut.bin");
+    ASSERT_TRUE(m_Control.Load(cutName));
+    EXPECT_EQ(m_Control.FindCommand(1), nullptr);
+    EXPECT_EQ(Errors(cut), std::vector<std::string>{"CScriptCommandControl::Load() <" + cutName +
+                                                    "> 命令数0に対してデータが足りません"});
 }
 
 TEST_F(ScriptCommandControlTest, AStringLongerThanTheFileTakesOnlyTheBytesThere) {
