@@ -210,14 +210,92 @@ void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, st
                         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
 }
 
+// The four texels of eight pixels mixed by their weights (fx, fy in 1/256, up to 256): across each row,
+// then down, each step rounded; the pixels in their order. A step's sum stays below 65536, so 16-bit lanes
+// hold it whole.
+// Inlined into its callers, which would otherwise hand its registers over through memory.
+inline __attribute__((always_inline)) __m256i MixTexels(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i fx, __m256i fy) {
+    const __m256i zero = _mm256_setzero_si256(), w256 = _mm256_set1_epi16(256), half = _mm256_set1_epi16(128);
+    // Each pixel's weight over its four channels: pixels 0, 1 (and 4, 5) in the low registers, 2, 3 (and
+    // 6, 7) in the high ones, as the byte unpacks lay out the texels.
+    const auto spread = [](__m256i w, __m256i* low, __m256i* high) {
+        const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+        *low = _mm256_unpacklo_epi32(twice, twice);
+        *high = _mm256_unpackhi_epi32(twice, twice);
+    };
+    __m256i wxLow, wxHigh, wyLow, wyHigh;
+    spread(fx, &wxLow, &wxHigh);
+    spread(fy, &wyLow, &wyHigh);
+    const auto mix = [&](__m256i a, __m256i b, __m256i w) {
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(w256, w)), _mm256_mullo_epi16(b, w));
+        return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
+    };
+    const auto across = [&](__m256i a, __m256i b, __m256i* low, __m256i* high) {
+        *low = mix(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLow);
+        *high = mix(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHigh);
+    };
+    __m256i topLow, topHigh, bottomLow, bottomHigh;
+    across(c00, c10, &topLow, &topHigh);
+    across(c01, c11, &bottomLow, &bottomHigh);
+    return _mm256_packus_epi16(mix(topLow, bottomLow, wyLow), mix(topHigh, bottomHigh, wyHigh));
+}
+
+// Clamped across, eight pixels on one pair of texel rows whose texel pairs all start within eight texels,
+// as along a row of a picture drawn upright at its own size or larger: two reads of each row and a
+// shuffle in place of a gather per texel. False, with nothing written, for any other eight.
+inline bool BilinearAlongRow(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+    const int tFirst = _mm256_cvtsi256_si32(ti);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(ti, _mm256_set1_epi32(tFirst))) != -1) {
+        return false;
+    }
+    const __m256i zero = _mm256_setzero_si256(), lastPair = _mm256_set1_epi32(source.width - 2);
+    const __m256i x = _mm256_srai_epi32(si, 8);
+    const __m256i pair = _mm256_max_epi32(_mm256_min_epi32(x, lastPair), zero);
+    const int first = std::min(_mm256_cvtsi256_si32(pair), _mm256_extract_epi32(pair, 7));
+    // Nine texels from the first are read.
+    if (first > source.width - 9) {
+        return false;
+    }
+    const __m256i index = _mm256_sub_epi32(pair, _mm256_set1_epi32(first));
+    const __m256i seven = _mm256_set1_epi32(7);
+    if (_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpgt_epi32(index, seven), _mm256_cmpgt_epi32(zero, index))) != 0) {
+        return false;
+    }
+    __m256i fx = _mm256_and_si256(si, _mm256_set1_epi32(255));
+    fx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, x), fx);
+    fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(x, lastPair));
+    const int y = tFirst >> 8, lastRow = source.height - 1;
+    const int y0 = source.wrapV ? y & lastRow : std::clamp(y, 0, lastRow);
+    const int y1 = source.wrapV ? (y + 1) & lastRow : std::clamp(y + 1, 0, lastRow);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+    const __m256i ninth = _mm256_cmpeq_epi32(next, _mm256_set1_epi32(8));
+    // The left and right texels of each pixel's pair on one row.
+    const auto take = [&](int row, __m256i* left, __m256i* right) {
+        const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch) + first;
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+        *left = _mm256_or_si256(_mm256_permutevar8x32_epi32(eight, index), alpha);
+        *right = _mm256_or_si256(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(eight, next),
+                                                    _mm256_set1_epi32(static_cast<int>(texels[8])), ninth),
+                                 alpha);
+    };
+    __m256i c00, c10, c01, c11;
+    take(y0, &c00, &c10);
+    take(y1, &c01, &c11);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb),
+                        MixTexels(c00, c10, c01, c11, fx, _mm256_set1_epi32(tFirst & 255)));
+    return true;
+}
+
 void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
     const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i pitch = _mm256_set1_epi32(source.pitch / 4);
-    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256);
+    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    const __m256i zero = _mm256_setzero_si256();
     const int* base = reinterpret_cast<const int*>(source.bits);
     for (int i = 0; i < count; i += 8) {
         const int n = count - i < 8 ? count - i : 8;
@@ -228,7 +306,9 @@ void Bilinear(const TexelSource& source, const float* s, const float* t, int cou
             _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(tv, low), high), scale), half));
         if (!source.wrapU && source.width >= 2) {
             if (n == 8) {
-                BilinearClampedAcross(source, si, ti, argb + i);
+                if (!BilinearAlongRow(source, si, ti, argb + i)) {
+                    BilinearClampedAcross(source, si, ti, argb + i);
+                }
             } else {
                 alignas(32) std::uint32_t out[8];
                 BilinearClampedAcross(source, si, ti, out);
@@ -247,26 +327,8 @@ void Bilinear(const TexelSource& source, const float* s, const float* t, int cou
         const __m256i c10 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4), alpha);
         const __m256i c01 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4), alpha);
         const __m256i c11 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4), alpha);
-        const __m256i fx = _mm256_and_si256(si, mask), fy = _mm256_and_si256(ti, mask);
-        const __m256i wx = _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(w256, fx));
-        const __m256i wy = _mm256_or_si256(_mm256_slli_epi32(fy, 16), _mm256_sub_epi32(w256, fy));
-        // Bytes of the two texels of a row side by side: pixels 0, 1 (and 4, 5) low, 2, 3 (and 6, 7) high.
-        const __m256i topLow = _mm256_unpacklo_epi8(c00, c10), topHigh = _mm256_unpackhi_epi8(c00, c10);
-        const __m256i bottomLow = _mm256_unpacklo_epi8(c01, c11), bottomHigh = _mm256_unpackhi_epi8(c01, c11);
-        __m256i pixel[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m256i top = k < 2 ? topLow : topHigh;
-            const __m256i bottom = k < 2 ? bottomLow : bottomHigh;
-            const __m256i top16 =
-                (k % 2 == 0) ? _mm256_unpacklo_epi8(top, zero) : _mm256_unpackhi_epi8(top, zero);
-            const __m256i bottom16 =
-                (k % 2 == 0) ? _mm256_unpacklo_epi8(bottom, zero) : _mm256_unpackhi_epi8(bottom, zero);
-            const __m256i h0 = MixRow(top16, wx, k), h1 = MixRow(bottom16, wx, k);
-            pixel[k] = MixRow(_mm256_or_si256(h0, _mm256_slli_epi32(h1, 16)), wy, k);
-        }
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]),
-                                                   _mm256_packs_epi32(pixel[2], pixel[3]));
-        StorePart(argb + i, n, packed);
+        StorePart(argb + i, n,
+                  MixTexels(c00, c10, c01, c11, _mm256_and_si256(si, mask), _mm256_and_si256(ti, mask)));
     }
 }
 

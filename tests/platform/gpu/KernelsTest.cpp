@@ -131,6 +131,23 @@ TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAtEdgesAndBeyond) {
                   });
 }
 
+// Rows of a picture drawn upright, which read along one pair of texel rows: grown, mirrored, shrunk, off
+// either edge, and a row whose last pixel leaves it.
+TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAlongUprightRows) {
+    Reads reads(17);
+    const struct {
+        float start, step, t;
+    } rows[] = {{-3.0f, 0.37f, 3.3f}, {17.0f, -0.71f, -1.2f}, {0.2f, 1.0f, 7.8f},
+                {-9.0f, 0.13f, 0.5f}, {2.0f, 1.6f, 2.0f},     {6.1f, 0.5f, 9.7f}};
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < reads.s.size(); ++i) {
+            reads.s[i] = row.start + row.step * static_cast<float>(i);
+            reads.t[i] = i == 13 ? row.t + 1.0f : row.t;
+        }
+        reads.Compare(&Kernels::bilinear, [](const std::vector<std::uint32_t>&, bool, std::uint32_t) {});
+    }
+}
+
 TEST(Kernels, VectorPointReadsMatchThePlainOnesAtEdgesAndBeyond) {
     Reads reads(13);
     // A run of texels side by side in one row, as an aligned quad reads them.
