@@ -179,7 +179,26 @@ struct RowReads {
     const std::uint32_t* row;
     int lastWindow; // the last texel a read of eight may start at
     __m256i alpha;
+    int first; // the column of the run's first pixel when its columns are consecutive, else -1
 };
+
+// The first column when a run's columns are consecutive, else -1. With a step of exactly one texel and a
+// first texel coordinate s0 >= 0 of f fractional bits, every s0 + i up to the run's end below 2^(24 - f)
+// is a float: each sum and product along the ramp is then exact, and pixel i reads column floor(s0) + i.
+inline int ConsecutiveFrom(const RunStage& run, int count) {
+    const float width = run.stage.width;
+    const int w = static_cast<int>(width);
+    if ((w & (w - 1)) != 0 || run.u.step * width != 1.0f) {
+        return -1;
+    }
+    const float s0 = run.u.start * width, whole = std::floor(s0);
+    float fraction = s0 - whole;
+    int bits = 0;
+    for (; fraction != std::floor(fraction); ++bits) {
+        fraction *= 2.0f;
+    }
+    return whole + static_cast<float>(count) < std::ldexp(1.0f, 24 - bits) ? static_cast<int>(whole) : -1;
+}
 
 // Texel coordinates change monotonically along a run, so when both ends of its count pixels lie in one
 // texel row and in one repeat of the texture across (inside it, when it is clamped), every pixel does.
@@ -211,6 +230,8 @@ inline bool ReadsInside(const RunStage& run, int count, RowReads* reads) {
     reads->row = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
     reads->lastWindow = source.width - 8;
     reads->alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const int first = ConsecutiveFrom(run, count);
+    reads->first = first >= 0 ? first - repeat : -1;
     return true;
 }
 
@@ -239,6 +260,15 @@ inline __m256i ReadColumns(const RowReads& reads, __m256i x) {
         texels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(reads.row), x, 4);
     }
     return _mm256_or_si256(texels, reads.alpha);
+}
+
+// Eight texels of a run from pixel i (index): a plain read where the columns are consecutive.
+inline __m256i ReadRun(const RowReads& reads, __m256 index, int i, bool last) {
+    if (reads.first >= 0 && !last) {
+        return _mm256_or_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
+    }
+    return ReadColumns(reads, ColumnsAt(reads, index, last));
 }
 
 inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
@@ -274,9 +304,15 @@ void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAl
         const RunStage pictureRun(picture, x, row.y), ruleRun(rule, x, row.y);
         RowReads pictureReads, ruleReads;
         if (ReadsInside(pictureRun, count, &pictureReads) && ReadsInside(ruleRun, count, &ruleReads)) {
+            const bool consecutive = pictureReads.first >= 0 && ruleReads.first >= 0;
             for (int i = 0; i < count; i += 8) {
                 const __m256 index = Index(i);
                 const bool last = i + 8 > count;
+                if (consecutive && !last) {
+                    Store(out, count, i,
+                          fade(ReadRun(ruleReads, index, i, false), ReadRun(pictureReads, index, i, false)));
+                    continue;
+                }
                 const __m256i columns = ColumnsAt(pictureReads, index, last);
                 const __m256i level =
                     ReadColumns(ruleReads, shared ? columns : ColumnsAt(ruleReads, index, last));
@@ -320,7 +356,7 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                          stepV = _mm256_set1_ps(pictureRun.v.step);
             for (int i = 0; i < count; i += 8) {
                 const __m256 index = Index(i);
-                const __m256i texels = ReadColumns(noiseReads, ColumnsAt(noiseReads, index, i + 8 > count));
+                const __m256i texels = ReadRun(noiseReads, index, i, i + 8 > count);
                 const __m256 s = Displaced(across, Channel(texels, 16),
                                            _mm256_add_ps(startU, _mm256_mul_ps(index, stepU)));
                 const __m256 t =
@@ -439,7 +475,7 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
             const bool last = i + 8 > count;
             auto tap = [&](int k) {
                 return taps[k].linear ? ReadLinearStage(runs[k], index, last ? count - i : 8)
-                       : inside[k]    ? ReadColumns(reads[k], ColumnsAt(reads[k], index, last))
+                       : inside[k]    ? ReadRun(reads[k], index, i, last)
                                       : ReadStage(runs[k], index);
             };
             Store(out, count, i, WeighEight(tap(0), tap(1), tap(2), tap(3), w01, w23));

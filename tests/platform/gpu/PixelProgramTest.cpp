@@ -90,7 +90,7 @@ public:
     void Samplers(Sampler* samplers) {
         static constexpr Format kFormats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5,
                                               Format::A4R4G4B4};
-        static constexpr int kSizes[] = {1, 2, 16, 32, 7, 45};
+        static constexpr int kSizes[] = {1, 2, 16, 32, 128, 7, 45};
         static constexpr std::uint32_t kModes[] = {Address::Wrap, Address::Clamp, Address::Mirror,
                                                    Address::Border};
         const bool kernel = Below(2) == 0;
@@ -103,8 +103,8 @@ public:
             }
             auto texture = std::make_unique<CTexels>();
             texture->rect.format = kFormats[Below(kernel ? 2 : 4)];
-            texture->rect.width = kSizes[Below(kernel ? 4 : 6)];
-            texture->rect.height = kSizes[Below(kernel ? 4 : 6)];
+            texture->rect.width = kSizes[Below(kernel ? 5 : 7)];
+            texture->rect.height = kSizes[Below(kernel ? 5 : 7)];
             texture->rect.pitch = texture->rect.width * BytesPerPixel(texture->rect.format);
             texture->bytes.resize(static_cast<std::size_t>(texture->rect.pitch * texture->rect.height));
             for (std::uint8_t& byte : texture->bytes) {
@@ -121,9 +121,10 @@ public:
     }
 
     // Each attribute a ramp across the row, as the rasteriser gives it: often one texel per pixel from a
-    // texel centre (the engine's quads), or through -0.5, 0, 0.5 and 1 exactly, else any rate; now and
-    // then with perspective or not a number.
+    // texel centre (the engine's quads; now and then every stage so, down one texel row), or through -0.5,
+    // 0, 0.5 and 1 exactly, else any rate; now and then with perspective or not a number.
     void Span(PixelSpan* span, const Sampler* samplers) {
+        const bool quadRow = Below(2) == 0;
         span->count = Below(2) == 0 ? kMaxSpan : 1 + Below(kMaxSpan);
         span->constantDiffuse = Below(4) == 0;
         span->perspective = nullptr;
@@ -143,6 +144,9 @@ public:
             ramp = {Uniform(-0.5f, 1.5f), Uniform(-0.05f, 0.05f)};
             if (k < kAttributeTexCoord) {
                 ramp = {Uniform(0.0f, 1.0f), Uniform(-0.01f, 0.01f)};
+            } else if (quadRow) {
+                ramp = {(static_cast<float>(Below(static_cast<int>(size))) + 0.5f) / size,
+                        k % 2 == 0 ? 1.0f / size : 0.0f};
             } else if (Below(3) == 0) {
                 ramp = {(static_cast<float>(Below(static_cast<int>(size) + 8)) + 0.5f) / size,
                         Below(4) == 0 ? 0.0f : 1.0f / size};
