@@ -5,7 +5,22 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace Platform::Window {
+namespace {
+
+// With CORVEL_TRACE_FIRST_FRAME set, the first frame shown says so on standard error, for start-up timing.
+void TraceFirstFrame() {
+    static std::atomic<bool> traced{false};
+    if (!traced.exchange(true) && std::getenv("CORVEL_TRACE_FIRST_FRAME") != nullptr) {
+        std::fputs("first frame presented\n", stderr);
+    }
+}
+
+} // namespace
 
 bool PresentFrame(WindowHandle window, const void* pixels, int width, int height, int pitch) {
     CNativeWindow* record = Registry::Find(window);
@@ -30,6 +45,7 @@ bool PresentFrame(WindowHandle window, const void* pixels, int width, int height
     SDL_RenderClear(record->m_Renderer);
     SDL_RenderCopy(record->m_Renderer, record->m_Frame, nullptr, nullptr);
     SDL_RenderPresent(record->m_Renderer);
+    TraceFirstFrame();
     return true;
 }
 
