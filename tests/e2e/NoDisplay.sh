@@ -15,6 +15,13 @@ for number in $(seq 500 600); do
 done
 [ -n "$absent" ] || fail "no free display number"
 
+# True once the log holds $1 run headers, or once the program has ended.
+header_or_end() {
+    local headers
+    headers=$(grep -c '^### --------------' "$log" 2>/dev/null) || true
+    [ "${headers:-0}" -ge "$1" ] || ! game_running
+}
+
 runs=0
 for display in unset unset "$absent" "$absent"; do
     runs=$((runs + 1))
@@ -23,14 +30,16 @@ for display in unset unset "$absent" "$absent"; do
     else
         settings=("DISPLAY=$display")
     fi
-    start=$(date +%s%N)
-    status=0
-    (cd "$work/game" && env "${settings[@]}" timeout 60 ./corvel 2>"$work/stderr.txt") || status=$?
-    elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    [ "$status" -eq 1 ] || fail "run $runs (DISPLAY $display) ended with status $status"
-    # The display is tried for under a second; the rest is start-up, which a loaded machine can stretch to
-    # seconds. A program that waits for a display never ends here.
-    [ "$elapsed_ms" -lt 10000 ] || fail "run $runs (DISPLAY $display) took $elapsed_ms ms"
+    (cd "$work/game" && exec env "${settings[@]}" ./corvel 2>"$work/stderr.txt") &
+    game_pid=$!
+    # Start-up up to the log's header can take seconds on a loaded machine; from the header on, the program
+    # only tries the display (under a second) and ends. A program that waits for a display never ends here.
+    wait_for 60 header_or_end "$runs" || fail "run $runs (DISPLAY $display) wrote no header"
+    header_seen=$(date +%s%N)
+    wait_game_end 60
+    elapsed_ms=$(( ($(date +%s%N) - header_seen) / 1000000 ))
+    [ "$game_status" -eq 1 ] || fail "run $runs (DISPLAY $display) ended with status $game_status"
+    [ "$elapsed_ms" -lt 5000 ] || fail "run $runs (DISPLAY $display) took $elapsed_ms ms after its header"
     grep -q '^No display can be opened' "$work/stderr.txt" || fail "run $runs (DISPLAY $display) said nothing"
     [ "$(grep -c 'CAppBase::ThreadProc()' "$log")" -eq "$runs" ] || fail "run $runs logged no window failure"
     [ "$(grep -c ' ---------end of process ' "$log")" -eq "$runs" ] || fail "run $runs wrote no footer"
