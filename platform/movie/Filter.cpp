@@ -10,6 +10,7 @@ namespace {
 
 std::mutex g_InjectLock;
 std::array<int, 4> g_Injected{};
+std::array<int, 4> g_Spared{};
 
 } // namespace
 
@@ -60,20 +61,26 @@ HResult CreateSoundRenderer(Audio::CSoundDevice* device, CBaseFilter** filter) {
     return Result::Ok;
 }
 
-void InjectFailure(Call call, int count) {
+void InjectFailure(Call call, int count, int after) {
     std::lock_guard lock(g_InjectLock);
     g_Injected[static_cast<size_t>(call)] = count;
+    g_Spared[static_cast<size_t>(call)] = after;
 }
 
 void ClearInjectedFailures() {
     std::lock_guard lock(g_InjectLock);
     g_Injected.fill(0);
+    g_Spared.fill(0);
 }
 
 bool TakeInjectedFailure(Call call) {
     std::lock_guard lock(g_InjectLock);
     int& count = g_Injected[static_cast<size_t>(call)];
     if (count == 0) {
+        return false;
+    }
+    if (int& spared = g_Spared[static_cast<size_t>(call)]; spared > 0) {
+        --spared;
         return false;
     }
     if (count > 0) {

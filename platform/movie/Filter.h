@@ -104,8 +104,8 @@ HResult CreateSoundRenderer(Audio::CSoundDevice* device, CBaseFilter** filter);
 
 // Calls whose failure tests can force.
 enum class Call { CreateGraph, CreateRenderer, CreateSoundRenderer, AddFilter };
-// The next count calls of the kind fail (count -1: every one until cleared).
-void InjectFailure(Call call, int count = -1);
+// After `after` calls of the kind succeed, the next count fail (count -1: every one until cleared).
+void InjectFailure(Call call, int count = -1, int after = 0);
 void ClearInjectedFailures();
 // Takes one injected failure of the kind, if any.
 bool TakeInjectedFailure(Call call);

@@ -303,6 +303,27 @@ TEST_F(MovieTextureTest, GraphFailuresAreLoggedAndLeaveTheObjectEmpty) {
         EXPECT_EQ(movie.GetCurrentPos(), -1.0);
         Movie::ClearInjectedFailures();
     }
+    // With a sound device, its renderer's failures.
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
+    ASSERT_TRUE(Sound::CDirectSoundManager::Initialize(Application().Handle()));
+    const struct {
+        Movie::Call failure;
+        int after;
+        const char* message;
+    } soundCases[] = {{Movie::Call::CreateSoundRenderer, 0, "CMovieTexture::Load() AudioFilter作成に失敗"},
+                      {Movie::Call::AddFilter, 1, "CMovieTexture::Load() AUDIORENDERER登録に失敗"}};
+    for (const auto& c : soundCases) {
+        CorvelTest::LogCapture log;
+        Movie::InjectFailure(c.failure, 1, c.after);
+        CMovieTexture movie;
+        EXPECT_FALSE(movie.Load(good)) << c.message;
+        EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        EXPECT_EQ(movie.GetGraph(), nullptr);
+        Movie::ClearInjectedFailures();
+    }
+    Sound::CDirectSoundManager::Release(Application().Handle());
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
+
     // Sound alone, and no sound device: nothing to render it to.
     m_Folder.Write("sound.wav",
                    CorvelTest::Wave(2, 16, 44100, CorvelTest::Bytes(CorvelTest::Tone(4410, 2, 44100, 440))));
@@ -346,6 +367,9 @@ TEST_F(MovieTextureTest, TheSoundReachesTheMixerAtTheLevelSet) {
         CMovieTexture movie;
         ASSERT_TRUE(movie.Load(CorvelTest::WriteMovie(m_Folder, "m.wmv", spec)));
         ASSERT_TRUE(movie.SetVolumeLevel(500));
+        int32_t volume = 0;
+        ASSERT_EQ(movie.GetGraph()->get_Volume(&volume), Movie::Result::Ok);
+        EXPECT_EQ(volume, -1001);
         ASSERT_TRUE(movie.ResetBalance());
         ASSERT_TRUE(movie.Play());
         std::vector<int16_t> heard;
