@@ -95,14 +95,15 @@ struct Player {
         return position;
     }
 
-    void Write(const void* bytes, uint32_t size) {
+    // False when the buffer cannot be written (its device gone, for instance).
+    bool Write(const void* bytes, uint32_t size) {
         void* first = nullptr;
         void* second = nullptr;
         uint32_t firstSize = 0;
         uint32_t secondSize = 0;
         if (buffer->Lock(static_cast<uint32_t>(writtenBytes % kRingBytes), size, &first, &firstSize, &second,
                          &secondSize, 0) != 0) {
-            return;
+            return false;
         }
         const auto* from = static_cast<const uint8_t*>(bytes);
         if (from != nullptr) {
@@ -118,6 +119,7 @@ struct Player {
         }
         buffer->Unlock(first, firstSize, second, secondSize);
         writtenBytes += size;
+        return true;
     }
 
     // Under lock: keeps the ring filled ahead of the play cursor, with silence once the sound is used up.
@@ -131,11 +133,11 @@ struct Player {
             const size_t queued = (sound.size() - soundRead) * 2;
             if (queued > 0) {
                 const auto size = static_cast<uint32_t>(std::min<size_t>(room, queued));
-                Write(sound.data() + soundRead, size);
+                if (!Write(sound.data() + soundRead, size)) {
+                    break;
+                }
                 soundRead += size / 2;
-            } else if (ended) {
-                Write(nullptr, room);
-            } else {
+            } else if (!ended || !Write(nullptr, room)) {
                 break;
             }
         }

@@ -399,6 +399,22 @@ TEST_F(MovieTextureTest, TheSoundReachesTheMixerAtTheLevelSet) {
     Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
 }
 
+TEST_F(MovieTextureTest, ASoundDeviceReleasedUnderAPlayingMovieStopsNothing) {
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
+    ASSERT_TRUE(Sound::CDirectSoundManager::Initialize(Application().Handle()));
+    Tools::TestMovie::MovieSpec spec;
+    CMovieTexture movie;
+    ASSERT_TRUE(movie.Load(CorvelTest::WriteMovie(m_Folder, "m.wmv", spec)));
+    ASSERT_TRUE(movie.Play());
+    Platform::Audio::MixNullOutput(4410);
+    Sound::CDirectSoundManager::Release(Application().Handle());
+    CorvelTest::SleepMs(30);
+    EXPECT_TRUE(movie.IsPlay());
+    EXPECT_GE(movie.GetCurrentPos(), 0.0);
+    ASSERT_TRUE(movie.Stop()) << "the thread ends";
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
+}
+
 TEST_F(MovieTextureTest, DestroyingPlayingMoviesJoinsTheirThreads) {
     const std::string path = CorvelTest::WriteMovie(m_Folder, "m.mkv", CorvelTest::LosslessSpec(30));
     for (int i = 0; i < 5; ++i) {
