@@ -57,6 +57,10 @@ bmpseeds=$corpus/seeds/ImageFileBMPFuzz
 mkdir -p "$corpus/seeds"/{WaveFileFuzz,OggFileFuzz}
 "$build/tests/fuzz/MakeSoundSeeds" "$corpus/seeds/WaveFileFuzz" "$corpus/seeds/OggFileFuzz"
 
+# Movie seeds, written by our own program.
+mkdir -p "$corpus/seeds/MovieFuzz"
+"$build/tests/fuzz/MakeMovieSeeds" "$corpus/seeds/MovieFuzz"
+
 # Talk save seeds: a selector byte (0 cfg.sav, 1 read.sav, 2 slot, 3-9 the talk records), then the stream.
 talkseeds=$corpus/seeds/TalkSaveFuzz
 mkdir -p "$talkseeds"
@@ -79,7 +83,7 @@ done
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz; do
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
