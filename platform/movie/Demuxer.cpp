@@ -24,6 +24,8 @@ namespace Platform::Movie {
 namespace {
 
 constexpr int kIoBufferSize = 64 * 1024;
+// Larger pictures than any texture can hold are refused rather than decoded.
+constexpr int kMaxSide = 4096;
 
 int ReadFile(void* opaque, uint8_t* buffer, int size) {
     const int fd = *static_cast<int*>(opaque);
@@ -150,8 +152,8 @@ std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* r
     if (d.videoIndex >= 0) {
         AVStream* stream = d.format->streams[d.videoIndex];
         d.video = OpenDecoder(stream);
-        if (d.video == nullptr || d.video->width <= 0 || d.video->height <= 0 || d.video->width > 8192 ||
-            d.video->height > 8192) {
+        if (d.video == nullptr || d.video->width <= 0 || d.video->height <= 0 || d.video->width > kMaxSide ||
+            d.video->height > kMaxSide) {
             avcodec_free_context(&d.video);
             d.videoIndex = -1;
         } else {
