@@ -53,6 +53,7 @@ void CMyAppBase::MainLoop() {
     scenes.JumpScene(kTestPictureScene);
     scenes.SetTransition(1, 30);
     CTransitionReel reel;
+    CTestButtonLayer buttonLayer;
     // Until the game has music of its own, the test tune plays, faded in.
     Sound::CSoundEx tune;
     if (tune.Load("testtune.ogg")) {
@@ -76,13 +77,17 @@ void CMyAppBase::MainLoop() {
         }
         if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
             scenes.Refresh();
+            buttonLayer.Refresh();
         }
         reel.Step(scenes);
         scenes.Update();
         movie.Update();
+        const Input::MousePoint pointer = mouse.GetPos();
+        buttonLayer.Update(pointer.x, pointer.y, mouse.IsLeftPush());
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             scenes.Draw();
             movie.Draw();
+            buttonLayer.Draw();
             if (statistics != nullptr) {
                 statistics->Draw();
             }

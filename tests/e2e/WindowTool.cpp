@@ -1,6 +1,7 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
-// would, takes the focus from every window, or prints the colour of one pixel of such a window. "close-soon"
-// waits for such a window and closes it the moment it exists.
+// would, takes the focus from every window, prints the colour of one pixel of such a window, or moves the
+// pointer to a point of it and clicks there. "close-soon" waits for such a window and closes it the moment it
+// exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,6 +78,32 @@ int PrintPixel(Display* display, Window window, int x, int y) {
     return 0;
 }
 
+// The pointer to (x, y) of the window; with click, a left press and release there as well.
+int PointAt(Display* display, Window window, int x, int y, bool click) {
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    if (click) {
+        XEvent event{};
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.subwindow = None;
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.same_screen = True;
+        event.xbutton.button = Button1;
+        event.xbutton.type = ButtonPress;
+        XSendEvent(display, window, True, ButtonPressMask, &event);
+        XSync(display, False);
+        event.xbutton.type = ButtonRelease;
+        event.xbutton.state = Button1Mask;
+        XSendEvent(display, window, True, ButtonReleaseMask, &event);
+        XSync(display, False);
+    }
+    return 0;
+}
+
 bool g_XFailed = false;
 
 int NoteXError(Display*, XErrorEvent*) {
@@ -108,15 +135,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
+    const bool move = argc == 5 && std::strcmp(argv[1], "move") == 0;
+    const bool click = argc == 5 && std::strcmp(argv[1], "click") == 0;
     const bool soon = argc == 4 && std::strcmp(argv[1], "close-soon") == 0;
-    if (!pixel && !soon &&
+    if (!pixel && !move && !click && !soon &&
         (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
                        std::strcmp(argv[1], "focus") != 0))) {
-        std::fprintf(
-            stderr,
-            "usage: %s count|close|focus <title> | close-soon <title> <seconds> | pixel <title> <x> <y> "
-            "| unfocus\n",
-            argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s count|close|focus <title> | close-soon <title> <seconds> | pixel|move|click "
+                     "<title> <x> "
+                     "<y> | unfocus\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -136,6 +165,13 @@ int main(int argc, char** argv) {
     if (pixel) {
         const int result =
             found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
+        XCloseDisplay(display);
+        return result;
+    }
+    if (move || click) {
+        const int result =
+            found.empty() ? 1
+                          : PointAt(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]), click);
         XCloseDisplay(display);
         return result;
     }

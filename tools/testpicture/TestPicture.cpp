@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace Tools::TestPicture {
@@ -66,6 +67,42 @@ std::vector<uint32_t> MakeSecondTexels(int width, int height) {
     return texels;
 }
 
+std::vector<uint32_t> MakeButtonTexels() {
+    constexpr int kFrame = 3;
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(kButtonWidth) * kButtonHeight * 5);
+    for (const uint32_t color : kButtonColors) {
+        // Each channel at half for the frame.
+        const uint32_t frame = 0xFF000000u | (color >> 1 & 0x7F7F7F);
+        for (int y = 0; y < kButtonHeight; ++y) {
+            for (int x = 0; x < kButtonWidth; ++x) {
+                const bool edge =
+                    x < kFrame || y < kFrame || x >= kButtonWidth - kFrame || y >= kButtonHeight - kFrame;
+                texels.push_back(edge ? frame : color);
+            }
+        }
+    }
+    return texels;
+}
+
+std::vector<uint32_t> MakeSparkTexels(int size, uint32_t color) {
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const double radius = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x + 0.5 - radius, y + 0.5 - radius);
+            const double glow = std::clamp(1.0 - distance / radius, 0.0, 1.0);
+            uint32_t rgb = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                rgb |= static_cast<uint32_t>(((color >> shift) & 0xFF) * glow * glow) << shift;
+            }
+            texels.push_back(0xFF000000u | rgb);
+        }
+    }
+    return texels;
+}
+
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels) {
     constexpr uint32_t kHeaders = 14 + 40;
     const auto pixelBytes = static_cast<uint32_t>(texels.size() * 4);
@@ -108,6 +145,19 @@ bool WritePicture(const std::string& stem, int width, int height, const std::vec
 
 bool WritePicture(const std::string& stem, int width, int height) {
     return WritePicture(stem, width, height, MakeTexels(width, height));
+}
+
+bool WriteDemoPictures(const std::string& folder) {
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 600;
+    constexpr int kSpark = 64;
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/zanobj", error);
+    return WritePicture(folder + "/testpicture", kWidth, kHeight) &&
+           WritePicture(folder + "/testpicture2", kWidth, kHeight, MakeSecondTexels(kWidth, kHeight)) &&
+           WritePicture(folder + "/testbutton", kButtonWidth, kButtonHeight * 5, MakeButtonTexels()) &&
+           WritePicture(folder + "/zanobj/zan006-000", kSpark, kSpark, MakeSparkTexels(kSpark, 0xFFF0C0)) &&
+           WritePicture(folder + "/zanobj/zan006-001", kSpark, kSpark, MakeSparkTexels(kSpark, 0x80E0FF));
 }
 
 } // namespace Tools::TestPicture

@@ -16,6 +16,16 @@ std::vector<uint32_t> MakeTexels(int width, int height);
 // magenta and near-white by turns, shaded from left to right.
 std::vector<uint32_t> MakeSecondTexels(int width, int height);
 
+// The test button's sheet: one column of five cells of kButtonWidth x kButtonHeight, one per state (normal,
+// pointer over, pushed, pushed with pointer over, disabled), each an opaque colour of its own framed darker.
+inline constexpr int kButtonWidth = 160;
+inline constexpr int kButtonHeight = 48;
+inline constexpr uint32_t kButtonColors[] = {0xFF3050A0, 0xFF50A0F0, 0xFFE07020, 0xFFF0D040, 0xFF808080};
+std::vector<uint32_t> MakeButtonTexels();
+
+// A spark: a round glow of the colour on black, brightest in the middle, size x size.
+std::vector<uint32_t> MakeSparkTexels(int size, uint32_t color);
+
 // The file bytes: a bottom-up 32-bit BMP of the colours, and the alpha plane top row first.
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels);
 std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
@@ -24,5 +34,8 @@ std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
 bool WritePicture(const std::string& stem, int width, int height, const std::vector<uint32_t>& texels);
 // The first picture.
 bool WritePicture(const std::string& stem, int width, int height);
+// Everything the program shows into the folder: both test pictures, the button sheet "testbutton", and the
+// two spark pictures in its "zanobj" folder; false when anything cannot be written.
+bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

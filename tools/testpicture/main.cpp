@@ -1,5 +1,6 @@
-// The test picture maker's entry point: testpicture <folder> writes folder/testpicture.bmp and .alp, and the
-// second picture folder/testpicture2.bmp and .alp.
+// The test picture maker's entry point: testpicture <folder> writes folder/testpicture.bmp and .alp, the
+// second picture folder/testpicture2.bmp and .alp, the button sheet folder/testbutton.bmp and .alp, and the
+// spark pictures folder/zanobj/zan006-000.bmp and zan006-001.bmp.
 #include "tools/testpicture/TestPicture.h"
 
 #include <iostream>
@@ -9,10 +10,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: testpicture <folder>\n";
         return 2;
     }
-    const std::string folder = argv[1];
-    if (!Tools::TestPicture::WritePicture(folder + "/testpicture", 800, 600) ||
-        !Tools::TestPicture::WritePicture(folder + "/testpicture2", 800, 600,
-                                          Tools::TestPicture::MakeSecondTexels(800, 600))) {
+    if (!Tools::TestPicture::WriteDemoPictures(argv[1])) {
         std::cerr << "testpicture: cannot write into " << argv[1] << "\n";
         return 1;
     }

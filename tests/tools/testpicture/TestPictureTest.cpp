@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace Tools::TestPicture {
 namespace {
 
@@ -35,6 +37,29 @@ TEST(TestPicture, SecondPictureDiffersEverywhereAndIsOpaque) {
         ASSERT_NE(second[i] & 0xFFFFFF, first[i] & 0xFFFFFF) << i;
     }
     EXPECT_EQ(second[300 * 800 + 400], 0xFFDC2098u); // the middle of the window is magenta
+}
+
+TEST(TestPicture, DemoFolderGetsTheButtonSheetAndTheSparkPictures) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteDemoPictures(folder.Host().string()));
+    QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile sheet;
+    ASSERT_TRUE(sheet.Load(folder.Windows("testbutton.bmp")));
+    ASSERT_EQ(sheet.GetSize().cx, kButtonWidth);
+    ASSERT_EQ(sheet.GetSize().cy, kButtonHeight * 5);
+    // The middle of each state's cell has its colour; rows are stored bottom up.
+    const uint8_t* bits = sheet.GetBits();
+    for (int state = 0; state < 5; ++state) {
+        const int y = state * kButtonHeight + kButtonHeight / 2;
+        const uint8_t* texel = bits + ((kButtonHeight * 5 - 1 - y) * kButtonWidth + kButtonWidth / 2) * 4;
+        const uint32_t rgb = static_cast<uint32_t>(texel[2]) << 16 | texel[1] << 8 | texel[0];
+        EXPECT_EQ(rgb, kButtonColors[state] & 0xFFFFFF) << state;
+    }
+    for (const char* spark : {"zanobj/zan006-000.bmp", "zanobj/zan006-001.bmp"}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(spark))) << spark;
+        EXPECT_EQ(image.GetSize().cx, 64);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.Host() / "testpicture2.bmp"));
 }
 
 } // namespace
