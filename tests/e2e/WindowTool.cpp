@@ -1,7 +1,7 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
 // would, takes the focus from every window, prints the colour of one pixel of such a window, or moves the
-// pointer to a point of it and clicks there. "close-soon" waits for such a window and closes it the moment it
-// exists.
+// pointer to a point of it and clicks there, printing the colours that point then takes. "close-soon" waits
+// for such a window and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -78,7 +78,26 @@ int PrintPixel(Display* display, Window window, int x, int y) {
     return 0;
 }
 
-// The pointer to (x, y) of the window; with click, a left press and release there as well.
+// Prints each new colour the pixel at (x, y) of the window takes within the time, as RRGGBB lines.
+void WatchPixel(Display* display, Window window, int x, int y, std::chrono::milliseconds time) {
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    unsigned long last = ~0ul;
+    while (std::chrono::steady_clock::now() < deadline) {
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) {
+            return;
+        }
+        const unsigned long color = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        if (color != last) {
+            std::printf("%06lx\n", color);
+            last = color;
+        }
+    }
+}
+
+// The pointer to (x, y) of the window; with click, a left press and release there as well, after which the
+// colours the pixel there takes in the next two seconds are printed: a click's effect may be short.
 int PointAt(Display* display, Window window, int x, int y, bool click) {
     XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
     XSync(display, False);
@@ -100,6 +119,7 @@ int PointAt(Display* display, Window window, int x, int y, bool click) {
         event.xbutton.state = Button1Mask;
         XSendEvent(display, window, True, ButtonReleaseMask, &event);
         XSync(display, False);
+        WatchPixel(display, window, x, y, std::chrono::seconds(2));
     }
     return 0;
 }
