@@ -1,10 +1,12 @@
 // The screen transitions at 1280x720 on the render-target driver: each effect's draw at progress 512 with
 // its pictures captured once, and one frame of captures with nothing drawn, beside the yardstick of one
-// full-screen A8R8G8B8 picture blended over the back buffer (source alpha, inverse source alpha).
+// full-screen A8R8G8B8 picture blended over the back buffer (source alpha, inverse source alpha); and one
+// Gaussian pass of the blur transitions.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/transition/GaussianBlur.h"
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/graphics3d/transition/Transiter3D.h"
 
@@ -144,8 +146,35 @@ const Effect kEffects[] = {
     {"RotateZoom1", 22}, {"RotateZoomFade1", 23}, {"RotateZoom2", 24},    {"RotateZoomFade2", 25},
     {"RotateZoom3", 26}, {"RotateZoomFade3", 27}, {"RotateZoom4", 28},    {"RotateZoomFade4", 29},
     {"Zoom3", 53},       {"TriangleBreak1", 30},  {"TriangleBreak3", 34}, {"Blind3", 45},
-    {"Mosaic3", 10},     {"MosaicFade3", 11},     {"Wave3", 14},
+    {"Mosaic3", 10},     {"MosaicFade3", 11},     {"Wave3", 14},          {"Blur1", 38},
+    {"Blur3", 40},
 };
+
+// One horizontal Gaussian pass at the blur transitions' largest sigma over a quarter of the screen, between
+// two pool textures as the transitions take them.
+void GaussianPass(benchmark::State& state) {
+    CTransitionScene scene;
+    CD3DDevice* device = scene.Device();
+    CD3DTexture* source =
+        scene.IsReady() ? device->CreatePoolTexture(21, false, kWidth / 4, kHeight / 4) : nullptr;
+    CD3DTexture* target =
+        scene.IsReady() ? device->CreatePoolTexture(21, false, kWidth / 4, kHeight / 4) : nullptr;
+    if (source == nullptr || target == nullptr || !source->Fill(0x80C04020)) {
+        state.SkipWithError("the pool textures could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        device->BeginScene();
+        const bool drawn = GaussianBlurX(device, target, source, 24.0f);
+        device->EndScene();
+        if (!drawn) {
+            state.SkipWithError("the pass failed");
+            return;
+        }
+    }
+    device->ReleasePoolTexture(source);
+    device->ReleasePoolTexture(target);
+}
 
 const bool g_Registered = [] {
     benchmark::RegisterBenchmark("Transition1280x720/Yardstick", &Yardstick)->Unit(benchmark::kMillisecond);
@@ -154,6 +183,8 @@ const bool g_Registered = [] {
                                      [&effect](benchmark::State& state) { EffectDraw(state, effect.number); })
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Transition1280x720/GaussianPass320x180Sigma24", &GaussianPass)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Transition1280x720/Captures/Outgoing", [](benchmark::State& state) {
         Captures(state, 1);
     })->Unit(benchmark::kMillisecond);
