@@ -3,6 +3,8 @@
 
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/Restore3DResource.h"
+#include "engine/base/graphics3d/transition/Trans3DBit.h"
+#include "engine/base/graphics3d/transition/Trans3DBitmapFade.h"
 #include "engine/base/graphics3d/transition/Trans3DBlind.h"
 #include "engine/base/graphics3d/transition/Trans3DBlur.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
@@ -10,6 +12,7 @@
 #include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
 #include "engine/base/graphics3d/transition/Trans3DWave.h"
 #include "engine/base/graphics3d/transition/Trans3DZoom.h"
+#include "engine/base/graphics3d/transition/Trans3DZyamiZyami.h"
 #include "platform/gpu/Caps.h"
 
 #include <new>
@@ -32,15 +35,15 @@ struct TransEntry {
     Need need;
 };
 
-// Indexed by number + 1. Effects that are not drawn yet stand as the cross-fade.
+// Indexed by number + 1.
 constexpr TransEntry kTable[] = {
     {&Make<CTrans3DFlush>, Need::Nothing},                    // -1 flash
     {&Make<CTrans3DNone>, Need::Nothing},                     // 0 none
     {&Make<CTrans3DFade>, Need::Nothing},                     // 1 fade
-    {&Make<CTrans3DFade>, Need::TextureMemory},               // 2 rule-image fade
-    {&Make<CTrans3DFade>, Need::Nothing},                     // 3 dissolve 1
-    {&Make<CTrans3DFade>, Need::Nothing},                     // 4 dissolve 2
-    {&Make<CTrans3DFade>, Need::Nothing},                     // 5 dissolve 3
+    {&Make<CTrans3DBitmapFade>, Need::TextureMemory},         // 2 rule-image fade
+    {&Make<CTrans3DBit1>, Need::Nothing},                     // 3 dissolve 1
+    {&Make<CTrans3DBit2>, Need::Nothing},                     // 4 dissolve 2
+    {&Make<CTrans3DBit3>, Need::Nothing},                     // 5 dissolve 3
     {&Make<CTrans3DMosaic1>, Need::TextureMemoryOrHwTnL},     // 6 mosaic 1
     {&Make<CTrans3DMosaicFade1>, Need::TextureMemoryOrHwTnL}, // 7 mosaic fade 1
     {&Make<CTrans3DMosaic2>, Need::TextureMemoryOrHwTnL},     // 8 mosaic 2
@@ -89,8 +92,8 @@ constexpr TransEntry kTable[] = {
     {&Make<CTrans3DBlind6>, Need::Nothing},                   // 51 blind 6
     {&Make<CTrans3DBlindFade6>, Need::Nothing},               // 52 blind fade 6
     {&Make<CTrans3DZoom3>, Need::Nothing},                    // 53 zoom 3
-    {&Make<CTrans3DFade>, Need::TextureMemory},               // 54 static noise 1
-    {&Make<CTrans3DFade>, Need::TextureMemory},               // 55 static noise 2
+    {&Make<CTrans3DZyamiZyami1>, Need::TextureMemory},        // 54 static noise 1
+    {&Make<CTrans3DZyamiZyami2>, Need::TextureMemory},        // 55 static noise 2
     {&Make<CTrans3DFlushFade>, Need::Nothing},                // 56 fading flash
 };
 static_assert(sizeof(kTable) / sizeof(kTable[0]) == kTrans3DLastNumber - kTrans3DFirstNumber + 1);

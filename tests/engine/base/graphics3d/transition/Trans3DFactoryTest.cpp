@@ -1,5 +1,7 @@
 // The factory: every number's class and draw type, and the capability conditions on both sides.
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
+#include "engine/base/graphics3d/transition/Trans3DBit.h"
+#include "engine/base/graphics3d/transition/Trans3DBitmapFade.h"
 #include "engine/base/graphics3d/transition/Trans3DBlind.h"
 #include "engine/base/graphics3d/transition/Trans3DBlur.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
@@ -7,6 +9,7 @@
 #include "engine/base/graphics3d/transition/Trans3DTriangleBreak.h"
 #include "engine/base/graphics3d/transition/Trans3DWave.h"
 #include "engine/base/graphics3d/transition/Trans3DZoom.h"
+#include "engine/base/graphics3d/transition/Trans3DZyamiZyami.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
 #include <memory>
@@ -79,11 +82,13 @@ std::vector<Expected> OwnClasses() {
         {38, typeid(CTrans3DBlur1), 3},
         {39, typeid(CTrans3DBlur2), 3},
         {40, typeid(CTrans3DBlur3), 3},
+        {2, typeid(CTrans3DBitmapFade), 1},
+        {3, typeid(CTrans3DBit1), 1},
+        {4, typeid(CTrans3DBit2), 1},
+        {5, typeid(CTrans3DBit3), 1},
+        {54, typeid(CTrans3DZyamiZyami1), 3},
+        {55, typeid(CTrans3DZyamiZyami2), 3},
     };
-    // The families still drawn as the cross-fade.
-    for (int32_t number : {2, 3, 4, 5, 54, 55}) {
-        table.push_back({number, fade, 1});
-    }
     return table;
 }
 
@@ -139,7 +144,8 @@ TEST_P(Trans3DConditionTest, ConditionalNumbersNeedTheirCapabilities) {
     // An effect the device cannot carry is the cross-fade.
     CTrans3DFactory factory;
     std::unique_ptr<ITrans3DBase> effect(factory.Create(54));
-    EXPECT_EQ(std::type_index(typeid(*effect)), std::type_index(typeid(CTrans3DFade)));
+    EXPECT_EQ(std::type_index(typeid(*effect)),
+              std::type_index(c.memoryNumbers ? typeid(CTrans3DZyamiZyami1) : typeid(CTrans3DFade)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, Trans3DConditionTest,
