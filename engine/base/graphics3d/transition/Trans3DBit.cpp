@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/D3DSurface.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/Texture.h"
+#include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
 
@@ -14,15 +15,24 @@ bool DrawTransSurfacePass(ITexture* picture, int32_t textureFormat, TransSurface
     int w = 0, h = 0;
     picture->GetSize(&w, &h);
     CD3DSurface surface;
-    CD3DTexture texture;
-    texture.SetAutoRestore(false);
     if (!surface.Create(picture->GetFormat(), w, h) ||
-        !texture.Create(w, h, textureFormat, kPoolManaged, false) ||
-        !CopyTextureToSurface(picture, &surface, 0, 0, 0, 0, w, h) || !texture.Clear() ||
-        !pass(&surface, &texture, false, progress, 0, 0)) {
+        !CopyTextureToSurface(picture, &surface, 0, 0, 0, 0, w, h)) {
         return false;
     }
-    return texture.Draw(0.0f, 0.0f, kTransPlainColor);
+    CD3DTexture texture;
+    texture.SetAutoRestore(false);
+    if (texture.Create(w, h, textureFormat, kPoolManaged, false)) {
+        return texture.Clear() && pass(&surface, &texture, false, progress, 0, 0) &&
+               texture.Draw(0.0f, 0.0f, kTransPlainColor);
+    }
+    // A screen larger than the device's textures: the result goes through a tiled picture.
+    CD3DSurface result;
+    CTextureMulti tiles;
+    tiles.SetAutoRestore(false);
+    return result.Create(textureFormat, w, h) && result.Clear() &&
+           pass(&surface, &result, false, progress, 0, 0) &&
+           tiles.Create(w, h, textureFormat, kPoolManaged, false) &&
+           tiles.BltFromSurface(&result, 0, 0, 0, 0, w, h) && tiles.Draw(0.0f, 0.0f, kTransPlainColor);
 }
 
 bool CTrans3DBitBase::DrawGoes(CD3DDevice* device, ITexture* goes, int32_t progress) {

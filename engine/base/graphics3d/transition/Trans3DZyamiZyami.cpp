@@ -188,12 +188,12 @@ bool CTrans3DZyamiZyamiBase::_DrawShader(CD3DDevice* device, ITexture* picture, 
     return drawn;
 }
 
-Math::CRandom& CTrans3DZyamiZyami1::_Random() {
+Math::CRandom& CTrans3DZyamiZyami1::Random() {
     static Math::CRandom random;
     return random;
 }
 
-Math::CRandom& CTrans3DZyamiZyami2::_Random() {
+Math::CRandom& CTrans3DZyamiZyami2::Random() {
     static Math::CRandom random;
     return random;
 }

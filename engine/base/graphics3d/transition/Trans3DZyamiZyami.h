@@ -58,13 +58,22 @@ private:
 };
 
 class CTrans3DZyamiZyami1 : public CTrans3DZyamiZyamiBase {
+public:
+    // Built on first use from the clock's seed and never seeded again.
+    static Math::CRandom& Random();
+
+private:
     ZyamiAxis _Axis() override { return ZyamiAxis::Rows; }
-    Math::CRandom& _Random() override;
+    Math::CRandom& _Random() override { return Random(); }
 };
 
 class CTrans3DZyamiZyami2 : public CTrans3DZyamiZyamiBase {
+public:
+    static Math::CRandom& Random();
+
+private:
     ZyamiAxis _Axis() override { return ZyamiAxis::Columns; }
-    Math::CRandom& _Random() override;
+    Math::CRandom& _Random() override { return Random(); }
 };
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
