@@ -279,6 +279,14 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_ModulateOnly = stages && m_StageCount == 1 && first.sampler.texture != nullptr &&
                      modulates(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulates(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    // The mask draw: colour from the second texture times the diffuse colour, alpha from the first texture.
+    const Stage& second = m_Stages[1];
+    m_AlphaMask = stages && m_StageCount == 2 && first.sampler.texture != nullptr &&
+                  second.sampler.texture != nullptr && first.colorOp == TextureOp::SelectArg1 &&
+                  first.colorArg1 == TextureArg::Diffuse && first.alphaOp == TextureOp::SelectArg1 &&
+                  first.alphaArg1 == TextureArg::Texture &&
+                  modulates(second.colorOp, second.colorArg1, second.colorArg2) &&
+                  second.alphaOp == TextureOp::SelectArg1 && second.alphaArg1 == TextureArg::Current;
     m_BlendPair = m_Blend ? KernelBlendPair(m_SrcBlend, m_DestBlend, m_BlendOp) : -1;
     m_DestinationAlpha = state.target.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     m_KernelOutput =
@@ -528,7 +536,7 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
             attribute(kAttributeSpecular + c, m_Inputs.colors[1][c]);
         }
     }
-    for (int i = 0; i < count && !(m_ModulateOnly && m_ConstantDiffuse); ++i) {
+    for (int i = 0; i < count && !((m_ModulateOnly || m_AlphaMask) && m_ConstantDiffuse); ++i) {
         m_DiffuseRow[i] = m_ConstantDiffuse ? m_Diffuse
                                             : PackColor(m_Inputs.colors[0][0][i], m_Inputs.colors[0][1][i],
                                                         m_Inputs.colors[0][2][i], m_Inputs.colors[0][3][i]);
@@ -560,6 +568,21 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
             for (int i = 0; i < count; ++i) {
                 argb[i] = ModulateArgb(m_TextureRows[0][i], m_DiffuseRow[i]);
             }
+        }
+        return;
+    }
+    if (m_AlphaMask) {
+        const std::uint32_t* colors = m_TextureRows[1];
+        const std::uint32_t* alphas = m_TextureRows[0];
+        if (m_ConstantDiffuse) {
+            m_Kernels->modulate(argb, colors, count, m_Diffuse);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                argb[i] = ModulateArgb(colors[i], m_DiffuseRow[i]);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            argb[i] = (argb[i] & 0xFFFFFFu) | (alphas[i] & 0xFF000000u);
         }
         return;
     }

@@ -60,6 +60,7 @@ private:
     std::uint32_t m_WriteMask = 0;
     std::uint32_t m_Factor = 0;
     bool m_ModulateOnly = false;
+    bool m_AlphaMask = false;             // two stages: colour of the second texture, alpha of the first
     int m_BlendPair = -1;                 // in the kernels' table; -1 without blending
     std::uint32_t m_DestinationAlpha = 0; // a target whose alpha reads as opaque
     bool m_KernelOutput = false;

@@ -136,6 +136,66 @@ TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueW
     second->Release();
 }
 
+// The rule fade's mask draw (colour of the second texture times the diffuse colour, alpha of the first
+// texture) on each kernel set, as the general path combines it, with one diffuse colour and with a ramp of
+// them, the mask stretched over the picture as the effect draws it.
+TEST_F(PipelineTest, TheMaskDrawOfTwoStagesDrawsWhatTheGeneralPathDraws) {
+    std::mt19937 random(9);
+    std::vector<std::uint32_t> picture(256), mask(64);
+    for (std::uint32_t& texel : picture) {
+        texel = random();
+    }
+    for (std::uint32_t& texel : mask) {
+        texel = random();
+    }
+    CTexture* maskTexture = MakeTexture(8, 8, mask);
+    CTexture* pictureTexture = MakeTexture(16, 16, picture);
+    device->SetTexture(0, maskTexture);
+    device->SetTexture(1, pictureTexture);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    Stage(0, TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
+          TextureArg::Texture, TextureArg::Current);
+    struct TwoSetVertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u0, v0, u1, v1;
+    };
+    for (std::uint32_t secondArg : {TextureArg::Current, TextureArg::Diffuse}) {
+        Stage(1, TextureOp::Modulate, TextureArg::Texture, secondArg, TextureOp::SelectArg1,
+              TextureArg::Current, TextureArg::Current);
+        for (auto [top, bottom] : {std::pair{W, W}, std::pair{0xFF80C0FFu, 0x40FF2010u}}) {
+            const TwoSetVertex quad[4] = {{-0.5f, -0.5f, 0, 1, top, 0, 0, 0, 0},
+                                          {15.5f, -0.5f, 0, 1, top, 1, 0, 1, 0},
+                                          {-0.5f, 15.5f, 0, 1, bottom, 0, 1, 0, 1},
+                                          {15.5f, 15.5f, 0, 1, bottom, 1, 1, 1, 1}};
+            device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
+            std::vector<std::uint32_t> general;
+            for (const Kernels* kernels :
+                 {static_cast<const Kernels*>(nullptr), &ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
+                if (kernels == nullptr && !general.empty()) {
+                    continue;
+                }
+                device->UseKernels(kernels);
+                ClearTarget(0xFF336699);
+                ASSERT_EQ(
+                    device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
+                    Result::Ok);
+                if (kernels == nullptr) {
+                    general = ReadTarget();
+                } else {
+                    EXPECT_EQ(ReadTarget(), general) << std::hex << top;
+                }
+            }
+            EXPECT_NE(general[5 * 16 + 5], 0xFF336699u);
+        }
+    }
+    device->UseKernels(&BestKernels());
+    maskTexture->Release();
+    pictureTexture->Release();
+}
+
 TEST_F(PipelineTest, FormatsWithoutAlphaSampleAsOpaque) {
     for (Format format :
          {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {

@@ -1,14 +1,17 @@
 // The screen transitions at 1280x720 on the render-target driver: each effect's draw at progress 512 with
-// its pictures captured once, and one frame of captures with nothing drawn, beside the yardstick of one
-// full-screen A8R8G8B8 picture blended over the back buffer (source alpha, inverse source alpha); and one
-// Gaussian pass of the blur transitions.
+// its pictures captured once, each path of the rule fade, dissolves and static noise at 512, and one frame of
+// captures with nothing drawn, beside the yardstick of one full-screen A8R8G8B8 picture blended over the back
+// buffer (source alpha, inverse source alpha); and one Gaussian pass of the blur transitions.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics2d/ProxySurface.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/transition/GaussianBlur.h"
+#include "engine/base/graphics3d/transition/Trans3DBitmapFade.h"
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/graphics3d/transition/Transiter3D.h"
+#include "platform/gpu/Caps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,13 +108,15 @@ void Yardstick(benchmark::State& state) {
 
 // The transition of the number on the scene's device, its pictures captured once; each frame is the body
 // between the scene bracket.
-void RunTransition(benchmark::State& state, int32_t number,
-                   const std::function<void(CTransitionScene&, ITransiter3D&)>& frame) {
+void RunTransition(
+    benchmark::State& state, int32_t number,
+    const std::function<void(CTransitionScene&, ITransiter3D&)>& frame,
+    const std::function<bool()>& prepare = [] { return true; }) {
     CTransitionScene scene;
     CTrans3DFactory factory;
     CTransiter3D transiter;
     transiter.SetFactory(&factory);
-    if (!scene.IsReady() || !transiter.Create(number)) {
+    if (!scene.IsReady() || !prepare() || !transiter.Create(number)) {
         state.SkipWithError("the transition could not be made");
         return;
     }
@@ -134,6 +139,66 @@ void Captures(benchmark::State& state, int32_t number) {
     RunTransition(state, number,
                   [](CTransitionScene& scene, ITransiter3D& transiter) { scene.Capture(transiter, false); });
 }
+
+// The rule of the rule fade, made in memory: levels in diagonal bands, in the map and the texture's alpha.
+bool MakeRule(uint8_t softness) {
+    auto level = [](int x, int y) { return static_cast<uint8_t>((x / 5 + y / 3) & 255); };
+    Graphics2D::CSurface surface;
+    if (!surface.Create(kWidth, kHeight, false, false, Graphics2D::FORMAT_R8G8B8, false) || !surface.Lock()) {
+        return false;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* pixel = surface.GetBits() + y * surface.GetPitch() + x * 3;
+            pixel[0] = pixel[1] = pixel[2] = level(x, y);
+        }
+    }
+    surface.Unlock();
+    CD3DTexture* texture = GetBitmapFadeTexture();
+    if (!Graphics2D::GetBitmapFadeInfo()->Create(&surface, kWidth, kHeight) ||
+        !texture->Create(kWidth, kHeight, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false) ||
+        !texture->Lock()) {
+        return false;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(texture->GetBits() + y * texture->GetPitch());
+        for (int x = 0; x < kWidth; ++x) {
+            row[x] = static_cast<uint32_t>(level(x, y)) << 24;
+        }
+    }
+    texture->Unlock();
+    Graphics2D::GetBitmapFadeInfo()->m_Softness = softness;
+    return true;
+}
+
+// The draw at progress 512 on a device of the given pixel-shader version.
+void PathDraw(benchmark::State& state, int32_t number, uint32_t pixelShader,
+              const std::function<bool()>& prepare) {
+    Platform::Gpu::Profile profile = Platform::Gpu::DefaultProfile();
+    profile.caps.PixelShaderVersion = pixelShader;
+    Platform::Gpu::SetProfile(profile);
+    RunTransition(
+        state, number, [](CTransitionScene&, ITransiter3D& transiter) { transiter.Draw(kProgress); },
+        prepare);
+    Platform::Gpu::ResetProfile();
+    ReleaseBitmapFadeRule();
+    Graphics2D::GetBitmapFadeInfo()->m_Softness = 255;
+}
+
+struct PathEffect {
+    const char* name;
+    int32_t number;
+    uint32_t pixelShader;
+    int softness; // -1: no rule
+};
+
+const PathEffect kPathEffects[] = {
+    {"RuleFade/Shader", 2, 0xFFFF0104, 255},        {"RuleFade/Processor", 2, 0xFFFF0104, 128},
+    {"Dissolve1/Processor", 3, 0xFFFF0104, -1},     {"Dissolve2/Processor", 4, 0xFFFF0104, -1},
+    {"Dissolve3/Processor", 5, 0xFFFF0104, -1},     {"StaticNoise1/Shader", 54, 0xFFFF0104, -1},
+    {"StaticNoise1/Processor", 54, 0xFFFF0101, -1}, {"StaticNoise2/Shader", 55, 0xFFFF0104, -1},
+    {"StaticNoise2/Processor", 55, 0xFFFF0101, -1},
+};
 
 struct Effect {
     const char* name;
@@ -185,6 +250,16 @@ const bool g_Registered = [] {
     }
     benchmark::RegisterBenchmark("Transition1280x720/GaussianPass320x180Sigma24", &GaussianPass)
         ->Unit(benchmark::kMillisecond);
+    for (const PathEffect& effect : kPathEffects) {
+        benchmark::RegisterBenchmark((std::string("Transition1280x720/Path/") + effect.name).c_str(),
+                                     [&effect](benchmark::State& state) {
+                                         PathDraw(state, effect.number, effect.pixelShader, [&effect] {
+                                             return effect.softness < 0 ||
+                                                    MakeRule(static_cast<uint8_t>(effect.softness));
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("Transition1280x720/Captures/Outgoing", [](benchmark::State& state) {
         Captures(state, 1);
     })->Unit(benchmark::kMillisecond);
