@@ -9,9 +9,9 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/D3DVertexBuffer.h"
 #include "engine/base/graphics3d/Texture.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
+#include "engine/base/graphics3d/transition/Trans3DShaderQuad.h"
 #include "platform/gpu/Constants.h"
 
 #include <algorithm>
@@ -263,34 +263,14 @@ bool CTrans3DBitmapFade::_DrawShader(CD3DDevice* device, ITexture* goes, int32_t
     const float umax = static_cast<float>(w) / static_cast<float>(tw);
     const float vmax = static_cast<float>(h) / static_cast<float>(th);
     const float dx = 1.0f / static_cast<float>(tw), dy = 1.0f / static_cast<float>(th);
-    CD3DVertexBuffer buffer;
-    buffer.SetAutoRestore(false);
-    if (!buffer.Create(sizeof(ShaderVertex), kShaderFvf, 4, true, true, kPoolDefault) || !buffer.Lock()) {
-        return false;
-    }
     const ShaderVertex quad[4] = {{-1.0f - dx, -1.0f + dy, 0.0f, 0.0f, vmax},
                                   {-1.0f - dx, 1.0f + dy, 0.0f, 0.0f, 0.0f},
                                   {1.0f - dx, -1.0f + dy, 0.0f, umax, vmax},
                                   {1.0f - dx, 1.0f + dy, 0.0f, umax, 0.0f}};
-    std::memcpy(buffer.GetData(), quad, sizeof(quad));
-    buffer.Unlock();
     const float p = static_cast<float>(progress) / 1024.0f;
     const float constant[4] = {p, p, p, p};
-    device->SetTexture(goes->GetTile(0, 0), 0);
-    device->SetTexture(GetBitmapFadeTexture(), 1);
-    device->SetVertexShader(m_Shader.m_VertexShader.GetHandle());
-    device->SetPixelShader(m_Shader.m_PixelShader.GetHandle());
-    device->SetVertexBuffer(&buffer);
-    device->SetPixelShaderConstant(constant, 1);
-    device->EnableAlphaBlend(true);
-    device->SetAlphaBlendMode(Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha);
-    const bool drawn = device->DrawPrimitive();
-    device->SetVertexShader(0);
-    device->SetPixelShader(0);
-    device->SetVertexBuffer(nullptr);
-    device->SetTexture(nullptr, 0);
-    device->SetTexture(nullptr, 1);
-    return drawn;
+    return DrawTransShaderQuad(device, m_Shader.m_VertexShader, m_Shader.m_PixelShader, goes->GetTile(0, 0),
+                               GetBitmapFadeTexture(), quad, sizeof(ShaderVertex), kShaderFvf, constant, 1);
 }
 
 bool CTrans3DBitmapFade::_DrawMask(CD3DDevice* device, ITexture* goes, int32_t progress) {

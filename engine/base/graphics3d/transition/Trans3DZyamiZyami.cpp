@@ -5,15 +5,13 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/D3DVertexBuffer.h"
 #include "engine/base/graphics3d/Texture.h"
 #include "engine/base/graphics3d/transition/Trans3DBit.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
+#include "engine/base/graphics3d/transition/Trans3DShaderQuad.h"
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
 #include "engine/base/math/Random.h"
 #include "platform/gpu/Constants.h"
-
-#include <cstring>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
@@ -153,14 +151,6 @@ bool CTrans3DZyamiZyamiBase::_DrawShader(CD3DDevice* device, ITexture* picture, 
             quad[i].v1 = noiseCoords[i][1];
         }
     }
-    CD3DVertexBuffer buffer;
-    buffer.SetAutoRestore(false);
-    if (!buffer.Create(sizeof(NoiseVertex), kFvf, 4, true, true, kPoolDefault) || !buffer.Lock()) {
-        return false;
-    }
-    std::memcpy(buffer.GetData(), quad, sizeof(quad));
-    buffer.Unlock();
-
     const float strength = 100.0f / (rows ? fw : fh);
     const float constants[4][4] = {{strength, strength, strength, strength},
                                    {umax, vmax, 0.0f, 0.0f},
@@ -169,20 +159,9 @@ bool CTrans3DZyamiZyamiBase::_DrawShader(CD3DDevice* device, ITexture* picture, 
     const uint32_t pictureAddress = rows && incoming ? Gpu::Address::Clamp : Gpu::Address::Wrap;
     device->SetTextureAddressMode(1, Gpu::Address::Wrap, Gpu::Address::Wrap);
     device->SetTextureAddressMode(0, pictureAddress, pictureAddress);
-    device->SetTexture(picture->GetTile(0, 0), 0);
-    device->SetTexture(&noise, 1);
-    device->SetVertexShader(m_Shader.m_VertexShader.GetHandle());
-    device->SetPixelShader(m_Shader.m_PixelShader.GetHandle());
-    device->SetVertexBuffer(&buffer);
-    device->SetPixelShaderConstant(constants, 4);
-    device->EnableAlphaBlend(true);
-    device->SetAlphaBlendMode(Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha);
-    const bool drawn = device->DrawPrimitive();
-    device->SetVertexShader(0);
-    device->SetPixelShader(0);
-    device->SetVertexBuffer(nullptr);
-    device->SetTexture(nullptr, 0);
-    device->SetTexture(nullptr, 1);
+    const bool drawn =
+        DrawTransShaderQuad(device, m_Shader.m_VertexShader, m_Shader.m_PixelShader, picture->GetTile(0, 0),
+                            &noise, quad, sizeof(NoiseVertex), kFvf, constants, 4);
     device->SetTextureAddressMode(0, Gpu::Address::Clamp, Gpu::Address::Clamp);
     device->SetTextureAddressMode(1, Gpu::Address::Clamp, Gpu::Address::Clamp);
     return drawn;
