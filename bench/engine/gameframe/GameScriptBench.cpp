@@ -1,0 +1,113 @@
+// One frame of a screen script that moves, scales, rotates and fades 200 sprites (800 native calls) and
+// suspends: the library's Update alone (the script's share of the frame), and Update with the Draw of the
+// sprites on the software device at 1280x720.
+#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/gameframe/GameScript.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+namespace QuonGameSDK4th::GameFrameWithScript {
+namespace {
+
+using namespace Base::Graphics::Graphics3D;
+
+constexpr const char* kScript =
+    "function scene() { for (local i = 0; i < 200; i++) LoadSprite(i, PIC, false); local t = 0;"
+    " while (true) { for (local i = 0; i < 200; i++) { SetSpritePos(i, (i * 37 + t) % 1248, (i * 13) % 688);"
+    " SetSpriteScale(i, 1.0 + (i % 5) * 0.1, 1.0, 16, 16); SetSpriteRotate(i, 0, 0, t + i, 16, 16);"
+    " SetSpriteBright(i, 128 + i % 128); } t++; Suspend(); } }";
+
+// A 32 x 32 24-bit picture, bottom-up, in the engine's BMP layout.
+std::string Bitmap() {
+    const int side = 32;
+    const uint32_t pixels = side * side * 3;
+    std::string bmp(54 + pixels, '\0');
+    auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&bmp[at], &value, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, side);
+    put32(22, side);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (uint32_t i = 0; i < pixels; ++i) {
+        bmp[54 + i] = static_cast<char>(i * 7);
+    }
+    return bmp;
+}
+
+class CScriptScene {
+public:
+    CScriptScene() : m_Window(1280, 720) {
+        m_Folder.Write("pic.bmp", Bitmap());
+        std::string file = m_Folder.Windows("pic.bmp");
+        std::string quoted;
+        for (char c : file) {
+            quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        }
+        m_Folder.Write("a.nut", "PIC <- \"" + quoted + "\";" + kScript);
+        m_Script.SetTexturePool(&m_Pool);
+        GameBase::CSquirrel& sq = m_Script.GetSquirrel();
+        sq.Open();
+        m_Script.RegisterFunctions();
+        if (sq.LoadScript(m_Folder.Windows("a.nut"))) {
+            HSQUIRRELVM v = sq.GetVM();
+            sq_pushroottable(v);
+            sq_pushstring(v, "scene", -1);
+            if (SQ_SUCCEEDED(sq_get(v, -2))) {
+                sq_pushroottable(v);
+                sq_call(v, 1, SQFalse, SQTrue);
+            }
+        }
+    }
+    bool IsReady() { return m_Window.Device() != nullptr && m_Script.GetSquirrel().IsSuspended(); }
+    void Update() { m_Script.Update(); }
+    void Draw() {
+        CD3DDevice* device = m_Window.Device();
+        device->BeginScene();
+        device->ClearTarget(0xFF000000);
+        m_Script.Draw();
+        device->EndScene();
+    }
+
+private:
+    CDeviceWindow m_Window;
+    CorvelTest::TempFolder m_Folder;
+    GameBase::CTexturePool m_Pool;
+    CGameScript m_Script;
+};
+
+void BM_ScriptUpdate200Sprites(benchmark::State& state) {
+    CScriptScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device or script");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Update();
+    }
+}
+BENCHMARK(BM_ScriptUpdate200Sprites)->Unit(benchmark::kMicrosecond);
+
+void BM_ScriptFrame200Sprites(benchmark::State& state) {
+    CScriptScene scene;
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device or script");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Update();
+        scene.Draw();
+    }
+}
+BENCHMARK(BM_ScriptFrame200Sprites)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace QuonGameSDK4th::GameFrameWithScript
