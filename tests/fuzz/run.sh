@@ -80,10 +80,17 @@ for text in "$seeds"/talk/*.txt; do
     "$talkscript" compile "$text" "$corpus/seeds/TalkScriptFuzz/$(basename "$text" .txt).bin"
 done
 
+# Script seeds: main.nut, inc\a.nut and b.nut split at zero bytes, including each other.
+scriptseeds=$corpus/seeds/SquirrelScriptFuzz
+mkdir -p "$scriptseeds"
+printf '#include "inc\\a.nut"\nfunction scene() { // c\n local s = "/*x*/"; Suspend(); }\0#include <../b.nut>\nA <- 1;\0#include "main.nut"\n/* b */ B <- "\x95\x5c\x5c";' \
+    > "$scriptseeds/includes"
+printf 'x <- [1, 2.5, "s"]; #include "none.nut"\0\0' > "$scriptseeds/missing"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz; do
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
