@@ -1,9 +1,8 @@
 // The script sprite and the drawing properties of the library's pictures.
 #include "engine/gameframe/GameScriptSprite.h"
 
-#include "engine/base/graphics3d/D3DDevice.h"
-#include "engine/base/graphics3d/Restore3DResource.h"
 #include "engine/base/math/MathHelpers.h"
+#include "engine/gamebase/TextureFilter.h"
 #include "platform/gpu/Constants.h"
 
 #include <algorithm>
@@ -42,17 +41,13 @@ void CGameScript_DrawProperty::BuildMatrix(G3D::Matrix* out) const {
 
 CLinearFilterScope::CLinearFilterScope(bool linear) : m_Linear(linear) {
     if (m_Linear) {
-        if (G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice()) {
-            device->SetTextureFilter(0, Platform::Gpu::Filter::Linear, Platform::Gpu::Filter::Linear);
-        }
+        GameLibrary::SetLinearTextureFilter();
     }
 }
 
 CLinearFilterScope::~CLinearFilterScope() {
     if (m_Linear) {
-        if (G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice()) {
-            device->SetTextureFilter(0, Platform::Gpu::Filter::Point, Platform::Gpu::Filter::Point);
-        }
+        GameLibrary::SetCurrentTextureFilter(Platform::Gpu::Filter::Point, Platform::Gpu::Filter::Point);
     }
 }
 
