@@ -233,6 +233,8 @@ TEST(TransitionPassTest, AtFullProgressStreaksPairPixelsWithoutDrawing) {
     GuardedPicture source(rgb, 5, 1, false, random);
     GuardedPicture target(rgb, 5, 1, false, random);
     GuardedPicture before = target;
+    // The member's generator is built on its first use: from the model's seed, whichever test comes first.
+    CorvelTest::ModelRandom(Pass::HorizontalStreak, rgb.code, rgb.code);
     ASSERT_TRUE(Dispatch(target, source,
                          {Pass::HorizontalStreak, 1024, {{0, 0, 5, 1}, 0, 0, {0, 0, 5, 1}}, false, 0}));
     EXPECT_EQ(target.Raw(0, 0), source.Raw(1, 0));
