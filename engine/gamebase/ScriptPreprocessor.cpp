@@ -1,4 +1,4 @@
-// The script preprocessor: "#include" expanded once per resolved path, comments dropped, byte by byte.
+// The script preprocessor: "#include" expanded once per resolved path (in any case), comments dropped, byte by byte.
 #include "engine/gamebase/ScriptPreprocessor.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
@@ -37,14 +37,16 @@ bool ReadWhole(const std::string& path, std::string& text) {
 } // namespace
 
 bool PreprocessScript(const std::string& fileName, std::vector<std::string>& included, std::string& out) {
-    // The system's resolution removes "." and ".." from absolute names too, so a file reached by two
-    // spellings is still included once.
+    // The system's resolution removes "." and ".." from absolute names too, and file names match without
+    // regard to case, so a file reached by two spellings is still included once.
     const std::string path = Platform::Fs::GetFullPathName(Aux::CollapseBackslashes(fileName));
     if (path.empty()) {
         Aux::ErrorPrint("CSquirrel::Preprocess: no full path for %s", fileName.c_str());
         return false;
     }
-    if (std::find(included.begin(), included.end(), path) != included.end()) {
+    const std::string key = Aux::ToLower(path);
+    if (std::any_of(included.begin(), included.end(),
+                    [&](const std::string& seen) { return Aux::ToLower(seen) == key; })) {
         return true;
     }
     included.push_back(path);

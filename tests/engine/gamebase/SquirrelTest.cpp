@@ -73,11 +73,12 @@ TEST_F(SquirrelTest, IncludesExpandOnceThroughSelfAndCircularIncludes) {
     EXPECT_EQ(out, "1;A;B;M2;");
 }
 
-TEST_F(SquirrelTest, AbsoluteIncludesAndDoubledBackslashesResolveToOnePath) {
-    m_Folder.Write("abs/x.nut", "X;");
+TEST_F(SquirrelTest, AbsoluteIncludesDoubledBackslashesAndOtherCasesResolveToOnePath) {
+    m_Folder.Write("abs/x.nut", "X;#include \"..\\MAIN.nut\"\n");
     std::string out;
     const std::string absolute = m_Folder.Windows("abs\\x.nut");
-    ASSERT_TRUE(Expand({{"main.nut", "#include \"" + absolute + "\"\n#include \"abs\\\\x.nut\"\nend"}},
+    ASSERT_TRUE(Expand({{"main.nut", "#include \"" + absolute +
+                                         "\"\n#include \"abs\\\\x.nut\"\n#include \"ABS\\X.NUT\"\nend"}},
                        "main.nut", &out));
     EXPECT_EQ(out, "X;end");
 }
