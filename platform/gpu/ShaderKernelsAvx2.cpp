@@ -354,6 +354,9 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                          stepU = _mm256_set1_ps(pictureRun.u.step);
             const __m256 startV = _mm256_set1_ps(pictureRun.v.start),
                          stepV = _mm256_set1_ps(pictureRun.v.step);
+            // Every texel place first, then the reads: each read then waits on no arithmetic, and the
+            // reads of several groups overlap.
+            alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
             for (int i = 0; i < count; i += 8) {
                 const __m256 index = Index(i);
                 const __m256i texels = ReadRun(noiseReads, index, i, i + 8 > count);
@@ -361,9 +364,20 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                                            _mm256_add_ps(startU, _mm256_mul_ps(index, stepU)));
                 const __m256 t =
                     Displaced(down, Channel(texels, 8), _mm256_add_ps(startV, _mm256_mul_ps(index, stepV)));
-                const __m256i columns = Address(_mm256_cvttps_epi32(_mm256_floor_ps(s)), width, source.wrapU);
-                const __m256i rows = Address(_mm256_cvttps_epi32(_mm256_floor_ps(t)), height, source.wrapV);
-                Store(out, count, i, _mm256_or_si256(FetchTexels(source, columns, rows), alpha));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i),
+                                   Address(_mm256_cvttps_epi32(_mm256_floor_ps(s)), width, source.wrapU));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(rows + i),
+                                   Address(_mm256_cvttps_epi32(_mm256_floor_ps(t)), height, source.wrapV));
+            }
+            // The next row reads about the same texels of the picture's next row: fetched meanwhile.
+            const int next = std::min(rows[0] + 1, source.height - 1);
+            const std::uint8_t* below = source.bits + next * source.pitch;
+            for (int i = 0; i < count; i += 8) {
+                _mm_prefetch(reinterpret_cast<const char*>(below + columns[i] * 4), _MM_HINT_T0);
+                const __m256i texels =
+                    FetchTexels(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                                _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
+                Store(out, count, i, _mm256_or_si256(texels, alpha));
             }
             return;
         }
