@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -192,12 +193,16 @@ inline int ConsecutiveFrom(const RunStage& run, int count) {
         return -1;
     }
     const float s0 = run.u.start * width, whole = std::floor(s0);
-    float fraction = s0 - whole;
+    const float fraction = s0 - whole;
     int bits = 0;
-    for (; fraction != std::floor(fraction); ++bits) {
-        fraction *= 2.0f;
+    if (fraction != 0.0f) {
+        // fraction (below 1) = m x 2^(e - 23) with m its 24-bit significand: its lowest set bit tells.
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(fraction);
+        bits = 150 - static_cast<int>(b >> 23) - std::countr_zero((b & 0x7FFFFFu) | 0x800000u);
     }
-    return whole + static_cast<float>(count) < std::ldexp(1.0f, 24 - bits) ? static_cast<int>(whole) : -1;
+    return bits < 24 && whole + static_cast<float>(count) < static_cast<float>(1 << (24 - bits))
+               ? static_cast<int>(whole)
+               : -1;
 }
 
 // Texel coordinates change monotonically along a run, so when both ends of its count pixels lie in one
@@ -269,6 +274,32 @@ inline __m256i ReadRun(const RowReads& reads, __m256 index, int i, bool last) {
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
     }
     return ReadColumns(reads, ColumnsAt(reads, index, last));
+}
+
+// Whether every eight pixels of a run that reads inside lie within eight texels from the first one's
+// column: moving right by at most one texel a pixel, below 2^16 texels, where rounding moves the texel
+// coordinates of eight pixels apart by far less than one more.
+inline bool Windowed(const RunStage& run, int count, const RowReads& reads) {
+    const PointStage& stage = run.stage;
+    const float rate = run.u.step * stage.width;
+    const float end = (run.u.start + static_cast<float>(count - 1) * run.u.step) * stage.width;
+    return reads.lastWindow >= 0 && rate >= 0.0f && rate <= 1.0f && end < 65536.0f;
+}
+
+// Eight texels of a windowed run from pixel i (index), not the run's last eight when they pass its end:
+// one read of the eight from the first pixel's column, held inside the row (the columns all lie at or
+// after it), and a shuffle; or a plain read where the columns are consecutive.
+inline __attribute__((always_inline)) __m256i ReadWindow(const RowReads& reads, __m256 index, int i) {
+    if (reads.first >= 0) {
+        return _mm256_or_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
+    }
+    const __m256i x = ColumnsAt(reads, index, false);
+    const int first = std::min(_mm256_cvtsi256_si32(x), reads.lastWindow);
+    const __m256i texels =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + first)),
+                                    _mm256_sub_epi32(x, _mm256_set1_epi32(first)));
+    return _mm256_or_si256(texels, reads.alpha);
 }
 
 inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
@@ -480,19 +511,27 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
         const RunStage runs[4] = {
             {taps[0], x, row.y}, {taps[1], x, row.y}, {taps[2], x, row.y}, {taps[3], x, row.y}};
         RowReads reads[4];
-        bool inside[4];
+        bool inside[4], windowed[4];
         for (int k = 0; k < 4; ++k) {
             inside[k] = !taps[k].linear && ReadsInside(runs[k], count, &reads[k]);
+            windowed[k] = inside[k] && Windowed(runs[k], count, reads[k]);
         }
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
             const bool last = i + 8 > count;
-            auto tap = [&](int k) {
-                return taps[k].linear ? ReadLinearStage(runs[k], index, last ? count - i : 8)
-                       : inside[k]    ? ReadRun(reads[k], index, i, last)
-                                      : ReadStage(runs[k], index);
-            };
-            Store(out, count, i, WeighEight(tap(0), tap(1), tap(2), tap(3), w01, w23));
+            __m256i texels[4];
+            for (int k = 0; k < 4; ++k) {
+                if (windowed[k] && !last) {
+                    texels[k] = ReadWindow(reads[k], index, i);
+                } else if (inside[k]) {
+                    texels[k] = ReadRun(reads[k], index, i, last);
+                } else if (taps[k].linear) {
+                    texels[k] = ReadLinearStage(runs[k], index, last ? count - i : 8);
+                } else {
+                    texels[k] = ReadStage(runs[k], index);
+                }
+            }
+            Store(out, count, i, WeighEight(texels[0], texels[1], texels[2], texels[3], w01, w23));
         }
     });
 }
