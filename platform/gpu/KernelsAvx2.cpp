@@ -210,39 +210,6 @@ void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, st
                         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
 }
 
-// The four texels of eight pixels mixed by their weights (fx, fy in 1/256, up to 256): across each row,
-// then down, each step rounded; the pixels in their order. A step's sum stays below 65536, so 16-bit lanes
-// hold it whole.
-// Inlined into its callers, which would otherwise hand its registers over through memory.
-inline __attribute__((always_inline)) __m256i MixTexels(__m256i c00, __m256i c10, __m256i c01, __m256i c11,
-                                                        __m256i fx, __m256i fy) {
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128);
-    // Each pixel's weight over its four channels: pixels 0, 1 (and 4, 5) in the low registers, 2, 3 (and
-    // 6, 7) in the high ones, as the byte unpacks lay out the texels.
-    const auto spread = [](__m256i w, __m256i* low, __m256i* high) {
-        const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-        *low = _mm256_unpacklo_epi32(twice, twice);
-        *high = _mm256_unpackhi_epi32(twice, twice);
-    };
-    __m256i wxLow, wxHigh, wyLow, wyHigh;
-    spread(fx, &wxLow, &wxHigh);
-    spread(fy, &wyLow, &wyHigh);
-    // a (256 - w) + b w as 256 a + (b - a) w: the products wrap in 16 bits, the sum lands back in range.
-    const auto mix = [&](__m256i a, __m256i b, __m256i w) {
-        const __m256i sum =
-            _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
-        return _mm256_srli_epi16(_mm256_add_epi16(sum, half), 8);
-    };
-    const auto across = [&](__m256i a, __m256i b, __m256i* low, __m256i* high) {
-        *low = mix(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLow);
-        *high = mix(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHigh);
-    };
-    __m256i topLow, topHigh, bottomLow, bottomHigh;
-    across(c00, c10, &topLow, &topHigh);
-    across(c01, c11, &bottomLow, &bottomHigh);
-    return _mm256_packus_epi16(mix(topLow, bottomLow, wyLow), mix(topHigh, bottomHigh, wyHigh));
-}
-
 // Clamped across, eight pixels on one pair of texel rows whose texel pairs all start within eight texels,
 // as along a row of a picture drawn upright at its own size or larger: two reads of each row and a
 // shuffle in place of a gather per texel. False, with nothing written, for any other eight.

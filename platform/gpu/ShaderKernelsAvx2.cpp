@@ -422,21 +422,6 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     });
 }
 
-// Channels of eight pixels, each mixing texels a and b by its weights ((256 - f) | f << 16), rounded:
-// four registers of 32-bit channels, of the pixels (0, 4), (1, 5), (2, 6) and (3, 7).
-inline void MixTexels(__m256i a, __m256i b, __m256i weights, __m256i* pixels) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
-    const __m256i widened[4] = {_mm256_unpacklo_epi8(low, zero), _mm256_unpackhi_epi8(low, zero),
-                                _mm256_unpacklo_epi8(high, zero), _mm256_unpackhi_epi8(high, zero)};
-    for (int k = 0; k < 4; ++k) {
-        const __m256i w =
-            _mm256_permutevar8x32_epi32(weights, _mm256_setr_epi32(k, k, k, k, k + 4, k + 4, k + 4, k + 4));
-        pixels[k] =
-            _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(widened[k], w), _mm256_set1_epi32(128)), 8);
-    }
-}
-
 // Texel coordinates held inside the limit, in 1/256 of a texel from the texel centres, rounded to even.
 inline __m256i FixedTexels(__m256 v) {
     v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
@@ -481,26 +466,19 @@ inline __m256i ReadLinearStage(const RunStage& run, __m256 index, int n) {
             _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offset),
             alpha);
     };
-    const __m256i fx = _mm256_and_si256(si, _mm256_set1_epi32(255));
-    const __m256i wx =
-        _mm256_or_si256(_mm256_slli_epi32(fx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), fx));
-    __m256i pixels[4];
-    MixTexels(load(y, first), load(y, first + 1), wx, pixels);
+    __m256i wLow, wHigh;
+    SpreadWeights(_mm256_and_si256(si, _mm256_set1_epi32(255)), &wLow, &wHigh);
+    __m256i low, high;
+    MixAcross(load(y, first), load(y, first + 1), wLow, wHigh, &low, &high);
     if (fy != 0) {
-        // Down: each channel of the upper row's mix with the lower row's in the high half, weighed by fy.
-        __m256i lower[4];
-        MixTexels(load(y + 1, first), load(y + 1, first + 1), wx, lower);
-        const __m256i wy = _mm256_set1_epi32((fy << 16) | (256 - fy));
-        for (int k = 0; k < 4; ++k) {
-            pixels[k] = _mm256_srli_epi32(
-                _mm256_add_epi32(
-                    _mm256_madd_epi16(_mm256_or_si256(pixels[k], _mm256_slli_epi32(lower[k], 16)), wy),
-                    _mm256_set1_epi32(128)),
-                8);
-        }
+        // Down: the upper row's mix with the lower row's, weighed by fy.
+        __m256i lowerLow, lowerHigh;
+        MixAcross(load(y + 1, first), load(y + 1, first + 1), wLow, wHigh, &lowerLow, &lowerHigh);
+        const __m256i wy = _mm256_set1_epi16(static_cast<short>(fy));
+        low = MixLanes(low, lowerLow, wy);
+        high = MixLanes(high, lowerHigh, wy);
     }
-    return _mm256_packus_epi16(_mm256_packs_epi32(pixels[0], pixels[1]),
-                               _mm256_packs_epi32(pixels[2], pixels[3]));
+    return _mm256_packus_epi16(low, high);
 }
 
 void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,

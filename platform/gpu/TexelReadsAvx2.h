@@ -1,4 +1,4 @@
-// Reading 32-bit textures eight pixels at a time with AVX2, for the kernel files built for it. Include it
+// Reading 32-bit textures eight pixels at a time with AVX2, and mixing filtered texels. Include it
 // only inside such a file's AVX2 region and anonymous namespace, after Kernels.h and <immintrin.h>: each
 // file then keeps its own copy, and no other code can link to one.
 
@@ -75,4 +75,43 @@ inline __m256i ReadTexels(const TexelSource& source, __m256 s, __m256 t) {
     const __m256i y = Address(FloorHeld(t), _mm256_set1_epi32(source.height), source.wrapV);
     return _mm256_or_si256(FetchTexels(source, x, y),
                            _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0));
+}
+
+// Each pixel's weight (in its 32-bit lane) over its four 16-bit channels: pixels 0, 1 (and 4, 5) in low,
+// 2, 3 (and 6, 7) in high, as the byte unpacks lay out the texels.
+inline void SpreadWeights(__m256i w, __m256i* low, __m256i* high) {
+    const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    *low = _mm256_unpacklo_epi32(twice, twice);
+    *high = _mm256_unpackhi_epi32(twice, twice);
+}
+
+// a (256 - w) + b w over 256, rounded, in 16-bit lanes, as 256 a + (b - a) w: the products wrap in 16 bits,
+// the sum lands back in range.
+inline __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Texels a and b of eight pixels mixed across by their weights (up to 256), each channel rounded: the
+// channels of the pixels in low and high as SpreadWeights lays them out.
+inline void MixAcross(__m256i a, __m256i b, __m256i wLow, __m256i wHigh, __m256i* low, __m256i* high) {
+    const __m256i zero = _mm256_setzero_si256();
+    *low = MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wLow);
+    *high = MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wHigh);
+}
+
+// The four texels of eight pixels mixed by their weights (fx, fy in 1/256, up to 256): across each row,
+// then down, each step rounded; the pixels in their order. A step's sum stays below 65536, so 16-bit lanes
+// hold it whole.
+// Inlined into its callers, which would otherwise hand its registers over through memory.
+inline __attribute__((always_inline)) __m256i MixTexels(__m256i c00, __m256i c10, __m256i c01, __m256i c11,
+                                                        __m256i fx, __m256i fy) {
+    __m256i wxLow, wxHigh, wyLow, wyHigh;
+    SpreadWeights(fx, &wxLow, &wxHigh);
+    SpreadWeights(fy, &wyLow, &wyHigh);
+    __m256i topLow, topHigh, bottomLow, bottomHigh;
+    MixAcross(c00, c10, wxLow, wxHigh, &topLow, &topHigh);
+    MixAcross(c01, c11, wxLow, wxHigh, &bottomLow, &bottomHigh);
+    return _mm256_packus_epi16(MixLanes(topLow, bottomLow, wyLow), MixLanes(topHigh, bottomHigh, wyHigh));
 }
