@@ -41,6 +41,91 @@ void CGameScript::RegisterFunctions() {
         {"GetSpriteRotateZ", &CGameScript::_GetSpriteRotateZ},
         {"GetSpriteRotateCenterX", &CGameScript::_GetSpriteRotateCenterX},
         {"GetSpriteRotateCenterY", &CGameScript::_GetSpriteRotateCenterY},
+        {"LoadDivideSprite", &CGameScript::_LoadDivideSprite},
+        {"ReleaseDivideSprite", &CGameScript::_ReleaseObjectFunc},
+        {"IsEnableDivideSprite", &CGameScript::_IsEnableDivideSprite},
+        {"SetDivideSpriteNum", &CGameScript::_SetDivideSpriteNum},
+        {"SetDivideSpriteLinear", &CGameScript::_SetDivideSpriteLinear},
+        {"SetDivideSpritePos", &CGameScript::_SetDivideSpritePos},
+        {"SetDivideSpriteBright", &CGameScript::_SetDivideSpriteBright},
+        {"SetDivideSpriteScale", &CGameScript::_SetDivideSpriteScale},
+        {"SetDivideSpriteRotate", &CGameScript::_SetDivideSpriteRotate},
+        {"GetDivideSpriteNumX", &CGameScript::_GetDivideSpriteNumX},
+        {"GetDivideSpriteNumY", &CGameScript::_GetDivideSpriteNumY},
+        {"IsDivideSpriteLinear", &CGameScript::_IsDivideSpriteLinear},
+        {"GetDivideSpriteWidth", &CGameScript::_GetDivideSpriteWidth},
+        {"GetDivideSpriteHeight", &CGameScript::_GetDivideSpriteHeight},
+        {"GetDivideSpritePosX", &CGameScript::_GetDivideSpritePosX},
+        {"GetDivideSpritePosY", &CGameScript::_GetDivideSpritePosY},
+        {"GetDivideSpriteBright", &CGameScript::_GetDivideSpriteBright},
+        {"GetDivideSpriteScaleX", &CGameScript::_GetDivideSpriteScaleX},
+        {"GetDivideSpriteScaleY", &CGameScript::_GetDivideSpriteScaleY},
+        {"GetDivideSpriteScaleCenterX", &CGameScript::_GetDivideSpriteScaleCenterX},
+        {"GetDivideSpriteScaleCenterY", &CGameScript::_GetDivideSpriteScaleCenterY},
+        {"GetDivideSpriteRotateX", &CGameScript::_GetDivideSpriteRotateX},
+        {"GetDivideSpriteRotateY", &CGameScript::_GetDivideSpriteRotateY},
+        {"GetDivideSpriteRotateZ", &CGameScript::_GetDivideSpriteRotateZ},
+        {"GetDivideSpriteRotateCenterX", &CGameScript::_GetDivideSpriteRotateCenterX},
+        {"GetDivideSpriteRotateCenterY", &CGameScript::_GetDivideSpriteRotateCenterY},
+        {"LoadButtonSprite", &CGameScript::_LoadButtonSprite},
+        {"ReleaseButtonSprite", &CGameScript::_ReleaseObjectFunc},
+        {"IsEnableButtonSprite", &CGameScript::_IsEnableButtonSprite},
+        {"SetButtonSpriteEnableIntersect", &CGameScript::_SetButtonSpriteEnableIntersect},
+        {"GetButtonSpriteEnableIntersect", &CGameScript::_GetButtonSpriteEnableIntersect},
+        {"SetButtonSpriteEnableIntersectModeAlpha", &CGameScript::_SetButtonSpriteEnableIntersect},
+        {"PushDownButtonSprite", &CGameScript::_PushDownButtonSprite},
+        {"PushUpButtonSprite", &CGameScript::_PushUpButtonSprite},
+        {"DisableButtonSprite", &CGameScript::_DisableButtonSprite},
+        {"IsIntersectButtonSprite", &CGameScript::_IsIntersectButtonSprite},
+        {"IsIntersectMouseButtonSprite", &CGameScript::_IsIntersectMouseButtonSprite},
+        {"IsIntersectMouseButtonSpriteFirst", &CGameScript::_IsIntersectMouseButtonSpriteFirst},
+        {"IsPushButtonSprite", &CGameScript::_IsPushButtonSprite},
+        {"IsPushDownButtonSprite", &CGameScript::_IsPushDownButtonSprite},
+        {"IsPushUpButtonSprite", &CGameScript::_IsPushUpButtonSprite},
+        {"IsDisableButtonSprite", &CGameScript::_IsDisableButtonSprite},
+        {"SetButtonSpritePos", &CGameScript::_SetButtonSpritePos},
+        {"SetButtonSpriteBright", &CGameScript::_SetButtonSpriteBright},
+        {"SetButtonSpriteScale", &CGameScript::_SetButtonSpriteScale},
+        {"SetButtonSpriteRotate", &CGameScript::_SetButtonSpriteRotate},
+        {"GetButtonSpriteWidth", &CGameScript::_GetButtonSpriteWidth},
+        {"GetButtonSpriteHeight", &CGameScript::_GetButtonSpriteHeight},
+        {"GetButtonSpritePosX", &CGameScript::_GetButtonSpritePosX},
+        {"GetButtonSpritePosY", &CGameScript::_GetButtonSpritePosY},
+        {"GetButtonSpriteBright", &CGameScript::_GetButtonSpriteBright},
+        {"GetButtonSpriteScaleX", &CGameScript::_GetButtonSpriteScaleX},
+        {"GetButtonSpriteScaleY", &CGameScript::_GetButtonSpriteScaleY},
+        {"GetButtonSpriteScaleCenterX", &CGameScript::_GetButtonSpriteScaleCenterX},
+        {"GetButtonSpriteScaleCenterY", &CGameScript::_GetButtonSpriteScaleCenterY},
+        {"GetButtonSpriteRotateX", &CGameScript::_GetButtonSpriteRotateX},
+        {"GetButtonSpriteRotateY", &CGameScript::_GetButtonSpriteRotateY},
+        {"GetButtonSpriteRotateZ", &CGameScript::_GetButtonSpriteRotateZ},
+        {"GetButtonSpriteRotateCenterX", &CGameScript::_GetButtonSpriteRotateCenterX},
+        {"GetButtonSpriteRotateCenterY", &CGameScript::_GetButtonSpriteRotateCenterY},
+        {"LoadParticleSprite", &CGameScript::_LoadParticleSprite},
+        {"ReleaseParticleSprite", &CGameScript::_ReleaseObjectFunc},
+        {"IsEnableParticleSprite", &CGameScript::_IsEnableParticleSprite},
+        {"SetParticleSpriteBright", &CGameScript::_SetParticleSpriteBright},
+        {"LoadSound", &CGameScript::_LoadSound},
+        {"ReleaseSound", &CGameScript::_ReleaseSound},
+        {"PlaySound", &CGameScript::_PlaySound},
+        {"StopSound", &CGameScript::_StopSound},
+        {"PauseSound", &CGameScript::_PauseSound},
+        {"ReplaySound", &CGameScript::_ReplaySound},
+        {"FadeInSound", &CGameScript::_FadeInSound},
+        {"FadeOutSound", &CGameScript::_FadeOutSound},
+        {"FadeVolumeSound", &CGameScript::_FadeVolumeSound},
+        {"FadePanSound", &CGameScript::_FadePanSound},
+        {"SetCurrentPosSound", &CGameScript::_SetCurrentPosSound},
+        {"GetCurrentPosSound", &CGameScript::_GetCurrentPosSound},
+        {"SetVolumeSound", &CGameScript::_SetVolumeSound},
+        {"GetVolumeSound", &CGameScript::_GetVolumeSound},
+        {"SetPanSound", &CGameScript::_SetPanSound},
+        {"GetPanSound", &CGameScript::_GetPanSound},
+        {"SetFrequencySound", &CGameScript::_SetFrequencySound},
+        {"GetFrequencySound", &CGameScript::_GetFrequencySound},
+        {"IsPlaySound", &CGameScript::_IsPlaySound},
+        {"IsPauseSound", &CGameScript::_IsPauseSound},
+        {"IsLoopSound", &CGameScript::_IsLoopSound},
         {"IsPushKey", &CGameScript::_IsPushKey},
         {"IsPushLButton", &CGameScript::_IsPushLButton},
         {"IsPushRButton", &CGameScript::_IsPushRButton},
@@ -64,20 +149,33 @@ void CGameScript::RegisterFunctions() {
 }
 
 void CGameScript::Update() {
+    _UpdateButtonInput();
     if (m_Squirrel.IsSuspended()) {
         sq_wakeupvm(m_Squirrel.GetVM(), SQTrue, SQTrue, SQTrue);
     }
     m_TaskControl.Update();
     m_SpritePool.Sweep();
+    m_DivideSpritePool.Sweep();
+    m_ButtonSpritePool.Sweep();
+    m_SoundPool.Sweep();
+    // Only emitters replaced under their id are marked; a released one stays reachable by its id.
+    m_ParticleSpritePool.Sweep();
 }
 
+// The particle pool is left out on purpose: a released emitter keeps answering to its id.
 void CGameScript::_ReleaseObject(int32_t id) {
     m_TaskControl.RemoveTaskById(id);
     m_SpritePool.MarkReleased(id);
+    m_DivideSpritePool.MarkReleased(id);
+    m_ButtonSpritePool.MarkReleased(id);
+    m_SoundPool.MarkReleased(id);
 }
 
 void CGameScript::_MarkAllReleased() {
     m_SpritePool.MarkAllReleased();
+    m_DivideSpritePool.MarkAllReleased();
+    m_ButtonSpritePool.MarkAllReleased();
+    m_SoundPool.MarkAllReleased();
 }
 
 int CGameScript::_Suspend(CSquirrel* sq) {

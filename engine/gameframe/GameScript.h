@@ -6,6 +6,10 @@
 #include "engine/gamebase/Squirrel.h"
 #include "engine/gamebase/TaskControl.h"
 #include "engine/gamebase/TexturePool.h"
+#include "engine/gameframe/GameScriptButtonSprite.h"
+#include "engine/gameframe/GameScriptDivideSprite.h"
+#include "engine/gameframe/GameScriptParticleSprite.h"
+#include "engine/gameframe/GameScriptSound.h"
 #include "engine/gameframe/GameScriptSprite.h"
 #include "engine/gameframe/GameScriptTaskPool.h"
 
@@ -60,7 +64,21 @@ public:
     void OnResume() override { m_TaskControl.OnResume(); }
     void OnRemove() override {}
 
+    // Kind 0 music, 1 effects, 2 voices; the volume 0..1000 reaches every sound of the kind, released ones
+    // too, and keeps each sound's script level.
+    void SetSoundKindVolume(int kind, int volume);
+
     CGameScript_TaskPool<CGameScript_SpriteTask>& GetSpritePool() { return m_SpritePool; }
+    CGameScript_TaskPool<CGameScript_DivideSpriteTask>& GetDivideSpritePool() { return m_DivideSpritePool; }
+    CGameScript_TaskPool<CGameScript_ButtonSpriteTask>& GetButtonSpritePool() { return m_ButtonSpritePool; }
+    CGameScript_TaskPool<CGameScript_ParticleSpriteTask>& GetParticleSpritePool() {
+        return m_ParticleSpritePool;
+    }
+    CGameScript_TaskPool<CGameScript_SoundTask>& GetSoundPool() { return m_SoundPool; }
+
+    // Sounds sit in the task list and the sound pool under the script's id plus this.
+    static constexpr int32_t kSoundIdOffset = 100000;
+    static constexpr int kSoundKindCount = 3;
 
 private:
     struct CounterEntry {
@@ -75,7 +93,21 @@ private:
     template <typename T, typename Load>
     bool _LoadObject(CGameScript_TaskPool<T>& pool, int32_t id, std::unique_ptr<T> task, Load load);
     CGameScript_SpriteTask* _FindSprite(CSquirrel* sq) { return m_SpritePool.Find(sq->GetInt(0)); }
+    CGameScript_DivideSpriteTask* _FindDivideSprite(CSquirrel* sq) {
+        return m_DivideSpritePool.Find(sq->GetInt(0));
+    }
+    CGameScript_ButtonSpriteTask* _FindButtonSprite(CSquirrel* sq) {
+        return m_ButtonSpritePool.Find(sq->GetInt(0));
+    }
+    // Wraps rather than overflows for ids near the top of the range.
+    static int32_t _SoundId(int32_t id) {
+        return static_cast<int32_t>(static_cast<uint32_t>(id) + static_cast<uint32_t>(kSoundIdOffset));
+    }
+    CGameScript_SoundTask* _FindSound(CSquirrel* sq) { return m_SoundPool.Find(_SoundId(sq->GetInt(0))); }
     Base::Math::ICounter* _FindCounter(int32_t id);
+    // Hands the pointer and the OK click to the first-loaded button under the pointer, and the pointer far
+    // away to every other.
+    void _UpdateButtonInput();
 
     // Core.
     int _Suspend(CSquirrel* sq);
@@ -106,6 +138,95 @@ private:
     int _GetSpriteRotateCenterX(CSquirrel* sq);
     int _GetSpriteRotateCenterY(CSquirrel* sq);
 
+    // Divide sprites.
+    int _LoadDivideSprite(CSquirrel* sq);
+    int _IsEnableDivideSprite(CSquirrel* sq);
+    int _SetDivideSpriteNum(CSquirrel* sq);
+    int _SetDivideSpriteLinear(CSquirrel* sq);
+    int _SetDivideSpritePos(CSquirrel* sq);
+    int _SetDivideSpriteBright(CSquirrel* sq);
+    int _SetDivideSpriteScale(CSquirrel* sq);
+    int _SetDivideSpriteRotate(CSquirrel* sq);
+    int _GetDivideSpriteNumX(CSquirrel* sq);
+    int _GetDivideSpriteNumY(CSquirrel* sq);
+    int _IsDivideSpriteLinear(CSquirrel* sq);
+    int _GetDivideSpriteWidth(CSquirrel* sq);
+    int _GetDivideSpriteHeight(CSquirrel* sq);
+    int _GetDivideSpritePosX(CSquirrel* sq);
+    int _GetDivideSpritePosY(CSquirrel* sq);
+    int _GetDivideSpriteBright(CSquirrel* sq);
+    int _GetDivideSpriteScaleX(CSquirrel* sq);
+    int _GetDivideSpriteScaleY(CSquirrel* sq);
+    int _GetDivideSpriteScaleCenterX(CSquirrel* sq);
+    int _GetDivideSpriteScaleCenterY(CSquirrel* sq);
+    int _GetDivideSpriteRotateX(CSquirrel* sq);
+    int _GetDivideSpriteRotateY(CSquirrel* sq);
+    int _GetDivideSpriteRotateZ(CSquirrel* sq);
+    int _GetDivideSpriteRotateCenterX(CSquirrel* sq);
+    int _GetDivideSpriteRotateCenterY(CSquirrel* sq);
+
+    // Button sprites.
+    int _LoadButtonSprite(CSquirrel* sq);
+    int _IsEnableButtonSprite(CSquirrel* sq);
+    int _SetButtonSpriteEnableIntersect(CSquirrel* sq);
+    int _GetButtonSpriteEnableIntersect(CSquirrel* sq);
+    int _PushDownButtonSprite(CSquirrel* sq);
+    int _PushUpButtonSprite(CSquirrel* sq);
+    int _DisableButtonSprite(CSquirrel* sq);
+    int _IsIntersectButtonSprite(CSquirrel* sq);
+    int _IsIntersectMouseButtonSprite(CSquirrel* sq);
+    int _IsIntersectMouseButtonSpriteFirst(CSquirrel* sq);
+    int _IsPushButtonSprite(CSquirrel* sq);
+    int _IsPushDownButtonSprite(CSquirrel* sq);
+    int _IsPushUpButtonSprite(CSquirrel* sq);
+    int _IsDisableButtonSprite(CSquirrel* sq);
+    int _SetButtonSpritePos(CSquirrel* sq);
+    int _SetButtonSpriteBright(CSquirrel* sq);
+    int _SetButtonSpriteScale(CSquirrel* sq);
+    int _SetButtonSpriteRotate(CSquirrel* sq);
+    int _GetButtonSpriteWidth(CSquirrel* sq);
+    int _GetButtonSpriteHeight(CSquirrel* sq);
+    int _GetButtonSpritePosX(CSquirrel* sq);
+    int _GetButtonSpritePosY(CSquirrel* sq);
+    int _GetButtonSpriteBright(CSquirrel* sq);
+    int _GetButtonSpriteScaleX(CSquirrel* sq);
+    int _GetButtonSpriteScaleY(CSquirrel* sq);
+    int _GetButtonSpriteScaleCenterX(CSquirrel* sq);
+    int _GetButtonSpriteScaleCenterY(CSquirrel* sq);
+    int _GetButtonSpriteRotateX(CSquirrel* sq);
+    int _GetButtonSpriteRotateY(CSquirrel* sq);
+    int _GetButtonSpriteRotateZ(CSquirrel* sq);
+    int _GetButtonSpriteRotateCenterX(CSquirrel* sq);
+    int _GetButtonSpriteRotateCenterY(CSquirrel* sq);
+
+    // Particle sprites.
+    int _LoadParticleSprite(CSquirrel* sq);
+    int _IsEnableParticleSprite(CSquirrel* sq);
+    int _SetParticleSpriteBright(CSquirrel* sq);
+
+    // Sounds.
+    int _LoadSound(CSquirrel* sq);
+    int _ReleaseSound(CSquirrel* sq);
+    int _PlaySound(CSquirrel* sq);
+    int _StopSound(CSquirrel* sq);
+    int _PauseSound(CSquirrel* sq);
+    int _ReplaySound(CSquirrel* sq);
+    int _FadeInSound(CSquirrel* sq);
+    int _FadeOutSound(CSquirrel* sq);
+    int _FadeVolumeSound(CSquirrel* sq);
+    int _FadePanSound(CSquirrel* sq);
+    int _SetCurrentPosSound(CSquirrel* sq);
+    int _GetCurrentPosSound(CSquirrel* sq);
+    int _SetVolumeSound(CSquirrel* sq);
+    int _GetVolumeSound(CSquirrel* sq);
+    int _SetPanSound(CSquirrel* sq);
+    int _GetPanSound(CSquirrel* sq);
+    int _SetFrequencySound(CSquirrel* sq);
+    int _GetFrequencySound(CSquirrel* sq);
+    int _IsPlaySound(CSquirrel* sq);
+    int _IsPauseSound(CSquirrel* sq);
+    int _IsLoopSound(CSquirrel* sq);
+
     // Input, random numbers, trigonometry and counters.
     int _IsPushKey(CSquirrel* sq);
     int _IsPushLButton(CSquirrel* sq);
@@ -135,7 +256,13 @@ private:
     GameLibrary::CConfigData* m_ConfigData = nullptr;
     GameBase::CTexturePool* m_TexturePool = nullptr;
     CGameScript_TaskPool<CGameScript_SpriteTask> m_SpritePool;
+    CGameScript_TaskPool<CGameScript_DivideSpriteTask> m_DivideSpritePool;
+    CGameScript_TaskPool<CGameScript_ButtonSpriteTask> m_ButtonSpritePool;
+    CGameScript_TaskPool<CGameScript_ParticleSpriteTask> m_ParticleSpritePool;
+    CGameScript_TaskPool<CGameScript_SoundTask> m_SoundPool;
     std::vector<CounterEntry> m_Counters;
+    // The last volume of each kind, which a sound loaded later starts with.
+    int32_t m_SoundKindVolume[kSoundKindCount] = {1000, 1000, 1000};
 };
 
 template <typename T, typename Load>
