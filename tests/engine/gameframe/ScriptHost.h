@@ -7,6 +7,7 @@
 #include "engine/base/input/Mouse.h"
 #include "engine/base/input/VirtualKey.h"
 #include "engine/gameframe/GameScript.h"
+#include "engine/gamelibrary/talk/ConfigData.h"
 
 #include <map>
 #include <set>
@@ -94,6 +95,7 @@ public:
         m_Script.SetMouse(&m_Mouse);
         m_Script.SetVirtualKey(&m_VirtualKey);
         m_Script.SetTexturePool(pool);
+        m_Script.SetConfigData(&m_Config);
         m_VirtualKey.Bind(Base::Input::GK_OK, &m_Keyboard, 0x0D);
     }
 
@@ -126,6 +128,8 @@ public:
         return found != m_Out.end() ? found->second : "<none>";
     }
 
+    // Declared first, so it outlives the library.
+    GameLibrary::CConfigData m_Config;
     CGameScript m_Script;
     FakeKeyboard m_Keyboard;
     FakeMouse m_Mouse;
