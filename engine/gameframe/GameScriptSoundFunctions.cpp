@@ -26,9 +26,13 @@ int CGameScript::_LoadSound(CSquirrel* sq) {
         task->m_Kind = kind;
         task->m_ConfigVolume = m_SoundKindVolume[kind];
     }
+    // The level goes on after the load, which starts the sound at full volume.
     const bool loaded = _LoadObject(m_SoundPool, _SoundId(sq->GetInt(0)), std::move(task), [&](Sound& sound) {
+        if (!sound.m_Sound.Load(file)) {
+            return false;
+        }
         sound.SetLevel(sound.m_Level);
-        return sound.m_Sound.Load(file);
+        return true;
     });
     sq->PushBool(loaded);
     return 1;
