@@ -1,9 +1,10 @@
 // One frame of a screen script that moves, scales, rotates and fades 200 sprites (800 native calls) and
 // suspends: the library's Update alone (the script's share of the frame), and Update with the Draw of the
-// sprites on the software device at 1280x720.
+// sprites on the software device at 1280x720. The load of a particle emitter, and a frame of it.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameScript.h"
+#include "engine/gamelibrary/talk/ConfigData.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -45,15 +46,16 @@ std::string Bitmap() {
 
 class CScriptScene {
 public:
-    CScriptScene() : m_Window(1280, 720) {
+    explicit CScriptScene(const char* script = kScript) : m_Window(1280, 720) {
         m_Folder.Write("pic.bmp", Bitmap());
         std::string file = m_Folder.Windows("pic.bmp");
         std::string quoted;
         for (char c : file) {
             quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
         }
-        m_Folder.Write("a.nut", "PIC <- \"" + quoted + "\";" + kScript);
+        m_Folder.Write("a.nut", "PIC <- \"" + quoted + "\";" + script);
         m_Script.SetTexturePool(&m_Pool);
+        m_Script.SetConfigData(&m_Config);
         GameBase::CSquirrel& sq = m_Script.GetSquirrel();
         sq.Open();
         m_Script.RegisterFunctions();
@@ -81,6 +83,7 @@ private:
     CDeviceWindow m_Window;
     CorvelTest::TempFolder m_Folder;
     GameBase::CTexturePool m_Pool;
+    GameLibrary::CConfigData m_Config;
     CGameScript m_Script;
 };
 
@@ -108,6 +111,38 @@ void BM_ScriptFrame200Sprites(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScriptFrame200Sprites)->Unit(benchmark::kMillisecond);
+
+// A rate-100 emitter blowing up the 1280 x 720 screen, made again by the script every frame: the load with
+// its 1000-step warm-up, inside the script's call, then one step.
+constexpr const char* kParticleReloadScript = "function scene() { while (true) { LoadParticleSprite(1, PIC, "
+                                              "PIC, PIC, PIC, PIC, 90, 3, 100); Suspend(); } }";
+
+void BM_ScriptParticleLoad(benchmark::State& state) {
+    CScriptScene scene(kParticleReloadScript);
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device or script");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Update();
+    }
+}
+BENCHMARK(BM_ScriptParticleLoad)->Unit(benchmark::kMillisecond);
+
+// The same emitter loaded once: one step and one draw of it per frame.
+void BM_ScriptParticleFrame(benchmark::State& state) {
+    CScriptScene scene("function scene() { LoadParticleSprite(1, PIC, PIC, PIC, PIC, PIC, 90, 3, 100);"
+                       " while (true) Suspend(); }");
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device or script");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Update();
+        scene.Draw();
+    }
+}
+BENCHMARK(BM_ScriptParticleFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace QuonGameSDK4th::GameFrameWithScript
