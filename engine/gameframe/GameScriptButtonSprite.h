@@ -63,7 +63,6 @@ public:
     // scales the bright.
     void DrawWithMatrix(const Matrix& outer, int alpha);
 
-    bool HasButton() const { return m_Button != nullptr; }
     int GetType() const { return m_Type; }
 
     CGameScript_DrawProperty m_Property;
