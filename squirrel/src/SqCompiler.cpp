@@ -53,7 +53,7 @@ private:
 class CSqCompiler {
 public:
     CSqCompiler(CSqVM* vm, SQLEXREADFUNC read, SQUserPointer up, const char* source)
-        : m_vm(vm), m_ss(vm->SharedState()), m_lex(read, up), m_source(source) {}
+        : m_ss(vm->SharedState()), m_lex(read, up), m_source(source) {}
 
     SQObjectPtr Compile();
     SQInteger Line() const { return m_lex.m_tokenLine; }
@@ -182,7 +182,6 @@ private:
     // Compiles a function; default values of its parameters are left in registers from firstDefault on.
     void _CreateFunction(const SQObjectPtr& name, SQInteger& firstDefault);
 
-    CSqVM* m_vm;
     CSqSharedState* m_ss;
     CSqLexer m_lex;
     const char* m_source;

@@ -684,21 +684,24 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
                 }
                 base = _class(R[i->b]);
             }
-            CSqClass* c = new CSqClass(m_ss, base);
-            SQObjectPtr cls(OT_CLASS, c);
-            if (i->c != 255)
-                c->m_attributes = R[i->c];
-            if (base && base->m_metaMethods[MT_INHERITED]._type != OT_NULL) {
-                // Called on the new class with its attributes.
-                SQObjectPtr attrs;
+            {
+                // Scoped so that no computed jump leaves a live object behind.
+                CSqClass* c = new CSqClass(m_ss, base);
+                SQObjectPtr cls(OT_CLASS, c);
                 if (i->c != 255)
-                    attrs = R[i->c];
-                SQObjectPtr method = base->m_metaMethods[MT_INHERITED];
-                if (!CallMetaMethod(method, cls, 1, &attrs, tmp))
-                    goto error_reload;
-                RELOAD();
+                    c->m_attributes = R[i->c];
+                if (base && base->m_metaMethods[MT_INHERITED]._type != OT_NULL) {
+                    // Called on the new class with its attributes.
+                    SQObjectPtr attrs;
+                    if (i->c != 255)
+                        attrs = R[i->c];
+                    SQObjectPtr method = base->m_metaMethods[MT_INHERITED];
+                    if (!CallMetaMethod(method, cls, 1, &attrs, tmp))
+                        goto error_reload;
+                    RELOAD();
+                }
+                R[i->a] = std::move(cls);
             }
-            R[i->a] = std::move(cls);
             NEXT();
         }
         case OP_FOREACH:

@@ -86,6 +86,10 @@ mkdir -p "$scriptseeds"
 printf '#include "inc\\a.nut"\nfunction scene() { // c\n local s = "/*x*/"; Suspend(); }\0#include <../b.nut>\nA <- 1;\0#include "main.nut"\n/* b */ B <- "\x95\x5c\x5c";' \
     > "$scriptseeds/includes"
 printf 'x <- [1, 2.5, "s"]; #include "none.nut"\0\0' > "$scriptseeds/missing"
+# Whole scripts as main.nut alone: the target's own seeds and the runtime's conformance scripts.
+for script in "$seeds"/script/*.nut "$root"/tests/squirrel/conformance/*.nut; do
+    cp "$script" "$scriptseeds/$(basename "$(dirname "$script")")-$(basename "$script")"
+done
 
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
@@ -95,7 +99,9 @@ for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptRe
     echo "== $target: ${seconds}s"
     log=$build/$target.log
     status=0
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+    dict=()
+    [ "$target" = SquirrelScriptFuzz ] && dict=(-dict="$root/tests/fuzz/squirrel.dict")
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
     if [ "$status" -ne 0 ]; then

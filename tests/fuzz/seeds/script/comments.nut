@@ -1,0 +1,1 @@
+x <- 1; /* a "#include" in a comment */ // and here
