@@ -55,7 +55,8 @@ void CompileAndRun(const std::string& text, bool run) {
     sq_pop(v, 1);
 
     const SQInteger top = sq_gettop(v);
-    if (SQ_FAILED(sq_compilebuffer(v, text.data(), static_cast<SQInteger>(text.size()), "main.nut", SQTrue))) {
+    if (SQ_FAILED(
+            sq_compilebuffer(v, text.data(), static_cast<SQInteger>(text.size()), "main.nut", SQTrue))) {
         if (sq_gettop(v) != top) {
             __builtin_trap();
         }

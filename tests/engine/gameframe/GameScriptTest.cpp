@@ -3,6 +3,7 @@
 #include "engine/gameframe/GameScript.h"
 
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/engine/gamebase/RecordingTask.h"
 #include "tests/engine/gameframe/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,50 @@ TEST_F(GameScriptTest, ReleasedObjectsStayUntilTheSweepAtTheEndOfTheUpdate) {
     EXPECT_TRUE(host.m_Script.GetSpritePool().GetEntries()[0].released);
     host.Frame();
     EXPECT_TRUE(host.m_Script.GetSpritePool().GetEntries().empty());
+}
+
+TEST_F(GameScriptTest, AnUpdateWakesTheScriptThenUpdatesTheListThenSweeps) {
+    ScriptHost host(&m_Pool);
+    GameBase::CCallLog log;
+    GameBase::CRecordingTask probe(log, "probe");
+    std::vector<std::string> seen;
+    probe.On("Update", [&] {
+        seen.push_back(host.Out("n") + " tasks " +
+                       std::to_string(host.m_Script.GetTaskControl().GetTaskCount()) + " entries " +
+                       std::to_string(host.m_Script.GetSpritePool().GetEntries().size()));
+    });
+    ASSERT_TRUE(host.Start(Script("a.nut", "function scene() { LoadSprite(2, \"PIC\", false);"
+                                           " for (local n = 1; ; n++) { Out(\"n\", n);"
+                                           " if (n == 2) ReleaseSprite(2); Suspend(); } }")));
+    host.m_Script.GetTaskControl().AddTask(&probe, 50, false);
+    host.Frame();
+    host.Frame();
+    // The sprite released by the second frame's wake is off the list before the list updates, and its
+    // entry waits for the sweep after it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 tasks 1 entries 1", "3 tasks 1 entries 0"}));
+    EXPECT_TRUE(host.m_Script.GetSpritePool().GetEntries().empty());
+    host.m_Script.GetTaskControl().RemoveAllTask();
+}
+
+TEST_F(GameScriptTest, TeardownClosesTheMachineBeforeItsObjectsGo) {
+    auto host = std::make_unique<ScriptHost>(&m_Pool);
+    GameBase::CCallLog log;
+    GameBase::CRecordingTask probe(log, "probe");
+    std::string atRemove;
+    probe.On("OnRemove", [&, library = &host->m_Script] {
+        atRemove = std::string(library->GetSquirrel().GetVM() == nullptr ? "closed" : "open") + " " +
+                   std::to_string(library->GetSpritePool().GetEntries().size());
+    });
+    ASSERT_TRUE(host->Start(Script("a.nut", "function scene() { LoadSprite(1, \"PIC\", false);"
+                                            " LoadSprite(2, \"SMALL\", false); CreateCounter(1, 0);"
+                                            " while (true) Suspend(); }")));
+    host->m_Script.GetTaskControl().AddTask(&probe, 50, false);
+    ASSERT_TRUE(host->m_Script.GetSquirrel().IsSuspended());
+    host.reset();
+    // The list hands its tasks back while the sprites still exist, and never deletes one it does not own.
+    EXPECT_EQ(atRemove, "closed 2");
+    EXPECT_EQ(m_Pool.GetEntryCount(), 0);
+    EXPECT_EQ(log.Take().back(), "0 probe.OnRemove");
 }
 
 TEST_F(GameScriptTest, SuspendingTheLibraryLeavesTheSharedPicturesLoaded) {

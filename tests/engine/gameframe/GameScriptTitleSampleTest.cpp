@@ -35,11 +35,11 @@ protected:
         WriteBmp("pic/back", 128, 96, std::vector<uint32_t>(128 * 96, kGray));
         WriteBmp("pic/cursor", 8, 8, std::vector<uint32_t>(8 * 8, kRed));
         m_Here.emplace(m_Folder.Host());
-        Platform::Window::SetMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                                      uint32_t type) {
-            m_Asked.push_back(caption + ":" + text + ":" + std::to_string(type));
-            return m_Answer;
-        });
+        Platform::Window::SetMessageBoxHandler(
+            [this](const std::string& text, const std::string& caption, uint32_t type) {
+                m_Asked.push_back(caption + ":" + text + ":" + std::to_string(type));
+                return m_Answer;
+            });
     }
     void TearDown() override {
         Platform::Window::SetMessageBoxHandler(nullptr);
