@@ -217,6 +217,21 @@ TEST_F(GameScriptTest, TeardownClosesTheMachineBeforeItsObjectsGo) {
     EXPECT_EQ(log.Take().back(), "0 probe.OnRemove");
 }
 
+TEST_F(GameScriptTest, CountersKeepIdsOfTheirOwnAndAFloatIdReadsAsZero) {
+    ScriptHost host(&m_Pool);
+    ASSERT_TRUE(host.Start(
+        Script("a.nut", "function scene() { LoadSprite(3, \"PIC\", false); CreateCounter(3, 0);"
+                        " SetCounter(3, 0, 10, 11); ReleaseCounter(3); Out(\"sprite\", IsEnableSprite(3));"
+                        " CreateCounter(3, 0); SetCounter(3, 0, 10, 11); ReleaseSprite(3);"
+                        " Out(\"counter\", GetCounterValue(3, 4)); LoadSprite(3, \"SMALL\", false);"
+                        " Out(\"reloaded\", GetCounterValue(3, 4)); LoadSprite(0, \"SMALL\", false);"
+                        " Out(\"float\", IsEnableSprite(5.0)); }")));
+    EXPECT_EQ(host.Out("sprite"), "true");
+    EXPECT_EQ(host.Out("counter"), "4");
+    EXPECT_EQ(host.Out("reloaded"), "4");
+    EXPECT_EQ(host.Out("float"), "true");
+}
+
 TEST_F(GameScriptTest, SuspendingTheLibraryLeavesTheSharedPicturesLoaded) {
     ScriptHost host(&m_Pool);
     ASSERT_TRUE(host.Start(Script("a.nut", "function scene() { LoadSprite(1, \"PIC\", false); }")));
