@@ -14,7 +14,7 @@ public:
     using RECT = Base::Graphics::Graphics2D::RECT;
 
     struct Call {
-        // "stretch", "matrix", "clip", "add" or "sub".
+        // "stretch", "matrix stretch", "matrix", "clip", "add" or "sub".
         const char* form = "";
         Matrix matrix;
         D3DRectF dst;
@@ -27,6 +27,11 @@ public:
     bool DrawStretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) override {
         m_Calls.push_back({"stretch", Matrix(), dst, src, color, 0.0f, 0.0f});
         return CTextureMulti::DrawStretch(dst, src, color);
+    }
+    bool DrawMatrixStretch(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
+                           uint32_t color) override {
+        m_Calls.push_back({"matrix stretch", *matrix, dst, src, color, 0.0f, 0.0f});
+        return CTextureMulti::DrawMatrixStretch(matrix, dst, src, color);
     }
     bool DrawMatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
                                  uint32_t color, float centreX, float centreY) override {
