@@ -1,12 +1,16 @@
 // The shared counter hooks of the motion kinds.
 #include "engine/gamebase/CounterMotionTexture.h"
 
+#include <algorithm>
+
 namespace QuonGameSDK4th::GameBase {
 
-CCounterMotionTexture::CCounterMotionTexture(std::initializer_list<CounterRange> ranges) {
-    for (const CounterRange& range : ranges) {
-        m_Ranges[m_Count++] = range;
-    }
+CCounterMotionTexture::CCounterMotionTexture(std::initializer_list<CounterRange> ranges)
+    : CCounterMotionTexture(ranges.begin(), static_cast<int>(ranges.size())) {}
+
+CCounterMotionTexture::CCounterMotionTexture(const CounterRange* ranges, int count)
+    : m_Count(std::min(count, static_cast<int>(m_Ranges.size()))) {
+    std::copy_n(ranges, m_Count, m_Ranges.begin());
 }
 
 void CCounterMotionTexture::OnShowNow() {

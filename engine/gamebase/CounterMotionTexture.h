@@ -35,6 +35,7 @@ public:
 protected:
     // Counters A, B and C, in that order: one to three ranges.
     explicit CCounterMotionTexture(std::initializer_list<CounterRange> ranges);
+    CCounterMotionTexture(const CounterRange* ranges, int count);
 
     // The value of counter 0 (A), 1 (B) or 2 (C).
     int32_t _Value(int counter) { return m_Counters[counter].GetValue(); }
