@@ -6,15 +6,56 @@
 
 using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 
+namespace {
+
+int NextMotionKind() {
+    constexpr int kKinds = 43;
+    static int kind = 0;
+    kind = kind % kKinds + 1;
+    return kind;
+}
+
+} // namespace
+
+CTestPictureScene::~CTestPictureScene() {
+    m_Motions.Release(m_pMotion);
+}
+
 void CTestPictureScene::Init() {
     m_Picture.LoadFile(m_File, 21, kPoolManaged, false);
+    _ShowNextKind();
+}
+
+void CTestPictureScene::Update() {
+    if (m_pMotion == nullptr) {
+        return;
+    }
+    m_pMotion->Update();
+    if (!m_pMotion->IsVisible()) {
+        _ShowNextKind();
+    } else if (!m_pMotion->IsMoving() && ++m_ShownFrames == kShownFrames) {
+        m_ShownFrames = 0;
+        m_pMotion->Hide();
+    }
 }
 
 void CTestPictureScene::Draw() {
     if (CD3DDevice* device = CD3DDeviceReference::GetDevice()) {
         device->ClearTarget(0xFF202040);
     }
-    m_Picture.Draw(0, 0, 0xFFFFFFFF);
+    if (m_pMotion != nullptr) {
+        m_pMotion->Draw();
+    }
+}
+
+void CTestPictureScene::_ShowNextKind() {
+    m_Motions.Release(m_pMotion);
+    m_pMotion = m_Motions.Create(NextMotionKind());
+    if (m_pMotion != nullptr) {
+        m_pMotion->SetTexture(&m_Picture);
+        m_pMotion->SetMotionTime(kMotionFrames);
+        m_pMotion->Show();
+    }
 }
 
 QuonGameSDK4th::GameBase::ITask* CTestSceneFactory::Create(int kind) {

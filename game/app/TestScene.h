@@ -1,9 +1,11 @@
 // The scenes of the program until the game's own shell replaces them: the two test pictures over a dark
-// blue, the reel that changes between them through every transition in turn, and a test button over them.
+// blue, coming and going with every motion kind in turn, the reel that changes between them through every
+// transition in turn, and a test button over them.
 #pragma once
 
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/Button.h"
+#include "engine/gamebase/MotionTextureFactory.h"
 #include "engine/gamebase/SceneTaskControl.h"
 #include "engine/gamebase/SparkTexture.h"
 #include "engine/gamebase/Task.h"
@@ -13,12 +15,18 @@
 inline constexpr int kTestPictureScene = 0;
 inline constexpr int kSecondPictureScene = 1;
 
+// The picture shows with a motion kind, stays a while, hides with it and shows again with the next kind; the
+// kinds run from 1 to 43 and round again across the scenes.
 class CTestPictureScene : public QuonGameSDK4th::GameBase::ITask {
 public:
+    static constexpr int kMotionFrames = 30;
+    static constexpr int kShownFrames = 45;
+
     explicit CTestPictureScene(std::string file) : m_File(std::move(file)) {}
+    ~CTestPictureScene() override;
     // Loads the picture, which run.sh puts beside the program; without it only the background shows.
     void Init() override;
-    void Update() override {}
+    void Update() override;
     void Draw() override;
     void Refresh() override {}
     void OnSuspend() override {}
@@ -26,8 +34,13 @@ public:
     void OnRemove() override {}
 
 private:
+    void _ShowNextKind();
+
     std::string m_File;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Picture;
+    QuonGameSDK4th::GameBase::CMotionTextureFactory m_Motions;
+    QuonGameSDK4th::GameBase::CMotionTextureBase* m_pMotion = nullptr;
+    int m_ShownFrames = 0;
 };
 
 // Makes the scene of either test picture for its kind and nothing for any other.
