@@ -22,11 +22,13 @@ namespace QuonGameSDK4th::GameBase {
 namespace G3D = Base::Graphics::Graphics3D;
 namespace Gpu = Platform::Gpu;
 using Base::Math::CRandom;
+using Base::Math::Matrix;
 using Base::Math::Vector3;
 
 namespace {
 
-constexpr char kVertexShaderText[] = "vs.1.0\t\t\t\t\t\nmov\toPos, v0\t\t\nmov\toT0 , v1\t\t\nmov\toT1 , v2\t\t\n\n";
+constexpr char kVertexShaderText[] =
+    "vs.1.0\t\t\t\t\t\nmov\toPos, v0\t\t\nmov\toT0 , v1\t\t\nmov\toT1 , v2\t\t\n\n";
 static_assert(sizeof(kVertexShaderText) - 1 == 58);
 constexpr char kPixelShaderText[] = "ps.1.4\t\t\t\t\t\t\t\t\t\n"
                                     "texcrd\t\tr0.rgb , t0.xyz\t\t\t\t\n"
@@ -94,16 +96,6 @@ Shader& ColumnsShader() {
     return shader;
 }
 
-CRandom& RowsRandom() {
-    static CRandom random;
-    return random;
-}
-
-CRandom& ColumnsRandom() {
-    static CRandom random;
-    return random;
-}
-
 Shader& ShaderOf(ZyamizyamiAxis axis) {
     Shader& shader = axis == ZyamizyamiAxis::Rows ? RowsShader() : ColumnsShader();
     if (shader.m_PixelShader.GetHandle() == 0) {
@@ -116,7 +108,7 @@ void DrawShaderPath(ZyamizyamiAxis axis, G3D::CD3DDevice* device, G3D::ITexture*
                     int h, const Matrix& world) {
     const bool rows = axis == ZyamizyamiAxis::Rows;
     Shader& shader = ShaderOf(axis);
-    CRandom& random = ZyamizyamiRandom(axis);
+    CRandom& random = rows ? CZyamizyami1MotionTexture::Random() : CZyamizyami2MotionTexture::Random();
     int width = 0, height = 0;
     texture->GetSize(&width, &height);
 
@@ -155,8 +147,8 @@ void DrawShaderPath(ZyamizyamiAxis axis, G3D::CD3DDevice* device, G3D::ITexture*
     for (int i = 0; i < 4; ++i) {
         const Vector3 p =
             ProjectNoiseVertex(corners[i][0], corners[i][1], imageSize.cx, imageSize.cy, &world);
-        quad[i] = {p.x,  p.y, p.z, 1.0f, imageCoords[i][0], imageCoords[i][1], noiseCoords[i][0],
-                   noiseCoords[i][1]};
+        quad[i] = {
+            p.x, p.y, p.z, 1.0f, imageCoords[i][0], imageCoords[i][1], noiseCoords[i][0], noiseCoords[i][1]};
     }
 
     G3D::CD3DVertexBuffer buffer;
@@ -257,25 +249,17 @@ bool IsZyamizyamiShaderPath(G3D::CD3DDeviceCaps* caps) {
     return caps != nullptr && caps->GetMaxTextureBlendStages() >= 2 && caps->IsPixelShaderVersion(4);
 }
 
-CRandom& ZyamizyamiRandom(ZyamizyamiAxis axis) {
-    return axis == ZyamizyamiAxis::Rows ? RowsRandom() : ColumnsRandom();
-}
+CZyamizyamiMotionTexture::CZyamizyamiMotionTexture(ZyamizyamiAxis axis)
+    : CCounterMotionTexture({{0, 256}}), m_Axis(axis) {}
 
-void DrawZyamizyami(ZyamizyamiAxis axis, G3D::ITexture* texture, int32_t a, const Base::Math::Rect& source,
-                    const Base::Math::Point& pos, int32_t alpha, const Matrix* matrix) {
-    if (texture == nullptr || a <= 0) {
+void CZyamizyamiMotionTexture::DrawShowing(const Matrix* matrix) {
+    const int32_t a = _Value(0);
+    if (m_pTexture == nullptr || a <= 0) {
         return;
     }
-    Matrix translation;
-    G3D::MatrixTranslation(&translation, static_cast<float>(pos.x), static_cast<float>(pos.y), 0.0f);
-    Matrix world;
-    Base::Math::MatrixMultiply(&world, matrix, &translation);
-    const int w = source.right - source.left, h = source.bottom - source.top;
-    const G3D::D3DRectF dst{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-    const G3D::D3DRectF src{static_cast<float>(source.left), static_cast<float>(source.top),
-                            static_cast<float>(source.right), static_cast<float>(source.bottom)};
+    const Matrix world = _Placed(matrix);
     if (a >= 255) {
-        texture->DrawMatrixStretch(&world, dst, src, static_cast<uint32_t>(a * alpha / 256) << 24 | 0xFFFFFF);
+        _DrawImage(&world, _Faded(0));
         return;
     }
     G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
@@ -283,10 +267,27 @@ void DrawZyamizyami(ZyamizyamiAxis axis, G3D::ITexture* texture, int32_t a, cons
         return;
     }
     if (IsZyamizyamiShaderPath(device->GetDeviceCaps())) {
-        DrawShaderPath(axis, device, texture, a, w, h, world);
-    } else {
-        DrawProcessorPath(axis, texture, a, dst, src, world);
+        DrawShaderPath(m_Axis, device, m_pTexture, a, _Width(), _Height(), world);
+        return;
     }
+    const G3D::D3DRectF dst{0.0f, 0.0f, static_cast<float>(_Width()), static_cast<float>(_Height())};
+    const G3D::D3DRectF src{static_cast<float>(m_SrcRect.left), static_cast<float>(m_SrcRect.top),
+                            static_cast<float>(m_SrcRect.right), static_cast<float>(m_SrcRect.bottom)};
+    DrawProcessorPath(m_Axis, m_pTexture, a, dst, src, world);
+}
+
+CZyamizyami1MotionTexture::CZyamizyami1MotionTexture() : CZyamizyamiMotionTexture(ZyamizyamiAxis::Rows) {}
+
+CRandom& CZyamizyami1MotionTexture::Random() {
+    static CRandom random;
+    return random;
+}
+
+CZyamizyami2MotionTexture::CZyamizyami2MotionTexture() : CZyamizyamiMotionTexture(ZyamizyamiAxis::Columns) {}
+
+CRandom& CZyamizyami2MotionTexture::Random() {
+    static CRandom random;
+    return random;
 }
 
 } // namespace QuonGameSDK4th::GameBase

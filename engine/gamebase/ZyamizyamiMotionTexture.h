@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/math/MathHelpers.h"
+#include "engine/gamebase/CounterMotionTexture.h"
 
 #include <cstdint>
 
@@ -12,12 +13,9 @@ class CRandom;
 }
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 class CD3DDeviceCaps;
-class ITexture;
-} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
+}
 
 namespace QuonGameSDK4th::GameBase {
-
-using Matrix = Base::Math::Matrix;
 
 enum class ZyamizyamiAxis { Rows, Columns };
 
@@ -33,19 +31,38 @@ void FillZyamizyamiNoise(Base::Math::CRandom& random, ZyamizyamiAxis axis, int32
                          int32_t pitch, int width);
 // A corner of the shader quad through the world matrix, pulled towards the far corner (width, height) by
 // its depth; a flat world gives the transformed point with z = 1.
-Base::Math::Vector3 ProjectNoiseVertex(float x, float y, int width, int height, const Matrix* world);
+Base::Math::Vector3 ProjectNoiseVertex(float x, float y, int width, int height,
+                                       const Base::Math::Matrix* world);
 // The displacement program needs two blend stages and pixel programs 1.4.
 bool IsZyamizyamiShaderPath(Base::Graphics::Graphics3D::CD3DDeviceCaps* caps);
 
-// The generator of the axis' motions, seeded through the clock seed when first used and kept to the end of
-// the program; tests seed it again to repeat the noise.
-Base::Math::CRandom& ZyamizyamiRandom(ZyamizyamiAxis axis);
+// Kinds 42 and 43: one counter A from 0 to 256 over the motion time. At 0 nothing is drawn, from 255 the
+// plain picture at opacity a x alpha / 256, in between the distorted picture at the picture's own opacity,
+// its displacement dying away as a grows. The hide is the show backwards. The texture filter is left as it
+// is.
+class CZyamizyamiMotionTexture : public CCounterMotionTexture {
+public:
+    void DrawShowing(const Matrix* matrix) override;
 
-// One frame of the motion at value a (0..256) of the picture's source rectangle placed at pos after the
-// matrix: nothing at 0 or below or without a picture or device, the plain picture at opacity a x alpha / 256
-// from 255, the distorted one otherwise. The distortion keeps the picture's own opacity.
-void DrawZyamizyami(ZyamizyamiAxis axis, Base::Graphics::Graphics3D::ITexture* texture, int32_t a,
-                    const Base::Math::Rect& source, const Base::Math::Point& pos, int32_t alpha,
-                    const Matrix* matrix);
+protected:
+    explicit CZyamizyamiMotionTexture(ZyamizyamiAxis axis);
+
+private:
+    const ZyamizyamiAxis m_Axis;
+};
+
+class CZyamizyami1MotionTexture : public CZyamizyamiMotionTexture {
+public:
+    CZyamizyami1MotionTexture();
+    // The noise generator of the kind, seeded through the clock seed when first used and kept to the end of
+    // the program; tests seed it again to repeat the noise.
+    static Base::Math::CRandom& Random();
+};
+
+class CZyamizyami2MotionTexture : public CZyamizyamiMotionTexture {
+public:
+    CZyamizyami2MotionTexture();
+    static Base::Math::CRandom& Random();
+};
 
 } // namespace QuonGameSDK4th::GameBase
