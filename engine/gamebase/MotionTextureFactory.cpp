@@ -5,6 +5,7 @@
 #include "engine/gamebase/MoveMotionTexture.h"
 #include "engine/gamebase/RotateMotionTexture.h"
 #include "engine/gamebase/ZoomMotionTexture.h"
+#include "engine/gamebase/ZyamizyamiMotionTexture.h"
 
 #include <iterator>
 #include <new>
@@ -45,6 +46,7 @@ const Creator kKinds[] = {
     Make<CMove6MotionTexture>,       Make<CMoveFade6MotionTexture>,
     Make<CRotate1MotionTexture>,     Make<CRotateFade1MotionTexture>,
     Make<CRotate2MotionTexture>,     Make<CRotateFade2MotionTexture>,
+    Make<CZyamizyami1MotionTexture>, Make<CZyamizyami2MotionTexture>,
 };
 // clang-format on
 

@@ -15,8 +15,8 @@ public:
 };
 
 // Kind 1 fades; 2 to 25 zoom (even) and zoom while fading (odd); 26 to 37 slide (even) and slide while
-// fading (odd); 38 and 40 rotate, 39 and 41 rotate while fading. A kind outside the table shows and hides at
-// once.
+// fading (odd); 38 and 40 rotate, 39 and 41 rotate while fading; 42 and 43 tear the picture with noise. A
+// kind outside the table shows and hides at once.
 class CMotionTextureFactory : public IMotionTextureFactory {
 public:
     CMotionTextureBase* Create(int kind) override;

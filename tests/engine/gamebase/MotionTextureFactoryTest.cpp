@@ -5,6 +5,7 @@
 #include "engine/gamebase/MoveMotionTexture.h"
 #include "engine/gamebase/RotateMotionTexture.h"
 #include "engine/gamebase/ZoomMotionTexture.h"
+#include "engine/gamebase/ZyamizyamiMotionTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ TEST(MotionTextureFactoryTest, EveryKindMakesItsClassAndOthersShowAndHideAtOnce)
         {35, typeid(CMoveFade5MotionTexture)},   {36, typeid(CMove6MotionTexture)},
         {37, typeid(CMoveFade6MotionTexture)},   {38, typeid(CRotate1MotionTexture)},
         {39, typeid(CRotateFade1MotionTexture)}, {40, typeid(CRotate2MotionTexture)},
-        {41, typeid(CRotateFade2MotionTexture)}, {0, typeid(CNullMotionTexture)},
+        {41, typeid(CRotateFade2MotionTexture)}, {42, typeid(CZyamizyami1MotionTexture)},
+        {43, typeid(CZyamizyami2MotionTexture)}, {0, typeid(CNullMotionTexture)},
         {-1, typeid(CNullMotionTexture)},        {44, typeid(CNullMotionTexture)},
         {1000, typeid(CNullMotionTexture)},      {INT32_MIN, typeid(CNullMotionTexture)},
     };
