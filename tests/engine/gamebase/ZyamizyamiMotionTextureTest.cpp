@@ -500,6 +500,40 @@ TEST_F(ZyamizyamiDrawTest, AMotionOfOneUpdateDrawsNoDistortedFrame) {
     EXPECT_FALSE(recorder.draws[0].pixelShader);
 }
 
+// A texture, surface or vertex buffer that cannot be made ends the draw with nothing drawn and nothing left
+// bound; a noise texture that cannot be locked is drawn as it was made.
+TEST_F(ZyamizyamiDrawTest, FailedResourcesEndTheDrawButAnUnlockedNoiseIsDrawnAsMade) {
+    struct Case {
+        uint32_t pixelShader;
+        Gpu::Call call;
+        bool drawn;
+    };
+    for (const Case& c : {Case{kPixelShader14, Gpu::Call::CreateTexture, false},
+                          Case{kPixelShader14, Gpu::Call::CreateVertexBuffer, false},
+                          Case{kPixelShader13, Gpu::Call::CreateTexture, false},
+                          Case{kPixelShader13, Gpu::Call::CreateImageSurface, false},
+                          Case{kPixelShader14, Gpu::Call::LockRect, true}}) {
+        OpenProfile(c.pixelShader);
+        auto motion = Motion(42, &m_Picture, 16);
+        G3D::CDrawRecorder recorder(Device(), false);
+        Gpu::InjectFailure(c.call, Gpu::Result::InvalidCall, c.call == Gpu::Call::LockRect ? 1 : -1);
+        ASSERT_TRUE(Device()->BeginScene());
+        Device()->ClearTarget(kBackground);
+        GameLibrary::SetCurrentTextureFilter(1, 1);
+        motion->Draw();
+        Device()->EndScene();
+        Gpu::ClearInjectedFailures();
+        ASSERT_EQ(recorder.draws.size(), c.drawn ? 1u : 0u) << static_cast<int>(c.call);
+        if (c.drawn) {
+            EXPECT_TRUE(recorder.draws[0].pixelShader);
+        } else {
+            EXPECT_EQ(ReadTarget(), std::vector<uint32_t>(kScreenWidth * kScreenHeight, kBackground));
+        }
+        EXPECT_EQ(Device()->GetTexture(0), nullptr);
+        EXPECT_EQ(Device()->GetPixelShader(), 0u);
+    }
+}
+
 // The programs are made once per class and kept; a later device gets them anew, and at the program's end,
 // with the device gone, releasing them touches nothing.
 TEST_F(ZyamizyamiDrawTest, TheProgramsFollowANewDeviceAndOutliveTheLast) {
