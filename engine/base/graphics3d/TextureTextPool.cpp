@@ -75,6 +75,14 @@ void CTextureTextPool::Release(CTextureText* texture) {
     }
 }
 
+int CTextureTextPool::GetReferenceCount() const {
+    int count = 0;
+    for (const Entry& entry : m_Entries) {
+        count += entry.references;
+    }
+    return count;
+}
+
 void CTextureTextPool::_Trim() {
     for (auto it = m_Entries.begin(); it != m_Entries.end() && m_Total >= kTextureTextPoolBudget;) {
         if (it->references > 0) {

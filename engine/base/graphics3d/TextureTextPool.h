@@ -43,6 +43,8 @@ public:
     // Bytes of every cached texture, 4 per allocated texel.
     int GetTotalBytes() const { return m_Total; }
     size_t GetCount() const { return m_Entries.size(); }
+    // Of every cached texture together.
+    int GetReferenceCount() const;
 
 private:
     struct Entry {
