@@ -252,7 +252,8 @@ bool CD3DDevice::SetTexture(ID3DTexture* texture, uint32_t stage) {
                               HResultToString(result).c_str());
         return false;
     }
-    m_State.stages[stage].texture = texture;
+    // An empty texture binds nothing, and is not kept: it may be destroyed without unbinding itself.
+    m_State.stages[stage].texture = texture != nullptr && texture->GetD3DTexture() != nullptr ? texture : nullptr;
     return true;
 }
 

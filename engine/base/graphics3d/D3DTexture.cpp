@@ -195,7 +195,9 @@ void CD3DTexture::Release() {
     UnregisterRestore3DResource(this);
     Unlock();
     ReleaseSurface();
-    CD3DDevice* device = GetDevice();
+    // Only a texture that holds a device texture is ever recorded on a stage, so an empty one skips the
+    // device lookup (motion textures and text layouts release many empty ones).
+    CD3DDevice* device = m_pTexture != nullptr ? GetDevice() : nullptr;
     if (device != nullptr) {
         CCriticalLock deviceLock(device->GetSection());
         for (uint32_t stage = 0; stage < kTextureStageCount; ++stage) {
