@@ -12,6 +12,7 @@
 #include "engine/base/sound/WaveSound.h"
 #include "engine/base/timer/FPSTimer.h"
 #include "engine/gamebase/SceneTaskControl.h"
+#include "game/app/TestMessage.h"
 #include "game/app/TestMovie.h"
 #include "game/app/TestScene.h"
 
@@ -54,6 +55,7 @@ void CMyAppBase::MainLoop() {
     scenes.SetTransition(1, 30);
     CTransitionReel reel;
     CTestButtonLayer buttonLayer;
+    CTestMessage message;
     // Until the game has music of its own, the test tune plays, faded in.
     Sound::CSoundEx tune;
     if (tune.Load("testtune.ogg")) {
@@ -84,10 +86,12 @@ void CMyAppBase::MainLoop() {
         movie.Update();
         const Input::MousePoint pointer = mouse.GetPos();
         buttonLayer.Update(pointer.x, pointer.y, mouse.IsLeftPush());
+        message.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             scenes.Draw();
             movie.Draw();
             buttonLayer.Draw();
+            message.Draw();
             if (statistics != nullptr) {
                 statistics->Draw();
             }
