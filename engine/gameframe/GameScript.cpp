@@ -1,5 +1,6 @@
 // The script function library: binding, pools and ids, the per-frame cycle, and the sprite functions.
 #include "engine/gameframe/GameScript.h"
+#include "engine/gameframe/GameScriptDrawArguments.h"
 
 namespace QuonGameSDK4th::GameFrameWithScript {
 
@@ -229,23 +230,14 @@ int CGameScript::_SetSpriteBright(CSquirrel* sq) {
 
 int CGameScript::_SetSpriteScale(CSquirrel* sq) {
     if (CGameScript_SpriteTask* sprite = _FindSprite(sq)) {
-        CGameScript_DrawProperty& p = sprite->m_Property;
-        p.scaleX = sq->GetFloat(1);
-        p.scaleY = sq->GetFloat(2);
-        p.scaleCenterX = sq->GetInt(3);
-        p.scaleCenterY = sq->GetInt(4);
+        ReadScaleArguments(sq, sprite->m_Property);
     }
     return 0;
 }
 
 int CGameScript::_SetSpriteRotate(CSquirrel* sq) {
     if (CGameScript_SpriteTask* sprite = _FindSprite(sq)) {
-        CGameScript_DrawProperty& p = sprite->m_Property;
-        p.rotateX = sq->GetInt(1);
-        p.rotateY = sq->GetInt(2);
-        p.rotateZ = sq->GetInt(3);
-        p.rotateCenterX = sq->GetInt(4);
-        p.rotateCenterY = sq->GetInt(5);
+        ReadRotateArguments(sq, sprite->m_Property);
     }
     return 0;
 }

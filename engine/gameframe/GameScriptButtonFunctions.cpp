@@ -3,6 +3,7 @@
 #include "engine/base/input/VirtualKey.h"
 #include "engine/base/math/MathHelpers.h"
 #include "engine/gameframe/GameScript.h"
+#include "engine/gameframe/GameScriptDrawArguments.h"
 #include "engine/gameframe/GameScriptResults.h"
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -112,23 +113,14 @@ int CGameScript::_SetButtonSpriteBright(CSquirrel* sq) {
 
 int CGameScript::_SetButtonSpriteScale(CSquirrel* sq) {
     if (Button* button = _FindButtonSprite(sq)) {
-        CGameScript_DrawProperty& p = button->m_Property;
-        p.scaleX = sq->GetFloat(1);
-        p.scaleY = sq->GetFloat(2);
-        p.scaleCenterX = sq->GetInt(3);
-        p.scaleCenterY = sq->GetInt(4);
+        ReadScaleArguments(sq, button->m_Property);
     }
     return 0;
 }
 
 int CGameScript::_SetButtonSpriteRotate(CSquirrel* sq) {
     if (Button* button = _FindButtonSprite(sq)) {
-        CGameScript_DrawProperty& p = button->m_Property;
-        p.rotateX = sq->GetInt(1);
-        p.rotateY = sq->GetInt(2);
-        p.rotateZ = sq->GetInt(3);
-        p.rotateCenterX = sq->GetInt(4);
-        p.rotateCenterY = sq->GetInt(5);
+        ReadRotateArguments(sq, button->m_Property);
     }
     return 0;
 }

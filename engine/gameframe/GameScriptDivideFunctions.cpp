@@ -1,5 +1,6 @@
 // The divide-sprite script functions.
 #include "engine/gameframe/GameScript.h"
+#include "engine/gameframe/GameScriptDrawArguments.h"
 #include "engine/gameframe/GameScriptResults.h"
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -55,23 +56,14 @@ int CGameScript::_SetDivideSpriteBright(CSquirrel* sq) {
 
 int CGameScript::_SetDivideSpriteScale(CSquirrel* sq) {
     if (Divide* sprite = _FindDivideSprite(sq)) {
-        CGameScript_DrawProperty& p = sprite->m_Property;
-        p.scaleX = sq->GetFloat(1);
-        p.scaleY = sq->GetFloat(2);
-        p.scaleCenterX = sq->GetInt(3);
-        p.scaleCenterY = sq->GetInt(4);
+        ReadScaleArguments(sq, sprite->m_Property);
     }
     return 0;
 }
 
 int CGameScript::_SetDivideSpriteRotate(CSquirrel* sq) {
     if (Divide* sprite = _FindDivideSprite(sq)) {
-        CGameScript_DrawProperty& p = sprite->m_Property;
-        p.rotateX = sq->GetInt(1);
-        p.rotateY = sq->GetInt(2);
-        p.rotateZ = sq->GetInt(3);
-        p.rotateCenterX = sq->GetInt(4);
-        p.rotateCenterY = sq->GetInt(5);
+        ReadRotateArguments(sq, sprite->m_Property);
     }
     return 0;
 }
