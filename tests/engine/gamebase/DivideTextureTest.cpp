@@ -4,6 +4,7 @@
 
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/engine/gamebase/CoordinateTexels.h"
 #include "tests/engine/gamebase/RecordingTexture.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@ namespace G3D = Base::Graphics::Graphics3D;
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr int kWidth = 64;
-
-// Every texel tells where it lies: red x, green y.
-std::vector<uint32_t> Coordinates(int width, int height) {
-    std::vector<uint32_t> texels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            texels.push_back(0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8);
-        }
-    }
-    return texels;
-}
-
-uint32_t Texel(int x, int y) {
-    return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
-}
 
 class DivideTextureTest : public D3DTest {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "platform/gpu/Device.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/engine/gamebase/CoordinateTexels.h"
 #include "tests/engine/gamebase/RecordingTexture.h"
 
 #include <gmock/gmock.h>
@@ -186,21 +187,6 @@ TEST(MotionTextureStateTest, ANewObjectKeepsItsDefaultsAndClampsTheAlpha) {
     EXPECT_EQ(motion.GetUserParam(&param), std::make_pair(4, -6));
     EXPECT_EQ(param, std::make_pair(4, -6));
     EXPECT_EQ(motion.GetUserId(), 12);
-}
-
-// Every texel tells where it lies: red x, green y.
-std::vector<uint32_t> Coordinates(int width, int height) {
-    std::vector<uint32_t> texels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            texels.push_back(0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8);
-        }
-    }
-    return texels;
-}
-
-uint32_t Texel(int x, int y) {
-    return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8;
 }
 
 class MotionTextureImageTest : public D3DTest {
