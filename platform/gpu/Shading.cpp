@@ -296,6 +296,9 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
                       first.sampler.texture->format == Format::X8R8G8B8) &&
                      modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    m_UprightEligible = m_FastEligible && CBilinearRows::IsAvailable() &&
+                        KernelTexels(first.sampler, &m_UprightSource) && !m_UprightSource.wrapU &&
+                        m_UprightSource.width >= 2;
     // Without a texture or an interpolated colour to read, a triangle of one diffuse colour is one colour.
     m_ConstantEligible = stages && m_KernelOutput && m_TexCoordSets == 0 &&
                          (m_Used & AttributeBits(kAttributeSpecular, 4)) == 0;
@@ -330,6 +333,11 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     }
     m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Stages[0].sampler.linear;
+    m_UprightTriangle = m_UprightEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
+                        m_Stages[0].sampler.linear;
+    if (m_UprightTriangle && !m_BilinearRows.IsBegun()) {
+        m_BilinearRows.Begin(m_UprightSource, static_cast<int>(m_State->target.width));
+    }
     m_ConstantTriangle = m_ConstantEligible && m_ConstantDiffuse;
     if (m_ConstantTriangle) {
         m_DiffuseRow[0] = m_Diffuse;
@@ -343,15 +351,41 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     }
 }
 
+std::uint32_t CSpanShader::_FastColor() const {
+    const Stage& stage = m_Stages[0];
+    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
+    const std::uint32_t colorA =
+        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
+    return colorRgb | colorA;
+}
+
+bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1) {
+    const Stage& stage = m_Stages[0];
+    const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
+    const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
+    // Every row then reads the same columns, and each row along one texel height.
+    if (u.dy != 0.0 || v.dx != 0.0) {
+        return false;
+    }
+    const PixelRect& tex = *stage.sampler.texture;
+    const std::uint32_t color = _FastColor();
+    float s[kMaxSpan];
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        const int count = std::min(kMaxSpan, x1 - x);
+        BestKernels().ramp(s, static_cast<float>(u.At(x, y) * tex.width),
+                           static_cast<float>(u.dx * tex.width), count, nullptr);
+        m_BilinearRows.Sample(x, s, static_cast<float>(v.At(x, y) * tex.height), count, m_TextureRows[0]);
+        _Write(y, x, count, m_TextureRows[0], color);
+    }
+    return true;
+}
+
 bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const Stage& stage = m_Stages[0];
     const PixelRect& tex = *stage.sampler.texture;
     const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
     const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
-    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
-    const std::uint32_t colorA =
-        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
-    const std::uint32_t color = colorRgb | colorA;
+    const std::uint32_t color = _FastColor();
     if (std::fabs(u.dx * tex.width - 1.0) > 1e-9) {
         return _ScaledSpan(u, v, tex, y, x0, x1, color);
     }
@@ -415,7 +449,8 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
         alignas(16) std::int32_t columns[kMaxSpan];
         const __m128 start = _mm_set1_ps(s0), step = _mm_set1_ps(ds);
         for (int i = 0; i < count; i += 4) {
-            const __m128 index = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
+            const __m128 index =
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
             _mm_store_si128(reinterpret_cast<__m128i*>(columns + i),
                             _mm_cvttps_epi32(_mm_add_ps(start, _mm_mul_ps(index, step))));
         }
@@ -466,6 +501,9 @@ void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, 
 
 void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
     if (m_FastTriangle && _FastSpan(setup, y, x0, x1)) {
+        return;
+    }
+    if (m_UprightTriangle && _UprightSpan(setup, y, x0, x1)) {
         return;
     }
     if (m_ConstantTriangle) {

@@ -1,6 +1,7 @@
 // Colouring the pixels of a span: texture stages or a pixel program, alpha test, blending and the write.
 #pragma once
 
+#include "platform/gpu/BilinearRows.h"
 #include "platform/gpu/Kernels.h"
 #include "platform/gpu/Pipeline.h"
 #include "platform/gpu/PixelProgram.h"
@@ -31,6 +32,11 @@ private:
     };
 
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
+    // The colour the fast paths modulate the first stage's texels by.
+    std::uint32_t _FastColor() const;
+    // A linearly filtered span of an upright picture through the kept mixes across; false, having written
+    // nothing, when the picture is not upright.
+    bool _UprightSpan(const TriangleSetup& setup, int y, int x0, int x1);
     bool _ScaledSpan(const Plane& u, const Plane& v, const PixelRect& tex, int y, int x0, int x1,
                      std::uint32_t color);
     void _ConstantSpan(int y, int x0, int x1);
@@ -66,11 +72,15 @@ private:
     bool m_KernelOutput = false;
     bool m_FastEligible = false;
     bool m_ConstantEligible = false;
+    bool m_UprightEligible = false;
+    TexelSource m_UprightSource{};
 
     bool m_ConstantDiffuse = false;
     std::uint32_t m_Diffuse = 0;
     bool m_FastTriangle = false;
     bool m_ConstantTriangle = false;
+    bool m_UprightTriangle = false;
+    CBilinearRows m_BilinearRows;
     std::uint32_t m_ConstantRow[kMaxSpan];
 
     float m_Rhw[kMaxSpan];

@@ -1,0 +1,174 @@
+// Bilinear reads of an upright picture row after row: each texel row's mix across is kept per target
+// column, so the output rows that fall between the same texel rows mix only down.
+#include "platform/gpu/BilinearRows.h"
+
+#include <immintrin.h>
+
+#include <climits>
+
+namespace Platform::Gpu {
+
+bool CBilinearRows::IsAvailable() {
+    return __builtin_cpu_supports("avx2");
+}
+
+void CBilinearRows::Begin(const TexelSource& source, int targetWidth) {
+    m_Source = source;
+    // A column of the last piece may be worked out beside its neighbours up to eight wide.
+    const std::size_t columns = static_cast<std::size_t>(targetWidth) + 8;
+    for (int k = 0; k < 2; ++k) {
+        m_Rows[k].assign(columns, INT_MIN);
+        m_Keys[k].assign(columns, 0);
+        m_Mixes[k].assign(columns, 0);
+    }
+}
+
+} // namespace Platform::Gpu
+
+// Only the two members below use AVX2, and they call no inline function that another file could share.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace Platform::Gpu {
+namespace {
+
+// (a (256 - w) + b w + 128) >> 8 in each 16-bit lane, as 256 a + (b - a) w: the products wrap, the sum
+// lands back in range.
+inline __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// Eight pixels mixed channel by channel, each by its own weight (0 .. 256) in its 32-bit lane.
+inline __m256i MixPixels(__m256i a, __m256i b, __m256i w) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    const __m256i low = MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                                 _mm256_unpacklo_epi32(twice, twice));
+    const __m256i high = MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                                  _mm256_unpackhi_epi32(twice, twice));
+    return _mm256_packus_epi16(low, high);
+}
+
+inline int Clamp(int v, int low, int high) {
+    return v < low ? low : v > high ? high : v;
+}
+
+} // namespace
+
+const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* keys, int count) {
+    const int slot = row & 1;
+    std::int32_t* rows = m_Rows[slot].data() + x;
+    std::int32_t* kept = m_Keys[slot].data() + x;
+    std::uint32_t* mixes = m_Mixes[slot].data() + x;
+    const TexelSource& source = m_Source;
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
+    const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(alpha));
+    const __m256i rowIs = _mm256_set1_epi32(row);
+    const __m256i zero = _mm256_setzero_si256(), seven = _mm256_set1_epi32(7);
+    const __m256i lastPair = _mm256_set1_epi32(source.width - 2);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys + i));
+        const __m256i same = _mm256_and_si256(
+            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + i)), rowIs),
+            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + i)), key));
+        if (_mm256_movemask_epi8(same) == -1) {
+            continue;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), rowIs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + i), key);
+        // Each pixel's pair of texels held inside the row, the weight moved to the edge texel beyond it.
+        const __m256i column = _mm256_srai_epi32(key, 8);
+        const __m256i pair = _mm256_max_epi32(_mm256_min_epi32(column, lastPair), zero);
+        __m256i weight = _mm256_and_si256(key, _mm256_set1_epi32(255));
+        weight = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, column), weight);
+        weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(column, lastPair));
+        __m256i least = _mm256_min_epi32(pair, _mm256_permute2x128_si256(pair, pair, 1));
+        least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
+        least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
+        const int first = _mm256_cvtsi256_si32(least);
+        const __m256i index = _mm256_sub_epi32(pair, least);
+        __m256i left, right;
+        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(index, seven)) == 0 && first <= source.width - 9) {
+            // Nine texels from the first cover the eight pairs: one read and two shuffles.
+            const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first));
+            const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+            left = _mm256_permutevar8x32_epi32(eight, index);
+            right = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(eight, next),
+                                       _mm256_set1_epi32(static_cast<int>(texels[first + 8])),
+                                       _mm256_cmpeq_epi32(next, _mm256_set1_epi32(8)));
+        } else {
+            alignas(32) std::int32_t pairs[8];
+            alignas(32) std::uint32_t lefts[8], rights[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), pair);
+            for (int k = 0; k < 8; ++k) {
+                lefts[k] = texels[pairs[k]];
+                rights[k] = texels[pairs[k] + 1];
+            }
+            left = _mm256_load_si256(reinterpret_cast<const __m256i*>(lefts));
+            right = _mm256_load_si256(reinterpret_cast<const __m256i*>(rights));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mixes + i),
+                            MixPixels(_mm256_or_si256(left, alphas), _mm256_or_si256(right, alphas), weight));
+    }
+    return mixes;
+}
+
+void CBilinearRows::Sample(int x, const float* s, float t, int count, std::uint32_t* argb) {
+    const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
+    const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
+    // The keys as the row kernels round them; a short last piece repeats its last coordinate.
+    alignas(32) std::int32_t keys[kMaxSpan];
+    for (int i = 0; i < count; i += 8) {
+        __m256 sv;
+        if (count - i >= 8) {
+            sv = _mm256_loadu_ps(s + i);
+        } else {
+            alignas(32) float part[8];
+            for (int k = 0; k < 8; ++k) {
+                part[k] = s[i + k < count ? i + k : count - 1];
+            }
+            sv = _mm256_load_ps(part);
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(keys + i),
+                           _mm256_cvtps_epi32(_mm256_sub_ps(
+                               _mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(sv, low), high), scale), half)));
+    }
+    const float held =
+        t > -kCoordinateLimit ? (t < kCoordinateLimit ? t : kCoordinateLimit) : -kCoordinateLimit;
+    const int down = _mm_cvtss_si32(_mm_set_ss(held * 256.0f - 128.0f));
+    const int lastRow = m_Source.height - 1;
+    const int row0 = m_Source.wrapV ? (down >> 8) & lastRow : Clamp(down >> 8, 0, lastRow);
+    const int row1 = m_Source.wrapV ? ((down >> 8) + 1) & lastRow : Clamp((down >> 8) + 1, 0, lastRow);
+    const std::uint32_t* top = _Across(row0, x, keys, count);
+    const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, x, keys, count);
+    const __m256i weight = _mm256_set1_epi32(down & 255);
+    for (int i = 0; i < count; i += 8) {
+        const __m256i mixed =
+            MixPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), weight);
+        if (count - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), mixed);
+        } else {
+            alignas(32) std::uint32_t part[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(part), mixed);
+            for (int k = 0; i + k < count; ++k) {
+                argb[i + k] = part[k];
+            }
+        }
+    }
+}
+
+} // namespace Platform::Gpu
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

@@ -1,0 +1,73 @@
+// Linearly filtered upright pictures, whose rows share the mixes across of their texel rows, draw what the
+// general path draws.
+#include "tests/platform/gpu/GpuFixture.h"
+
+#include "platform/gpu/Kernels.h"
+
+#include <random>
+
+namespace Platform::Gpu {
+namespace {
+
+class BilinearRowsTest : public GpuTest {
+protected:
+    void SetUp() override {
+        Open(kWidth, kHeight);
+        SetModulateBlend();
+        device->SetTextureStageState(0, StageState::MinFilter, Filter::Linear);
+        device->SetTextureStageState(0, StageState::MagFilter, Filter::Linear);
+    }
+
+    static constexpr int kWidth = 150;
+    static constexpr int kHeight = 40;
+};
+
+// Stretched and shrunk, from fractional places, with coordinates beyond both edges, each address mode, both
+// 32-bit texture formats, over spans longer than a row kernel's piece.
+TEST_F(BilinearRowsTest, UprightLinearDrawsMatchTheGeneralPathToTheByte) {
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> texels(24 * 16);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    struct Case {
+        const char* name;
+        float x1, y1, x2, y2;
+        float u1, v1, u2, v2;
+        std::uint32_t addressU, addressV;
+    };
+    const Case cases[] = {
+        {"stretched", 3.3f, 1.6f, 140.7f, 38.2f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
+        {"beyond the edges", 0.0f, 0.0f, 150.0f, 40.0f, -0.2f, -0.3f, 1.3f, 1.2f, Address::Clamp,
+         Address::Clamp},
+        {"repeated down", 2.0f, 0.0f, 148.0f, 40.0f, 0.1f, -0.5f, 0.9f, 1.7f, Address::Clamp, Address::Wrap},
+        {"repeated across", 2.0f, 0.0f, 148.0f, 40.0f, -0.5f, 0.1f, 1.7f, 0.9f, Address::Wrap,
+         Address::Clamp},
+        {"shrunk", 10.5f, 5.0f, 30.5f, 12.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
+        {"flipped", 140.0f, 38.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
+    };
+    for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        CTexture* texture = MakeTexture(24, 16, texels, format);
+        device->SetTexture(0, texture);
+        for (const Case& c : cases) {
+            device->SetTextureStageState(0, StageState::AddressU, c.addressU);
+            device->SetTextureStageState(0, StageState::AddressV, c.addressV);
+            for (std::uint32_t color : {0xFFFFFFFFu, 0xC080FF40u}) {
+                auto draw = [&](const Kernels* kernels) {
+                    device->UseKernels(kernels);
+                    ClearTarget(0xFF336699);
+                    DrawQuad(c.x1, c.y1, c.x2, c.y2, c.u1, c.v1, c.u2, c.v2, color);
+                    return ReadTarget();
+                };
+                const std::vector<std::uint32_t> expected = draw(nullptr);
+                EXPECT_EQ(draw(&BestKernels()), expected)
+                    << c.name << ", format " << static_cast<int>(format) << ", colour " << std::hex << color;
+            }
+        }
+        texture->Release();
+    }
+    device->UseKernels(&BestKernels());
+}
+
+} // namespace
+} // namespace Platform::Gpu
