@@ -9,12 +9,18 @@
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 namespace {
 
 struct Streak2Pass;
+
+// Columns are cut in their order but written a band at a time, row by row: a column alone walks the
+// destination at its pitch, which keeps no cache line long enough for the next column to find it.
+constexpr int32_t kStreak2Band = 16;
+constexpr int32_t kStreak2Ahead = 8;
 
 template <int32_t D, int32_t S>
 void Streak2Body(const PassArgs& args, PassStart& start) {
@@ -24,23 +30,58 @@ void Streak2Body(const PassArgs& args, PassStart& start) {
     const int32_t height = start.srcRect.bottom - start.srcRect.top;
     const int32_t dstLow = std::max(0, args.clipRect.top);
     const int32_t dstHigh = std::min(args.dstHeight, args.clipRect.bottom);
-    CRunMemo<D> memo;
-    for (int32_t column = start.srcRect.left; column < start.srcRect.right; ++column) {
-        memo.Forget();
-        // The cursor stands at row 0 of the column, so run positions are whole-column rows.
-        Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + column - start.srcRect.left, 0);
-        Graphics2D::SetCursorSrcPos<S>(cursor, column, 0);
-        CutIntoRuns(random, spread, height, start.point.y, start.srcRect.top, args.srcHeight, dstLow, dstHigh,
-                    [&](int32_t source, int32_t destination) {
-                        uint8_t* pixel =
-                            cursor.dstRow + static_cast<ptrdiff_t>(destination) * cursor.dstPitch;
-                        uint8_t* plane = cursor.dstAlphaStep
-                                             ? cursor.dstAlphaRow +
-                                                   static_cast<ptrdiff_t>(destination) * cursor.dstAlphaPitch
-                                             : nullptr;
-                        memo.Write(source, pixel, plane,
-                                   [&] { StreakPointAt<D, S>(cursor, 255, 0, destination, 0, source); });
-                    });
+    const int32_t rows = std::max(0, dstHigh - dstLow);
+    // The source row of each destination row of each column of the band; -1 where nothing is written.
+    std::vector<int32_t> sources(static_cast<size_t>(kStreak2Band) * static_cast<size_t>(rows));
+    CRunMemo<D> memos[kStreak2Band];
+    for (int32_t band = start.srcRect.left; band < start.srcRect.right; band += kStreak2Band) {
+        const int32_t columns = std::min(kStreak2Band, start.srcRect.right - band);
+        std::fill(sources.begin(), sources.end(), -1);
+        for (int32_t k = 0; k < columns; ++k) {
+            int32_t* column = sources.data() + static_cast<ptrdiff_t>(k) * rows;
+            // Each run's source pixel is fetched while the rest of the band is cut.
+            Graphics2D::SetCursorSrcPos<S>(cursor, band + k, 0);
+            int32_t fetched = -1;
+            CutIntoRuns(random, spread, height, start.point.y, start.srcRect.top, args.srcHeight, dstLow,
+                        dstHigh, [&](int32_t source, int32_t destination) {
+                            column[destination - dstLow] = source;
+                            if (source != fetched) {
+                                __builtin_prefetch(cursor.srcRow +
+                                                   static_cast<ptrdiff_t>(source) * cursor.srcPitch);
+                                fetched = source;
+                            }
+                        });
+            memos[k].Forget();
+        }
+        Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band - start.srcRect.left, 0);
+        const uint8_t* bandTop = cursor.dstRow;
+        const ptrdiff_t bandBytes = static_cast<ptrdiff_t>(columns) * Graphics2D::GetBytesPerPixel(D);
+        for (int32_t row = 0; row < rows; ++row) {
+            const int32_t destination = dstLow + row;
+            // Walking down, the band's rows are too far apart for the processor to fetch them ahead itself.
+            if (row + kStreak2Ahead < rows) {
+                const uint8_t* ahead =
+                    bandTop + static_cast<ptrdiff_t>(destination + kStreak2Ahead) * cursor.dstPitch;
+                __builtin_prefetch(ahead, 1);
+                __builtin_prefetch(ahead + bandBytes - 1, 1);
+            }
+            for (int32_t k = 0; k < columns; ++k) {
+                const int32_t source = sources[static_cast<size_t>(k) * static_cast<size_t>(rows) + row];
+                if (source < 0) {
+                    continue;
+                }
+                // The cursor stands at row 0 of the column, so run positions are whole-column rows.
+                Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band + k - start.srcRect.left, 0);
+                Graphics2D::SetCursorSrcPos<S>(cursor, band + k, 0);
+                uint8_t* pixel = cursor.dstRow + static_cast<ptrdiff_t>(destination) * cursor.dstPitch;
+                uint8_t* plane =
+                    cursor.dstAlphaStep
+                        ? cursor.dstAlphaRow + static_cast<ptrdiff_t>(destination) * cursor.dstAlphaPitch
+                        : nullptr;
+                memos[k].Write(source, pixel, plane,
+                               [&] { StreakPointAt<D, S>(cursor, 255, 0, destination, 0, source); });
+            }
+        }
     }
 }
 
