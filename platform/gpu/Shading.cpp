@@ -445,17 +445,25 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
         inside(x, &s0, &ds, &row);
         const int count = std::min(kMaxSpan, x1 - x);
         const auto* line = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch);
-        // Four columns at a time by the ramp's own sum; the reads stay one by one, as gathers are slower.
-        alignas(16) std::int32_t columns[kMaxSpan];
+        // Four columns at a time by the ramp's own sum; the reads stay one by one, as gathers are slower,
+        // but four pixels on one texel (a picture enlarged) take it once.
         const __m128 start = _mm_set1_ps(s0), step = _mm_set1_ps(ds);
         for (int i = 0; i < count; i += 4) {
             const __m128 index =
                 _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(columns + i),
-                            _mm_cvttps_epi32(_mm_add_ps(start, _mm_mul_ps(index, step))));
-        }
-        for (int i = 0; i < count; ++i) {
-            texels[i] = line[columns[i]] | opaque;
+            const __m128i four = _mm_cvttps_epi32(_mm_add_ps(start, _mm_mul_ps(index, step)));
+            const int first = _mm_cvtsi128_si32(four);
+            if (i + 4 <= count &&
+                first == _mm_cvtsi128_si32(_mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 3)))) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + i),
+                                 _mm_set1_epi32(static_cast<int>(line[first] | opaque)));
+                continue;
+            }
+            alignas(16) std::int32_t columns[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(columns), four);
+            for (int k = 0; k < 4 && i + k < count; ++k) {
+                texels[i + k] = line[columns[k]] | opaque;
+            }
         }
         _Write(y, x, count, texels, color);
     }
