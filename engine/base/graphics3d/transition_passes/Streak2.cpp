@@ -22,57 +22,68 @@ struct Streak2Pass;
 constexpr int32_t kStreak2Band = 16;
 constexpr int32_t kStreak2Ahead = 8;
 
+// Destination rows first .. last - 1 of one column take source row `source`.
+struct Streak2Run {
+    int32_t first;
+    int32_t last;
+    int32_t source;
+};
+
 template <int32_t D, int32_t S>
 void Streak2Body(const PassArgs& args, PassStart& start) {
     Math::CRandom& random = GetPassRandom<Streak2Pass, D, S>();
-    PixelCursor& cursor = start.cursor;
     const int32_t spread = 1024 - start.progress;
     const int32_t height = start.srcRect.bottom - start.srcRect.top;
     const int32_t dstLow = std::max(0, args.clipRect.top);
     const int32_t dstHigh = std::min(args.dstHeight, args.clipRect.bottom);
-    const int32_t rows = std::max(0, dstHigh - dstLow);
-    // The source row of each destination row of each column of the band; -1 where nothing is written.
-    std::vector<int32_t> sources(static_cast<size_t>(kStreak2Band) * static_cast<size_t>(rows));
+    std::vector<Streak2Run> runs;
+    // Each column's cursor stands at its row 0, so run positions are whole-column rows.
+    PixelCursor cursors[kStreak2Band];
     CRunMemo<D> memos[kStreak2Band];
+    size_t ends[kStreak2Band];
+    size_t next[kStreak2Band];
     for (int32_t band = start.srcRect.left; band < start.srcRect.right; band += kStreak2Band) {
         const int32_t columns = std::min(kStreak2Band, start.srcRect.right - band);
-        std::fill(sources.begin(), sources.end(), -1);
+        runs.clear();
         for (int32_t k = 0; k < columns; ++k) {
-            int32_t* column = sources.data() + static_cast<ptrdiff_t>(k) * rows;
-            // Each run's source pixel is fetched while the rest of the band is cut.
+            PixelCursor& cursor = cursors[k];
+            cursor = start.cursor;
+            Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band + k - start.srcRect.left, 0);
             Graphics2D::SetCursorSrcPos<S>(cursor, band + k, 0);
-            int32_t fetched = -1;
+            next[k] = runs.size();
+            // A column's sources only grow, so a new one starts a run; its pixel is fetched meanwhile.
             CutIntoRuns(random, spread, height, start.point.y, start.srcRect.top, args.srcHeight, dstLow,
                         dstHigh, [&](int32_t source, int32_t destination) {
-                            column[destination - dstLow] = source;
-                            if (source != fetched) {
-                                __builtin_prefetch(cursor.srcRow +
-                                                   static_cast<ptrdiff_t>(source) * cursor.srcPitch);
-                                fetched = source;
+                            if (runs.size() > next[k] && runs.back().source == source) {
+                                runs.back().last = destination + 1;
+                                return;
                             }
+                            runs.push_back({destination, destination + 1, source});
+                            __builtin_prefetch(cursor.srcRow +
+                                               static_cast<ptrdiff_t>(source) * cursor.srcPitch);
                         });
+            ends[k] = runs.size();
             memos[k].Forget();
         }
-        Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band - start.srcRect.left, 0);
-        const uint8_t* bandTop = cursor.dstRow;
+        const uint8_t* bandTop = cursors[0].dstRow;
         const ptrdiff_t bandBytes = static_cast<ptrdiff_t>(columns) * Graphics2D::GetBytesPerPixel(D);
-        for (int32_t row = 0; row < rows; ++row) {
-            const int32_t destination = dstLow + row;
+        for (int32_t destination = dstLow; destination < dstHigh; ++destination) {
             // Walking down, the band's rows are too far apart for the processor to fetch them ahead itself.
-            if (row + kStreak2Ahead < rows) {
+            if (destination + kStreak2Ahead < dstHigh) {
                 const uint8_t* ahead =
-                    bandTop + static_cast<ptrdiff_t>(destination + kStreak2Ahead) * cursor.dstPitch;
+                    bandTop + static_cast<ptrdiff_t>(destination + kStreak2Ahead) * start.cursor.dstPitch;
                 __builtin_prefetch(ahead, 1);
                 __builtin_prefetch(ahead + bandBytes - 1, 1);
             }
             for (int32_t k = 0; k < columns; ++k) {
-                const int32_t source = sources[static_cast<size_t>(k) * static_cast<size_t>(rows) + row];
-                if (source < 0) {
+                while (next[k] < ends[k] && runs[next[k]].last <= destination) {
+                    ++next[k];
+                }
+                if (next[k] == ends[k] || runs[next[k]].first > destination) {
                     continue;
                 }
-                // The cursor stands at row 0 of the column, so run positions are whole-column rows.
-                Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band + k - start.srcRect.left, 0);
-                Graphics2D::SetCursorSrcPos<S>(cursor, band + k, 0);
+                PixelCursor& cursor = cursors[k];
+                const int32_t source = runs[next[k]].source;
                 uint8_t* pixel = cursor.dstRow + static_cast<ptrdiff_t>(destination) * cursor.dstPitch;
                 uint8_t* plane =
                     cursor.dstAlphaStep
