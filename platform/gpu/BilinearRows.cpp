@@ -25,7 +25,7 @@ void CBilinearRows::Begin(const TexelSource& source, int targetWidth) {
 
 } // namespace Platform::Gpu
 
-// Only the two members below use AVX2, and they call no inline function that another file could share.
+// Only the two members below use AVX2; the helpers defined with them are this file's own.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #else
