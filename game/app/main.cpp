@@ -1,5 +1,6 @@
 // The program entry: start-up checks, the log, the game thread, and the orderly end.
 #include "engine/base/appframe/AppInitializer.h"
+#include "engine/base/auxiliary/CPUID.h"
 #include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/auxiliary/ScriptToolHelper.h"
 #include "engine/base/thread/Mutex.h"
@@ -42,6 +43,8 @@ int main() {
         debugWindow->Show();
     }
 
+    // The system report needs the processor's clock, whose measurement sleeps: it runs while the window opens.
+    Auxiliary::CCPUID::StartClockMeasurement();
     int exitCode = 0;
     {
         CMyAppBase app;

@@ -5,6 +5,8 @@
 #include "platform/system/Cpu.h"
 
 #include <cstring>
+#include <future>
+#include <mutex>
 
 namespace QuonGameSDK4th::Base::Auxiliary {
 
@@ -17,6 +19,13 @@ void AppendRegister(std::string& text, uint32_t value) {
     char bytes[4];
     std::memcpy(bytes, &value, sizeof(bytes));
     text.append(bytes, sizeof(bytes));
+}
+
+std::shared_future<int64_t>& MeasuredClock() {
+    static std::once_flag started;
+    static std::shared_future<int64_t> clock;
+    std::call_once(started, [] { clock = std::async(std::launch::async, &CCPUID::GetClockMHz).share(); });
+    return clock;
 }
 
 } // namespace
@@ -65,6 +74,14 @@ int64_t CCPUID::GetClockMHz() {
     CpuId(0, &registers);
     const uint64_t ticks = Platform::System::ReadTimeStampCounter() - start;
     return static_cast<int64_t>(ticks * 1000 / 100 / 1000 / 1000);
+}
+
+void CCPUID::StartClockMeasurement() {
+    MeasuredClock();
+}
+
+int64_t CCPUID::GetMeasuredClockMHz() {
+    return MeasuredClock().get();
 }
 
 } // namespace QuonGameSDK4th::Base::Auxiliary

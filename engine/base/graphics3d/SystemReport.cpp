@@ -168,7 +168,7 @@ std::vector<std::string> ReportLines(CDirect3D8* direct3D, const Gpu::DeviceCaps
     lines.push_back(FormatString("%40s : ", "CPU名") + cpu->GetBrandString());
     lines.push_back(FormatString("%40s : ", "CPUベンダID") + cpu->GetVendorString());
     // Measured once: the measurement sleeps, and the report is written at every new Direct3D object.
-    static const auto mhz = static_cast<uint32_t>(Auxiliary::CCPUID::GetClockMHz());
+    const auto mhz = static_cast<uint32_t>(Auxiliary::CCPUID::GetMeasuredClockMHz());
     char ghz[64];
     std::snprintf(ghz, sizeof(ghz), "%f", mhz / 1000.0);
     lines.push_back(FormatString("%40s : %u MHz ( %s GHz )", "CPU周波数(実測値)", mhz, ghz));

@@ -37,5 +37,13 @@ TEST(CPUID, ClockIsTheTicksOfATenthOfASecond) {
     EXPECT_EQ(clock.Slept(), 100u);
 }
 
+TEST(CPUID, MeasuredClockIsTakenOnceForTheProcess) {
+    CorvelTest::ManualClock clock;
+    CCPUID::StartClockMeasurement();
+    const int64_t first = CCPUID::GetMeasuredClockMHz();
+    EXPECT_EQ(CCPUID::GetMeasuredClockMHz(), first);
+    EXPECT_LE(clock.Slept(), 100u);
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::Base::Auxiliary
