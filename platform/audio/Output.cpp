@@ -115,11 +115,18 @@ public:
 
 struct OutputState {
     std::mutex lock;
+    std::condition_variable opened;
     int users = 0;
     OutputKind selected = OutputKind::Sdl;
     OutputKind open = OutputKind::None;
+    bool opening = false;
     std::unique_ptr<IOutput> output;
     bool toldSilent = false;
+    // Probing SDL's drivers takes long on a machine without sound (a fraction of a second), so the device
+    // opens on a thread of its own while the game starts; voices simply do not advance until it is open.
+    std::thread opener;
+    // Serialises the first acquire and the last release, which start and join the opener.
+    std::mutex usersLock;
 };
 
 OutputState& State() {
@@ -127,24 +134,36 @@ OutputState& State() {
     return *state;
 }
 
+// On the opener thread.
+void OpenSdlOrSilent(OutputState& state) {
+    std::string why;
+    std::unique_ptr<IOutput> output = CSdlOutput::Open(&why);
+    OutputKind kind = OutputKind::Sdl;
+    if (!output) {
+        std::lock_guard hold(state.lock);
+        if (!state.toldSilent) {
+            state.toldSilent = true;
+            std::fprintf(stderr, "audio: no sound device (%s); sounds play silently\n", why.c_str());
+        }
+        output = std::make_unique<CSilentOutput>();
+        kind = OutputKind::Silent;
+    }
+    std::lock_guard hold(state.lock);
+    state.output = std::move(output);
+    state.open = kind;
+    state.opening = false;
+    state.opened.notify_all();
+}
+
 void Open(OutputState& state) {
+    std::lock_guard hold(state.lock);
     if (state.selected == OutputKind::Null) {
         state.output = std::make_unique<CNullOutput>();
         state.open = OutputKind::Null;
         return;
     }
-    std::string why;
-    if (auto output = CSdlOutput::Open(&why)) {
-        state.output = std::move(output);
-        state.open = OutputKind::Sdl;
-        return;
-    }
-    if (!state.toldSilent) {
-        state.toldSilent = true;
-        std::fprintf(stderr, "audio: no sound device (%s); sounds play silently\n", why.c_str());
-    }
-    state.output = std::make_unique<CSilentOutput>();
-    state.open = OutputKind::Silent;
+    state.opening = true;
+    state.opener = std::thread(&OpenSdlOrSilent, std::ref(state));
 }
 
 } // namespace
@@ -157,7 +176,8 @@ void SelectOutput(OutputKind kind) {
 
 OutputKind GetOpenOutput() {
     OutputState& state = State();
-    std::lock_guard hold(state.lock);
+    std::unique_lock hold(state.lock);
+    state.opened.wait(hold, [&state] { return !state.opening; });
     return state.open;
 }
 
@@ -173,7 +193,7 @@ void MixNullOutput(int16_t* out, uint32_t frames) {
 
 void AcquireOutput() {
     OutputState& state = State();
-    std::lock_guard hold(state.lock);
+    std::lock_guard users(state.usersLock);
     if (state.users++ == 0) {
         Open(state);
     }
@@ -181,9 +201,17 @@ void AcquireOutput() {
 
 void ReleaseOutput() {
     OutputState& state = State();
-    std::lock_guard hold(state.lock);
-    if (state.users > 0 && --state.users == 0) {
-        state.output.reset();
+    std::lock_guard users(state.usersLock);
+    if (state.users == 0 || --state.users > 0) {
+        return;
+    }
+    if (state.opener.joinable()) {
+        state.opener.join();
+    }
+    std::unique_ptr<IOutput> closing;
+    {
+        std::lock_guard hold(state.lock);
+        closing = std::move(state.output);
         state.open = OutputKind::None;
     }
 }

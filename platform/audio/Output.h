@@ -1,6 +1,7 @@
 // Where the mix goes: SDL audio, a silent stand-in that consumes in real time when SDL has no usable device,
 // or, for tests, a null output that mixes only when asked. Opened with the first initialised sound device and
-// closed with the last; one output serves the devices of every window.
+// closed with the last; one output serves the devices of every window. SDL's device opens on a thread of its
+// own, so initialising a device does not wait for it; until it is open, playing voices stay where they are.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ enum class OutputKind {
 
 // Sdl (the default; Silent when SDL has no device) or Null, for the next time the output opens.
 void SelectOutput(OutputKind kind);
-// What is open now.
+// What is open now, once an output still opening is open.
 OutputKind GetOpenOutput();
 
 // Mixes frames on the test's thread and hands them back, interleaved stereo.

@@ -108,4 +108,15 @@ TEST_F(OutputTest, WithoutASoundDeviceSoundsPlaySilentlyInRealTime) {
     EXPECT_EQ(GetOpenOutput(), OutputKind::None);
 }
 
+TEST_F(OutputTest, ADeviceReleasedWhileItsOutputStillOpensLeavesNothingOpen) {
+    m_Driver.Set("no-such-driver");
+    for (int round = 0; round < 3; ++round) {
+        CSoundDevice* device = nullptr;
+        ASSERT_EQ(CreateSoundDevice(&device), Result::Ok);
+        ASSERT_EQ(device->Initialize(nullptr), Result::Ok);
+        device->Release();
+        EXPECT_EQ(GetOpenOutput(), OutputKind::None);
+    }
+}
+
 } // namespace
