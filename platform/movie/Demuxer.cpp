@@ -2,14 +2,7 @@
 // callbacks and may open nothing itself but plain files, so a movie can never reach the network.
 #include "platform/movie/Demuxer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/movie/Ffmpeg.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,20 +38,20 @@ int64_t SeekFile(void* opaque, int64_t offset, int whence) {
     return ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
 }
 
-AVCodecContext* OpenDecoder(AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+AVCodecContext* OpenDecoder(const FfmpegFunctions& ff, AVStream* stream) {
+    const AVCodec* codec = ff.avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
         return nullptr;
     }
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    if (context == nullptr || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
-        avcodec_free_context(&context);
+    AVCodecContext* context = ff.avcodec_alloc_context3(codec);
+    if (context == nullptr || ff.avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+        ff.avcodec_free_context(&context);
         return nullptr;
     }
     context->thread_count = 1;
     context->pkt_timebase = stream->time_base;
-    if (avcodec_open2(context, codec, nullptr) < 0) {
-        avcodec_free_context(&context);
+    if (ff.avcodec_open2(context, codec, nullptr) < 0) {
+        ff.avcodec_free_context(&context);
     }
     return context;
 }
@@ -66,6 +59,9 @@ AVCodecContext* OpenDecoder(AVStream* stream) {
 } // namespace
 
 struct CDemuxer::Impl {
+    explicit Impl(const FfmpegFunctions& functions) : ff(functions) {}
+
+    const FfmpegFunctions& ff;
     int fd = -1;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -81,16 +77,16 @@ struct CDemuxer::Impl {
     double nextPicture = 0.0;
 
     ~Impl() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&resampler);
-        sws_freeContext(scaler);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
+        ff.swr_free(&resampler);
+        ff.sws_freeContext(scaler);
+        ff.avcodec_free_context(&video);
+        ff.avcodec_free_context(&audio);
+        ff.avformat_close_input(&format);
         if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ff.av_freep(&io->buffer);
+            ff.avio_context_free(&io);
         }
         if (fd >= 0) {
             ::close(fd);
@@ -102,44 +98,54 @@ struct CDemuxer::Impl {
     }
 };
 
-CDemuxer::CDemuxer() : m_Impl(std::make_unique<Impl>()) {}
+CDemuxer::CDemuxer(const FfmpegFunctions& ff) : m_Impl(std::make_unique<Impl>(ff)) {}
 CDemuxer::~CDemuxer() = default;
 
 std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* result) {
-    // Damaged files are reported by their result; the decoders' own complaints would only flood the output.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     *result = Result::FileNotFound;
-    std::unique_ptr<CDemuxer> demuxer(new CDemuxer());
-    Impl& d = *demuxer->m_Impl;
-    d.fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
-    if (d.fd < 0 || ::fstat(d.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return nullptr;
     }
     *result = Result::UnknownFileType;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    d.io = buffer != nullptr
-               ? avio_alloc_context(buffer, kIoBufferSize, 0, &d.fd, ReadFile, nullptr, SeekFile)
-               : nullptr;
-    if (d.io == nullptr) {
-        av_free(buffer);
+    const FfmpegFunctions* functions = GetFfmpeg();
+    if (functions == nullptr) {
+        ::close(fd);
         return nullptr;
     }
-    d.format = avformat_alloc_context();
+    const FfmpegFunctions& ff = *functions;
+    // Damaged files are reported by their result; the decoders' own complaints would only flood the output.
+    static std::once_flag quiet;
+    std::call_once(quiet, [&ff] { ff.av_log_set_level(AV_LOG_QUIET); });
+    std::unique_ptr<CDemuxer> demuxer(new CDemuxer(ff));
+    Impl& d = *demuxer->m_Impl;
+    d.fd = fd;
+    auto* buffer = static_cast<uint8_t*>(ff.av_malloc(kIoBufferSize));
+    d.io = buffer != nullptr
+               ? ff.avio_alloc_context(buffer, kIoBufferSize, 0, &d.fd, ReadFile, nullptr, SeekFile)
+               : nullptr;
+    if (d.io == nullptr) {
+        ff.av_free(buffer);
+        return nullptr;
+    }
+    d.format = ff.avformat_alloc_context();
     if (d.format == nullptr) {
         return nullptr;
     }
     d.format->pb = d.io;
     d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&d.format, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    ff.av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = ff.avformat_open_input(&d.format, nullptr, nullptr, &options);
+    ff.av_dict_free(&options);
     if (opened < 0) {
         return nullptr; // the context is freed by the failed open
     }
-    if (avformat_find_stream_info(d.format, nullptr) < 0) {
+    if (ff.avformat_find_stream_info(d.format, nullptr) < 0) {
         return nullptr;
     }
     if (d.format->start_time != AV_NOPTS_VALUE) {
@@ -148,13 +154,13 @@ std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* r
     if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0) {
         demuxer->m_Duration = static_cast<double>(d.format->duration) / AV_TIME_BASE;
     }
-    d.videoIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    d.videoIndex = ff.av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (d.videoIndex >= 0) {
         AVStream* stream = d.format->streams[d.videoIndex];
-        d.video = OpenDecoder(stream);
+        d.video = OpenDecoder(ff, stream);
         if (d.video == nullptr || d.video->width <= 0 || d.video->height <= 0 || d.video->width > kMaxSide ||
             d.video->height > kMaxSide) {
-            avcodec_free_context(&d.video);
+            ff.avcodec_free_context(&d.video);
             d.videoIndex = -1;
         } else {
             demuxer->m_Width = d.video->width;
@@ -166,19 +172,19 @@ std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* r
             }
         }
     }
-    d.audioIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    d.audioIndex = ff.av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (d.audioIndex >= 0) {
-        d.audio = OpenDecoder(d.format->streams[d.audioIndex]);
+        d.audio = OpenDecoder(ff, d.format->streams[d.audioIndex]);
         if (d.audio == nullptr || d.audio->sample_rate <= 0 || d.audio->ch_layout.nb_channels <= 0) {
-            avcodec_free_context(&d.audio);
+            ff.avcodec_free_context(&d.audio);
             d.audioIndex = -1;
         }
     }
     if (d.video == nullptr && d.audio == nullptr) {
         return nullptr;
     }
-    d.packet = av_packet_alloc();
-    d.frame = av_frame_alloc();
+    d.packet = ff.av_packet_alloc();
+    d.frame = ff.av_frame_alloc();
     if (d.packet == nullptr || d.frame == nullptr) {
         *result = Result::OutOfMemory;
         return nullptr;
@@ -201,17 +207,18 @@ void CDemuxer::Enable(bool video, bool audio) {
 
 void CDemuxer::_TakePictures(std::deque<DecodedPicture>* pictures, double skipUntil) {
     Impl& d = *m_Impl;
-    while (avcodec_receive_frame(d.video, d.frame) >= 0) {
+    const FfmpegFunctions& ff = d.ff;
+    while (ff.avcodec_receive_frame(d.video, d.frame) >= 0) {
         double time = d.Seconds(d.frame->best_effort_timestamp, d.format->streams[d.videoIndex]->time_base);
         if (time < 0.0) {
             time = d.nextPicture;
         }
         d.nextPicture = time + m_FrameDuration;
         const auto format = static_cast<AVPixelFormat>(d.frame->format);
-        d.scaler = sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, format, m_Width, m_Height,
+        d.scaler = ff.sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, format, m_Width, m_Height,
                                         AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
         if (d.scaler == nullptr || time + m_FrameDuration <= skipUntil || !m_Video) {
-            av_frame_unref(d.frame);
+            ff.av_frame_unref(d.frame);
             continue;
         }
         DecodedPicture picture;
@@ -222,44 +229,45 @@ void CDemuxer::_TakePictures(std::deque<DecodedPicture>* pictures, double skipUn
         // Bottom-up: the picture's top row is the buffer's last.
         uint8_t* target[1] = {picture.rows.data() + static_cast<size_t>(pitch) * (m_Height - 1)};
         const int stride[1] = {-pitch};
-        sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, target, stride);
-        av_frame_unref(d.frame);
+        ff.sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, target, stride);
+        ff.av_frame_unref(d.frame);
         pictures->push_back(std::move(picture));
     }
 }
 
 void CDemuxer::_TakeSound(std::vector<int16_t>* sound, double skipUntil) {
     Impl& d = *m_Impl;
-    while (avcodec_receive_frame(d.audio, d.frame) >= 0) {
+    const FfmpegFunctions& ff = d.ff;
+    while (ff.avcodec_receive_frame(d.audio, d.frame) >= 0) {
         if (!m_Audio) {
-            av_frame_unref(d.frame);
+            ff.av_frame_unref(d.frame);
             continue;
         }
         if (d.resampler == nullptr) {
             AVChannelLayout stereo;
-            av_channel_layout_default(&stereo, kSoundChannels);
-            if (swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &d.frame->ch_layout,
+            ff.av_channel_layout_default(&stereo, kSoundChannels);
+            if (ff.swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &d.frame->ch_layout,
                                     static_cast<AVSampleFormat>(d.frame->format), d.frame->sample_rate, 0,
                                     nullptr) < 0 ||
-                swr_init(d.resampler) < 0) {
-                swr_free(&d.resampler);
-                av_frame_unref(d.frame);
+                ff.swr_init(d.resampler) < 0) {
+                ff.swr_free(&d.resampler);
+                ff.av_frame_unref(d.frame);
                 continue;
             }
         }
         const double time =
             d.Seconds(d.frame->best_effort_timestamp, d.format->streams[d.audioIndex]->time_base);
-        const int room = swr_get_out_samples(d.resampler, d.frame->nb_samples);
+        const int room = ff.swr_get_out_samples(d.resampler, d.frame->nb_samples);
         if (room <= 0) {
-            av_frame_unref(d.frame);
+            ff.av_frame_unref(d.frame);
             continue;
         }
         const size_t at = sound->size();
         sound->resize(at + static_cast<size_t>(room) * kSoundChannels);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(sound->data() + at)};
-        const int got = swr_convert(d.resampler, out, room,
+        const int got = ff.swr_convert(d.resampler, out, room,
                                     const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
-        av_frame_unref(d.frame);
+        ff.av_frame_unref(d.frame);
         sound->resize(at + static_cast<size_t>(std::max(got, 0)) * kSoundChannels);
         if (time >= 0.0 && time < skipUntil) {
             const size_t drop =
@@ -273,48 +281,50 @@ void CDemuxer::_TakeSound(std::vector<int16_t>* sound, double skipUntil) {
 
 bool CDemuxer::Step(std::deque<DecodedPicture>* pictures, std::vector<int16_t>* sound, double skipUntil) {
     Impl& d = *m_Impl;
+    const FfmpegFunctions& ff = d.ff;
     if (m_Drained) {
         return false;
     }
-    const int read = av_read_frame(d.format, d.packet);
+    const int read = ff.av_read_frame(d.format, d.packet);
     if (read < 0) {
         // The end, or a file that breaks off: what the decoders still hold comes out, then nothing more.
-        if (d.video != nullptr && avcodec_send_packet(d.video, nullptr) >= 0) {
+        if (d.video != nullptr && ff.avcodec_send_packet(d.video, nullptr) >= 0) {
             _TakePictures(pictures, skipUntil);
         }
-        if (d.audio != nullptr && avcodec_send_packet(d.audio, nullptr) >= 0) {
+        if (d.audio != nullptr && ff.avcodec_send_packet(d.audio, nullptr) >= 0) {
             _TakeSound(sound, skipUntil);
         }
         m_Drained = true;
         return false;
     }
     if (d.packet->stream_index == d.videoIndex && d.video != nullptr) {
-        if (avcodec_send_packet(d.video, d.packet) >= 0) {
+        if (ff.avcodec_send_packet(d.video, d.packet) >= 0) {
             _TakePictures(pictures, skipUntil);
         }
     } else if (d.packet->stream_index == d.audioIndex && d.audio != nullptr) {
-        if (avcodec_send_packet(d.audio, d.packet) >= 0) {
+        if (ff.avcodec_send_packet(d.audio, d.packet) >= 0) {
             _TakeSound(sound, skipUntil);
         }
     }
-    av_packet_unref(d.packet);
+    ff.av_packet_unref(d.packet);
     return true;
 }
 
 void CDemuxer::Seek(double seconds) {
     Impl& d = *m_Impl;
+    const FfmpegFunctions& ff = d.ff;
     const auto stamp = static_cast<int64_t>((seconds + d.start) * AV_TIME_BASE);
-    if (av_seek_frame(d.format, -1, stamp, AVSEEK_FLAG_BACKWARD) < 0) {
-        av_seek_frame(d.format, -1, INT64_MIN, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    if (ff.av_seek_frame(d.format, -1, stamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        ff.av_seek_frame(d.format, -1, INT64_MIN, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     }
     if (d.video != nullptr) {
-        avcodec_flush_buffers(d.video);
+        ff.avcodec_flush_buffers(d.video);
     }
     if (d.audio != nullptr) {
-        avcodec_flush_buffers(d.audio);
+        ff.avcodec_flush_buffers(d.audio);
     }
     if (d.resampler != nullptr) {
-        swr_free(&d.resampler);
+        ff.swr_free(&d.resampler);
     }
     d.nextPicture = seconds;
     m_Drained = false;

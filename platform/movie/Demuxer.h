@@ -12,6 +12,8 @@
 
 namespace Platform::Movie {
 
+struct FfmpegFunctions;
+
 constexpr int kSoundRate = 44100;
 constexpr int kSoundChannels = 2;
 
@@ -48,7 +50,7 @@ public:
 
 private:
     struct Impl;
-    CDemuxer();
+    explicit CDemuxer(const FfmpegFunctions& ff);
     void _TakePictures(std::deque<DecodedPicture>* pictures, double skipUntil);
     void _TakeSound(std::vector<int16_t>* sound, double skipUntil);
 
