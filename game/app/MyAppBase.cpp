@@ -56,14 +56,12 @@ void CMyAppBase::MainLoop() {
     CTransitionReel reel;
     CTestButtonLayer buttonLayer;
     CTestMessage message;
-    // Until the game has music of its own, the test tune plays, faded in.
+    // Until the game has music of its own, the test tune plays, faded in, and until the talk movie layer exists,
+    // the test movie plays looped in a corner. Both start once the first frame is shown: loading them would
+    // only keep the new window empty longer.
     Sound::CSoundEx tune;
-    if (tune.Load("testtune.ogg")) {
-        tune.FadeIn(0, kTuneFadeInMs, 0.0);
-    }
-    // Until the talk movie layer exists, the test movie plays looped in a corner.
     CTestMovie movie;
-    movie.Start(GetHWnd(), "testmovie.wmv", 800, 600);
+    bool started = false;
     std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
     if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
         statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
@@ -99,6 +97,13 @@ void CMyAppBase::MainLoop() {
             if (drawFrame.Present() && statistics != nullptr) {
                 statistics->Tick();
             }
+        }
+        if (!started) {
+            started = true;
+            if (tune.Load("testtune.ogg")) {
+                tune.FadeIn(0, kTuneFadeInMs, 0.0);
+            }
+            movie.Start(GetHWnd(), "testmovie.wmv", 800, 600);
         }
         pacer.GetElapsed();
         pacer.Wait();
