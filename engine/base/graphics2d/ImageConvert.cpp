@@ -55,6 +55,14 @@ struct SurfaceRowOp {
                     int32_t width) {
         if constexpr (!HasAlphaBits(D)) {
             RowsOp<D, S>::Run(dst, src, width);
+        } else if (D == FORMAT_A8R8G8B8 && (S == FORMAT_A8R8G8B8 || S == FORMAT_X8R8G8B8) && !key.enabled) {
+            // The commonest load by far: the colour bytes stay as they are and only the alpha byte is set.
+            for (int32_t i = 0; i < width; ++i) {
+                uint32_t pixel;
+                std::memcpy(&pixel, src + i * 4, 4);
+                pixel = (pixel & 0x00FFFFFFu) | static_cast<uint32_t>(plane != nullptr ? plane[i] : 255) << 24;
+                std::memcpy(dst + i * 4, &pixel, 4);
+            }
         } else {
             for (int32_t i = 0; i < width; ++i) {
                 PixelColor c = UnpackPixel<S>(src + i * GetBytesPerPixel(S));
