@@ -56,9 +56,9 @@ void CMyAppBase::MainLoop() {
     CTransitionReel reel;
     CTestButtonLayer buttonLayer;
     CTestMessage message;
-    // Until the game has music of its own, the test tune plays, faded in, and until the talk movie layer exists,
-    // the test movie plays looped in a corner. Both start once the first frame is shown: loading them would
-    // only keep the new window empty longer.
+    // Until the game has music of its own, the test tune plays, faded in, and until the talk movie layer
+    // exists, the test movie plays looped in a corner. Both start once the first frame is shown: loading them
+    // would only keep the new window empty longer.
     Sound::CSoundEx tune;
     CTestMovie movie;
     bool started = false;

@@ -43,7 +43,7 @@ int main() {
         debugWindow->Show();
     }
 
-    // The system report needs the processor's clock, whose measurement sleeps: it runs while the window opens.
+    // The system report's clock measurement sleeps: it runs while the window opens.
     Auxiliary::CCPUID::StartClockMeasurement();
     int exitCode = 0;
     {

@@ -215,8 +215,8 @@ void CDemuxer::_TakePictures(std::deque<DecodedPicture>* pictures, double skipUn
         }
         d.nextPicture = time + m_FrameDuration;
         const auto format = static_cast<AVPixelFormat>(d.frame->format);
-        d.scaler = ff.sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, format, m_Width, m_Height,
-                                        AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
+        d.scaler = ff.sws_getCachedContext(d.scaler, d.frame->width, d.frame->height, format, m_Width,
+                                           m_Height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
         if (d.scaler == nullptr || time + m_FrameDuration <= skipUntil || !m_Video) {
             ff.av_frame_unref(d.frame);
             continue;
@@ -246,9 +246,9 @@ void CDemuxer::_TakeSound(std::vector<int16_t>* sound, double skipUntil) {
         if (d.resampler == nullptr) {
             AVChannelLayout stereo;
             ff.av_channel_layout_default(&stereo, kSoundChannels);
-            if (ff.swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &d.frame->ch_layout,
-                                    static_cast<AVSampleFormat>(d.frame->format), d.frame->sample_rate, 0,
-                                    nullptr) < 0 ||
+            if (ff.swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate,
+                                       &d.frame->ch_layout, static_cast<AVSampleFormat>(d.frame->format),
+                                       d.frame->sample_rate, 0, nullptr) < 0 ||
                 ff.swr_init(d.resampler) < 0) {
                 ff.swr_free(&d.resampler);
                 ff.av_frame_unref(d.frame);
@@ -265,8 +265,8 @@ void CDemuxer::_TakeSound(std::vector<int16_t>* sound, double skipUntil) {
         const size_t at = sound->size();
         sound->resize(at + static_cast<size_t>(room) * kSoundChannels);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(sound->data() + at)};
-        const int got = ff.swr_convert(d.resampler, out, room,
-                                    const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
+        const int got = ff.swr_convert(
+            d.resampler, out, room, const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
         ff.av_frame_unref(d.frame);
         sound->resize(at + static_cast<size_t>(std::max(got, 0)) * kSoundChannels);
         if (time >= 0.0 && time < skipUntil) {

@@ -55,9 +55,9 @@ bool Load(FfmpegFunctions* functions) {
     if (!OpenLibraries(&libraries)) {
         return false;
     }
-#define CORVEL_FFMPEG_FIND(library, function)                                                                 \
-    if (!Find(libraries.library, #function, &functions->function)) {                                          \
-        return false;                                                                                          \
+#define CORVEL_FFMPEG_FIND(library, function)                                                                \
+    if (!Find(libraries.library, #function, &functions->function)) {                                         \
+        return false;                                                                                        \
     }
     CORVEL_FFMPEG_FUNCTIONS(CORVEL_FFMPEG_FIND)
 #undef CORVEL_FFMPEG_FIND

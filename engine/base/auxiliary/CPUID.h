@@ -29,8 +29,8 @@ public:
     const std::string& GetBrandString() const { return m_Brand; }
     // Time-stamp ticks over a 100 ms sleep, in MHz.
     static int64_t GetClockMHz();
-    // One GetClockMHz for the whole process, taken on a thread of its own: the first of these two calls starts
-    // it; GetMeasuredClockMHz waits for it. Starting it early keeps its sleep off the caller's path.
+    // One GetClockMHz for the whole process, taken on a thread of its own: the first of these two calls
+    // starts it; GetMeasuredClockMHz waits for it. Starting it early keeps its sleep off the caller's path.
     static void StartClockMeasurement();
     static int64_t GetMeasuredClockMHz();
 

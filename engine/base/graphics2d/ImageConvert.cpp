@@ -60,7 +60,8 @@ struct SurfaceRowOp {
             for (int32_t i = 0; i < width; ++i) {
                 uint32_t pixel;
                 std::memcpy(&pixel, src + i * 4, 4);
-                pixel = (pixel & 0x00FFFFFFu) | static_cast<uint32_t>(plane != nullptr ? plane[i] : 255) << 24;
+                const uint32_t alpha = plane != nullptr ? plane[i] : 255;
+                pixel = (pixel & 0x00FFFFFFu) | alpha << 24;
                 std::memcpy(dst + i * 4, &pixel, 4);
             }
         } else {
