@@ -159,6 +159,29 @@ TEST_F(GameScriptTest, AFailedLoadKeepsTheOldObjectAndALoadReplacesIt) {
     EXPECT_EQ(m_Pool.GetEntryCount(), 0);
 }
 
+TEST_F(GameScriptTest, AnIdTakenByAnotherKindReplacesTheObjectOnlyWhenTheLoadSucceeds) {
+    ScriptHost host(&m_Pool);
+    ASSERT_TRUE(host.Start(Script(
+        "a.nut", "function scene() { LoadSprite(4, \"PIC\", false);"
+                 " Out(\"divide\", LoadDivideSprite(4, \"PIC\", false, 2, 1));"
+                 " Out(\"sprite\", IsEnableSprite(4)); Out(\"cells\", IsEnableDivideSprite(4)); Suspend();"
+                 " Out(\"missing\", LoadSprite(4, \"none.bmp\", false));"
+                 " Out(\"kept\", IsEnableDivideSprite(4)); Suspend();"
+                 " LoadSprite(4, \"SMALL\", false); Out(\"gone\", IsEnableDivideSprite(4)); }")));
+    EXPECT_EQ(host.Out("divide"), "true");
+    EXPECT_EQ(host.Out("sprite"), "false");
+    EXPECT_EQ(host.Out("cells"), "true");
+    host.Frame();
+    EXPECT_EQ(host.Out("missing"), "false");
+    EXPECT_EQ(host.Out("kept"), "true");
+    EXPECT_TRUE(host.m_Script.GetSpritePool().GetEntries().empty());
+    host.Frame();
+    EXPECT_EQ(host.Out("gone"), "false");
+    EXPECT_EQ(host.m_Script.GetSpritePool().GetEntries().size(), 1u);
+    EXPECT_TRUE(host.m_Script.GetDivideSpritePool().GetEntries().empty());
+    EXPECT_EQ(host.m_Script.GetTaskControl().GetTaskCount(), 1);
+}
+
 TEST_F(GameScriptTest, ReleasedObjectsStayUntilTheSweepAtTheEndOfTheUpdate) {
     ScriptHost host(&m_Pool);
     ASSERT_TRUE(
