@@ -296,6 +296,10 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
                       first.sampler.texture->format == Format::X8R8G8B8) &&
                      modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
                      modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    m_Upright = m_FastEligible ? UprightKernelsOf(kernels) : nullptr;
+    m_FadeOpaque = m_Upright != nullptr && first.sampler.texture->format == Format::X8R8G8B8 &&
+                   m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add) &&
+                   (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
     m_UprightEligible = m_FastEligible && CBilinearRows::IsAvailable() &&
                         KernelTexels(first.sampler, &m_UprightSource) && !m_UprightSource.wrapU &&
                         m_UprightSource.width >= 2;
@@ -405,6 +409,12 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     const auto* texels = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
     if (tex.format == Format::A8R8G8B8) {
         _Write(y, x0, x1 - x0, texels, color);
+        return true;
+    }
+    if (m_FadeOpaque && (color & 0xFFFFFF) == 0xFFFFFF) {
+        const PixelRect& target = m_State->target;
+        m_Upright->fadeOpaque(reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, texels,
+                              x1 - x0, color >> 24, m_DestinationAlpha);
         return true;
     }
     for (int x = x0; x < x1; x += kMaxSpan) {

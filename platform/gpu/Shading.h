@@ -8,6 +8,7 @@
 #include "platform/gpu/Raster.h"
 #include "platform/gpu/Sampler.h"
 #include "platform/gpu/ShaderVm.h"
+#include "platform/gpu/UprightKernels.h"
 
 #include <cstdint>
 
@@ -72,6 +73,8 @@ private:
     bool m_KernelOutput = false;
     bool m_FastEligible = false;
     bool m_ConstantEligible = false;
+    const UprightKernels* m_Upright = nullptr; // null: the kernels have no upright set
+    bool m_FadeOpaque = false; // X8R8G8B8 texels laid over by alpha through the upright kernel
     bool m_UprightEligible = false;
     TexelSource m_UprightSource{};
 

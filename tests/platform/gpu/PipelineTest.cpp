@@ -463,7 +463,8 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
             device->SetRenderState(RenderState::DestBlend, c.dest);
             Filter(c.filter, c.filter);
             for (int width : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 63, 64, 65, 73}) {
-                for (std::uint32_t color : {W, 0xC080FF40}) {
+                // Half alpha and white: the X8R8G8B8 picture laid over as a kept frame is.
+                for (std::uint32_t color : {W, 0xC080FF40, 0x80FFFFFF}) {
                     const float x = static_cast<float>(width % 5);
                     auto draw = [&](const Kernels* kernels) {
                         device->UseKernels(kernels);

@@ -1,0 +1,46 @@
+// Upright kernels: each set against the kernels whose bytes they stand in for.
+#include "platform/gpu/UprightKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace Platform::Gpu {
+namespace {
+
+std::vector<const UprightKernels*> Sets() {
+    std::vector<const UprightKernels*> sets{&ScalarUprightKernels()};
+    if (Avx2UprightKernels() != nullptr) {
+        sets.push_back(Avx2UprightKernels());
+    }
+    return sets;
+}
+
+// Every source and destination channel value at every alpha, with noise in the texels' unused byte.
+TEST(UprightKernels, FadeOpaqueGivesTheAlphaBlendOfTheOpaqueTexels) {
+    constexpr int kCount = 86; // three channels a pixel cover the 256 source values
+    std::vector<std::uint32_t> texels(kCount), opaque(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const auto value = [&](int k) { return static_cast<std::uint32_t>(std::min(3 * i + k, 255)); };
+        texels[static_cast<std::size_t>(i)] =
+            static_cast<std::uint32_t>(i * 37 % 256) << 24 | value(0) << 16 | value(1) << 8 | value(2);
+        opaque[static_cast<std::size_t>(i)] = texels[static_cast<std::size_t>(i)] | 0xFF000000u;
+    }
+    for (const UprightKernels* set : Sets()) {
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (std::uint32_t destinationAlpha : {0u, 0xFF000000u}) {
+                for (std::uint32_t d = 0; d < 256; ++d) {
+                    std::vector<std::uint32_t> expected(kCount, d * 0x01010101u), actual = expected;
+                    ScalarKernels().blend[0](expected.data(), opaque.data(), kCount, alpha << 24 | 0xFFFFFF,
+                                             destinationAlpha);
+                    set->fadeOpaque(actual.data(), texels.data(), kCount, alpha, destinationAlpha);
+                    ASSERT_EQ(actual, expected) << "alpha " << alpha << ", destination " << d;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Platform::Gpu
