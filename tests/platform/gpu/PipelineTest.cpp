@@ -502,6 +502,72 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
     }
 }
 
+// Pictures enlarged down the target with linear filtering, drawn by each kernel set and by the general path
+// alone: a quarter over the whole target, mirrored, off every edge, repeated, shrunk across, across spans
+// longer than a chunk; clamped and repeated, both 32-bit formats, with and without blending and colour.
+TEST_F(PipelineTest, LinearlyEnlargedPicturesDrawWhatTheGeneralPathDrawsToTheByte) {
+    Close();
+    Open(150, 40);
+    SetModulateBlend();
+    std::mt19937 random(31);
+    std::vector<std::uint32_t> texels(8 * 8);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    CTexture* textures[] = {MakeTexture(8, 8, texels), MakeTexture(8, 8, texels, Format::X8R8G8B8)};
+    // The bottom corners' u moved by shear: the rows read the texels at positions that change down the quad.
+    const struct {
+        float x1, y1, x2, y2, u1, v1, u2, v2, shear;
+    } quads[] = {
+        {0, 0, 150, 40, 0, 0, 0.25f, 0.25f, 0},       {3, 2, 141, 37, 1.2f, -0.3f, -0.4f, 0.9f, 0},
+        {0, 0, 150, 40, -1.3f, -0.6f, 2.1f, 0.7f, 0}, {7.5f, 1.25f, 149, 38.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0},
+        {0, 0, 150, 40, 0, 0.9f, 3.0f, 0.6f, 0},      {0, 0, 1, 40, 0.3f, 0, 0.3f, 1, 0},
+        {0, 0, 150, 40, 0, 0, 0.5f, 0.25f, 0.01f},
+    };
+    const Kernels* sets[] = {&ScalarKernels(), Sse2Kernels(), Avx2Kernels()};
+    Filter(Filter::Linear, Filter::Linear);
+    for (std::uint32_t address : {Address::Clamp, Address::Wrap}) {
+        AddressMode(address);
+        for (CTexture* texture : textures) {
+            device->SetTexture(0, texture);
+            for (bool blend : {true, false}) {
+                device->SetRenderState(RenderState::AlphaBlendEnable, blend);
+                for (std::uint32_t color : {W, 0x80FFFFFF, 0xC080FF40}) {
+                    for (std::size_t q = 0; q < std::size(quads); ++q) {
+                        const auto& quad = quads[q];
+                        auto draw = [&](const Kernels* kernels) {
+                            device->UseKernels(kernels);
+                            ClearTarget(0xFF336699);
+                            const TexturedVertex corners[4] = {
+                                {quad.x1 - 0.5f, quad.y1 - 0.5f, 0, 1, color, quad.u1, quad.v1},
+                                {quad.x2 - 0.5f, quad.y1 - 0.5f, 0, 1, color, quad.u2, quad.v1},
+                                {quad.x1 - 0.5f, quad.y2 - 0.5f, 0, 1, color, quad.u1 + quad.shear, quad.v2},
+                                {quad.x2 - 0.5f, quad.y2 - 0.5f, 0, 1, color, quad.u2 + quad.shear, quad.v2}};
+                            device->SetVertexShader(kTexturedFvf);
+                            device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, corners,
+                                                    sizeof(TexturedVertex));
+                            return ReadTarget();
+                        };
+                        const std::vector<std::uint32_t> expected = draw(nullptr);
+                        for (const Kernels* set : sets) {
+                            if (set != nullptr) {
+                                EXPECT_EQ(draw(set), expected)
+                                    << set->name << ", quad " << q << ", address " << address << ", texture "
+                                    << (texture == textures[1] ? "X8R8G8B8" : "A8R8G8B8") << ", blend "
+                                    << blend << ", colour " << std::hex << color;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    device->UseKernels(&BestKernels());
+    for (CTexture* texture : textures) {
+        texture->Release();
+    }
+}
+
 TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {
     // The engine's subtractive draw: every pixel 1 - d, add s x s, invert back.
     ClearTarget(0xFFC08040);
