@@ -1,5 +1,6 @@
 // A 1280x720 A8R8G8B8 picture blended over a 1280x720 X8R8G8B8 target by the device (source alpha,
-// inverse source alpha) and by pixman's OVER composite: axis-aligned, scaled bilinear, rotated bilinear.
+// inverse source alpha) and by pixman's OVER composite: axis-aligned, scaled bilinear (a little, and a
+// quarter of the picture four times over, as the blur transitions enlarge theirs), rotated bilinear.
 #include "bench/gpu/BenchDevice.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Direct3D.h"
@@ -22,6 +23,7 @@ constexpr int kHeight = 720;
 constexpr double kAngle = 10.0 * 3.14159265358979 / 180.0;
 constexpr double kRotatedScale = 1.5;  // the turned picture still covers the whole target
 constexpr double kStretchScale = 1.25; // 1024x576 of the picture over the whole target
+constexpr double kEnlargeScale = 4.0;  // 320x180 of the picture over the whole target
 
 // A picture with every alpha level in it, the same for both sides.
 std::vector<std::uint32_t> MakePicture() {
@@ -190,6 +192,23 @@ void PixmanBilinearScaled(benchmark::State& state) {
     Count(state);
 }
 
+void DeviceBilinearEnlarged(benchmark::State& state) {
+    CDeviceScene scene;
+    for (auto _ : state) {
+        scene.Draw(1.0, 0.0, kWidth / kEnlargeScale, kHeight / kEnlargeScale, true);
+    }
+    state.SetLabel(BestKernels().name);
+    Count(state);
+}
+
+void PixmanBilinearEnlarged(benchmark::State& state) {
+    CPixmanScene scene;
+    for (auto _ : state) {
+        scene.Draw(1.0, 0.0, 1.0 / kEnlargeScale, true);
+    }
+    Count(state);
+}
+
 void DeviceBilinearRotated(benchmark::State& state) {
     CDeviceScene scene;
     for (auto _ : state) {
@@ -211,6 +230,8 @@ BENCHMARK(DeviceAxisAligned)->Unit(benchmark::kMillisecond);
 BENCHMARK(PixmanAxisAligned)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeviceBilinearScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(PixmanBilinearScaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeviceBilinearEnlarged)->Unit(benchmark::kMillisecond);
+BENCHMARK(PixmanBilinearEnlarged)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeviceBilinearRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(PixmanBilinearRotated)->Unit(benchmark::kMillisecond);
 
