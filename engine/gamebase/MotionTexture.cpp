@@ -59,7 +59,7 @@ void CMotionTextureBase::SetDivideTexture(ITexture* source, int cols, int rows, 
     m_CellCol = col;
     m_CellRow = row;
     const POINT cell = _CopyCell();
-    m_pTexture = &m_OwnImage;
+    m_pTexture = m_OwnImage.get();
     m_SrcRect = {0, 0, cell.x, cell.y};
     HideNow();
 }
@@ -77,7 +77,9 @@ void CMotionTextureBase::SetTexture(ITexture* texture) {
 }
 
 void CMotionTextureBase::ReleaseTexture() {
-    m_OwnImage.Release();
+    if (m_OwnImage) {
+        m_OwnImage->Release();
+    }
     m_pTexture = nullptr;
     m_pCellSource = nullptr;
 }
@@ -209,8 +211,11 @@ CMotionTextureBase::POINT CMotionTextureBase::_CopyCell() {
     grid.m_Rows = m_CellRows;
     POINT cell;
     grid.GetCellSize(&cell.x, &cell.y);
-    m_OwnImage.Create(cell.x, cell.y, m_pCellSource->GetFormat(), G3D::kPoolManaged, false);
-    grid.CopyCellToMotionTexture(&m_OwnImage, m_CellCol, m_CellRow);
+    if (!m_OwnImage) {
+        m_OwnImage = std::make_unique<G3D::CTextureSingle>();
+    }
+    m_OwnImage->Create(cell.x, cell.y, m_pCellSource->GetFormat(), G3D::kPoolManaged, false);
+    grid.CopyCellToMotionTexture(m_OwnImage.get(), m_CellCol, m_CellRow);
     return cell;
 }
 

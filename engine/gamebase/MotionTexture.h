@@ -8,6 +8,7 @@
 #include "engine/gamebase/Task.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace QuonGameSDK4th::GameBase {
@@ -120,7 +121,9 @@ protected:
     int _Height() const { return m_SrcRect.bottom - m_SrcRect.top; }
 
     ITexture* m_pTexture = nullptr;
-    Base::Graphics::Graphics3D::CTextureSingle m_OwnImage;
+    // Made by the first SetDivideTexture: most motions draw a texture given by SetTexture and never need
+    // one, and a text layout makes and drops two motions per character.
+    std::unique_ptr<Base::Graphics::Graphics3D::CTextureSingle> m_OwnImage;
     ITexture* m_pCellSource = nullptr;
     int32_t m_CellCols = 0;
     int32_t m_CellRows = 0;

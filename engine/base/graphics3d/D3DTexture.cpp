@@ -93,6 +93,7 @@ bool CD3DTexture::Create(int width, int height, int32_t format, int32_t pool, bo
         }
         return false;
     }
+    m_Holding.store(true, std::memory_order_release);
     const Gpu::SurfaceDesc desc = GetDesc();
     m_Format = static_cast<int32_t>(desc.Format);
     m_Pool = static_cast<int32_t>(desc.Pool);
@@ -191,12 +192,16 @@ bool CD3DTexture::BltFromSurface(G2::ISurface* source, int dstX, int dstY, int s
 }
 
 void CD3DTexture::Release() {
+    if (!m_Holding.load(std::memory_order_acquire)) {
+        // Every field is as Release leaves it; only a registration made meanwhile may be left to drop.
+        UnregisterRestore3DResource(this);
+        return;
+    }
     CCriticalLock lock(&m_Section);
     UnregisterRestore3DResource(this);
     Unlock();
     ReleaseSurface();
-    // Only a texture that holds a device texture is ever recorded on a stage, so an empty one skips the
-    // device lookup (motion textures and text layouts release many empty ones).
+    // Only a texture that holds a device texture is ever recorded on a stage.
     CD3DDevice* device = m_pTexture != nullptr ? GetDevice() : nullptr;
     if (device != nullptr) {
         CCriticalLock deviceLock(device->GetSection());
@@ -228,6 +233,7 @@ void CD3DTexture::Release() {
     m_TextureWidth = 0;
     m_TextureHeight = 0;
     m_LockedRect = Gpu::LockedRect{};
+    m_Holding.store(false, std::memory_order_release);
 }
 
 bool CD3DTexture::IsCreated() {
@@ -456,6 +462,7 @@ void CD3DTexture::OnDeviceLost() {
     const D3DTextureRestoreInfo info = _MakeRestoreInfo(true, false);
     Release();
     m_RestoreInfo = info;
+    m_Holding.store(true, std::memory_order_release);
 }
 
 void CD3DTexture::OnDeviceRestore() {
@@ -480,6 +487,7 @@ void CD3DTexture::Invalidate() {
     const D3DTextureRestoreInfo info = _MakeRestoreInfo(false, true);
     Release();
     m_RestoreInfo = info;
+    m_Holding.store(true, std::memory_order_release);
 }
 
 void CD3DTexture::Revalidate() {

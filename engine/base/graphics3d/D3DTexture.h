@@ -11,6 +11,7 @@
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Structs.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -242,6 +243,10 @@ private:
     CD3DSurface m_SurfaceObject;
     bool m_FollowsBackBuffer = false;
     D3DTextureRestoreInfo m_RestoreInfo;
+    // Whether Release has anything to give back or reset: set with the device texture and with the record
+    // a loss or an invalidation keeps, cleared by Release. Read without the lock, so that releasing an
+    // empty texture (motion textures and text layouts release many) takes none.
+    std::atomic<bool> m_Holding{false};
     Thread::CCriticalSection m_Section;
 };
 

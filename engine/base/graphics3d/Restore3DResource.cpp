@@ -45,20 +45,28 @@ void CRestore3DResourceManager::_Add(IRestore3DResource* resource, HWND hWnd) {
             return;
         }
         m_Pending.push_back({resource, hWnd, true});
+        ++resource->m_RegistryEntries;
         return;
     }
     if (!HasAlive(m_Entries, resource, hWnd)) {
         m_Entries.push_back({resource, hWnd, true});
+        ++resource->m_RegistryEntries;
     }
 }
 
 void CRestore3DResourceManager::_Remove(IRestore3DResource* resource) {
+    // A resource without an entry has nothing to remove, and most removals are of such resources. A
+    // registration racing on another thread is then ordered after this removal, as the lock could order it.
+    if (resource == nullptr || resource->m_RegistryEntries.load(std::memory_order_acquire) == 0) {
+        return;
+    }
     CCriticalLock lock(&m_Section);
     auto matches = [resource](const Restore3DEntry& entry) { return entry.resource == resource; };
     if (!m_Notifying) {
         auto found = std::find_if(m_Entries.begin(), m_Entries.end(), matches);
         if (found != m_Entries.end()) {
             m_Entries.erase(found);
+            --resource->m_RegistryEntries;
         }
         return;
     }
@@ -69,9 +77,10 @@ void CRestore3DResourceManager::_Remove(IRestore3DResource* resource) {
                               [&](const Restore3DEntry& entry) { return entry.alive && matches(entry); });
     if (found != m_Entries.end()) {
         found->alive = false;
+        --resource->m_RegistryEntries;
     }
     // A resource that goes away must not be called once its pending registration joins the list.
-    std::erase_if(m_Pending, matches);
+    resource->m_RegistryEntries -= static_cast<int32_t>(std::erase_if(m_Pending, matches));
 }
 
 int CRestore3DResourceManager::CountEntries(IRestore3DResource* resource) {

@@ -5,6 +5,8 @@
 #include "engine/base/appframe/WindowHandle.h"
 #include "engine/base/thread/CriticalSection.h"
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
@@ -14,6 +16,11 @@ class CD3DDeviceCaps;
 
 class IRestore3DResource {
 public:
+    IRestore3DResource() = default;
+    // A copy is a new resource: it starts unregistered.
+    IRestore3DResource(const IRestore3DResource&) {}
+    IRestore3DResource& operator=(const IRestore3DResource&) { return *this; }
+
     // Before the reset: keep what rebuilding needs, release the Direct3D objects.
     virtual void OnDeviceLost() = 0;
     // After a successful reset: rebuild from what was kept.
@@ -21,6 +28,12 @@ public:
     // While the device is destroyed: release the Direct3D objects for good.
     virtual void OnDeviceDestroy() = 0;
     virtual ~IRestore3DResource() = default;
+
+private:
+    friend class CRestore3DResourceManager;
+    // Alive registry entries of this resource, kept by the registry under its lock; read without it so
+    // that unregistering a resource that never registered (most released textures) takes no lock.
+    std::atomic<int32_t> m_RegistryEntries{0};
 };
 
 // For the calling thread's window; registering a registered pair or removing an unknown resource does
