@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -310,6 +311,26 @@ TEST_F(MotionTextureImageTest, SetDivideTextureCopiesTheClampedCellIntoAnImageOf
         EXPECT_EQ(ImageTexel(motion, c.width - 1, c.height - 1),
                   Texel(c.left + c.width - 1, c.top + c.height - 1));
     }
+}
+
+TEST_F(MotionTextureImageTest, AnOwnImageThatFailedToCreateIsUnregisteredWhenReleasedOrDestroyed) {
+    auto* registry = G3D::CRestore3DResourceManager::GetInstance();
+    auto released = std::make_unique<CNullMotionTexture>();
+    auto destroyed = std::make_unique<CNullMotionTexture>();
+    Platform::Gpu::InjectFailure(Platform::Gpu::Call::CreateTexture, Platform::Gpu::Result::OutOfVideoMemory);
+    released->SetDivideTexture(&m_Sheet, 4, 2, 0, 0);
+    destroyed->SetDivideTexture(&m_Sheet, 4, 2, 0, 0);
+    Platform::Gpu::ClearInjectedFailures();
+    G3D::ITexture* images[] = {released->GetTexture(), destroyed->GetTexture()};
+    for (G3D::ITexture* image : images) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->IsCreated());
+        EXPECT_EQ(registry->CountEntries(image), 1);
+    }
+    released->ReleaseTexture();
+    destroyed.reset();
+    EXPECT_EQ(registry->CountEntries(images[0]), 0);
+    EXPECT_EQ(registry->CountEntries(images[1]), 0);
 }
 
 TEST_F(MotionTextureImageTest, ANullSourceLeavesNoImageAndTheStateAsItWas) {

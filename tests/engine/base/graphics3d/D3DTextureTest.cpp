@@ -243,6 +243,27 @@ TEST_F(D3DTest, InvalidatedTextureWaitsForRevalidate) {
     EXPECT_EQ(texture.GetPixel(1, 1), 0xFF102030u);
 }
 
+TEST_F(D3DTest, ReleaseDropsTheRecordALossOrAnInvalidationKept) {
+    Open();
+    struct Case {
+        void (CD3DTexture::*drop)();
+        void (CD3DTexture::*rebuild)();
+    };
+    const Case cases[] = {
+        {&CD3DTexture::Invalidate, &CD3DTexture::Revalidate},
+        {&CD3DTexture::OnDeviceLost, &CD3DTexture::OnDeviceRestore},
+    };
+    for (const Case& c : cases) {
+        CD3DTexture texture;
+        ASSERT_TRUE(texture.Create(8, 8, 21, kPoolManaged, false));
+        (texture.*c.drop)();
+        texture.Release();
+        (texture.*c.rebuild)();
+        EXPECT_FALSE(texture.IsCreated());
+        EXPECT_EQ(CRestore3DResourceManager::GetInstance()->CountEntries(&texture), 0);
+    }
+}
+
 TEST_F(D3DTest, FillsOfADefaultPoolTextureGoThroughAStagingSurface) {
     Open();
     CD3DTexture target, copy;

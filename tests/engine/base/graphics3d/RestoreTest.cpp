@@ -106,6 +106,36 @@ TEST_F(RestoreRegistryTest, ARegistrationWithdrawnInTheSamePassIsNeverCalled) {
     EXPECT_EQ(Manager()->CountEntries(&m_Second), 0);
 }
 
+TEST_F(RestoreRegistryTest, EntriesMadeInAnyWayAreRemovedOneRemovalEach) {
+    // Pending while a pass runs, kept through its own notification, and one per window.
+    m_First.onLost = [this] {
+        RegisterRestore3DResource(&m_Second);
+        UnregisterRestore3DResource(&m_First);
+    };
+    RegisterRestore3DResource(&m_First);
+    Manager()->NotifyDeviceLost(m_A.Handle());
+    m_First.onLost = nullptr;
+    m_A.Leave();
+    m_B.Enter();
+    RegisterRestore3DResource(&m_Third);
+    m_B.Leave();
+    m_A.Enter();
+    RegisterRestore3DResource(&m_Third);
+    for (CProbe* probe : {&m_First, &m_Second}) {
+        EXPECT_EQ(Manager()->CountEntries(probe), 1);
+        UnregisterRestore3DResource(probe);
+        EXPECT_EQ(Manager()->CountEntries(probe), 0);
+    }
+    EXPECT_EQ(Manager()->CountEntries(&m_Third), 2);
+    UnregisterRestore3DResource(&m_Third);
+    EXPECT_EQ(Manager()->CountEntries(&m_Third), 1);
+    UnregisterRestore3DResource(&m_Third);
+    EXPECT_EQ(Manager()->CountEntries(&m_Third), 0);
+    Manager()->NotifyDeviceLost(m_A.Handle());
+    EXPECT_EQ(m_First.lost, 1);
+    EXPECT_EQ(m_Third.lost, 0);
+}
+
 TEST_F(RestoreRegistryTest, AThreadWithoutAWindowFindsNoDevice) {
     CD3DDevice* seen = reinterpret_cast<CD3DDevice*>(1);
     std::thread stranger([&] { seen = CD3DDeviceReference::GetDevice(); });
