@@ -10,9 +10,13 @@ endfunction()
 
 # An engine or game library: its literals become the Shift-JIS bytes the data and messages are written in.
 # Such code cannot include <chrono>, whose literals have no Shift-JIS form; clocks live in platform/system.
+# The fuzzing build's clang has no Shift-JIS execution character set: there the literals stay UTF-8, which
+# changes only the log texts, so fuzz targets can link the engine libraries themselves.
 function(corvel_add_engine_library name)
     corvel_add_library(${name} ${ARGN})
-    target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+    if(NOT CORVEL_FUZZ)
+        target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+    endif()
 endfunction()
 
 # One GoogleTest binary per library, each test registered with CTest.

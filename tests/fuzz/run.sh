@@ -91,16 +91,21 @@ for script in "$seeds"/script/*.nut "$root"/tests/squirrel/conformance/*.nut; do
     cp "$script" "$scriptseeds/$(basename "$(dirname "$script")")-$(basename "$script")"
 done
 
+# Message box layouts, as they are.
+mkdir -p "$corpus/seeds/MessageBoxFuzz"
+cp "$seeds"/msgbox/*.ini "$corpus/seeds/MessageBoxFuzz/"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz; do
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
     status=0
     dict=()
     [ "$target" = SquirrelScriptFuzz ] && dict=(-dict="$root/tests/fuzz/squirrel.dict")
+    [ "$target" = MessageBoxFuzz ] && dict=(-dict="$root/tests/fuzz/msgbox.dict")
     "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
