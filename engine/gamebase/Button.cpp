@@ -31,7 +31,11 @@ void CButtonBase::SetPos(int x, int y) {
     m_Y = y;
     int w = 0, h = 0;
     GetSize(&w, &h);
-    m_Rect = {x, y, x + w, y + h};
+    // A position at the end of the int range keeps its rectangle there rather than wrapping round.
+    const auto end = [](int from, int size) {
+        return static_cast<int>(std::min<int64_t>(int64_t{from} + size, std::numeric_limits<int32_t>::max()));
+    };
+    m_Rect = {x, y, end(x, w), end(y, h)};
 }
 
 void CButtonBase::GetPos(int* x, int* y) {
@@ -235,7 +239,7 @@ void CButton::Recreate() {
 }
 
 bool CButton::_HitTestAlpha(int x, int y) {
-    return _IsOpaqueAt(m_Cells[_GetState()], x - m_X, y - m_Y);
+    return _IsOpaqueAt(m_Cells[_GetState()], static_cast<double>(x) - m_X, static_cast<double>(y) - m_Y);
 }
 
 void CButtonEx::UpdateAutoPushUp() {
@@ -296,8 +300,8 @@ void CButtonEx::DrawColor(uint32_t color) {
 }
 
 bool CButton_Ratio::_HitTestAlpha(int x, int y) {
-    return _IsOpaqueAt(m_Cells[_GetState()], static_cast<double>(x - m_X) / m_Ratio,
-                       static_cast<double>(y - m_Y) / m_Ratio);
+    return _IsOpaqueAt(m_Cells[_GetState()], (static_cast<double>(x) - m_X) / m_Ratio,
+                       (static_cast<double>(y) - m_Y) / m_Ratio);
 }
 
 } // namespace QuonGameSDK4th::GameBase

@@ -78,8 +78,8 @@ void CFadeAnimeButton::Recreate() {
 }
 
 bool CFadeAnimeButton::_HitTestAlpha(int x, int y) {
-    return _IsOpaqueAt(m_CellsA[_GetState()], static_cast<double>(x - m_X) * m_Ratio,
-                       static_cast<double>(y - m_Y) * m_Ratio);
+    return _IsOpaqueAt(m_CellsA[_GetState()], (static_cast<double>(x) - m_X) * m_Ratio,
+                       (static_cast<double>(y) - m_Y) * m_Ratio);
 }
 
 } // namespace QuonGameSDK4th::GameBase

@@ -240,8 +240,9 @@ void CGameScript_MessageBoxTask::Draw() {
     const int32_t dy = m_OffsetY.GetValue();
     const uint32_t color = White(m_Alpha.GetValue());
     m_Backdrop.DrawStretch(screen, whole, color);
-    m_BoxGrid->Draw(layout.boxCellX, layout.boxCellY, static_cast<float>(m_BoxX + dx),
-                    static_cast<float>(m_BoxY + dy), color);
+    // Added as floats: a position at the end of the int range must not wrap round.
+    m_BoxGrid->Draw(layout.boxCellX, layout.boxCellY, static_cast<float>(m_BoxX) + static_cast<float>(dx),
+                    static_cast<float>(m_BoxY) + static_cast<float>(dy), color);
     Platform::Gpu::Matrix slide;
     Base::Graphics::Graphics3D::MatrixTranslation(&slide, static_cast<float>(dx), static_cast<float>(dy),
                                                   0.0f);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -263,6 +264,31 @@ TEST_F(ButtonTest, TheHitRectangleIsTheButtonsOwnAndExcludesItsFarEdges) {
     EXPECT_FALSE(button.HitTest(kButtonX, kButtonY));
     EXPECT_TRUE(button.UpdateInput(45, 5, true));
     EXPECT_EQ(DrawnState(button, Identity()), 2);
+}
+
+TEST_F(ButtonTest, PositionsAtTheEndsOfTheIntRangeDoNotWrapRound) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    CButton edge;
+    Create(edge);
+    edge.SetPos(kMax - 3, kMax - 3);
+    EXPECT_TRUE(edge.HitTest(kMax - 1, kMax - 1));
+    EXPECT_FALSE(edge.HitTest(0, 0));
+    // Alpha hits far from the picture read nothing, for each kind of button.
+    CButton plain;
+    CButton_Ratio half;
+    half.m_Ratio = 0.5f;
+    CFadeAnimeButton fading;
+    Create(plain);
+    Create(half);
+    ASSERT_TRUE(fading.Create(&m_Sheet, 1, 5, 0));
+    for (IButton* button : {static_cast<IButton*>(&plain), static_cast<IButton*>(&half),
+                            static_cast<IButton*>(&fading)}) {
+        button->SetPos(kMin, kMin);
+        button->SetIntersectModeAlpha(true);
+        button->SetRect(0, 0, 100, 100);
+        EXPECT_FALSE(button->HitTest(50, 50));
+    }
 }
 
 TEST_F(ButtonTest, AlphaHitsReadTheStateCellAtTheButtonsScale) {

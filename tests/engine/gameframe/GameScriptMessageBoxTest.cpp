@@ -166,6 +166,25 @@ TEST_F(GameScriptMessageBoxTest, TheFourStatesSlideFifteenUpdatesAndIgnoreClicks
     EXPECT_EQ(m_Pool.GetEntryCount(), 0);
 }
 
+TEST_F(GameScriptMessageBoxTest, PositionsAtTheEndsOfTheIntRangeSlideAndClickWithoutWrappingRound) {
+    // The box at the lowest y slides above it; the button's rectangle ends at the highest x and y.
+    m_Folder.Write("cfg/MessageBox.ini", "#msgbox_exit\nbox.bmp\n0,-2147483648\n2,1\n0,0\n" +
+                                             ButtonLines(2147483644, 2147483644) + "##\n");
+    Box box(&m_Pool, kWidth, kHeight);
+    ASSERT_TRUE(box.Load(Box::kExit));
+    box.Show();
+    Updates(box, 5);
+    DrawBox(box);
+    Updates(box, 10);
+    Updates(box, 1, true, 2147483646, 2147483646);
+    EXPECT_TRUE(box.IsButtonPushDown(0));
+    box.Hide();
+    Updates(box, 5);
+    DrawBox(box);
+    Updates(box, 10);
+    EXPECT_FALSE(box.IsLoaded());
+}
+
 TEST_F(GameScriptMessageBoxTest, DrawingSlidesAndFadesAndRestsOpaque) {
     WriteExitLayout();
     Box box(&m_Pool, kWidth, kHeight);
