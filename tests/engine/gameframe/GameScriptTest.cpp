@@ -2,8 +2,8 @@
 // and ids, and the sprites read back from the render target.
 #include "engine/gameframe/GameScript.h"
 
-#include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamebase/RecordingTask.h"
+#include "tests/engine/gameframe/ScriptDrawTest.h"
 #include "tests/engine/gameframe/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -11,54 +11,24 @@
 namespace QuonGameSDK4th::GameFrameWithScript {
 namespace {
 
-using Base::Graphics::Graphics3D::D3DTest;
 using Test::ScriptHost;
 
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kBlue = 0xFF2040C0;
 constexpr uint32_t kRed = 0xFFFF0000;
 
-class GameScriptTest : public D3DTest {
+class GameScriptTest : public Test::ScriptDrawTest {
 protected:
     void SetUp() override {
-        D3DTest::SetUp();
-        Open(128, 96);
+        ScriptDrawTest::SetUp();
         // 20 x 10: blue with a red left column, so turns and flips show.
         std::vector<uint32_t> texels(20 * 10, kBlue);
         for (int y = 0; y < 10; ++y) {
             texels[static_cast<size_t>(y * 20)] = kRed;
         }
-        m_Picture = WriteBmp("pic", 20, 10, texels);
-        m_Small = WriteBmp("small", 3, 3, std::vector<uint32_t>(9, kRed));
+        Picture("PIC", 20, 10, texels);
+        Picture("SMALL", 3, 3, std::vector<uint32_t>(9, kRed));
     }
-    // Writes the script into the game folder with "PIC" and "SMALL" replaced by the pictures' names.
-    std::string Script(const std::string& name, std::string text) {
-        for (const auto& [key, value] :
-             {std::pair<std::string, std::string>{"PIC", m_Picture}, {"SMALL", m_Small}}) {
-            std::string quoted = value;
-            for (size_t at = 0; (at = quoted.find('\\', at)) != std::string::npos; at += 2) {
-                quoted.insert(at, 1, '\\');
-            }
-            for (size_t at = 0; (at = text.find(key, at)) != std::string::npos;) {
-                text.replace(at, key.size(), quoted);
-                at += quoted.size();
-            }
-        }
-        m_Folder.Write(name, text);
-        return m_Folder.Windows(name);
-    }
-    void Draw(ScriptHost& host) {
-        ASSERT_TRUE(Device()->BeginScene());
-        Device()->ClearTarget(kBlack);
-        host.m_Script.Draw();
-        Device()->EndScene();
-        m_Target = ReadTarget();
-    }
-    uint32_t At(int x, int y) const { return m_Target[static_cast<size_t>(y * 128 + x)]; }
-
-    GameBase::CTexturePool m_Pool;
-    std::string m_Picture, m_Small;
-    std::vector<uint32_t> m_Target;
 };
 
 TEST_F(GameScriptTest, TheScriptRunsOneLoopIterationPerUpdateAfterTheFirstInsideTheStart) {
@@ -258,7 +228,7 @@ TEST_F(GameScriptTest, CountersKeepIdsOfTheirOwnAndAFloatIdReadsAsZero) {
 TEST_F(GameScriptTest, SuspendingTheLibraryLeavesTheSharedPicturesLoaded) {
     ScriptHost host(&m_Pool);
     ASSERT_TRUE(host.Start(Script("a.nut", "function scene() { LoadSprite(1, \"PIC\", false); }")));
-    GameBase::CTexturePool::CTextureMulti* shared = m_Pool.Load(m_Picture, false);
+    GameBase::CTexturePool::CTextureMulti* shared = m_Pool.Load(m_Names["PIC"], false);
     ASSERT_NE(shared, nullptr);
     host.m_Script.OnSuspend();
     EXPECT_TRUE(shared->IsCreated());
@@ -271,7 +241,7 @@ TEST_F(GameScriptTest, SuspendingTheLibraryLeavesTheSharedPicturesLoaded) {
 TEST_F(GameScriptTest, SpriteDefaultsClampsAndGettersOfUnknownIds) {
     ScriptHost host(&m_Pool);
     const std::string odd = WriteBmp("odd", 301, 101, std::vector<uint32_t>(301 * 101, kBlue));
-    m_Picture = odd;
+    m_Names["PIC"] = odd;
     ASSERT_TRUE(host.Start(
         Script("a.nut", "function scene() { LoadSprite(2, \"PIC\", true);"
                         " Out(\"lin\", IsSpriteLinear(2)); Out(\"b\", GetSpriteBright(2));"
@@ -368,7 +338,7 @@ TEST_F(GameScriptTest, RotationAndScalingTurnAboutTheirCentres) {
 
 TEST_F(GameScriptTest, LinearFilteringBlendsNeighboursAndPointFilteringDoesNot) {
     const std::string pair = WriteBmp("pair", 2, 1, {kBlack, 0xFFFFFFFF});
-    m_Small = pair;
+    m_Names["SMALL"] = pair;
     ScriptHost host(&m_Pool);
     ASSERT_TRUE(host.Start(
         Script("a.nut", "function scene() { LoadSprite(1, \"SMALL\", false);"

@@ -3,7 +3,7 @@
 #include "engine/base/file/PakBuilder.h"
 #include "platform/window/Constants.h"
 #include "platform/window/MessageBox.h"
-#include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/engine/gameframe/ScriptDrawTest.h"
 #include "tests/engine/gameframe/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 namespace QuonGameSDK4th::GameFrameWithScript {
 namespace {
 
-using Base::Graphics::Graphics3D::D3DTest;
 using Test::ScriptHost;
 
 constexpr uint32_t kBlack = 0xFF000000;
@@ -27,11 +26,10 @@ std::string ReadSample(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class GameScriptTitleSampleTest : public D3DTest, public ::testing::WithParamInterface<bool> {
+class GameScriptTitleSampleTest : public Test::ScriptDrawTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        D3DTest::SetUp();
-        Open(128, 96);
+        ScriptDrawTest::SetUp();
         WriteBmp("pic/back", 128, 96, std::vector<uint32_t>(128 * 96, kGray));
         WriteBmp("pic/cursor", 8, 8, std::vector<uint32_t>(8 * 8, kRed));
         m_Here.emplace(m_Folder.Host());
@@ -44,7 +42,7 @@ protected:
     void TearDown() override {
         Platform::Window::SetMessageBoxHandler(nullptr);
         m_Here.reset();
-        D3DTest::TearDown();
+        ScriptDrawTest::TearDown();
     }
     // The title screen's files in the game folder, or in "scr.pak" beside it; the name to load.
     std::string InstallSample(bool inPak) {
@@ -77,20 +75,9 @@ protected:
         host.m_Keyboard.m_Next.clear();
         host.Frame();
     }
-    void Draw(ScriptHost& host) {
-        ASSERT_TRUE(Device()->BeginScene());
-        Device()->ClearTarget(kBlack);
-        host.m_Script.Draw();
-        Device()->EndScene();
-        m_Target = ReadTarget();
-    }
-    uint32_t At(int x, int y) const { return m_Target[static_cast<size_t>(y * 128 + x)]; }
-
-    GameBase::CTexturePool m_Pool;
     std::optional<CorvelTest::CurrentFolder> m_Here;
     std::vector<std::string> m_Asked;
     int m_Answer = Platform::Window::IDNO;
-    std::vector<uint32_t> m_Target;
 };
 
 TEST_P(GameScriptTitleSampleTest, TheTitleScreenFadesInMovesItsCursorAndAsksBeforeItEnds) {
