@@ -1,0 +1,466 @@
+// The standard picture layer: its properties, display states, placement, wave, blur and thumbnail draw.
+#include "engine/gamelibrary/effects/TalkCgImage.h"
+
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/base/graphics3d/D3DDeviceCaps.h"
+#include "engine/base/graphics3d/D3DMatrix.h"
+#include "engine/base/graphics3d/D3DTexture.h"
+#include "engine/base/graphics3d/transition/GaussianBlur.h"
+#include "engine/base/math/MathHelpers.h"
+#include "engine/base/math/SinTable.h"
+#include "engine/gamebase/TextureFilter.h"
+#include "engine/gamebase/TexturePool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace QuonGameSDK4th::GameLibrary {
+
+namespace G3D = Base::Graphics::Graphics3D;
+using Base::Math::CSinTable;
+using Base::Math::MatrixMultiply;
+
+namespace {
+
+constexpr int32_t kFormatA8R8G8B8 = 21;
+constexpr int32_t kPhaseTurn = 512;
+constexpr int kBlurStages = 4;
+constexpr int kPointFilter = 1;
+
+Platform::Gpu::Matrix Product(const Platform::Gpu::Matrix& a, const Platform::Gpu::Matrix& b) {
+    Platform::Gpu::Matrix out;
+    MatrixMultiply(&out, &a, &b);
+    return out;
+}
+
+Platform::Gpu::Matrix Translation(float x, float y, float z) {
+    Platform::Gpu::Matrix out;
+    G3D::MatrixTranslation(&out, x, y, z);
+    return out;
+}
+
+Platform::Gpu::Matrix Scaling(float x, float y, float z) {
+    Platform::Gpu::Matrix out;
+    G3D::MatrixScaling(&out, x, y, z);
+    return out;
+}
+
+bool IsZeroMatrix(const Platform::Gpu::Matrix& matrix) {
+    for (const auto& row : matrix.m) {
+        for (float value : row) {
+            if (value != 0.0f) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// trunc(v) held inside int32, so that no amplitude or ratio makes the conversion undefined.
+int32_t Truncate(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(static_cast<double>(value),
+                                           static_cast<double>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+}
+
+// The plain, additive or subtractive draw at (0, 0); nothing for any other mode.
+template <typename Texture>
+void DrawInMode(Texture* texture, int32_t mode, const Platform::Gpu::Matrix& matrix, uint32_t color) {
+    switch (mode) {
+    case 0:
+        texture->DrawMatrix(&matrix, 0.0f, 0.0f, color);
+        break;
+    case 1:
+        texture->DrawAddMatrix(&matrix, 0.0f, 0.0f, color);
+        break;
+    case 2:
+        texture->DrawSubMatrix(&matrix, 0.0f, 0.0f, color);
+        break;
+    default:
+        break;
+    }
+}
+
+// A picture name with "obj\small\" inside its pack folder ("sys_1\", "sys_2\"), or in front of it.
+std::string MiniatureName(const std::string& fileName) {
+    constexpr size_t kPackFolder = 6;
+    if (fileName.starts_with("sys_") && fileName.size() >= kPackFolder) {
+        return fileName.substr(0, kPackFolder) + "obj\\small\\" + fileName.substr(kPackFolder);
+    }
+    return "obj\\small\\" + fileName;
+}
+
+} // namespace
+
+CTalkCgImage::CTalkCgImage() {
+    G3D::MatrixIdentity(&m_Matrix);
+    _ReplaceMotion(&m_pShowMotion, 0, 0);
+    _ReplaceMotion(&m_pHideMotion, 0, 0);
+}
+
+CTalkCgImage::~CTalkCgImage() {
+    Release();
+    ClearMotion();
+    m_MotionFactory.Release(m_pShowMotion);
+    m_MotionFactory.Release(m_pHideMotion);
+}
+
+void CTalkCgImage::Update() {
+    if (m_bWave) {
+        int64_t phase = static_cast<int64_t>(m_WavePhase) + m_WaveSpeed;
+        if (phase < 0) {
+            phase += kPhaseTurn;
+        } else if (phase > kPhaseTurn) {
+            phase -= kPhaseTurn;
+        }
+        // A speed beyond a turn leaves the phase outside; only its place on the turn is ever drawn.
+        if (phase < 0 || phase > kPhaseTurn) {
+            phase = (phase % kPhaseTurn + kPhaseTurn) % kPhaseTurn;
+        }
+        m_WavePhase = static_cast<int32_t>(phase);
+    }
+    m_pShowMotion->Update();
+    m_pHideMotion->Update();
+    if (m_DisplayState == kShowing && !m_pShowMotion->IsShowing()) {
+        ShowNow();
+    } else if (m_DisplayState == kHiding && !m_pHideMotion->IsHiding()) {
+        ResetMotion();
+    }
+    UpdateMotion();
+}
+
+CTalkCgImage::Matrix CTalkCgImage::_MakeWorld(float ratio, int32_t x, int32_t y) {
+    const auto inWindow = [ratio](int32_t c) {
+        return static_cast<float>(Truncate(static_cast<float>(c) * ratio));
+    };
+    const float rotateX = inWindow(m_RotateCentreX), rotateY = inWindow(m_RotateCentreY);
+    const float scaleX = inWindow(m_ScaleCentreX), scaleY = inWindow(m_ScaleCentreY);
+    const float cosine = Base::Math::FixedCos(static_cast<uint32_t>(m_Angle));
+    const float sine = static_cast<float>(CSinTable::Get(static_cast<uint32_t>(m_Angle) & 511)) / 65536.0f;
+
+    const Matrix rotate(cosine, sine, 0.0f, 0.0f, -sine, cosine, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, rotateX,
+                        rotateY, 0.0f, 1.0f);
+    const Matrix scale(m_ScaleX, 0.0f, 0.0f, 0.0f, 0.0f, m_ScaleY, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, scaleX,
+                       scaleY, 0.0f, 1.0f);
+    if (IsZeroMatrix(m_Matrix)) {
+        G3D::MatrixIdentity(&m_Matrix);
+    }
+    Matrix world = Product(Translation(-rotateX, -rotateY, 0.0f), rotate);
+    world = Product(world, Translation(-scaleX, -scaleY, 0.0f));
+    world = Product(world, scale);
+    world = Product(world, m_Matrix);
+    return Product(world, Translation(static_cast<float>(x) * ratio, static_cast<float>(y) * ratio,
+                                      static_cast<float>(GetPosZ()) * ratio));
+}
+
+void CTalkCgImage::Draw() {
+    if (!IsLoaded()) {
+        return;
+    }
+    POINT pos;
+    GetPos(&pos);
+    const int32_t alpha = GetAlpha() * m_OpacityFactor / 255;
+    if (_IsScreenEffect()) {
+        pos.x += m_ShakeX;
+        pos.y += m_ShakeY;
+    }
+    const float ratio = static_cast<float>(_WindowWidth() / 1280.0);
+    const Matrix world = _MakeWorld(ratio, pos.x, pos.y);
+    const Matrix placed = Translation(static_cast<float>(pos.x) * ratio, static_cast<float>(pos.y) * ratio,
+                                      static_cast<float>(GetPosZ()) * ratio);
+    if (!Base::Math::IsEqualMatrix(&world, &placed)) {
+        SetLinearTextureFilter();
+    }
+    const Matrix scaled = Product(Scaling(ratio, ratio, 0.0f), world);
+    const uint32_t color = static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu;
+
+    if (m_bWave && G3D::CD3DDeviceReference::GetDevice() != nullptr && _IsScreenEffect()) {
+        _DrawWave(scaled, color);
+        SetCurrentTextureFilter(kPointFilter, kPointFilter);
+        return;
+    }
+    switch (m_DisplayState) {
+    case kShowing:
+        m_pShowMotion->SetAlpha(alpha);
+        m_pShowMotion->DrawWithMatrix(&scaled);
+        break;
+    case kShown: {
+        G3D::CD3DTexture* first = nullptr;
+        G3D::CD3DTexture* second = nullptr;
+        const bool blurred = _Blur(&first, &second);
+        SetLinearTextureFilter();
+        if (blurred) {
+            DrawInMode(second, m_BlendMode, Product(Scaling(2.0f * ratio, 2.0f * ratio, 0.0f), world), color);
+            G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
+            device->ReleasePoolTexture(first);
+            device->ReleasePoolTexture(second);
+        } else {
+            _DrawBlended(m_pTexture, scaled, color);
+        }
+        break;
+    }
+    case kHiding:
+        m_pHideMotion->SetAlpha(alpha);
+        m_pHideMotion->DrawWithMatrix(&scaled);
+        break;
+    default:
+        break;
+    }
+    SetCurrentTextureFilter(kPointFilter, kPointFilter);
+}
+
+void CTalkCgImage::_DrawWave(const Matrix& world, uint32_t color) {
+    int width = 0, height = 0;
+    m_pTexture->GetSize(&width, &height);
+    for (int row = 0; row < height; row += 2) {
+        const uint32_t angle = static_cast<uint32_t>(m_WaveFrequency) * static_cast<uint32_t>(row) +
+                               static_cast<uint32_t>(m_WavePhase);
+        const float sine = static_cast<float>(CSinTable::Get(angle & 511) / 65536.0);
+        const float dx = static_cast<float>(Truncate(sine * static_cast<float>(m_WaveAmplitude)));
+        // An odd last row makes a strip of one row: nothing is read below the picture.
+        const float bottom = static_cast<float>(std::min(row + 2, height));
+        const G3D::D3DRectF source{0.0f, static_cast<float>(row), static_cast<float>(width), bottom};
+        const G3D::D3DRectF destination{dx, static_cast<float>(row), static_cast<float>(width) + dx, bottom};
+        SetLinearTextureFilter();
+        m_pTexture->DrawMatrixStretch(&world, destination, source, color);
+    }
+}
+
+bool CTalkCgImage::_Blur(G3D::CD3DTexture** first, G3D::CD3DTexture** second) {
+    G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
+    if (m_Blur <= 0 || device == nullptr) {
+        return false;
+    }
+    const G3D::CD3DDeviceCaps* caps = device->GetDeviceCaps();
+    if (caps == nullptr || caps->GetMaxTextureBlendStages() < kBlurStages || !caps->IsPixelShaderVersion(0)) {
+        return false;
+    }
+    int width = 0, height = 0;
+    m_pTexture->GetSize(&width, &height);
+    if (width / 2 <= 0 || height / 2 <= 0) {
+        return false;
+    }
+    *first = device->CreatePoolTexture(kFormatA8R8G8B8, true, width / 2, height / 2);
+    *second =
+        *first != nullptr ? device->CreatePoolTexture(kFormatA8R8G8B8, true, width / 2, height / 2) : nullptr;
+    const float sigma = static_cast<float>(m_Blur / 256.0 * 48.0);
+    if (*second != nullptr && G3D::GaussianBlurToTarget(device, *first, sigma, m_pTexture) &&
+        G3D::GaussianBlurY(device, *second, *first, sigma)) {
+        return true;
+    }
+    if (*first != nullptr) {
+        device->ReleasePoolTexture(*first);
+    }
+    if (*second != nullptr) {
+        device->ReleasePoolTexture(*second);
+    }
+    *first = *second = nullptr;
+    return false;
+}
+
+void CTalkCgImage::_DrawBlended(ITexture* texture, const Matrix& matrix, uint32_t color) {
+    DrawInMode(texture, m_BlendMode, matrix, color);
+}
+
+bool CTalkCgImage::DrawSmall() {
+    G3D::CTextureMulti miniature;
+    if (!miniature.LoadFile(MiniatureName(m_FileName), kFormatA8R8G8B8, G3D::kPoolManaged, false)) {
+        Draw();
+        return true;
+    }
+    SIZE size;
+    GetSize(&size);
+    int miniWidth = 0, miniHeight = 0;
+    miniature.GetSize(&miniWidth, &miniHeight);
+    const float rx = static_cast<float>(size.cx) / static_cast<float>(miniWidth);
+    const float ry = static_cast<float>(size.cy) / static_cast<float>(miniHeight);
+
+    POINT pos;
+    GetPos(&pos);
+    const int32_t alpha = GetAlpha() * m_OpacityFactor / 255;
+    if (_IsScreenEffect()) {
+        pos.x += m_ShakeX;
+        pos.y += m_ShakeY;
+    }
+    const float ratio = static_cast<float>(_WindowWidth() / 1280.0);
+    const Matrix world = Product(Scaling(rx, ry, 1.0f), _MakeWorld(ratio, pos.x, pos.y));
+    if (m_DisplayState == kShowing || m_DisplayState == kShown || m_DisplayState == kHiding) {
+        SetLinearTextureFilter();
+        _DrawBlended(&miniature, Product(Scaling(ratio, ratio, 1.0f), world),
+                     static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu);
+    }
+    SetCurrentTextureFilter(kPointFilter, kPointFilter);
+    return true;
+}
+
+void CTalkCgImage::SetPos(int32_t x, int32_t y) {
+    m_X = x;
+    m_Y = y;
+}
+
+void CTalkCgImage::SetScale(float sx, float sy, int32_t cx, int32_t cy) {
+    m_ScaleX = sx;
+    m_ScaleY = sy;
+    m_ScaleCentreX = cx;
+    m_ScaleCentreY = cy;
+}
+
+void CTalkCgImage::SetRotate(int32_t angle, int32_t cx, int32_t cy) {
+    m_Angle = angle;
+    m_RotateCentreX = cx;
+    m_RotateCentreY = cy;
+}
+
+void CTalkCgImage::SetAlpha(int32_t alpha) {
+    m_Alpha = std::clamp(alpha, 0, 255);
+}
+
+void CTalkCgImage::SetBlur(int32_t blur) {
+    m_Blur = std::clamp(blur, 0, 255);
+}
+
+CTalkCgImage::POINT CTalkCgImage::GetPos(POINT* pos) {
+    *pos = {m_X, m_Y};
+    return *pos;
+}
+
+void CTalkCgImage::GetScale(float* sx, float* sy, POINT* centre) {
+    *sx = m_ScaleX;
+    *sy = m_ScaleY;
+    *centre = {m_ScaleCentreX, m_ScaleCentreY};
+}
+
+void CTalkCgImage::GetRotate(int32_t* angle, POINT* centre) {
+    *angle = m_Angle;
+    *centre = {m_RotateCentreX, m_RotateCentreY};
+}
+
+CTalkCgImage::Matrix CTalkCgImage::GetMatrix(Matrix* matrix) {
+    *matrix = m_Matrix;
+    return *matrix;
+}
+
+CTalkCgImage::SIZE CTalkCgImage::GetSize(SIZE* size) {
+    *size = {0, 0};
+    if (IsLoaded()) {
+        m_pTexture->GetSize(&size->cx, &size->cy);
+    }
+    return *size;
+}
+
+void CTalkCgImage::SetWave(bool on) {
+    m_bWave = on;
+    m_WavePhase = 0;
+}
+
+void CTalkCgImage::SetShakeOffset(int32_t x, int32_t y) {
+    m_ShakeX = x;
+    m_ShakeY = y;
+}
+
+CTalkCgImage::POINT CTalkCgImage::GetShakeOffset(POINT* offset) {
+    *offset = {m_ShakeX, m_ShakeY};
+    return *offset;
+}
+
+void CTalkCgImage::_ReplaceMotion(GameBase::CMotionTextureBase** motion, int32_t kind, int32_t frames) {
+    m_MotionFactory.Release(*motion);
+    *motion = m_MotionFactory.Create(kind);
+    (*motion)->SetTexture(m_pTexture);
+    (*motion)->SetMotionTime(frames);
+}
+
+void CTalkCgImage::SetShowMotion(int32_t kind, int32_t frames) {
+    _ReplaceMotion(&m_pShowMotion, kind, frames);
+}
+
+void CTalkCgImage::SetHideMotion(int32_t kind, int32_t frames) {
+    _ReplaceMotion(&m_pHideMotion, kind, frames);
+}
+
+void CTalkCgImage::StartShowMotion() {
+    ResetMotion();
+    m_DisplayState = kShowing;
+    m_pShowMotion->Show();
+}
+
+void CTalkCgImage::ShowNow() {
+    m_DisplayState = kShown;
+    m_pShowMotion->ShowNow();
+    m_pHideMotion->ShowNow();
+}
+
+void CTalkCgImage::StartHideMotion() {
+    ShowNow();
+    m_DisplayState = kHiding;
+    m_pHideMotion->Hide();
+}
+
+void CTalkCgImage::ResetMotion() {
+    m_DisplayState = kHidden;
+    m_pShowMotion->HideNow();
+    m_pHideMotion->HideNow();
+}
+
+void CTalkCgImage::_ResetPlacement() {
+    m_X = m_Y = m_Z = 0;
+    m_ScaleX = m_ScaleY = 1.0f;
+    m_ScaleCentreX = m_ScaleCentreY = 0;
+    m_Angle = 0;
+    m_RotateCentreX = m_RotateCentreY = 0;
+    G3D::MatrixIdentity(&m_Matrix);
+    m_Alpha = 255;
+}
+
+bool CTalkCgImage::Create(int32_t width, int32_t height) {
+    Release();
+    _ResetPlacement();
+    if (!m_OwnTexture.Create(width, height, kFormatA8R8G8B8, G3D::kPoolManaged, false)) {
+        Release();
+        return false;
+    }
+    m_pTexture = &m_OwnTexture;
+    m_bOwnTexture = true;
+    return true;
+}
+
+bool CTalkCgImage::Load(const std::string& fileName) {
+    Release();
+    m_FileName = fileName;
+    _ResetPlacement();
+    m_OpacityFactor = 255;
+    m_Blur = 0;
+    GameBase::CTexturePool* pool = m_pManager != nullptr ? m_pManager->GetTexturePool() : nullptr;
+    G3D::CTextureMulti* texture = pool != nullptr ? pool->Load(fileName, false) : nullptr;
+    if (texture == nullptr) {
+        Release();
+        return false;
+    }
+    m_pTexture = texture;
+    return true;
+}
+
+void CTalkCgImage::Release() {
+    if (m_pTexture != nullptr && !m_bOwnTexture) {
+        if (GameBase::CTexturePool* pool = m_pManager != nullptr ? m_pManager->GetTexturePool() : nullptr) {
+            pool->Release(static_cast<G3D::CTextureMulti*>(m_pTexture));
+        }
+    }
+    m_OwnTexture.Release();
+    m_pTexture = nullptr;
+    m_bOwnTexture = false;
+    m_FileName.clear();
+    // The motion textures would otherwise keep drawing a picture the pool may already have freed.
+    m_pShowMotion->ReleaseTexture();
+    m_pHideMotion->ReleaseTexture();
+}
+
+bool CTalkCgImage::IsLoaded() {
+    return m_pTexture != nullptr && m_pTexture->IsCreated();
+}
+
+} // namespace QuonGameSDK4th::GameLibrary
