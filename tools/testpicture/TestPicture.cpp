@@ -103,6 +103,17 @@ std::vector<uint32_t> MakeSparkTexels(int size, uint32_t color) {
     return texels;
 }
 
+std::vector<uint32_t> MakeLayerTexels(int width, int height) {
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            texels.push_back(kLayerColors[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)]);
+        }
+    }
+    return texels;
+}
+
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels) {
     constexpr uint32_t kHeaders = 14 + 40;
     const auto pixelBytes = static_cast<uint32_t>(texels.size() * 4);
@@ -153,11 +164,16 @@ bool WriteDemoPictures(const std::string& folder) {
     constexpr int kSpark = 64;
     std::error_code error;
     std::filesystem::create_directories(folder + "/zanobj", error);
+    std::filesystem::create_directories(folder + "/obj/small", error);
     return WritePicture(folder + "/testpicture", kWidth, kHeight) &&
            WritePicture(folder + "/testpicture2", kWidth, kHeight, MakeSecondTexels(kWidth, kHeight)) &&
            WritePicture(folder + "/testbutton", kButtonWidth, kButtonHeight * 5, MakeButtonTexels()) &&
            WritePicture(folder + "/zanobj/zan006-000", kSpark, kSpark, MakeSparkTexels(kSpark, 0xFFF0C0)) &&
-           WritePicture(folder + "/zanobj/zan006-001", kSpark, kSpark, MakeSparkTexels(kSpark, 0x80E0FF));
+           WritePicture(folder + "/zanobj/zan006-001", kSpark, kSpark, MakeSparkTexels(kSpark, 0x80E0FF)) &&
+           WritePicture(folder + "/testlayer", kLayerWidth, kLayerHeight,
+                        MakeLayerTexels(kLayerWidth, kLayerHeight)) &&
+           WritePicture(folder + "/obj/small/testlayer", kLayerWidth / 4, kLayerHeight / 4,
+                        MakeLayerTexels(kLayerWidth / 4, kLayerHeight / 4));
 }
 
 } // namespace Tools::TestPicture

@@ -26,6 +26,13 @@ std::vector<uint32_t> MakeButtonTexels();
 // A spark: a round glow of the colour on black, brightest in the middle, size x size.
 std::vector<uint32_t> MakeSparkTexels(int size, uint32_t color);
 
+// The layer viewer's picture: four opaque quadrants, one colour each, top-left, top-right, bottom-left,
+// bottom-right; its miniature for the save thumbnail is the same at a quarter of the size each way.
+inline constexpr uint32_t kLayerColors[] = {0xFFE04030, 0xFF40C060, 0xFF3060E0, 0xFFF0E0A0};
+inline constexpr int kLayerWidth = 320;
+inline constexpr int kLayerHeight = 180;
+std::vector<uint32_t> MakeLayerTexels(int width, int height);
+
 // The file bytes: a bottom-up 32-bit BMP of the colours, and the alpha plane top row first.
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels);
 std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
@@ -34,8 +41,9 @@ std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
 bool WritePicture(const std::string& stem, int width, int height, const std::vector<uint32_t>& texels);
 // The first picture.
 bool WritePicture(const std::string& stem, int width, int height);
-// Everything the program shows into the folder: both test pictures, the button sheet "testbutton", and the
-// two spark pictures in its "zanobj" folder; false when anything cannot be written.
+// Everything the program shows into the folder: both test pictures, the button sheet "testbutton", the two
+// spark pictures in its "zanobj" folder, and the layer picture "testlayer" with its miniature in
+// "obj/small"; false when anything cannot be written.
 bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

@@ -39,7 +39,7 @@ TEST(TestPicture, SecondPictureDiffersEverywhereAndIsOpaque) {
     EXPECT_EQ(second[300 * 800 + 400], 0xFFDC2098u); // the middle of the window is magenta
 }
 
-TEST(TestPicture, DemoFolderGetsTheButtonSheetAndTheSparkPictures) {
+TEST(TestPicture, DemoFolderGetsTheButtonSheetTheSparksAndTheLayerPicture) {
     CorvelTest::TempFolder folder;
     ASSERT_TRUE(WriteDemoPictures(folder.Host().string()));
     QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile sheet;
@@ -60,6 +60,12 @@ TEST(TestPicture, DemoFolderGetsTheButtonSheetAndTheSparkPictures) {
         EXPECT_EQ(image.GetSize().cx, 64);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.Host() / "testpicture2.bmp"));
+    for (auto [name, width] :
+         {std::pair{"testlayer.bmp", kLayerWidth}, {"obj/small/testlayer.bmp", kLayerWidth / 4}}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(name))) << name;
+        EXPECT_EQ(image.GetSize().cx, width) << name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+// The layer viewer's command line.
+#include "tools/layerview/LayerViewOptions.h"
+
+#include <charconv>
+
+namespace Tools::LayerView {
+
+namespace {
+
+bool ToInt(const std::string& text, int* value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, *value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool ToColor(const std::string& text, uint32_t* value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, *value, 16);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// Reads the arguments of one word; false with the reason when they run out or do not parse.
+class Cursor {
+public:
+    Cursor(const std::vector<std::string>& args, std::string* error) : m_Args(args), m_Error(error) {}
+
+    bool AtEnd() const { return m_Next >= m_Args.size(); }
+    const std::string& Peek() const { return m_Args[m_Next]; }
+    bool Word(std::string* word, const char* what) {
+        if (AtEnd()) {
+            *m_Error = std::string("missing ") + what;
+            return false;
+        }
+        *word = m_Args[m_Next++];
+        return true;
+    }
+    bool Int(int* value, const char* what) {
+        std::string word;
+        if (!Word(&word, what)) {
+            return false;
+        }
+        if (!ToInt(word, value)) {
+            *m_Error = std::string("not a number for ") + what + ": " + word;
+            return false;
+        }
+        return true;
+    }
+    bool Color(uint32_t* value) {
+        std::string word;
+        if (!Word(&word, "colour")) {
+            return false;
+        }
+        if (!ToColor(word, value)) {
+            *m_Error = "not an AARRGGBB colour: " + word;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& m_Args;
+    std::string* m_Error;
+    size_t m_Next = 0;
+};
+
+} // namespace
+
+const char* Usage() {
+    return "usage: layerview [--window-type N] [--no-effects] [--headless] [--shot FILE FRAMES] LAYER...\n"
+           "  LAYER: picture NUMBER FILE X Y | color NUMBER WIDTH HEIGHT AARRGGBB X Y\n"
+           "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n";
+}
+
+bool GetWindowSize(int type, int* width, int* height) {
+    struct Size {
+        int type, width, height;
+    };
+    constexpr Size kSizes[] = {{0, 1280, 720},  {1, 1024, 576},  {2, 800, 450},
+                               {10, 1280, 960}, {11, 1024, 768}, {12, 800, 600}};
+    for (const Size& size : kSizes) {
+        if (size.type == type) {
+            *width = size.width;
+            *height = size.height;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseArguments(const std::vector<std::string>& args, Options* options, std::string* error) {
+    Cursor cursor(args, error);
+    std::string word;
+    int width = 0, height = 0;
+    while (!cursor.AtEnd()) {
+        cursor.Word(&word, "");
+        if (word == "--window-type") {
+            if (!cursor.Int(&options->windowType, "--window-type")) {
+                return false;
+            }
+            if (!GetWindowSize(options->windowType, &width, &height)) {
+                *error = "unknown window type " + std::to_string(options->windowType);
+                return false;
+            }
+        } else if (word == "--no-effects") {
+            options->screenEffects = false;
+        } else if (word == "--headless") {
+            options->headless = true;
+        } else if (word == "--shot") {
+            if (!cursor.Word(&options->shotFile, "shot file") ||
+                !cursor.Int(&options->shotFrames, "shot frames")) {
+                return false;
+            }
+        } else if (word == "picture" || word == "color") {
+            LayerSpec layer;
+            layer.kind = word;
+            if (!cursor.Int(&layer.number, "layer number")) {
+                return false;
+            }
+            const bool created = word == "picture"
+                                     ? cursor.Word(&layer.fileName, "picture file")
+                                     : cursor.Int(&layer.width, "width") &&
+                                           cursor.Int(&layer.height, "height") && cursor.Color(&layer.color);
+            if (!created || !cursor.Int(&layer.x, "x") || !cursor.Int(&layer.y, "y")) {
+                return false;
+            }
+            options->layers.push_back(layer);
+        } else if (word == "--show" && !options->layers.empty()) {
+            LayerSpec& layer = options->layers.back();
+            if (!cursor.Int(&layer.showKind, "show kind") || !cursor.Int(&layer.showFrames, "show frames")) {
+                return false;
+            }
+        } else if (word == "--motion" && !options->layers.empty()) {
+            if (!cursor.Word(&options->layers.back().motionFile, "motion script")) {
+                return false;
+            }
+        } else if (word == "--loop" && !options->layers.empty()) {
+            options->layers.back().motionLoop = true;
+        } else {
+            *error = "unexpected " + word;
+            return false;
+        }
+    }
+    if (options->layers.empty()) {
+        *error = "no layer";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Tools::LayerView

@@ -1,0 +1,43 @@
+// The layer viewer's command line: the window type, the shot to write, and the layers to make.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tools::LayerView {
+
+// One layer as the talk engine makes it: kind, layer number, the kind's creation arguments, position, and
+// optionally a show motion and a keyframe motion script.
+struct LayerSpec {
+    std::string kind; // "picture" or "color"
+    int number = 0;
+    std::string fileName; // picture
+    int width = 0;        // color
+    int height = 0;       // color
+    uint32_t color = 0;   // color, 0xAARRGGBB
+    int x = 0;
+    int y = 0;
+    int showKind = -1; // picture: -1 shows at once
+    int showFrames = 0;
+    std::string motionFile; // a motion script file, played by the second loader form
+    bool motionLoop = false;
+};
+
+struct Options {
+    int windowType = 0;
+    bool screenEffects = true;
+    bool headless = false;
+    std::string shotFile;
+    int shotFrames = 0;
+    std::vector<LayerSpec> layers;
+};
+
+// The usage text.
+const char* Usage();
+// False, with the reason, for an unknown word, a missing or malformed value, or an unknown window type.
+bool ParseArguments(const std::vector<std::string>& args, Options* options, std::string* error);
+// The window size of a window type (0, 1, 2, 10, 11, 12); false for any other.
+bool GetWindowSize(int type, int* width, int* height);
+
+} // namespace Tools::LayerView

@@ -1,0 +1,31 @@
+// The layer viewer's entry point: shows talk picture layers in the engine's window, and with --shot writes
+// the back buffer after that many frames and exits.
+#include "engine/base/thread/ThreadManager.h"
+#include "tools/layerview/LayerViewApp.h"
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    Tools::LayerView::Options options;
+    std::string error;
+    if (!Tools::LayerView::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), &options,
+                                          &error)) {
+        std::cerr << "layerview: " << error << "\n" << Tools::LayerView::Usage();
+        return 2;
+    }
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    int exitCode = 1;
+    {
+        Tools::LayerView::CLayerViewApp app(options);
+        if (app.Run()) {
+            QuonGameSDK4th::Base::Thread::CThreadManager::GetInstance()->WaitAll();
+            exitCode = app.GetExitCode();
+        } else {
+            QuonGameSDK4th::Base::Thread::CThreadManager::GetInstance()->StopAll();
+        }
+    }
+    return exitCode;
+}
