@@ -176,6 +176,21 @@ void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
     *dy = det != 0.0 ? (f2 * x1 - f1 * x2) / det : 0.0;
 }
 
+// Whether every pixel centre of an affine triangle falls on a texel centre, one texel per pixel: bilinear
+// filtering then reads exactly one texel, so the point path gives the same colours.
+bool IsTexelAligned(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int k, double width,
+                    double height, double dsdx, double dsdy, double dtdx, double dtdy) {
+    constexpr double kSlack = 1e-6;
+    if (a.rhw != b.rhw || a.rhw != c.rhw || std::fabs(dsdx - 1.0) > kSlack ||
+        std::fabs(dtdy - 1.0) > kSlack || std::fabs(dsdy) > kSlack || std::fabs(dtdx) > kSlack) {
+        return false;
+    }
+    const double px = std::floor(a.x), py = std::floor(a.y);
+    const double s = a.attributes[k] * width + dsdx * (px - a.x) + dsdy * (py - a.y);
+    const double t = a.attributes[k + 1] * height + dtdx * (px - a.x) + dtdy * (py - a.y);
+    return std::fabs(s - std::floor(s) - 0.5) < 1e-4 && std::fabs(t - std::floor(t) - 0.5) < 1e-4;
+}
+
 } // namespace
 
 HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
@@ -327,7 +342,9 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         Derivatives(a, b, c, k + 1, stage.sampler.texture->height, &dtdx, &dtdy);
         const double footprint = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
         const std::uint32_t filter = footprint > 1.001 ? stage.minFilter : stage.magFilter;
-        stage.sampler.linear = filter == Filter::Linear;
+        stage.sampler.linear = filter == Filter::Linear &&
+                               !IsTexelAligned(a, b, c, k, stage.sampler.texture->width,
+                                               stage.sampler.texture->height, dsdx, dsdy, dtdx, dtdy);
     }
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         m_Samplers[s] = m_Stages[s].sampler;
