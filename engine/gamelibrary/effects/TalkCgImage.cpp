@@ -216,17 +216,28 @@ void CTalkCgImage::Draw() {
 void CTalkCgImage::_DrawWave(const Matrix& world, uint32_t color) {
     int width = 0, height = 0;
     m_pTexture->GetSize(&width, &height);
-    for (int row = 0; row < height; row += 2) {
+    const auto shiftOf = [this](int row) {
         const uint32_t angle = static_cast<uint32_t>(m_WaveFrequency) * static_cast<uint32_t>(row) +
                                static_cast<uint32_t>(m_WavePhase);
         const float sine = static_cast<float>(CSinTable::Get(angle & 511) / 65536.0);
-        const float dx = static_cast<float>(Truncate(sine * static_cast<float>(m_WaveAmplitude)));
+        return Truncate(sine * static_cast<float>(m_WaveAmplitude));
+    };
+    // Neighbouring two-row strips with the same shift are one draw: the same mapping gives the same pixels,
+    // and a slow wave needs far fewer draws.
+    for (int row = 0; row < height;) {
+        const int32_t dx = shiftOf(row);
+        int end = row + 2;
+        while (end < height && shiftOf(end) == dx) {
+            end += 2;
+        }
         // An odd last row makes a strip of one row: nothing is read below the picture.
-        const float bottom = static_cast<float>(std::min(row + 2, height));
-        const G3D::D3DRectF source{0.0f, static_cast<float>(row), static_cast<float>(width), bottom};
-        const G3D::D3DRectF destination{dx, static_cast<float>(row), static_cast<float>(width) + dx, bottom};
+        const float top = static_cast<float>(row), bottom = static_cast<float>(std::min(end, height));
+        const float left = static_cast<float>(dx);
+        const G3D::D3DRectF source{0.0f, top, static_cast<float>(width), bottom};
+        const G3D::D3DRectF destination{left, top, static_cast<float>(width) + left, bottom};
         SetLinearTextureFilter();
         m_pTexture->DrawMatrixStretch(&world, destination, source, color);
+        row = end;
     }
 }
 

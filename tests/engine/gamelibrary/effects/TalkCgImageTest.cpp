@@ -339,6 +339,26 @@ TEST_F(TalkCgImageTest, WaveShiftsEachTwoRowStripInEveryDisplayState) {
     }
 }
 
+TEST_F(TalkCgImageTest, WaveOfOneShiftMovesThePictureWhole) {
+    CProbeImage* layer = OpenWith<CProbeImage>(2);
+    WriteBmp("coords", 32, 9, Coordinates(32, 9));
+    ASSERT_TRUE(layer->Load("coords.bmp"));
+    layer->SetPos(128, 64);
+    layer->ShowNow();
+    layer->SetWave(true);
+    layer->SetWaveParam1(128);
+    layer->SetWaveParam3(-8);
+    layer->Update();
+    Frame();
+    // Every strip by sin(128) x -8 = -8 picture pixels, -5 in the 800-wide window: (75, 40) on.
+    EXPECT_EQ(At(75, 40) >> 8 & 0xFF, 0u);
+    EXPECT_EQ(At(74, 40), kBlack);
+    EXPECT_NE(At(75, 45), kBlack);
+    EXPECT_EQ(At(75, 46), kBlack);
+    EXPECT_EQ(At(95, 42), kBlack);
+    EXPECT_NE(At(94, 42), kBlack);
+}
+
 TEST_F(TalkCgImageTest, WaveIsOffWithScreenEffectsOff) {
     CProbeImage* layer = Shown(0, false);
     layer->SetWave(true);
