@@ -243,7 +243,8 @@ void CTalkCgImage::_DrawWave(const Matrix& world, uint32_t color) {
 
 bool CTalkCgImage::_Blur(G3D::CD3DTexture** first, G3D::CD3DTexture** second) {
     G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
-    if (m_Blur <= 0 || device == nullptr) {
+    const int32_t blur = GetBlur();
+    if (blur <= 0 || device == nullptr) {
         return false;
     }
     const G3D::CD3DDeviceCaps* caps = device->GetDeviceCaps();
@@ -258,7 +259,7 @@ bool CTalkCgImage::_Blur(G3D::CD3DTexture** first, G3D::CD3DTexture** second) {
     *first = device->CreatePoolTexture(kFormatA8R8G8B8, true, width / 2, height / 2);
     *second =
         *first != nullptr ? device->CreatePoolTexture(kFormatA8R8G8B8, true, width / 2, height / 2) : nullptr;
-    const float sigma = static_cast<float>(m_Blur / 256.0 * 48.0);
+    const float sigma = static_cast<float>(blur / 256.0 * 48.0);
     if (*second != nullptr && G3D::GaussianBlurToTarget(device, *first, sigma, m_pTexture) &&
         G3D::GaussianBlurY(device, *second, *first, sigma)) {
         return true;
