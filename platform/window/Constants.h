@@ -38,6 +38,32 @@ constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 constexpr uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr uint32_t WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr uint32_t WM_IME_COMPOSITION = 0x010F;
+constexpr uint32_t WM_IME_SETCONTEXT = 0x0281;
+constexpr uint32_t WM_IME_NOTIFY = 0x0282;
+
+// WM_IME_NOTIFY commands (wparam).
+constexpr uint32_t IMN_CLOSESTATUSWINDOW = 0x0001;
+constexpr uint32_t IMN_OPENSTATUSWINDOW = 0x0002;
+constexpr uint32_t IMN_CHANGECANDIDATE = 0x0003;
+constexpr uint32_t IMN_CLOSECANDIDATE = 0x0004;
+constexpr uint32_t IMN_OPENCANDIDATE = 0x0005;
+constexpr uint32_t IMN_SETCONVERSIONMODE = 0x0006;
+
+// Input-method composition strings: what WM_IME_COMPOSITION says changed, and what is read back.
+constexpr uint32_t GCS_COMPSTR = 0x0008;
+constexpr uint32_t GCS_CURSORPOS = 0x0080;
+constexpr uint32_t GCS_RESULTSTR = 0x0800;
+// Reading a composition string that is not there, or from what is no input context.
+constexpr long IMM_ERROR_NODATA = -1;
+constexpr long IMM_ERROR_GENERAL = -2;
+
+// Input-method notifications: the composition string's action, and its cancel.
+constexpr uint32_t NI_COMPOSITIONSTR = 0x0015;
+constexpr uint32_t CPS_CANCEL = 0x0004;
+
+// Composition window styles.
+constexpr uint32_t CFS_DEFAULT = 0x0000;
+constexpr uint32_t CFS_FORCE_POSITION = 0x0020;
 
 // List-box messages.
 constexpr uint32_t LB_ADDSTRING = 0x0180;

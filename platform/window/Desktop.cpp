@@ -36,14 +36,6 @@ intptr_t PackPoint(int x, int y) {
                                  static_cast<uint16_t>(x));
 }
 
-CNativeWindow* RecordOf(uint32_t windowId) {
-    SDL_Window* sdl = SDL_GetWindowFromID(windowId);
-    if (!sdl) {
-        return nullptr;
-    }
-    return Registry::Find(static_cast<CNativeWindow*>(SDL_GetWindowData(sdl, kRecordKey)));
-}
-
 void Post(CNativeWindow* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     Registry::Post(window->m_OwnerThread, {window, message, wparam, lparam});
 }
@@ -68,7 +60,7 @@ void Activate(CNativeWindow* window, bool active) {
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event) {
-    CNativeWindow* window = RecordOf(event.windowID);
+    CNativeWindow* window = FindRecord(event.windowID);
     if (!window) {
         return;
     }
@@ -105,7 +97,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event, bool down) {
-    CNativeWindow* window = RecordOf(event.windowID);
+    CNativeWindow* window = FindRecord(event.windowID);
     int virtualKey = 0;
     uint32_t message = 0;
     switch (event.button) {
@@ -137,7 +129,7 @@ void TranslateKey(const SDL_KeyboardEvent& event, bool down) {
         return;
     }
     SetKeyDown(virtualKey, down);
-    CNativeWindow* window = RecordOf(event.windowID);
+    CNativeWindow* window = FindRecord(event.windowID);
     if (!window) {
         return;
     }
@@ -153,7 +145,7 @@ void Translate(const SDL_Event& event) {
         TranslateWindowEvent(event.window);
         break;
     case SDL_MOUSEMOTION:
-        if (CNativeWindow* window = RecordOf(event.motion.windowID)) {
+        if (CNativeWindow* window = FindRecord(event.motion.windowID)) {
             SetPointer(window, event.motion.x, event.motion.y);
             Post(window, WM_MOUSEMOVE, ButtonFlags(), PackPoint(event.motion.x, event.motion.y));
         }
@@ -165,7 +157,7 @@ void Translate(const SDL_Event& event) {
         TranslateButton(event.button, false);
         break;
     case SDL_MOUSEWHEEL:
-        if (CNativeWindow* window = RecordOf(event.wheel.windowID)) {
+        if (CNativeWindow* window = FindRecord(event.wheel.windowID)) {
             int y = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
                 y = -y;
@@ -233,6 +225,14 @@ bool HasWindowSurfaces() {
 
 } // namespace
 
+CNativeWindow* FindRecord(uint32_t desktopWindowId) {
+    SDL_Window* sdl = SDL_GetWindowFromID(desktopWindowId);
+    if (!sdl) {
+        return nullptr;
+    }
+    return Registry::Find(static_cast<CNativeWindow*>(SDL_GetWindowData(sdl, kRecordKey)));
+}
+
 void ApplyVideoHints() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -241,6 +241,12 @@ void ApplyVideoHints() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM");
     // A window surface of the driver's own, not a texture of a hidden GL renderer: no GL to load.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The program draws the composition itself, whole: without the extended events a composition over 31
+    // bytes would arrive cut.
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+#endif
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
 }
 
 bool EnsureVideo() {
@@ -390,9 +396,24 @@ void PumpEvents() {
         return;
     }
     DeliverCloseSignal();
+    Pump::IPumpHook* hook = GetPumpHook();
+    if (hook) {
+        hook->OnPumpBegin();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (hook) {
+            hook->OnEvent(event);
+        }
         Translate(event);
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+        if (event.type == SDL_TEXTEDITING_EXT) {
+            SDL_free(event.editExt.text);
+        }
+#endif
+    }
+    if (hook) {
+        hook->OnPumpEnd();
     }
 }
 

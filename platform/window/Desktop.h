@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/window/NativeWindow.h"
+#include "platform/window/PumpHook.h"
 
 #include <cstdint>
 
@@ -24,5 +25,9 @@ bool SetFullScreen(CNativeWindow& window, bool on);
 // Turns the desktop's pending events into posted messages; only on the thread that owns desktop windows.
 void PumpEvents();
 bool IsDesktopThread();
+// The record of a desktop event's window id, or null.
+CNativeWindow* FindRecord(uint32_t desktopWindowId);
+// The installed pump hook, or null.
+Pump::IPumpHook* GetPumpHook();
 
 } // namespace Platform::Window::Desktop

@@ -130,6 +130,9 @@ bool DestroyWindow(WindowHandle window) {
         return false;
     }
     SendMessage(window, WM_DESTROY, 0, 0);
+    if (Pump::IPumpHook* hook = Desktop::GetPumpHook()) {
+        hook->OnDestroy(window);
+    }
     Desktop::Close(*record);
     Registry::Remove(window);
     return true;
@@ -307,7 +310,13 @@ int GetSystemMetrics(int index) {
 
 bool PeekMessage(Message* out) {
     Desktop::PumpEvents();
-    return Registry::Take(GetCurrentThreadId(), out);
+    if (!Registry::Take(GetCurrentThreadId(), out)) {
+        return false;
+    }
+    if (Pump::IPumpHook* hook = Desktop::GetPumpHook()) {
+        hook->OnTake(*out);
+    }
+    return true;
 }
 
 intptr_t DispatchMessage(const Message& message) {

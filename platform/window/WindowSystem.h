@@ -19,6 +19,8 @@ struct Message {
     uint32_t message = WM_NULL;
     uintptr_t wparam = 0;
     intptr_t lparam = 0;
+    // The poster's own mark, for a pump hook (PumpHook.h); 0 for every message posted the ordinary way.
+    uint32_t tag = 0;
 };
 
 struct Rect {
