@@ -151,6 +151,40 @@ protected:
         EXPECT_EQ(Box().GetCaretPos().y, expected.y) << "column " << column;
     }
 
+    // The box drawn over a grey screen, read back as A8R8G8B8 row by row.
+    void Frame() {
+        G3::CD3DDevice* device = G3::CDirect3D8Manager::GetInstance()->GetDirect3D8(Handle())->GetDevice();
+        ASSERT_TRUE(device->BeginScene());
+        device->ClearTarget(kGrey);
+        Box().Draw();
+        device->EndScene();
+        G3::CD3DSurface target;
+        target.Attach(device->GetRenderTargetSurface());
+        G3::CD3DSurface copy;
+        ASSERT_TRUE(copy.Create(target.GetFormat(), kWidth, kHeight));
+        ASSERT_TRUE(G3::CopySurfaceRect(&copy, &target, 0, 0, 0, 0, kWidth, kHeight));
+        m_Target.clear();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                m_Target.push_back(copy.GetPixel(x, y) | 0xFF000000u);
+            }
+        }
+    }
+    uint32_t At(int x, int y) const { return m_Target[static_cast<size_t>(y * kWidth + x)]; }
+    // How many pixels of the rectangle satisfy the test.
+    template <typename Test>
+    int Count(int left, int top, int right, int bottom, Test test) const {
+        int count = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, kHeight); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, kWidth); ++x) {
+                count += test(At(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    static constexpr uint32_t kGrey = 0xFF404040;
+    std::vector<uint32_t> m_Target;
     CWindow m_Window;
     std::unique_ptr<CorvelTest::CFakeAppBase> m_App;
     std::unique_ptr<CorvelTest::AppThread> m_Thread;
@@ -378,6 +412,67 @@ TEST_F(EditTextTextureTest, EnableAndDisableSwitchTheWindowsTextInput) {
     EXPECT_EQ(form.style, Win::CFS_DEFAULT);
     EXPECT_EQ(form.x, 0);
     EXPECT_FALSE(Ime::GetOpenStatus(Context()));
+}
+
+bool IsCyan(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) > 0xC0 && (pixel & 0xFF) > 0xC0;
+}
+bool IsWhitish(uint32_t pixel) {
+    const uint32_t r = (pixel >> 16) & 0xFF;
+    return r > 0x80 && r == ((pixel >> 8) & 0xFF) && r == (pixel & 0xFF);
+}
+
+TEST_F(EditTextTextureTest, DrawsTheTextTheCompositionOverItsBoxAndTheBlinkingCaret) {
+    Box().SetPos(20, 30);
+    Box().Enable();
+    Type("ab", 2);
+    EXPECT_EQ(Send(Win::WM_IME_STARTCOMPOSITION), 1);
+    Compose("かな", 2);
+    Box().Update();
+    Frame();
+
+    const POINT box = Box().GetBoxPos();
+    const SIZE composition = Box().m_Composition.GetSize();
+    ASSERT_GT(composition.cx, 30);
+    const int right = box.x + composition.cx;
+    const int bottom = box.y + composition.cy;
+    const POINT caret = Box().GetCaretPos();
+    ASSERT_GT(caret.x, box.x);
+    ASSERT_LT(caret.x + 2, right);
+    EXPECT_EQ(Count(caret.x, caret.y, caret.x + 2, caret.y + 24, [](uint32_t p) { return p == 0xFF000000; }),
+              2 * 24)
+        << "the caret, black, in the composition";
+    // The box fills the composition's rectangle exactly.
+    for (const POINT corner : {POINT{box.x, box.y}, POINT{right - 1, box.y}, POINT{box.x, bottom - 1},
+                               POINT{right - 1, bottom - 1}}) {
+        EXPECT_EQ(At(corner.x, corner.y), 0xFFFFFFFFu) << corner.x << "," << corner.y;
+    }
+    EXPECT_EQ(At(right, box.y), kGrey);
+    EXPECT_EQ(At(right - 1, bottom), kGrey);
+    EXPECT_GT(Count(box.x, box.y, right, bottom, [](uint32_t p) { return p == 0xFFFFFFFF; }), 0);
+    EXPECT_GT(Count(box.x, box.y, right, bottom, IsCyan), 20) << "the composition in its colour";
+    EXPECT_EQ(Count(0, 0, kWidth, kHeight, IsCyan), Count(box.x, box.y, right, bottom, IsCyan));
+    EXPECT_GT(Count(20, box.y, box.x, bottom, IsWhitish), 20) << "the entered text, white";
+    EXPECT_EQ(Count(right, 0, kWidth, kHeight, [](uint32_t p) { return p != kGrey; }), 0);
+
+    for (int i = 0; i < 31; ++i) {
+        Box().Update();
+    }
+    Frame();
+    EXPECT_EQ(Count(caret.x, caret.y, caret.x + 2, caret.y + 24, [](uint32_t p) { return p == 0xFF000000; }),
+              0)
+        << "the blink hides the caret";
+
+    ASSERT_TRUE(Ime::SetCompositionStrings(Context(), "", 0, "かな"));
+    EXPECT_EQ(Send(Win::WM_IME_ENDCOMPOSITION), 1);
+    Box().Update();
+    Frame();
+    EXPECT_EQ(Count(0, 0, kWidth, kHeight, IsCyan), 0) << "no composition after the commit";
+    EXPECT_EQ(At(box.x, box.y), kGrey) << "and no box";
+    EXPECT_GT(Count(box.x, box.y, right, bottom, IsWhitish), 20) << "the committed characters in the text";
+    const POINT end = Box().GetCaretPos();
+    EXPECT_GE(end.x, right - 4) << "the caret behind them";
+    EXPECT_EQ(Count(end.x, end.y, end.x + 2, end.y + 24, [](uint32_t p) { return p == 0xFF000000; }), 2 * 24);
 }
 
 } // namespace
