@@ -12,6 +12,7 @@
 #include "engine/base/sound/WaveSound.h"
 #include "engine/base/timer/FPSTimer.h"
 #include "engine/gamebase/SceneTaskControl.h"
+#include "game/app/TestEntry.h"
 #include "game/app/TestMessage.h"
 #include "game/app/TestMovie.h"
 #include "game/app/TestScene.h"
@@ -56,6 +57,7 @@ void CMyAppBase::MainLoop() {
     CTransitionReel reel;
     CTestButtonLayer buttonLayer;
     CTestMessage message;
+    CTestEntry entry;
     // Until the game has music of its own, the test tune plays, faded in, and until the talk movie layer
     // exists, the test movie plays looped in a corner. Both start once the first frame is shown: loading them
     // would only keep the new window empty longer.
@@ -78,6 +80,7 @@ void CMyAppBase::MainLoop() {
         if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
             scenes.Refresh();
             buttonLayer.Refresh();
+            entry.Refresh();
         }
         reel.Step(scenes);
         scenes.Update();
@@ -85,11 +88,13 @@ void CMyAppBase::MainLoop() {
         const Input::MousePoint pointer = mouse.GetPos();
         buttonLayer.Update(pointer.x, pointer.y, mouse.IsLeftPush());
         message.Update();
+        entry.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             scenes.Draw();
             movie.Draw();
             buttonLayer.Draw();
             message.Draw();
+            entry.Draw();
             if (statistics != nullptr) {
                 statistics->Draw();
             }

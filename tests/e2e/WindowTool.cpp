@@ -1,7 +1,7 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
-// would, takes the focus from every window, prints the colour of one pixel of such a window, or moves the
-// pointer to a point of it and clicks there, printing the colours that point then takes. "close-soon" waits
-// for such a window and closes it the moment it exists.
+// would, takes the focus from every window, prints the colour of one pixel of such a window or how many
+// pixels of a rectangle of it are bright, or moves the pointer to a point of it and clicks there, printing
+// the colours that point then takes. "close-soon" waits for such a window and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -74,6 +74,27 @@ int PrintPixel(Display* display, Window window, int x, int y) {
         return 1;
     }
     std::printf("%06lx\n", XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return 0;
+}
+
+// How many pixels of the rectangle of the window are bright (every channel at least 0xC0), as typed white
+// text is.
+int PrintBrightCount(Display* display, Window window, int x, int y, int width, int height) {
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) {
+        return 1;
+    }
+    int count = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long color = XGetPixel(image, column, row);
+            count +=
+                ((color >> 16) & 0xFF) >= 0xC0 && ((color >> 8) & 0xFF) >= 0xC0 && (color & 0xFF) >= 0xC0;
+        }
+    }
+    std::printf("%d\n", count);
     XDestroyImage(image);
     return 0;
 }
@@ -158,13 +179,14 @@ int main(int argc, char** argv) {
     const bool move = argc == 5 && std::strcmp(argv[1], "move") == 0;
     const bool click = argc == 5 && std::strcmp(argv[1], "click") == 0;
     const bool soon = argc == 4 && std::strcmp(argv[1], "close-soon") == 0;
-    if (!pixel && !move && !click && !soon &&
+    const bool bright = argc == 7 && std::strcmp(argv[1], "bright") == 0;
+    if (!pixel && !move && !click && !soon && !bright &&
         (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
                        std::strcmp(argv[1], "focus") != 0))) {
         std::fprintf(stderr,
                      "usage: %s count|close|focus <title> | close-soon <title> <seconds> | pixel|move|click "
                      "<title> <x> "
-                     "<y> | unfocus\n",
+                     "<y> | bright <title> <x> <y> <width> <height> | unfocus\n",
                      argv[0]);
         return 2;
     }
@@ -185,6 +207,14 @@ int main(int argc, char** argv) {
     if (pixel) {
         const int result =
             found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
+        XCloseDisplay(display);
+        return result;
+    }
+    if (bright) {
+        const int result = found.empty()
+                               ? 1
+                               : PrintBrightCount(display, found.front(), std::atoi(argv[3]),
+                                                  std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
         XCloseDisplay(display);
         return result;
     }
