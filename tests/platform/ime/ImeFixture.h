@@ -92,6 +92,7 @@ protected:
         event.edit.start = cursor;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
+#if SDL_VERSION_ATLEAST(2, 0, 22)
     // The window layer frees the text, as SDL asks.
     void PushEditingExt(const std::string& utf8, int cursor) {
         SDL_Event event{};
@@ -101,6 +102,7 @@ protected:
         event.editExt.start = cursor;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
+#endif
     void PushInput(const std::string& utf8) {
         SDL_Event event{};
         event.text.type = SDL_TEXTINPUT;
@@ -110,11 +112,15 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    static Seen Start() { return {Window::WM_IME_STARTCOMPOSITION, 0, "", 0, ""}; }
+    static Seen Start() {
+        return {Window::WM_IME_STARTCOMPOSITION, 0, "", 0, ""};
+    }
     static Seen Composition(const std::string& sjis, long cursor) {
         return {Window::WM_IME_COMPOSITION, Window::GCS_COMPSTR | Window::GCS_CURSORPOS, sjis, cursor, ""};
     }
-    static Seen End(const std::string& sjis) { return {Window::WM_IME_ENDCOMPOSITION, 0, "", 0, sjis}; }
+    static Seen End(const std::string& sjis) {
+        return {Window::WM_IME_ENDCOMPOSITION, 0, "", 0, sjis};
+    }
 
     Window::WindowHandle m_Window = nullptr;
 };

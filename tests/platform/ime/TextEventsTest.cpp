@@ -35,6 +35,7 @@ TEST_F(ImeTest, ACompositionIsAnsweredMessageByMessageWithTheCursorInShiftJisByt
                                     Composition(kKa + "a?" + kNa, 6), End("")));
 }
 
+#if SDL_VERSION_ATLEAST(2, 0, 22)
 TEST_F(ImeTest, ALongCompositionComesWholeThroughTheExtendedEvent) {
     Open();
     PushEditingExt(Repeat("あ", 20), 20);
@@ -42,6 +43,7 @@ TEST_F(ImeTest, ALongCompositionComesWholeThroughTheExtendedEvent) {
     PushInput("火");
     EXPECT_THAT(Pump(), ElementsAre(End(kFire))) << "the commit ends the running composition";
 }
+#endif
 
 TEST_F(ImeTest, CommitsSplitBySdlAreJoinedAndBackToBackCommitsAreKeptApart) {
     Open();
