@@ -8,6 +8,9 @@
 #include "engine/gamebase/TaskControlWithTrans.h"
 #include "engine/gamelibrary/effects/TalkCgImage.h"
 #include "engine/gamelibrary/effects/TalkCgImageColor.h"
+#include "engine/gamelibrary/effects/TalkCgImageText.h"
+#include "platform/text/ShiftJis.h"
+#include "tools/layerview/CommentStream.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include <fstream>
@@ -21,6 +24,7 @@ namespace Tools::LayerView {
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using QuonGameSDK4th::GameLibrary::CTalkCgImage;
 using QuonGameSDK4th::GameLibrary::CTalkCgImageColor;
+using QuonGameSDK4th::GameLibrary::CTalkCgImageText;
 using QuonGameSDK4th::GameLibrary::ITalkCgImageTaskBase;
 
 void CLayerViewApp::OnWindowInfo(QuonGameSDK4th::Base::AppFrame::CWindowInfo& info) {
@@ -37,15 +41,14 @@ ITalkCgImageTaskBase* CLayerViewApp::_MakeLayer(const LayerSpec& spec) {
         picture->m_pConfigData = &m_Config;
         picture->m_pManager = &m_Manager;
         created = picture->Load(spec.fileName);
-        if (created) {
-            if (spec.showKind >= 0) {
-                picture->SetShowMotion(spec.showKind, spec.showFrames);
-                picture->StartShowMotion();
-            } else {
-                picture->ShowNow();
-            }
-        }
         layer = std::move(picture);
+    } else if (spec.kind == "text") {
+        auto text = std::make_unique<CTalkCgImageText>();
+        text->m_pConfigData = &m_Config;
+        text->m_pManager = &m_Manager;
+        created = text->Create(Platform::Text::Utf8ToShiftJis(spec.text), spec.color, 0xFF000000, 1,
+                               spec.face, 0, spec.height);
+        layer = std::move(text);
     } else {
         auto color = std::make_unique<CTalkCgImageColor>();
         color->m_pConfigData = &m_Config;
@@ -56,6 +59,14 @@ ITalkCgImageTaskBase* CLayerViewApp::_MakeLayer(const LayerSpec& spec) {
     if (!created) {
         std::cerr << "layerview: layer " << spec.number << " (" << spec.kind << ") could not be made\n";
         return nullptr;
+    }
+    if (spec.kind != "color") {
+        if (spec.showKind >= 0) {
+            layer->SetShowMotion(spec.showKind, spec.showFrames);
+            layer->StartShowMotion();
+        } else {
+            layer->ShowNow();
+        }
     }
     layer->SetPos(spec.x, spec.y);
     if (!spec.motionFile.empty()) {
@@ -122,6 +133,13 @@ void CLayerViewApp::MainLoop() {
         layers.AddTaskNow(layer, spec.number * 2, true);
     }
 
+    std::vector<std::string> comments;
+    for (const std::string& text : m_Options.comments) {
+        comments.push_back(Platform::Text::Utf8ToShiftJis(text));
+    }
+    CCommentStream stream(std::move(comments), m_Config.GetConfigData(52));
+    const float scale = static_cast<float>(m_Config.GetScreenWidth() / 1280.0);
+
     QuonGameSDK4th::Base::Timer::CFPSTimer pacer;
     int frames = 0;
     bool shotWritten = m_Options.shotFile.empty();
@@ -131,8 +149,10 @@ void CLayerViewApp::MainLoop() {
             layers.Refresh();
         }
         layers.Update();
+        stream.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
             layers.Draw();
+            stream.Draw(scale);
             drawFrame.EndScene();
             ++frames;
             if (!shotWritten && frames >= m_Options.shotFrames) {

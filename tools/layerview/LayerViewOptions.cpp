@@ -68,7 +68,9 @@ private:
 const char* Usage() {
     return "usage: layerview [--window-type N] [--no-effects] [--headless] [--shot FILE FRAMES] LAYER...\n"
            "  LAYER: picture NUMBER FILE X Y | color NUMBER WIDTH HEIGHT AARRGGBB X Y\n"
-           "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n";
+           "         | text NUMBER FACE HEIGHT AARRGGBB X Y TEXT\n"
+           "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n"
+           "  --comment TEXT (repeatable): comment lines streamed over the layers\n";
 }
 
 bool GetWindowSize(int type, int* width, int* height) {
@@ -124,6 +126,21 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
                 return false;
             }
             options->layers.push_back(layer);
+        } else if (word == "text") {
+            LayerSpec layer;
+            layer.kind = word;
+            if (!cursor.Int(&layer.number, "layer number") || !cursor.Int(&layer.face, "font face") ||
+                !cursor.Int(&layer.height, "font height") || !cursor.Color(&layer.color) ||
+                !cursor.Int(&layer.x, "x") || !cursor.Int(&layer.y, "y") ||
+                !cursor.Word(&layer.text, "text")) {
+                return false;
+            }
+            options->layers.push_back(layer);
+        } else if (word == "--comment") {
+            options->comments.emplace_back();
+            if (!cursor.Word(&options->comments.back(), "comment text")) {
+                return false;
+            }
         } else if (word == "--show" && !options->layers.empty()) {
             LayerSpec& layer = options->layers.back();
             if (!cursor.Int(&layer.showKind, "show kind") || !cursor.Int(&layer.showFrames, "show frames")) {
@@ -140,7 +157,7 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
             return false;
         }
     }
-    if (options->layers.empty()) {
+    if (options->layers.empty() && options->comments.empty()) {
         *error = "no layer";
         return false;
     }

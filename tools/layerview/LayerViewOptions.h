@@ -10,12 +10,14 @@ namespace Tools::LayerView {
 // One layer as the talk engine makes it: kind, layer number, the kind's creation arguments, position, and
 // optionally a show motion and a keyframe motion script.
 struct LayerSpec {
-    std::string kind; // "picture" or "color"
+    std::string kind; // "picture", "color" or "text"
     int number = 0;
     std::string fileName; // picture
     int width = 0;        // color
-    int height = 0;       // color
-    uint32_t color = 0;   // color, 0xAARRGGBB
+    int height = 0;       // color; text: the font height
+    uint32_t color = 0;   // color and text, 0xAARRGGBB
+    int face = 0;         // text: the font face
+    std::string text;     // text, in UTF-8
     int x = 0;
     int y = 0;
     int showKind = -1; // picture: -1 shows at once
@@ -31,6 +33,8 @@ struct Options {
     std::string shotFile;
     int shotFrames = 0;
     std::vector<LayerSpec> layers;
+    // Comment lines in UTF-8, started one after another over the layers, round and round.
+    std::vector<std::string> comments;
 };
 
 // The usage text.

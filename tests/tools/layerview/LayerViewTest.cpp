@@ -18,10 +18,11 @@ class LayerViewTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(TestPicture::WriteDemoPictures(m_Folder.Host().string())); }
 
-    // Runs the viewer in the demo folder; its exit status.
-    int Run(const std::string& arguments) {
+    // Runs the viewer in the demo folder for the frames before its shot; its exit status.
+    int Run(const std::string& arguments, int frames = 3) {
         const std::string command = "cd '" + m_Folder.Host().string() +
-                                    "' && '" LAYERVIEW_PROGRAM "' --headless --shot shot.bmp 3 " + arguments;
+                                    "' && '" LAYERVIEW_PROGRAM "' --headless --shot shot.bmp " +
+                                    std::to_string(frames) + " " + arguments;
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -31,6 +32,18 @@ protected:
         const uint8_t* texel =
             m_Shot.GetBits() + ((m_Shot.GetSize().cy - 1 - y) * m_Shot.GetSize().cx + x) * 4;
         return static_cast<uint32_t>(texel[2]) << 16 | texel[1] << 8 | texel[0];
+    }
+
+    // Whether any pixel of the rectangle has the colour.
+    bool Shows(uint32_t rgb, int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (Pixel(x, y) == rgb) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     void LoadShot() { ASSERT_TRUE(m_Shot.Load(m_Folder.Windows("shot.bmp"))); }
@@ -72,6 +85,32 @@ TEST_F(LayerViewTest, PlaysTheLayersMotionScript) {
     EXPECT_EQ(Pixel(450, 140), Rgb(TestPicture::kLayerColors[3]));
 }
 
+TEST_F(LayerViewTest, ShotShowsTextInEachFaceAndCommentLinesStreamingFromTheRight) {
+    // Red lines in the four faces at x 100, the third moved 300 to the right by its script over 30 frames;
+    // white comment lines entering from x 1290 on rows 40 apart.
+    m_Folder.Write("move.txt", "relative_pos_x 300 0 30\n");
+    ASSERT_EQ(
+        Run("text 1 0 32 FFFF0000 100 100 'ゴシック体' text 2 1 32 FFFF0000 100 200 'Pゴシック体' "
+            "text 3 2 32 FFFF0000 100 300 '明朝体' --motion move.txt text 4 3 32 FFFF0000 100 400 'P明朝体' "
+            "--comment 'コメント一' --comment 'コメント二' --comment 'コメント三'",
+            60),
+        0);
+    LoadShot();
+    ASSERT_EQ(m_Shot.GetSize().cx, 1280);
+    for (int y : {100, 200, 400}) {
+        EXPECT_TRUE(Shows(0xFF0000, 100, y, 400, y + 40)) << y;
+    }
+    EXPECT_FALSE(Shows(0xFF0000, 0, 300, 400, 340));
+    EXPECT_TRUE(Shows(0xFF0000, 400, 300, 700, 340));
+    // Three lines have started, 20 frames apart, on three different rows.
+    int rows = 0;
+    for (int row = 0; row < 12; ++row) {
+        rows += Shows(0xFFFFFF, 900, row * 40, 1280, row * 40 + 40) ? 1 : 0;
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_FALSE(Shows(0xFFFFFF, 0, 0, 900, 720));
+}
+
 TEST_F(LayerViewTest, FailsOnAPictureThatDoesNotLoad) {
     EXPECT_EQ(Run("picture 0 missing.bmp 0 0"), 1);
 }
@@ -92,11 +131,25 @@ TEST(LayerViewOptionsTest, ParsesLayersAndRefusesWhatItCannotShow) {
     EXPECT_EQ(options.layers[1].motionFile, "m.txt");
     EXPECT_TRUE(options.layers[1].motionLoop);
 
+    Options text;
+    ASSERT_TRUE(ParseArguments(
+        {"text", "2", "3", "32", "FFFF0000", "7", "8", "文字", "--comment", "一", "--comment", "二"}, &text,
+        &error))
+        << error;
+    ASSERT_EQ(text.layers.size(), 1u);
+    EXPECT_EQ(text.layers[0].face, 3);
+    EXPECT_EQ(text.layers[0].height, 32);
+    EXPECT_EQ(text.layers[0].y, 8);
+    EXPECT_EQ(text.layers[0].text, "文字");
+    EXPECT_EQ(text.comments, (std::vector<std::string>{"一", "二"}));
+
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--window-type", "3", "color", "0", "1", "1", "FF000000", "0", "0"},
           {"color", "0", "1", "1", "red", "0", "0"},
           {"picture", "0", "a.bmp", "0"},
           {"--motion", "m.txt"},
+          {"text", "0", "1", "32", "FFFFFFFF", "0", "0"},
+          {"--comment"},
           {}}) {
         Options refused;
         EXPECT_FALSE(ParseArguments(bad, &refused, &error));
