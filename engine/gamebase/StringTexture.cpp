@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/TextureTextPool.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace QuonGameSDK4th::GameBase {
 namespace {
@@ -21,7 +22,8 @@ constexpr int kMiddlePieceStyle = 7;
 constexpr int kLastPieceStyle = 3;
 
 bool IsDash(const STRING_CHAR_INFO& c) {
-    return c.text == kBoxDash || c.text == kBarDash;
+    return c.text.size() == 2 &&
+           (c.text == std::string_view(kBoxDash) || c.text == std::string_view(kBarDash));
 }
 
 } // namespace
@@ -69,6 +71,9 @@ STRING_ATTR_INFO& CStringTexture::_Attribute(int line, int column, uint32_t flag
 }
 
 const STRING_ATTR_INFO* CStringTexture::_FindAttribute(int line, int column) const {
+    if (m_Attributes.empty()) {
+        return nullptr;
+    }
     auto it = std::find_if(m_Attributes.begin(), m_Attributes.end(),
                            [&](const STRING_ATTR_INFO& a) { return a.line == line && a.column == column; });
     return it == m_Attributes.end() ? nullptr : &*it;
@@ -156,10 +161,11 @@ void CStringTexture::SetMotionTextureFactory(IMotionTextureFactory* factory) {
 
 void CStringTexture::_DropChars() {
     m_Active.clear();
+    CTextureTextPool* pool = CTextureTextPool::GetInstance();
     for (STRING_CHAR_INFO& c : m_Chars) {
         m_pFactory->Release(c.showMotion);
         m_pFactory->Release(c.hideMotion);
-        CTextureTextPool::GetInstance()->Release(c.texture);
+        pool->Release(c.texture);
     }
     m_Chars.clear();
 }
@@ -214,6 +220,7 @@ void CStringTexture::AddText(const std::string& text) {
 
 bool CStringTexture::_Walk(const std::string& text, int line, int byteColumn, int charColumn,
                            std::vector<int>& heights) {
+    CTextureTextPool* pool = CTextureTextPool::GetInstance();
     size_t i = 0;
     while (i < text.size()) {
         bool wrapped = false;
@@ -241,7 +248,8 @@ bool CStringTexture::_Walk(const std::string& text, int line, int byteColumn, in
             if (i + length > text.size()) {
                 break;
             }
-            if (!_MakeChar(text.substr(i, length), line, _FindAttribute(line, charColumn))) {
+            if (!_MakeChar(pool, std::string_view(text).substr(i, length), line,
+                           _FindAttribute(line, charColumn))) {
                 return false;
             }
             const STRING_CHAR_INFO& made = m_Chars.back();
@@ -258,25 +266,29 @@ bool CStringTexture::_Walk(const std::string& text, int line, int byteColumn, in
     return true;
 }
 
-bool CStringTexture::_MakeChar(const std::string& text, int line, const STRING_ATTR_INFO* attribute) {
+bool CStringTexture::_MakeChar(CTextureTextPool* pool, std::string_view text, int line,
+                               const STRING_ATTR_INFO* attribute) {
     auto has = [&](uint32_t flag) { return attribute != nullptr && (attribute->flags & flag) != 0; };
     const CFont& font = has(STRING_ATTR_INFO::kFont) ? attribute->font : m_Font;
-    const POINT edge = has(STRING_ATTR_INFO::kEdgeSize) ? POINT{attribute->edgeX, attribute->edgeY} : m_EdgeSize;
+    const POINT edge =
+        has(STRING_ATTR_INFO::kEdgeSize) ? POINT{attribute->edgeX, attribute->edgeY} : m_EdgeSize;
     const uint32_t shadowColor = has(STRING_ATTR_INFO::kShadowColor) ? attribute->shadowColor : m_ShadowColor;
     const int shadowBright = has(STRING_ATTR_INFO::kShadowBright) ? attribute->shadowBright : m_ShadowBright;
     const bool ownShow = has(STRING_ATTR_INFO::kShowMotion);
     const bool ownHide = has(STRING_ATTR_INFO::kHideMotion);
 
-    STRING_CHAR_INFO c;
+    // Made in place and dropped again on a failure: a text is laid out anew for every message.
+    STRING_CHAR_INFO& c = m_Chars.emplace_back();
     c.text = text;
     c.line = line;
     c.showDelay = has(STRING_ATTR_INFO::kShowDelay) ? attribute->showDelay : m_ShowDelay;
     c.hideDelay = has(STRING_ATTR_INFO::kHideDelay) ? attribute->hideDelay : m_HideDelay;
     c.quality = has(STRING_ATTR_INFO::kFontQuality) ? attribute->quality : m_Quality;
     c.fontType = has(STRING_ATTR_INFO::kFontType) ? attribute->fontType : m_FontType;
-    c.texture = CTextureTextPool::GetInstance()->Get(text, font, c.fontType, c.quality, font.m_TextColor,
-                                                     shadowColor, shadowBright, edge.x, edge.y);
+    c.texture = pool->Get(c.text, font, c.fontType, c.quality, font.m_TextColor, shadowColor, shadowBright,
+                          edge.x, edge.y);
     if (c.texture == nullptr) {
+        m_Chars.pop_back();
         return false;
     }
     c.texture->GetSize(&c.size.cx, &c.size.cy);
@@ -286,17 +298,16 @@ bool CStringTexture::_MakeChar(const std::string& text, int line, const STRING_A
     if (c.showMotion == nullptr || c.hideMotion == nullptr) {
         m_pFactory->Release(c.showMotion);
         m_pFactory->Release(c.hideMotion);
-        CTextureTextPool::GetInstance()->Release(c.texture);
+        pool->Release(c.texture);
+        m_Chars.pop_back();
         return false;
     }
-    const int times[2] = {ownShow ? attribute->showTime : m_ShowTime, ownHide ? attribute->hideTime : m_HideTime};
-    CMotionTextureBase* motions[2] = {c.showMotion, c.hideMotion};
-    for (int k = 0; k < 2; ++k) {
-        motions[k]->SetTexture(c.texture);
-        motions[k]->SetMotionTime(times[k]);
-        motions[k]->SetAlpha(m_Alpha);
-    }
-    m_Chars.push_back(std::move(c));
+    c.showMotion->SetTexture(c.texture);
+    c.showMotion->SetMotionTime(ownShow ? attribute->showTime : m_ShowTime);
+    c.showMotion->SetAlpha(m_Alpha);
+    c.hideMotion->SetTexture(c.texture);
+    c.hideMotion->SetMotionTime(ownHide ? attribute->hideTime : m_HideTime);
+    c.hideMotion->SetAlpha(m_Alpha);
     return true;
 }
 
@@ -564,8 +575,8 @@ int CStringTexture::GetLineCount() const {
 }
 
 int CStringTexture::GetCharCount(int line) const {
-    return static_cast<int>(
-        std::count_if(m_Chars.begin(), m_Chars.end(), [&](const STRING_CHAR_INFO& c) { return c.line == line; }));
+    return static_cast<int>(std::count_if(m_Chars.begin(), m_Chars.end(),
+                                          [&](const STRING_CHAR_INFO& c) { return c.line == line; }));
 }
 
 int CStringTexture::GetLineLength(int line) const {

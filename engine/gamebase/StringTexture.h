@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 class CTextureText;
-}
+class CTextureTextPool;
+} // namespace QuonGameSDK4th::Base::Graphics::Graphics3D
 
 namespace QuonGameSDK4th::GameBase {
 
@@ -191,7 +193,8 @@ private:
     // Places the string's characters from the given line and columns on; false when a character could not
     // be made (the caller clears everything).
     bool _Walk(const std::string& text, int line, int byteColumn, int charColumn, std::vector<int>& heights);
-    bool _MakeChar(const std::string& text, int line, const STRING_ATTR_INFO* attribute);
+    bool _MakeChar(Base::Graphics::Graphics3D::CTextureTextPool* pool, std::string_view text, int line,
+                   const STRING_ATTR_INFO* attribute);
     bool _JoinDashes();
     void _Place(const std::vector<int>& heights);
     void _Step(bool showing);
