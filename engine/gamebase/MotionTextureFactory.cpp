@@ -26,8 +26,9 @@ template <typename Motion>
 constexpr Kind Make() {
     // The memory comes from the plain operator new, so that a direct delete frees it as it would any motion.
     static_assert(alignof(Motion) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    // Every member of the kinds has its initialiser: a zero fill first would only cost time.
     return {&typeid(Motion), sizeof(Motion),
-            [](void* memory) -> CMotionTextureBase* { return new (memory) Motion(); }};
+            [](void* memory) -> CMotionTextureBase* { return new (memory) Motion; }};
 }
 
 // Indexed by kind; entry 0 stands for every kind outside the table.
@@ -74,6 +75,11 @@ int EntryOf(const std::type_info& type) {
     return -1;
 }
 
+// The table entry of a kind number.
+int EntryOfKind(int kind) {
+    return kind > 0 && kind < kKindCount ? kind : 0;
+}
+
 } // namespace
 
 CMotionTextureFactory::~CMotionTextureFactory() {
@@ -97,7 +103,7 @@ CMotionTextureFactory::Spare& CMotionTextureFactory::_Spare(int entry) {
 }
 
 CMotionTextureBase* CMotionTextureFactory::Create(int kind) {
-    const int entry = kind > 0 && kind < kKindCount ? kind : 0;
+    const int entry = EntryOfKind(kind);
     const Kind& made = kKinds[entry];
     void* memory = nullptr;
     for (Spare& spare : m_Spares) {
@@ -139,6 +145,17 @@ void CMotionTextureFactory::Release(CMotionTextureBase* texture) {
     void* memory = dynamic_cast<void*>(texture);
     texture->~CMotionTextureBase();
     kept->blocks.push_back(memory);
+}
+
+CMotionTextureBase* CMotionTextureFactory::Remake(CMotionTextureBase* texture, int kind) {
+    const Kind& made = kKinds[EntryOfKind(kind)];
+    if (texture == nullptr || typeid(*texture) != *made.type) {
+        Release(texture);
+        return Create(kind);
+    }
+    void* memory = dynamic_cast<void*>(texture);
+    texture->~CMotionTextureBase();
+    return made.construct(memory);
 }
 
 } // namespace QuonGameSDK4th::GameBase

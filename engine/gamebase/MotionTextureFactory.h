@@ -33,6 +33,8 @@ public:
 
     CMotionTextureBase* Create(int kind) override;
     void Release(CMotionTextureBase* texture) override;
+    // Release and Create in one: a motion of the kind's own class is made anew in its own memory.
+    CMotionTextureBase* Remake(CMotionTextureBase* texture, int kind);
 
 private:
     // The kept memory blocks of one kind of the table.

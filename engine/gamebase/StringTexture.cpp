@@ -159,20 +159,41 @@ void CStringTexture::SetMotionTextureFactory(IMotionTextureFactory* factory) {
     m_pFactory = factory != nullptr ? factory : &m_OwnFactory;
 }
 
-void CStringTexture::_DropChars() {
+void CStringTexture::_DropChars(bool keepOwnMotions) {
     m_Active.clear();
     CTextureTextPool* pool = CTextureTextPool::GetInstance();
+    const bool keep = keepOwnMotions && m_pFactory == &m_OwnFactory;
     for (STRING_CHAR_INFO& c : m_Chars) {
-        m_pFactory->Release(c.showMotion);
-        m_pFactory->Release(c.hideMotion);
+        if (keep) {
+            m_Reusable.push_back(c.showMotion);
+            m_Reusable.push_back(c.hideMotion);
+        } else {
+            m_pFactory->Release(c.showMotion);
+            m_pFactory->Release(c.hideMotion);
+        }
         pool->Release(c.texture);
     }
     m_Chars.clear();
 }
 
+CMotionTextureBase* CStringTexture::_NewMotion(int kind) {
+    if (m_NextReusable < m_Reusable.size()) {
+        return m_OwnFactory.Remake(m_Reusable[m_NextReusable++], kind);
+    }
+    return m_pFactory->Create(kind);
+}
+
+void CStringTexture::_ReleaseReusable() {
+    for (size_t k = m_NextReusable; k < m_Reusable.size(); ++k) {
+        m_OwnFactory.Release(m_Reusable[k]);
+    }
+    m_Reusable.clear();
+    m_NextReusable = 0;
+}
+
 void CStringTexture::Clear() {
     HideNow();
-    _DropChars();
+    _DropChars(false);
     ClearAttribute();
     m_PendingBreaks = 0;
     m_Text.clear();
@@ -180,14 +201,18 @@ void CStringTexture::Clear() {
 
 void CStringTexture::SetText(const std::string& text) {
     HideNow();
-    _DropChars();
+    // A new message is laid out on every page: the old characters' motions are made anew in place.
+    _DropChars(true);
     if (m_MaxLines < 1) {
+        _ReleaseReusable();
         return;
     }
     m_Text = text;
     m_PendingBreaks = 0;
     std::vector<int> heights;
-    if (!_Walk(text, 0, 0, 0, heights) || !_JoinDashes()) {
+    const bool made = _Walk(text, 0, 0, 0, heights) && _JoinDashes();
+    _ReleaseReusable();
+    if (!made) {
         Clear();
         return;
     }
@@ -277,8 +302,7 @@ bool CStringTexture::_MakeChar(CTextureTextPool* pool, std::string_view text, in
     const bool ownShow = has(STRING_ATTR_INFO::kShowMotion);
     const bool ownHide = has(STRING_ATTR_INFO::kHideMotion);
 
-    // Made in place and dropped again on a failure: a text is laid out anew for every message.
-    STRING_CHAR_INFO& c = m_Chars.emplace_back();
+    STRING_CHAR_INFO c;
     c.text = text;
     c.line = line;
     c.showDelay = has(STRING_ATTR_INFO::kShowDelay) ? attribute->showDelay : m_ShowDelay;
@@ -288,18 +312,16 @@ bool CStringTexture::_MakeChar(CTextureTextPool* pool, std::string_view text, in
     c.texture = pool->Get(c.text, font, c.fontType, c.quality, font.m_TextColor, shadowColor, shadowBright,
                           edge.x, edge.y);
     if (c.texture == nullptr) {
-        m_Chars.pop_back();
         return false;
     }
     c.texture->GetSize(&c.size.cx, &c.size.cy);
     c.margin = c.texture->GetMargin();
-    c.showMotion = m_pFactory->Create(ownShow ? attribute->showKind : m_ShowKind);
-    c.hideMotion = m_pFactory->Create(ownHide ? attribute->hideKind : m_HideKind);
+    c.showMotion = _NewMotion(ownShow ? attribute->showKind : m_ShowKind);
+    c.hideMotion = _NewMotion(ownHide ? attribute->hideKind : m_HideKind);
     if (c.showMotion == nullptr || c.hideMotion == nullptr) {
         m_pFactory->Release(c.showMotion);
         m_pFactory->Release(c.hideMotion);
         pool->Release(c.texture);
-        m_Chars.pop_back();
         return false;
     }
     c.showMotion->SetTexture(c.texture);
@@ -308,6 +330,7 @@ bool CStringTexture::_MakeChar(CTextureTextPool* pool, std::string_view text, in
     c.hideMotion->SetTexture(c.texture);
     c.hideMotion->SetMotionTime(ownHide ? attribute->hideTime : m_HideTime);
     c.hideMotion->SetAlpha(m_Alpha);
+    m_Chars.push_back(std::move(c));
     return true;
 }
 

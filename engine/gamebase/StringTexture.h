@@ -189,7 +189,10 @@ private:
     STRING_ATTR_INFO& _Attribute(int line, int column, uint32_t flag);
     const STRING_ATTR_INFO* _FindAttribute(int line, int column) const;
     const STRING_CHAR_INFO* _FindChar(int line, int index) const;
-    void _DropChars();
+    // Motions of the embedded factory may be kept for _NewMotion instead of released.
+    void _DropChars(bool keepOwnMotions);
+    CMotionTextureBase* _NewMotion(int kind);
+    void _ReleaseReusable();
     // Places the string's characters from the given line and columns on; false when a character could not
     // be made (the caller clears everything).
     bool _Walk(const std::string& text, int line, int byteColumn, int charColumn, std::vector<int>& heights);
@@ -228,6 +231,9 @@ private:
     std::vector<STRING_CHAR_INFO> m_Chars;
     std::vector<STRING_ATTR_INFO> m_Attributes;
     std::vector<CMotionTextureBase*> m_Active;
+    // The dropped characters' motions, made anew in order by the layout running.
+    std::vector<CMotionTextureBase*> m_Reusable;
+    size_t m_NextReusable = 0;
     int32_t m_State = 0;
     int32_t m_NextIndex = 0;
     int32_t m_DelayCounter = 0;
