@@ -68,5 +68,67 @@ TEST(MotionTextureFactoryTest, EveryKindMakesItsClassAndOthersShowAndHideAtOnce)
     face.Release(nullptr);
 }
 
+// Moves every setting and the state away from a new motion's.
+void Use(CMotionTextureBase* motion) {
+    motion->SetPos(5, 6);
+    motion->SetAlpha(7);
+    motion->SetMotionTime(8);
+    motion->SetUserId(9);
+    motion->SetUserParam(1, 2);
+    motion->SetSrcRect({1, 2, 3, 4});
+    motion->ShowNow();
+}
+
+void ExpectNew(CMotionTextureBase* motion, const std::type_info& type) {
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*motion)), std::type_index(type));
+    EXPECT_FALSE(motion->IsVisible());
+    EXPECT_EQ(motion->GetAlpha(), 255);
+    EXPECT_EQ(motion->GetMotionTime(), 0);
+    EXPECT_EQ(motion->GetUserId(), -1);
+    CMotionTextureBase::POINT pos{1, 1};
+    EXPECT_EQ(motion->GetPos(&pos).x + pos.y, 0);
+    CMotionTextureBase::RECT rect{1, 1, 1, 1};
+    motion->GetSrcRect(&rect);
+    EXPECT_EQ(rect.left + rect.top + rect.right + rect.bottom, 0);
+    std::pair<int32_t, int32_t> param{1, 1};
+    EXPECT_EQ(motion->GetUserParam(&param), std::make_pair(0, 0));
+}
+
+class CForeignMotion : public CFadeMotionTexture {
+    int32_t m_Extra[32] = {};
+};
+
+TEST(MotionTextureFactoryTest, MotionsMadeInTheMemoryOfUsedOnesStartAsNew) {
+    CMotionTextureFactory factory;
+    CMotionTextureBase* used = factory.Create(1);
+    Use(used);
+    factory.Release(used);
+    CMotionTextureBase* again = factory.Create(1);
+    EXPECT_EQ(again, used) << "the memory is kept for the kind";
+    ExpectNew(again, typeid(CFadeMotionTexture));
+
+    Use(again);
+    CMotionTextureBase* remade = factory.Remake(again, 1);
+    EXPECT_EQ(remade, again);
+    ExpectNew(remade, typeid(CFadeMotionTexture));
+    Use(remade);
+    CMotionTextureBase* other = factory.Remake(remade, 42);
+    ExpectNew(other, typeid(CZyamizyami1MotionTexture));
+    CMotionTextureBase* fade = factory.Create(1);
+    ExpectNew(fade, typeid(CFadeMotionTexture));
+    factory.Release(fade);
+    factory.Release(factory.Remake(nullptr, 7));
+
+    // The motions stay ordinary heap objects, and a class outside the table is never kept for a kind.
+    delete other;
+    CMotionTextureFactory().Release(factory.Create(3));
+    factory.Release(new CForeignMotion);
+    CMotionTextureFactory copy = factory;
+    fade = copy.Create(1);
+    ExpectNew(fade, typeid(CFadeMotionTexture));
+    copy.Release(fade);
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::GameBase

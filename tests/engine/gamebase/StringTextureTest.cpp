@@ -5,6 +5,8 @@
 
 #include "engine/base/graphics3d/TextureText.h"
 #include "engine/base/graphics3d/TextureTextPool.h"
+#include "engine/gamebase/FadeMotionTexture.h"
+#include "engine/gamebase/ZoomMotionTexture.h"
 #include "platform/gpu/Caps.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace QuonGameSDK4th::GameBase {
@@ -498,6 +501,53 @@ TEST_F(StringTextureStepTest, AlphaAndPositionReachEveryMotion) {
             EXPECT_EQ(at.y, 20 + c.y);
             EXPECT_EQ(motion->GetTexture(), c.texture);
         }
+    }
+}
+
+TEST_F(StringTextureTest, ANewTextGivesEveryCharacterNewMotionsOfItsKinds) {
+    CStringTexture text;
+    text.SetShowMotionKind(1);
+    text.SetShowMotionTime(5);
+    text.SetPos(10, 20);
+    text.SetAlpha(100);
+    text.SetText("ABC");
+    text.ShowNow();
+    for (const STRING_CHAR_INFO& c : text.GetCharInfo()) {
+        c.showMotion->SetUserId(7);
+        c.hideMotion->SetSrcRect({1, 2, 3, 4});
+    }
+
+    text.SetHideMotionTime(3);
+    text.SetAttributeShowMotion(0, 1, 2, 6);
+    for (const std::string& next : {std::string("ABCD"), std::string("A")}) {
+        text.SetText(next);
+        const std::vector<STRING_CHAR_INFO>& chars = text.GetCharInfo();
+        ASSERT_EQ(chars.size(), next.size());
+        for (size_t k = 0; k < chars.size(); ++k) {
+            const STRING_CHAR_INFO& c = chars[k];
+            const bool zoom = next.size() > 1 && k == 1;
+            EXPECT_EQ(std::type_index(typeid(*c.showMotion)),
+                      zoom ? std::type_index(typeid(CZoom1MotionTexture)) : typeid(CFadeMotionTexture));
+            EXPECT_EQ(std::type_index(typeid(*c.hideMotion)), std::type_index(typeid(CNullMotionTexture)));
+            EXPECT_EQ(c.showMotion->GetMotionTime(), zoom ? 6 : 5);
+            EXPECT_EQ(c.hideMotion->GetMotionTime(), 3);
+            for (CMotionTextureBase* motion : {c.showMotion, c.hideMotion}) {
+                POINT at;
+                motion->GetPos(&at);
+                EXPECT_EQ(at.x, 10 + c.x);
+                EXPECT_EQ(at.y, 20 + c.y);
+                EXPECT_EQ(motion->GetAlpha(), 100);
+                EXPECT_EQ(motion->GetTexture(), c.texture);
+                EXPECT_FALSE(motion->IsVisible());
+                EXPECT_EQ(motion->GetUserId(), -1);
+                CMotionTextureBase::RECT rect;
+                motion->GetSrcRect(&rect);
+                EXPECT_EQ(rect.left + rect.top, 0);
+                EXPECT_EQ(rect.right, c.size.cx);
+                EXPECT_EQ(rect.bottom, c.size.cy);
+            }
+        }
+        text.SetAttributeShowMotion(0, 1, 2, 6);
     }
 }
 
