@@ -10,16 +10,14 @@
 #include "engine/base/math/SinTable.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "engine/gamebase/TexturePool.h"
+#include "engine/gamelibrary/effects/LayerMatrix.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace QuonGameSDK4th::GameLibrary {
 
 namespace G3D = Base::Graphics::Graphics3D;
 using Base::Math::CSinTable;
-using Base::Math::MatrixMultiply;
 
 namespace {
 
@@ -27,63 +25,6 @@ constexpr int32_t kFormatA8R8G8B8 = 21;
 constexpr int32_t kPhaseTurn = 512;
 constexpr int kBlurStages = 4;
 constexpr int kPointFilter = 1;
-
-Platform::Gpu::Matrix Product(const Platform::Gpu::Matrix& a, const Platform::Gpu::Matrix& b) {
-    Platform::Gpu::Matrix out;
-    MatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-Platform::Gpu::Matrix Translation(float x, float y, float z) {
-    Platform::Gpu::Matrix out;
-    G3D::MatrixTranslation(&out, x, y, z);
-    return out;
-}
-
-Platform::Gpu::Matrix Scaling(float x, float y, float z) {
-    Platform::Gpu::Matrix out;
-    G3D::MatrixScaling(&out, x, y, z);
-    return out;
-}
-
-bool IsZeroMatrix(const Platform::Gpu::Matrix& matrix) {
-    for (const auto& row : matrix.m) {
-        for (float value : row) {
-            if (value != 0.0f) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// trunc(v) held inside int32, so that no amplitude or ratio makes the conversion undefined.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(static_cast<double>(value),
-                                           static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
-}
-
-// The plain, additive or subtractive draw at (0, 0); nothing for any other mode.
-template <typename Texture>
-void DrawInMode(Texture* texture, int32_t mode, const Platform::Gpu::Matrix& matrix, uint32_t color) {
-    switch (mode) {
-    case 0:
-        texture->DrawMatrix(&matrix, 0.0f, 0.0f, color);
-        break;
-    case 1:
-        texture->DrawAddMatrix(&matrix, 0.0f, 0.0f, color);
-        break;
-    case 2:
-        texture->DrawSubMatrix(&matrix, 0.0f, 0.0f, color);
-        break;
-    default:
-        break;
-    }
-}
 
 // A picture name with "obj\small\" inside its pack folder ("sys_1\", "sys_2\"), or in front of it.
 std::string MiniatureName(const std::string& fileName) {
@@ -134,27 +75,12 @@ void CTalkCgImage::Update() {
 }
 
 CTalkCgImage::Matrix CTalkCgImage::_MakeWorld(float ratio, int32_t x, int32_t y) {
-    const auto inWindow = [ratio](int32_t c) {
-        return static_cast<float>(Truncate(static_cast<float>(c) * ratio));
-    };
-    const float rotateX = inWindow(m_RotateCentreX), rotateY = inWindow(m_RotateCentreY);
-    const float scaleX = inWindow(m_ScaleCentreX), scaleY = inWindow(m_ScaleCentreY);
-    const float cosine = Base::Math::FixedCos(static_cast<uint32_t>(m_Angle));
-    const float sine = static_cast<float>(CSinTable::Get(static_cast<uint32_t>(m_Angle) & 511)) / 65536.0f;
-
-    const Matrix rotate(cosine, sine, 0.0f, 0.0f, -sine, cosine, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, rotateX,
-                        rotateY, 0.0f, 1.0f);
-    const Matrix scale(m_ScaleX, 0.0f, 0.0f, 0.0f, 0.0f, m_ScaleY, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, scaleX,
-                       scaleY, 0.0f, 1.0f);
     if (IsZeroMatrix(m_Matrix)) {
         G3D::MatrixIdentity(&m_Matrix);
     }
-    Matrix world = Product(Translation(-rotateX, -rotateY, 0.0f), rotate);
-    world = Product(world, Translation(-scaleX, -scaleY, 0.0f));
-    world = Product(world, scale);
-    world = Product(world, m_Matrix);
-    return Product(world, Translation(static_cast<float>(x) * ratio, static_cast<float>(y) * ratio,
-                                      static_cast<float>(GetPosZ()) * ratio));
+    const LayerPlacement placement{m_Angle,  m_RotateCentreX, m_RotateCentreY, m_ScaleX,
+                                   m_ScaleY, m_ScaleCentreX,  m_ScaleCentreY,  m_Matrix};
+    return MakeLayerWorld(placement, ratio, x, y, GetPosZ());
 }
 
 void CTalkCgImage::Draw() {
@@ -199,7 +125,7 @@ void CTalkCgImage::Draw() {
             device->ReleasePoolTexture(first);
             device->ReleasePoolTexture(second);
         } else {
-            _DrawBlended(m_pTexture, scaled, color);
+            _DrawShown(scaled, color);
         }
         break;
     }
@@ -272,6 +198,10 @@ bool CTalkCgImage::_Blur(G3D::CD3DTexture** first, G3D::CD3DTexture** second) {
     }
     *first = *second = nullptr;
     return false;
+}
+
+void CTalkCgImage::_DrawShown(const Matrix& scaled, uint32_t color) {
+    _DrawBlended(m_pTexture, scaled, color);
 }
 
 void CTalkCgImage::_DrawBlended(ITexture* texture, const Matrix& matrix, uint32_t color) {

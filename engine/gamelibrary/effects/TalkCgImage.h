@@ -89,6 +89,8 @@ protected:
     // false (nothing taken) when the device cannot blur or the pool has no room.
     bool _Blur(Base::Graphics::Graphics3D::CD3DTexture** first,
                Base::Graphics::Graphics3D::CD3DTexture** second);
+    // The shown, unblurred picture under the window-scaled placement.
+    virtual void _DrawShown(const Matrix& scaled, uint32_t color);
     // The draw of the blend mode; nothing for an unknown mode.
     void _DrawBlended(ITexture* texture, const Matrix& matrix, uint32_t color);
 
