@@ -1,6 +1,8 @@
 // The layer viewer's window, frame loop and shot.
 #include "tools/layerview/LayerViewApp.h"
 
+#include "tools/layerview/LayerViewAnimeKinds.h"
+
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DSurface.h"
 #include "engine/base/graphics3d/Direct3DDrawFrame.h"
@@ -36,7 +38,9 @@ void CLayerViewApp::OnWindowInfo(QuonGameSDK4th::Base::AppFrame::CWindowInfo& in
 ITalkCgImageTaskBase* CLayerViewApp::_MakeLayer(const LayerSpec& spec) {
     std::unique_ptr<ITalkCgImageTaskBase> layer;
     bool created = false;
-    if (spec.kind == "picture") {
+    if (IsAnimeKind(spec.kind)) {
+        layer = MakeAnimeLayer(spec, &m_Config, &m_Manager, &created);
+    } else if (spec.kind == "picture") {
         auto picture = std::make_unique<CTalkCgImage>();
         picture->m_pConfigData = &m_Config;
         picture->m_pManager = &m_Manager;

@@ -69,6 +69,8 @@ const char* Usage() {
     return "usage: layerview [--window-type N] [--no-effects] [--headless] [--shot FILE FRAMES] LAYER...\n"
            "  LAYER: picture NUMBER FILE X Y | color NUMBER WIDTH HEIGHT AARRGGBB X Y\n"
            "         | text NUMBER FACE HEIGHT AARRGGBB X Y TEXT\n"
+           "       | strip NUMBER FILE FRAMES INTERVAL X Y | fade NUMBER FILE FRAMES INTERVAL X Y\n"
+           "       | animtext NUMBER FILE STEP X Y | eye NUMBER FILE X Y | body NUMBER FILE X Y\n"
            "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n"
            "  --comment TEXT (repeatable): comment lines streamed over the layers\n";
 }
@@ -141,6 +143,19 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
             if (!cursor.Word(&options->comments.back(), "comment text")) {
                 return false;
             }
+        } else if (word == "strip" || word == "fade" || word == "animtext" || word == "eye" ||
+                   word == "body") {
+            LayerSpec layer;
+            layer.kind = word;
+            const bool strip = word == "strip" || word == "fade";
+            if (!cursor.Int(&layer.number, "layer number") || !cursor.Word(&layer.fileName, "file") ||
+                (strip &&
+                 (!cursor.Int(&layer.frames, "frames") || !cursor.Int(&layer.interval, "interval"))) ||
+                (word == "animtext" && !cursor.Int(&layer.frames, "time step")) ||
+                !cursor.Int(&layer.x, "x") || !cursor.Int(&layer.y, "y")) {
+                return false;
+            }
+            options->layers.push_back(layer);
         } else if (word == "--show" && !options->layers.empty()) {
             LayerSpec& layer = options->layers.back();
             if (!cursor.Int(&layer.showKind, "show kind") || !cursor.Int(&layer.showFrames, "show frames")) {

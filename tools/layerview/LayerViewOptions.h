@@ -10,14 +10,18 @@ namespace Tools::LayerView {
 // One layer as the talk engine makes it: kind, layer number, the kind's creation arguments, position, and
 // optionally a show motion and a keyframe motion script.
 struct LayerSpec {
-    std::string kind; // "picture", "color" or "text"
+    // "picture", "color", "text", "strip" and "fade" (a strip switching or cross-fading), "animtext", "eye",
+    // "body"
+    std::string kind;
     int number = 0;
-    std::string fileName; // picture
+    std::string fileName; // picture and the animation kinds
     int width = 0;        // color
     int height = 0;       // color; text: the font height
     uint32_t color = 0;   // color and text, 0xAARRGGBB
     int face = 0;         // text: the font face
     std::string text;     // text, in UTF-8
+    int frames = 0;       // strip, fade: frame count; animtext: time step in thousandths
+    int interval = 0;     // strip, fade: updates per frame
     int x = 0;
     int y = 0;
     int showKind = -1; // picture: -1 shows at once

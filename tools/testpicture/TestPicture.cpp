@@ -1,6 +1,8 @@
 // Drawing the test picture and writing it as a BMP with an alpha side file.
 #include "tools/testpicture/TestPicture.h"
 
+#include "tools/testpicture/AnimeDemo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -173,7 +175,8 @@ bool WriteDemoPictures(const std::string& folder) {
            WritePicture(folder + "/testlayer", kLayerWidth, kLayerHeight,
                         MakeLayerTexels(kLayerWidth, kLayerHeight)) &&
            WritePicture(folder + "/obj/small/testlayer", kLayerWidth / 4, kLayerHeight / 4,
-                        MakeLayerTexels(kLayerWidth / 4, kLayerHeight / 4));
+                        MakeLayerTexels(kLayerWidth / 4, kLayerHeight / 4)) &&
+           WriteAnimeDemo(folder);
 }
 
 } // namespace Tools::TestPicture

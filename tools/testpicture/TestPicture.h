@@ -43,7 +43,7 @@ bool WritePicture(const std::string& stem, int width, int height, const std::vec
 bool WritePicture(const std::string& stem, int width, int height);
 // Everything the program shows into the folder: both test pictures, the button sheet "testbutton", the two
 // spark pictures in its "zanobj" folder, and the layer picture "testlayer" with its miniature in
-// "obj/small"; false when anything cannot be written.
+// "obj/small", and the animation demo (AnimeDemo.h); false when anything cannot be written.
 bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

@@ -1,7 +1,7 @@
 // The test picture maker's entry point: testpicture <folder> writes folder/testpicture.bmp and .alp, the
 // second picture folder/testpicture2.bmp and .alp, the button sheet folder/testbutton.bmp and .alp, and the
 // spark pictures folder/zanobj/zan006-000.bmp and zan006-001.bmp, and the layer picture folder/testlayer.bmp
-// with its miniature folder/obj/small/testlayer.bmp.
+// with its miniature folder/obj/small/testlayer.bmp, and the animation demo of AnimeDemo.h.
 #include "tools/testpicture/TestPicture.h"
 
 #include <iostream>

@@ -1,6 +1,7 @@
 // The layer viewer run headless on the demo pictures: its shot shows the layers where the talk engine puts
 // them, and its command line refuses what it cannot show.
 #include "tools/layerview/LayerViewOptions.h"
+#include "tools/testpicture/AnimeDemo.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
@@ -111,6 +112,52 @@ TEST_F(LayerViewTest, ShotShowsTextInEachFaceAndCommentLinesStreamingFromTheRigh
     EXPECT_FALSE(Shows(0xFFFFFF, 0, 0, 900, 720));
 }
 
+// The channel difference of two 0xRRGGBB colours is at most the tolerance.
+bool IsNear(uint32_t a, uint32_t b, int tolerance = 3) {
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// a over b at alpha (0..255), channel by channel.
+uint32_t Mix(uint32_t a, uint32_t b, int alpha) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const int ca = static_cast<int>(a >> shift & 0xFF), cb = static_cast<int>(b >> shift & 0xFF);
+        out |= static_cast<uint32_t>(cb + (ca - cb) * alpha / 255) << shift;
+    }
+    return out;
+}
+
+TEST_F(LayerViewTest, ShowsTheAnimationKindsFromTheDemoFiles) {
+    // 45 updates: the strip switching every update shows frame 0 again; the strip cross-fading every 7
+    // updates has frame 3 coming in over frame 2 for 2 of 7; the animation text is on its half-opaque last
+    // cell; the eye pauses after its first blink, on its open cell; the body animation runs its frames.
+    ASSERT_EQ(Run("--shot shot.bmp 45 strip 1 teststrip.bmp 4 1 100 100 fade 2 teststrip.bmp 4 7 400 100 "
+                  "animtext 3 testanime.txt 1000 700 100 eye 4 testeye.txt 100 400 body 5 "
+                  "'sys_2\\bodydemo_a01_b000_pose.bmp' 700 400"),
+              0);
+    LoadShot();
+    using namespace TestPicture;
+    EXPECT_EQ(Pixel(180, 160), Rgb(kAnimeColors[0]));
+    EXPECT_EQ(Pixel(99, 160), 0x000000u);
+    EXPECT_TRUE(IsNear(Pixel(480, 160), Mix(Rgb(kAnimeColors[3]), Rgb(kAnimeColors[2]), 255 * 2 / 7)))
+        << std::hex << Pixel(480, 160);
+    EXPECT_TRUE(IsNear(Pixel(850, 130), Mix(Rgb(kAnimeColors[3]), 0, 128))) << std::hex << Pixel(850, 130);
+    EXPECT_EQ(Pixel(750, 130), 0x000000u);
+    EXPECT_EQ(Pixel(110, 410), Rgb(kFaceColor));
+    EXPECT_EQ(Pixel(200, 465), 0x202020u);
+    EXPECT_EQ(Pixel(710, 410), Rgb(kBodyColor));
+    const uint32_t frame = Pixel(700 + kBodyRectX + kBodyRect / 2, 400 + kBodyRectY + kBodyRect / 2);
+    EXPECT_NE(frame, Rgb(kBodyColor));
+    EXPECT_TRUE(frame == Rgb(kAnimeColors[0]) || frame == Rgb(kAnimeColors[1]) ||
+                frame == Rgb(kAnimeColors[2]) || frame == Rgb(kAnimeColors[3]))
+        << std::hex << frame;
+}
+
 TEST_F(LayerViewTest, FailsOnAPictureThatDoesNotLoad) {
     EXPECT_EQ(Run("picture 0 missing.bmp 0 0"), 1);
 }
@@ -147,6 +194,8 @@ TEST(LayerViewOptionsTest, ParsesLayersAndRefusesWhatItCannotShow) {
          {std::vector<std::string>{"--window-type", "3", "color", "0", "1", "1", "FF000000", "0", "0"},
           {"color", "0", "1", "1", "red", "0", "0"},
           {"picture", "0", "a.bmp", "0"},
+          {"strip", "0", "a.bmp", "4", "1", "0"},
+          {"animtext", "0", "a.txt", "0", "0"},
           {"--motion", "m.txt"},
           {"text", "0", "1", "32", "FFFFFFFF", "0", "0"},
           {"--comment"},
