@@ -14,12 +14,9 @@ namespace QuonGameSDK4th::GameLibrary::Test {
 
 class TalkDrawTest : public Base::Graphics::Graphics3D::D3DTest {
 protected:
-    static constexpr int kWidth = 128;
-    static constexpr int kHeight = 96;
-
     void SetUp() override {
         D3DTest::SetUp();
-        Open(kWidth, kHeight);
+        Open(m_TargetWidth, m_TargetHeight);
         m_Config.SetDefaultConfig();
         SetWindowType(0);
     }
@@ -49,8 +46,13 @@ protected:
         Device()->EndScene();
         m_Target = ReadTarget();
     }
-    uint32_t At(int x, int y) const { return m_Target[static_cast<size_t>(y * kWidth + x)] & 0x00FFFFFFu; }
+    uint32_t At(int x, int y) const {
+        return m_Target[static_cast<size_t>(y * m_TargetWidth + x)] & 0x00FFFFFFu;
+    }
 
+    // A fixture may draw into a larger target; set before SetUp.
+    int m_TargetWidth = 128;
+    int m_TargetHeight = 96;
     CConfigData m_Config;
     std::vector<uint32_t> m_Target;
 };
