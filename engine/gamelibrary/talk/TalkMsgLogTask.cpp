@@ -1,6 +1,5 @@
 #include "engine/gamelibrary/talk/TalkMsgLogTask.h"
 
-#include "engine/gamebase/TextureFilter.h"
 #include "engine/gamelibrary/talk/TalkImage.h"
 #include "engine/gamelibrary/talk/TalkLayout.h"
 
@@ -107,10 +106,11 @@ void CTalkMsgLogTask::_BuildRow(Row& row, const MSG_INFO& info, int i, int base,
     row.nameX = row.textX = 138.0f * scale;
     row.nameY = static_cast<float>(kNameBase - base - kRowHeight * i) * scale;
     row.textY = static_cast<float>(kTextBase - base - kRowHeight * i) * scale;
-    row.name.SetText(info.m_Name);
-    row.text.SetText(info.m_Text);
+    // Placed before the layout, which then puts the characters there at once.
     row.name.SetPos(static_cast<int>(row.nameX), static_cast<int>(row.nameY));
     row.text.SetPos(static_cast<int>(row.textX), static_cast<int>(row.textY));
+    row.name.SetText(info.m_Name);
+    row.text.SetText(info.m_Text);
     row.name.ShowNow();
     row.text.ShowNow();
 
@@ -138,6 +138,7 @@ void CTalkMsgLogTask::Open() {
     }
     m_ScrollCounter.Set(0, 0, 1);
     m_ScrollCounter.SetStep(1);
+    m_PlacedOffset = 0.0f;
 
     // Four messages or fewer, none among them, fill the track.
     const float trackLength = (kTrackBottom - kTrackTop) * scale;
@@ -358,11 +359,17 @@ void CTalkMsgLogTask::Update() {
 
     const float scale = _Scale();
     const float offset = static_cast<float>(m_ScrollCounter.GetValue()) * scale;
+    // Placing a text moves every character; at rest the rows stay where they are.
+    const bool moved = offset != m_PlacedOffset;
+    m_PlacedOffset = offset;
     for (size_t i = 0; i < m_Rows.size(); ++i) {
         Row& row = *m_Rows[i];
-        row.name.SetPos(static_cast<int>(row.nameX), static_cast<int>(row.nameY + offset));
-        row.text.SetPos(static_cast<int>(row.textX), static_cast<int>(row.textY + offset));
-        PlaceButton(row.replay, static_cast<int>(row.replayX), static_cast<int>(row.textY + offset), scale);
+        if (moved) {
+            row.name.SetPos(static_cast<int>(row.nameX), static_cast<int>(row.nameY + offset));
+            row.text.SetPos(static_cast<int>(row.textX), static_cast<int>(row.textY + offset));
+            PlaceButton(row.replay, static_cast<int>(row.replayX), static_cast<int>(row.textY + offset),
+                        scale);
+        }
         if (row.replay.IsIntersectFirst()) {
             m_HoverSound.Play(false, 0.0);
         }
@@ -370,8 +377,13 @@ void CTalkMsgLogTask::Update() {
             ReplayVoice(static_cast<int>(i));
         }
         row.replay.UpdateAutoPushUp();
-        row.name.Update();
-        row.text.Update();
+        // Shown at once with motions that show and hide at once, a row's texts only change while moving.
+        if (row.name.IsMoving()) {
+            row.name.Update();
+        }
+        if (row.text.IsMoving()) {
+            row.text.Update();
+        }
     }
 }
 
@@ -379,7 +391,6 @@ void CTalkMsgLogTask::Draw() {
     if (!m_Shown) {
         return;
     }
-    SetLinearTextureFilter();
     const float scale = _Scale();
     const auto scaling = TalkScaleMatrix(scale);
     auto placed = [&](float x, float y) { return TalkScaleMatrix(scale, x, y); };

@@ -137,6 +137,8 @@ private:
     bool m_Dragging = false;
     float m_GrabOffset = 0.0f;
     float m_PointerY = 0.0f;
+    // The scroll offset the rows were last placed at.
+    float m_PlacedOffset = 0.0f;
     Base::Input::IMouse* m_pMouse = nullptr;
 };
 
