@@ -3,6 +3,7 @@
 # seed corpora from the text seeds with the pak maker and the talk-script compiler, and runs each target for a
 # while.
 #   bash tests/fuzz/run.sh <seconds per target> <pakmaker program> [<talkscript program>]
+# FUZZ_TARGETS, a list of target names, runs only those.
 set -euo pipefail
 seconds=${1:-5}
 pakmaker=$(realpath "${2:-build/tools/pakmaker/pakmaker}")
@@ -15,7 +16,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DCORVEL_SANITIZE=ON -DCORVEL_FUZZ=ON -DCORVEL_BUILD_BENCH=OFF > /dev/null
-cmake --build "$build" --target corvel_fuzzers -j "$(nproc)"
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+    # The seed makers run whatever the targets.
+    cmake --build "$build" --target $FUZZ_TARGETS MakeSoundSeeds MakeMovieSeeds -j "$(nproc)"
+else
+    cmake --build "$build" --target corvel_fuzzers -j "$(nproc)"
+fi
 
 corpus=$build/corpus
 rm -rf "$corpus/seeds"
@@ -95,10 +101,24 @@ done
 mkdir -p "$corpus/seeds/MessageBoxFuzz"
 cp "$seeds"/msgbox/*.ini "$corpus/seeds/MessageBoxFuzz/"
 
+# Talk message screens: a settings byte, five hover kinds, the log capacity, a log of messages (voice type,
+# name, text, voice flag, volume, pan), then steps of operation, x, y and flags.
+talkmsgseeds=$corpus/seeds/TalkMsgFuzz
+mkdir -p "$talkmsgseeds"
+message() { printf "$(le32 $1)\\x02n$2\\x04text\\x01$(le32 80)$(le32 -50)"; }
+steps() { printf '\x02\x00\x00\x00\x00\x40\x40\x00\x00\x40\x40\x10\x85\x10\x10\x60'
+          printf '\x00\xf8\x30\x10\x00\xf8\x10\x10\x00\xf8\x60\x10\x00\xf8\x60\x00\x08\x00\x00\x04'
+          printf '\x0b\x20\x20\x17\x0b\x20\x20\x7f\x0d\x00\x00\x01\x87\x00\x00\x60'; }
+{ printf '\x49\x00\x01\x02\x06\x07\x3c\x06'; for i in 1 2 3 4 5 6; do message $i $i; done; steps; } > "$talkmsgseeds/six"
+{ printf '\x22\x09\xff\x03\x04\x05\x3c\x00'; steps; } > "$talkmsgseeds/empty"
+{ printf '\x8c\x01\x01\x01\x01\x01\xfe\x0c'; for i in 1 2 3 4 5 6 7 8 9 10 11 12; do message 2147483647 $i; done
+  steps; } > "$talkmsgseeds/damaged"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
-for target in DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz \
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz; do
+all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz"
+for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
     log=$build/$target.log
