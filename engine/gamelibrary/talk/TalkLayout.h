@@ -6,6 +6,8 @@
 #include "engine/base/math/MathHelpers.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
 
+#include <cstdint>
+
 namespace QuonGameSDK4th::GameLibrary {
 
 inline float GetTalkLayoutScale(const CConfigData& config) {
@@ -27,7 +29,7 @@ inline Platform::Gpu::Matrix TalkScaleMatrix(float scale, float x = 0.0f, float 
 }
 
 // White at the alpha, clamped into 0..255.
-inline uint32_t TalkAlphaColor(int alpha) {
+inline uint32_t TalkAlphaColor(int64_t alpha) {
     const uint32_t a = static_cast<uint32_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
     return (a << 24) | 0x00FFFFFFu;
 }

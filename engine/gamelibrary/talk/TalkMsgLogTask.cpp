@@ -202,7 +202,8 @@ bool CTalkMsgLogTask::PageOlder(int n) {
     if (!m_Shown) {
         return false;
     }
-    for (int m = n; m >= 1; --m) {
+    // No step beyond the log's length can fit, so a huge n does not walk down from itself.
+    for (int m = std::min(n, GetLogCount()); m >= 1; --m) {
         if (GetLogCount() - kVisibleRows >= m_ScrollIndex + m &&
             GetEntry(m_ScrollIndex + m + kVisibleRows - 1) != nullptr) {
             _MoveTo(m_ScrollIndex + m);
@@ -216,7 +217,7 @@ bool CTalkMsgLogTask::PageNewer(int n) {
     if (!m_Shown) {
         return false;
     }
-    for (int m = n; m >= 1; --m) {
+    for (int m = std::min(n, m_ScrollIndex); m >= 1; --m) {
         if (m_ScrollIndex - m >= 0 && GetEntry(m_ScrollIndex - m) != nullptr) {
             _MoveTo(m_ScrollIndex - m);
             return true;

@@ -467,7 +467,7 @@ void CTalkMsgWinTask::Draw() {
     }
     SetLinearTextureFilter();
     const float scale = GetTalkLayoutScale(*m_pConfig);
-    const uint32_t windowColor = TalkAlphaColor(m_pConfig->GetConfigData(6) * m_WinAlpha / 100);
+    const uint32_t windowColor = TalkAlphaColor(int64_t{m_pConfig->GetConfigData(6)} * m_WinAlpha / 100);
     const auto window = TalkScaleMatrix(scale, static_cast<float>(m_WinX + m_WinOffsetX),
                                         static_cast<float>(m_WinY + m_WinOffsetY));
     m_WinImage.DrawMatrix(&window, 0.0f, 0.0f, windowColor);

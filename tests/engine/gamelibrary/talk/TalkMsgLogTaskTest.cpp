@@ -190,6 +190,9 @@ TEST_F(TalkMsgLogTaskTest, ScrollsByLineAndByPageAndDisablesTheButtonsAtEitherEn
     EXPECT_EQ(m_Log->GetScrollIndex(), 4);
     EXPECT_TRUE(m_Log->PageOlder(4));
     EXPECT_EQ(m_Log->GetScrollIndex(), 6);
+    EXPECT_FALSE(m_Log->PageOlder(INT_MAX)) << "at the oldest page; no walk down from a huge step";
+    EXPECT_TRUE(m_Log->PageNewer(INT_MAX));
+    EXPECT_EQ(m_Log->GetScrollIndex(), 0);
     m_Log->SetScroll(100);
     EXPECT_EQ(m_Log->GetScrollIndex(), 6);
     m_Log->SetScroll(-5);

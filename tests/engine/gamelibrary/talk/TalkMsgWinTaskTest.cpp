@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <tuple>
 #include <vector>
 
@@ -378,6 +379,10 @@ TEST_F(TalkMsgWinTaskTest, DrawsWindowPhaseWindowInnerButtonsAndBanksWithTheOpac
     DrawWith([&] { task.Draw(); });
     EXPECT_NEAR(static_cast<int>(At(kWinX + 30, kWinY + 2) >> 16), 127, 1);
     EXPECT_EQ(At(12, 74), kCells[0] & 0xFFFFFF);
+    // A setting from a damaged file is opaque at most.
+    m_Config.SetConfigData(6, INT_MAX);
+    DrawWith([&] { task.Draw(); });
+    EXPECT_EQ(At(kWinX + 30, kWinY + 2), 0xFF0000u);
 }
 
 TEST_F(TalkMsgWinTaskTest, TheFourThreeImageIsDrawnScaledAtItsPosition) {
