@@ -394,11 +394,8 @@ void CTalkMsgLogTask::Draw() {
     }
     const float scale = _Scale();
     const auto scaling = TalkScaleMatrix(scale);
-    auto placed = [&](float x, float y) { return TalkScaleMatrix(scale, x, y); };
-    auto at = placed(0.0f, 0.0f);
-    m_Background.DrawMatrix(&at, 0.0f, 0.0f, 0xB4FFFFFFu);
-    at = placed(1125.0f * scale, 108.0f * scale);
-    m_TrackImage.DrawMatrix(&at, 0.0f, 0.0f, 0xFFFFFFFFu);
+    DrawTalkImage(m_Background, 0.0f, 0.0f, scale, 0xB4FFFFFFu);
+    DrawTalkImage(m_TrackImage, 1125.0f * scale, 108.0f * scale, scale, 0xFFFFFFFFu);
     int width = 0, height = 0;
     m_ThumbImage.GetSize(&width, &height);
     m_ThumbImage.DrawStretch(m_ThumbRect,
@@ -416,8 +413,7 @@ void CTalkMsgLogTask::Draw() {
         row->name.Draw();
         row->text.Draw();
         row->replay.DrawWithMatrix(0xFFFFFFFFu, scaling);
-        at = placed(92.0f * scale, nameY + 135.0f * scale);
-        m_RowImage.DrawMatrix(&at, 0.0f, 0.0f, 0xFFFFFFFFu);
+        DrawTalkImage(m_RowImage, 92.0f * scale, nameY + 135.0f * scale, scale, 0xFFFFFFFFu);
     }
 }
 

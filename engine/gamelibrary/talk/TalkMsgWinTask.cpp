@@ -468,12 +468,10 @@ void CTalkMsgWinTask::Draw() {
     SetLinearTextureFilter();
     const float scale = GetTalkLayoutScale(*m_pConfig);
     const uint32_t windowColor = TalkAlphaColor(int64_t{m_pConfig->GetConfigData(6)} * m_WinAlpha / 100);
-    const auto window = TalkScaleMatrix(scale, static_cast<float>(m_WinX + m_WinOffsetX),
-                                        static_cast<float>(m_WinY + m_WinOffsetY));
-    m_WinImage.DrawMatrix(&window, 0.0f, 0.0f, windowColor);
-    const auto phase = TalkScaleMatrix(scale, static_cast<float>(m_PhaseWinX + m_WinOffsetX),
-                                       static_cast<float>(m_PhaseWinY + m_WinOffsetY));
-    m_PhaseWinImage.DrawMatrix(&phase, 0.0f, 0.0f, windowColor);
+    DrawTalkImage(m_WinImage, static_cast<float>(m_WinX + m_WinOffsetX),
+                  static_cast<float>(m_WinY + m_WinOffsetY), scale, windowColor);
+    DrawTalkImage(m_PhaseWinImage, static_cast<float>(m_PhaseWinX + m_WinOffsetX),
+                  static_cast<float>(m_PhaseWinY + m_WinOffsetY), scale, windowColor);
     _DrawButtons(kBankSize,
                  TalkScaleMatrix(scale, static_cast<float>(m_WinOffsetX), static_cast<float>(m_WinOffsetY)),
                  TalkAlphaColor(m_WinAlpha));
@@ -485,9 +483,8 @@ void CTalkMsgWinTask::DrawPlate() {
         const uint32_t color = TalkAlphaColor(m_PlateAlpha * m_WinAlpha / 255);
         const float dx = static_cast<float>(m_PlateOffsetX + m_WinOffsetX);
         const float dy = static_cast<float>(m_PlateOffsetY);
-        const auto plate =
-            TalkScaleMatrix(scale, static_cast<float>(m_PlateX) + dx, static_cast<float>(m_PlateY) + dy);
-        m_PlateImage.DrawMatrix(&plate, 0.0f, 0.0f, color);
+        DrawTalkImage(m_PlateImage, static_cast<float>(m_PlateX) + dx, static_cast<float>(m_PlateY) + dy,
+                      scale, color);
         // The system bank answers the pointer while it is the bank shown, so it is drawn in the first bank's
         // place then.
         _DrawButtons(m_ShowBank == 1 ? 2 * kBankSize : 0, TalkScaleMatrix(scale, dx, dy), color);
@@ -504,9 +501,8 @@ void CTalkMsgWinTask::DrawPlate() {
 
 void CTalkMsgWinTask::DrawSquare() {
     SetLinearTextureFilter();
-    const auto matrix = TalkScaleMatrix(GetTalkLayoutScale(*m_pConfig), static_cast<float>(m_SquareX),
-                                        static_cast<float>(m_SquareY));
-    m_SquareImage.DrawMatrix(&matrix, 0.0f, 0.0f, 0xFFFFFFFFu);
+    DrawTalkImage(m_SquareImage, static_cast<float>(m_SquareX), static_cast<float>(m_SquareY),
+                  GetTalkLayoutScale(*m_pConfig), 0xFFFFFFFFu);
 }
 
 void CTalkMsgWinTask::Refresh() {
