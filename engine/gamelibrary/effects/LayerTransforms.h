@@ -42,8 +42,8 @@ inline Matrix Rotation(int32_t angle) {
     const float cosine = Base::Math::FixedCos(static_cast<uint32_t>(angle));
     const float sine =
         static_cast<float>(Base::Math::CSinTable::Get(static_cast<uint32_t>(angle) & 511)) / 65536.0f;
-    return Matrix(cosine, sine, 0.0f, 0.0f, -sine, cosine, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                  1.0f);
+    return Matrix(cosine, sine, 0.0f, 0.0f, -sine, cosine, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+                  0.0f, 1.0f);
 }
 
 } // namespace QuonGameSDK4th::GameLibrary::LayerTransforms

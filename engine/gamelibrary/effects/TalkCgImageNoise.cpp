@@ -74,7 +74,8 @@ void CTalkCgImageNoise::Draw() {
     }
     int w = 0, h = 0;
     m_pTexture->GetSize(&w, &h);
-    const Matrix world = LayerTransforms::Then(LayerTransforms::Scaling(factor, factor), LayerTransforms::Scaling(2.0f, 2.0f));
+    const Matrix world =
+        LayerTransforms::Then(LayerTransforms::Scaling(factor, factor), LayerTransforms::Scaling(2.0f, 2.0f));
     const auto x = static_cast<float>(m_SourceX), y = static_cast<float>(m_SourceY);
     const G3D::D3DRectF source{x, y, x + static_cast<float>(w / 2), y + static_cast<float>(h / 2)};
     const G3D::D3DRectF destination{0.0f, 0.0f, static_cast<float>(w / 2), static_cast<float>(h / 2)};

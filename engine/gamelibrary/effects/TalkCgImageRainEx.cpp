@@ -105,14 +105,16 @@ void CTalkCgImageRainEx::Draw() {
         const float right = static_cast<float>(w) - 0.5f, bottom = static_cast<float>(h) - 0.5f;
         const float u = w2 > 0 ? static_cast<float>(w) / static_cast<float>(w2) : 0.0f;
         const float v = h2 > 0 ? static_cast<float>(h) / static_cast<float>(h2) : 0.0f;
-        const float corners[4][4] = {
-            {-0.5f, -0.5f, 0.0f, 0.0f}, {right, -0.5f, u, 0.0f}, {-0.5f, bottom, 0.0f, v}, {right, bottom, u, v}};
+        const float corners[4][4] = {{-0.5f, -0.5f, 0.0f, 0.0f},
+                                     {right, -0.5f, u, 0.0f},
+                                     {-0.5f, bottom, 0.0f, v},
+                                     {right, bottom, u, v}};
         G3D::ScreenTexturedVertex vertices[4];
         for (int i = 0; i < 4; ++i) {
             Platform::Gpu::Vector3 corner{corners[i][0], corners[i][1], 0.0f};
             Platform::Gpu::Vec3TransformCoord(&corner, &corner, &matrix);
-            vertices[i] = {corner.x, corner.y, corner.z, 1.0f, i % 2 == 0 ? tail : head, corners[i][2],
-                           corners[i][3]};
+            vertices[i] = {corner.x,      corner.y,     corner.z, 1.0f, i % 2 == 0 ? tail : head,
+                           corners[i][2], corners[i][3]};
         }
         device->SetTextureFilter(0, 2, 2);
         if (tile != nullptr) {

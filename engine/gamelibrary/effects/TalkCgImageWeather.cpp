@@ -61,7 +61,8 @@ void CTalkCgImageWeather::_Judge(Record* record, int32_t margin, int32_t width, 
     }
     const int64_t x = record->screenX, y = record->screenY;
     const int64_t left = -static_cast<int64_t>(margin), top = left;
-    const int64_t right = static_cast<int64_t>(margin) + width, bottom = static_cast<int64_t>(margin) + height;
+    const int64_t right = static_cast<int64_t>(margin) + width,
+                  bottom = static_cast<int64_t>(margin) + height;
     bool gone = false;
     switch (record->direction / 128) {
     case 0:

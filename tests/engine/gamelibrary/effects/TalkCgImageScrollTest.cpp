@@ -62,8 +62,8 @@ TEST_F(TalkCgImageScrollTest, WrapsTheOffsetByOnePictureSizePerUpdate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.alongY ? "y " : "x ") << c.speed << " from " << c.start);
-        CTalkCgImageScrollX* layer = c.alongY ? Loaded<CTalkCgImageScrollY>(0, c.speed)
-                                              : Loaded<CTalkCgImageScrollX>(0, c.speed);
+        CTalkCgImageScrollX* layer =
+            c.alongY ? Loaded<CTalkCgImageScrollY>(0, c.speed) : Loaded<CTalkCgImageScrollX>(0, c.speed);
         layer->SetPos(c.alongY ? 7 : c.start, c.alongY ? c.start : 7);
         for (int expected : c.offsets) {
             layer->Update();
@@ -148,7 +148,8 @@ TEST_F(TalkCgImageScrollTest, BlendsByModeAndAlphaAndSetsThePointFilterAfter) {
     // Grey 0x80 over blue: normal, half alpha, additive and subtractive (by the square of the texel), an
     // unknown mode.
     const Case cases[] = {
-        {0, 255, 0x80, 0x80}, {0, 128, 0x40, 0xBF}, {1, 255, 0x40, 0xFF}, {2, 255, 0x00, 0xBF}, {3, 255, 0, 0xFF},
+        {0, 255, 0x80, 0x80}, {0, 128, 0x40, 0xBF}, {1, 255, 0x40, 0xFF},
+        {2, 255, 0x00, 0xBF}, {3, 255, 0, 0xFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " alpha " << c.alpha);

@@ -115,7 +115,8 @@ protected:
     void WritePictures() {
         const uint32_t colours[] = {kRed, kGreen, kBlue};
         for (int kind = 0; kind < 3; ++kind) {
-            WriteBmp("parts/0_000_00" + std::to_string(kind), 64, 64, std::vector<uint32_t>(64 * 64, colours[kind]));
+            WriteBmp("parts/0_000_00" + std::to_string(kind), 64, 64,
+                     std::vector<uint32_t>(64 * 64, colours[kind]));
         }
         WriteBmp("sys/rain", 404, 6, std::vector<uint32_t>(404 * 6, kWhite));
     }
@@ -175,7 +176,8 @@ TEST_F(WeatherTest, DeepRainStartsNearTheEmitterOfTheWindowClass) {
     for (const Case& c : {Case{0, 640, 360}, Case{11, 408, 229}, Case{2, 319, 179}}) {
         SCOPED_TRACE(c.type);
         auto* layer = Probe<CTalkCgImageRainEx>(c.type);
-        static_cast<CTalkCgImageRainEx*>(layer)->Load(0, -1, c.type == 0 ? 640 : 511, c.type == 0 ? 360 : 287);
+        static_cast<CTalkCgImageRainEx*>(layer)->Load(0, -1, c.type == 0 ? 640 : 511,
+                                                      c.type == 0 ? 360 : 287);
         CRandom model;
         model.SetSeed(kSeed);
         for (int i = 0; i < 50; ++i) {
@@ -196,9 +198,9 @@ TEST_F(WeatherTest, SpawnsAtLeastFiveByTheCountRuleAndNoneAboveTheLargestCount) 
         bool spawns;
     };
     const Case cases[] = {
-        {1000, 0, 7, true},   {1000, 332, 7, true}, {1000, 333, 41, true}, {1000, 1000, 41, true},
-        {1000, 1001, 0, false}, {100, 0, 0, true},  {100, 90, 4, true},    {0, 0, 0, true},
-        {0, 1, 0, false},     {-5, 0, 0, false},
+        {1000, 0, 7, true},     {1000, 332, 7, true}, {1000, 333, 41, true}, {1000, 1000, 41, true},
+        {1000, 1001, 0, false}, {100, 0, 0, true},    {100, 90, 4, true},    {0, 0, 0, true},
+        {0, 1, 0, false},       {-5, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxCount << " with " << c.present);
@@ -315,8 +317,8 @@ TEST_F(WeatherTest, DeepRainFadesInBySpeedOverFiftyAndHoldsAt255) {
         int steps;
         int32_t tail, head;
     };
-    const Case cases[] = {{100, 1, -126, 2}, {49, 1, -127, 0}, {49, 300, 0, 0}, {150, 100, 172, 255},
-                          {30000, 1, 255, 255}};
+    const Case cases[] = {
+        {100, 1, -126, 2}, {49, 1, -127, 0}, {49, 300, 0, 0}, {150, 100, 172, 255}, {30000, 1, 255, 255}};
     auto* layer = Probe<CTalkCgImageRainEx>();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " x " << c.steps);
@@ -379,7 +381,8 @@ TEST_F(WeatherTest, SandGrainsLandScaledAboutTheirCentresInTheTurnedField) {
     EXPECT_EQ(At(40, 68), kBlack);
     EXPECT_EQ(Device()->GetStateCache().stages[0].magFilter, 1u);
 
-    // A field angle of 64 turns the window a quarter about its origin: (26..58, -44..-12) to (12..44, 26..58).
+    // A field angle of 64 turns the window a quarter about its origin: (26..58, -44..-12) to
+    // (12..44, 26..58).
     auto* turned = Probe<CTalkCgImageSand>();
     ASSERT_TRUE(turned->Load(100, 64, -1));
     Only(turned, 2, 0, 10, -60, 0.5f);
