@@ -13,6 +13,7 @@
 #include "engine/gamelibrary/effects/TalkCgImageText.h"
 #include "platform/text/ShiftJis.h"
 #include "tools/layerview/CommentStream.h"
+#include "tools/layerview/EffectLayers.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include <fstream>
@@ -53,6 +54,11 @@ ITalkCgImageTaskBase* CLayerViewApp::_MakeLayer(const LayerSpec& spec) {
         created = text->Create(Platform::Text::Utf8ToShiftJis(spec.text), spec.color, 0xFF000000, 1,
                                spec.face, 0, spec.height);
         layer = std::move(text);
+    } else if (FindEffectForm(spec.kind) != nullptr) {
+        int width = 0, height = 0;
+        GetWindowSize(m_Options.windowType, &width, &height);
+        layer = MakeEffectLayer(spec, &m_Config, &m_Manager, width, height);
+        created = layer != nullptr;
     } else {
         auto color = std::make_unique<CTalkCgImageColor>();
         color->m_pConfigData = &m_Config;

@@ -1,6 +1,8 @@
 // The layer viewer's command line.
 #include "tools/layerview/LayerViewOptions.h"
 
+#include "tools/layerview/EffectLayers.h"
+
 #include <charconv>
 
 namespace Tools::LayerView {
@@ -71,6 +73,9 @@ const char* Usage() {
            "         | text NUMBER FACE HEIGHT AARRGGBB X Y TEXT\n"
            "       | strip NUMBER FILE FRAMES INTERVAL X Y | fade NUMBER FILE FRAMES INTERVAL X Y\n"
            "       | animtext NUMBER FILE STEP X Y | eye NUMBER FILE X Y | body NUMBER FILE X Y\n"
+           "         | noise NUMBER | noiseex NUMBER FILE | scrollx|scrolly NUMBER FILE SPEED/1000\n"
+           "         | sand|rain NUMBER SPEED ANGLE COUNT | rainex NUMBER SPEED COUNT X Y\n"
+           "         | particle NUMBER KIND A/1000 B/1000 C D E F G\n"
            "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n"
            "  --comment TEXT (repeatable): comment lines streamed over the layers\n";
 }
@@ -154,6 +159,20 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
                 (word == "animtext" && !cursor.Int(&layer.frames, "time step")) ||
                 !cursor.Int(&layer.x, "x") || !cursor.Int(&layer.y, "y")) {
                 return false;
+            }
+            options->layers.push_back(layer);
+        } else if (const EffectForm* form = FindEffectForm(word)) {
+            LayerSpec layer;
+            layer.kind = word;
+            if (!cursor.Int(&layer.number, "layer number") ||
+                (form->file && !cursor.Word(&layer.fileName, "picture file"))) {
+                return false;
+            }
+            layer.values.resize(static_cast<size_t>(form->values));
+            for (int& value : layer.values) {
+                if (!cursor.Int(&value, "effect value")) {
+                    return false;
+                }
             }
             options->layers.push_back(layer);
         } else if (word == "--show" && !options->layers.empty()) {

@@ -11,7 +11,7 @@ namespace Tools::LayerView {
 // optionally a show motion and a keyframe motion script.
 struct LayerSpec {
     // "picture", "color", "text", "strip" and "fade" (a strip switching or cross-fading), "animtext", "eye",
-    // "body"
+    // "body", or an effect kind (EffectLayers.h)
     std::string kind;
     int number = 0;
     std::string fileName; // picture and the animation kinds
@@ -28,6 +28,7 @@ struct LayerSpec {
     int showFrames = 0;
     std::string motionFile; // a motion script file, played by the second loader form
     bool motionLoop = false;
+    std::vector<int> values; // an effect kind's integers
 };
 
 struct Options {

@@ -116,6 +116,59 @@ std::vector<uint32_t> MakeLayerTexels(int width, int height) {
     return texels;
 }
 
+std::vector<uint32_t> MakeNoiseTexels(int width, int height) {
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    uint32_t state = 12345;
+    for (int i = 0; i < width * height; ++i) {
+        state = state * 1103515245u + 12345u;
+        const uint32_t grey = state >> 24;
+        texels.push_back(0xFF000000u | grey * 0x010101u);
+    }
+    return texels;
+}
+
+std::vector<uint32_t> MakeScrollTexels(int width, int height) {
+    constexpr uint32_t kBands[] = {0xFF204080, 0xFF3070B0, 0xFF60A0D0, 0xFF90C8E8};
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool diagonal = std::abs(x * height - y * width) < width * 2;
+            texels.push_back(diagonal ? 0xFFFFFFFFu : kBands[(x * 4 / std::max(width, 1)) & 3]);
+        }
+    }
+    return texels;
+}
+
+std::vector<uint32_t> MakeGrainTexels(int kind) {
+    const uint32_t color = kGrainColors[std::clamp(kind, 0, 2)] & 0xFFFFFF;
+    const double radius = kGrainSize / 2.0 - 8.0 * kind;
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(kGrainSize) * kGrainSize);
+    for (int y = 0; y < kGrainSize; ++y) {
+        for (int x = 0; x < kGrainSize; ++x) {
+            const double distance = std::hypot(x + 0.5 - kGrainSize / 2.0, y + 0.5 - kGrainSize / 2.0);
+            const double alpha = std::clamp(1.0 - distance / radius, 0.0, 1.0);
+            texels.push_back(static_cast<uint32_t>(alpha * 255.0) << 24 | color);
+        }
+    }
+    return texels;
+}
+
+std::vector<uint32_t> MakeRainTexels() {
+    std::vector<uint32_t> texels;
+    texels.reserve(static_cast<size_t>(kRainWidth) * kRainHeight);
+    for (int y = 0; y < kRainHeight; ++y) {
+        const double across = y == 0 || y == kRainHeight - 1 ? 0.5 : 1.0;
+        for (int x = 0; x < kRainWidth; ++x) {
+            const double along = static_cast<double>(x) / (kRainWidth - 1);
+            texels.push_back(static_cast<uint32_t>(along * across * 255.0) << 24 | 0xFFFFFFu);
+        }
+    }
+    return texels;
+}
+
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels) {
     constexpr uint32_t kHeaders = 14 + 40;
     const auto pixelBytes = static_cast<uint32_t>(texels.size() * 4);
@@ -167,7 +220,24 @@ bool WriteDemoPictures(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder + "/zanobj", error);
     std::filesystem::create_directories(folder + "/obj/small", error);
-    return WritePicture(folder + "/testpicture", kWidth, kHeight) &&
+    std::filesystem::create_directories(folder + "/sys", error);
+    std::filesystem::create_directories(folder + "/parts", error);
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!WritePicture(folder + "/parts/0_000_00" + std::to_string(kind), kGrainSize, kGrainSize,
+                          MakeGrainTexels(kind))) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!WritePicture(folder + "/testparticle" + std::to_string(i), kParticleSize, kParticleSize,
+                          MakeSparkTexels(kParticleSize, kParticleColors[i]))) {
+            return false;
+        }
+    }
+    return WritePicture(folder + "/sys/noise2_small", 640, 360, MakeNoiseTexels(640, 360)) &&
+           WritePicture(folder + "/testscroll", 512, 256, MakeScrollTexels(512, 256)) &&
+           WritePicture(folder + "/sys/rain", kRainWidth, kRainHeight, MakeRainTexels()) &&
+           WritePicture(folder + "/testpicture", kWidth, kHeight) &&
            WritePicture(folder + "/testpicture2", kWidth, kHeight, MakeSecondTexels(kWidth, kHeight)) &&
            WritePicture(folder + "/testbutton", kButtonWidth, kButtonHeight * 5, MakeButtonTexels()) &&
            WritePicture(folder + "/zanobj/zan006-000", kSpark, kSpark, MakeSparkTexels(kSpark, 0xFFF0C0)) &&

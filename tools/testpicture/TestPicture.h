@@ -33,6 +33,21 @@ inline constexpr int kLayerWidth = 320;
 inline constexpr int kLayerHeight = 180;
 std::vector<uint32_t> MakeLayerTexels(int width, int height);
 
+// The weather and particle layers' pictures: grey static noise from a fixed sequence; a scroll picture of
+// colour bands with a diagonal that shows its seams; a soft round sand grain of a kind (0, 1, 2), 64 x 64 in
+// a colour of its own; the 404 x 6 rain streak, white, its alpha rising from tail (left) to head (right).
+std::vector<uint32_t> MakeNoiseTexels(int width, int height);
+std::vector<uint32_t> MakeScrollTexels(int width, int height);
+inline constexpr int kGrainSize = 64;
+inline constexpr uint32_t kGrainColors[] = {0xFFD8B070, 0xFFB08850, 0xFFF0D8A0};
+std::vector<uint32_t> MakeGrainTexels(int kind);
+inline constexpr int kRainWidth = 404;
+inline constexpr int kRainHeight = 6;
+std::vector<uint32_t> MakeRainTexels();
+// The particle sprites "testparticle0" .. "testparticle4": sparks of these colours, kParticleSize square.
+inline constexpr int kParticleSize = 32;
+inline constexpr uint32_t kParticleColors[] = {0xFFFFFF, 0xFFC040, 0x60C0FF, 0xFF60C0, 0x80FF80};
+
 // The file bytes: a bottom-up 32-bit BMP of the colours, and the alpha plane top row first.
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels);
 std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
@@ -42,8 +57,10 @@ bool WritePicture(const std::string& stem, int width, int height, const std::vec
 // The first picture.
 bool WritePicture(const std::string& stem, int width, int height);
 // Everything the program shows into the folder: both test pictures, the button sheet "testbutton", the two
-// spark pictures in its "zanobj" folder, and the layer picture "testlayer" with its miniature in
-// "obj/small", and the animation demo (AnimeDemo.h); false when anything cannot be written.
+// spark pictures in its "zanobj" folder, the layer picture "testlayer" with its miniature in "obj/small",
+// the animation demo (AnimeDemo.h), the noise "sys/noise2_small", the scroll picture "testscroll", the grains
+// "parts/0_000_000" .. "parts/0_000_002", the streak "sys/rain" and the particle sprites; false when anything
+// cannot be written.
 bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

@@ -162,6 +162,44 @@ TEST_F(LayerViewTest, FailsOnAPictureThatDoesNotLoad) {
     EXPECT_EQ(Run("picture 0 missing.bmp 0 0"), 1);
 }
 
+// Every effect kind lights part of the 800-wide window.
+TEST_F(LayerViewTest, ShowsTheNoiseScrollWeatherAndParticleKinds) {
+    const char* const layers[] = {
+        "noise 0",
+        "noiseex 0 testscroll.bmp",
+        "scrollx 0 testscroll.bmp 2500",
+        "scrolly 0 testscroll.bmp -1500",
+        "sand 0 64 0 100",
+        "rain 0 300 16 200",
+        "rainex 0 300 200 640 360",
+        // The bursts slowed so that they outlast the 1000 updates of their making.
+        "particle 0 0 50 500 0 0 3000 400 225",
+        "particle 0 1 50 500 0 0 3000 400 225",
+        "particle 0 2 1000 500 0 0 1000 400 225",
+        "particle 0 3 1000 500 0 0 1000 400 225",
+        "particle 0 4 1000 500 64 0 1000 0 0",
+        "particle 0 5 1000 500 64 0 1000 0 0",
+    };
+    for (const char* layer : layers) {
+        SCOPED_TRACE(layer);
+        ASSERT_EQ(Run(std::string("--window-type 2 ") + layer), 0);
+        LoadShot();
+        int lit = 0;
+        for (int y = 0; y < 450; y += 3) {
+            for (int x = 0; x < 800; x += 3) {
+                lit += Pixel(x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20);
+    }
+    // With screen effects off the weather draws nothing.
+    ASSERT_EQ(Run("--window-type 2 --no-effects sand 0 64 0 100"), 0);
+    LoadShot();
+    EXPECT_EQ(Pixel(400, 225), 0u);
+    EXPECT_EQ(Run("noiseex 0 missing.bmp"), 1);
+    EXPECT_EQ(Run("particle 0 6 1000 500 0 0 1000 400 225"), 1);
+}
+
 TEST(LayerViewOptionsTest, ParsesLayersAndRefusesWhatItCannotShow) {
     Options options;
     std::string error;
@@ -190,12 +228,23 @@ TEST(LayerViewOptionsTest, ParsesLayersAndRefusesWhatItCannotShow) {
     EXPECT_EQ(text.layers[0].text, "文字");
     EXPECT_EQ(text.comments, (std::vector<std::string>{"一", "二"}));
 
+    Options effects;
+    ASSERT_TRUE(ParseArguments({"rainex", "9", "300", "200", "640", "360", "scrolly", "2", "s.bmp", "-5"},
+                               &effects, &error))
+        << error;
+    ASSERT_EQ(effects.layers.size(), 2u);
+    EXPECT_EQ(effects.layers[0].values, (std::vector<int>{300, 200, 640, 360}));
+    EXPECT_EQ(effects.layers[1].fileName, "s.bmp");
+    EXPECT_EQ(effects.layers[1].values, std::vector<int>{-5});
+
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--window-type", "3", "color", "0", "1", "1", "FF000000", "0", "0"},
           {"color", "0", "1", "1", "red", "0", "0"},
           {"picture", "0", "a.bmp", "0"},
           {"strip", "0", "a.bmp", "4", "1", "0"},
           {"animtext", "0", "a.txt", "0", "0"},
+          {"sand", "0", "64", "0"},
+          {"scrollx", "0", "a.bmp", "fast"},
           {"--motion", "m.txt"},
           {"text", "0", "1", "32", "FFFFFFFF", "0", "0"},
           {"--comment"},

@@ -68,5 +68,33 @@ TEST(TestPicture, DemoFolderGetsTheButtonSheetTheSparksAndTheLayerPicture) {
     }
 }
 
+TEST(TestPicture, DemoFolderGetsTheWeatherAndParticlePictures) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteDemoPictures(folder.Host().string()));
+    struct Expected {
+        const char* name;
+        int width, height;
+    };
+    for (const Expected& e :
+         {Expected{"sys/noise2_small.bmp", 640, 360}, Expected{"testscroll.bmp", 512, 256},
+          Expected{"parts/0_000_000.bmp", 64, 64}, Expected{"parts/0_000_002.bmp", 64, 64},
+          Expected{"sys/rain.bmp", kRainWidth, kRainHeight},
+          Expected{"testparticle4.bmp", kParticleSize, kParticleSize}}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(e.name))) << e.name;
+        EXPECT_EQ(image.GetSize().cx, e.width) << e.name;
+        EXPECT_EQ(image.GetSize().cy, e.height) << e.name;
+    }
+    // The streak: clear at its tail, opaque at its head in the middle rows, half at the edge rows.
+    const std::vector<uint32_t> rain = MakeRainTexels();
+    EXPECT_EQ(rain[2 * kRainWidth] >> 24, 0u);
+    EXPECT_EQ(rain[3 * kRainWidth - 1] >> 24, 255u);
+    EXPECT_EQ(rain[kRainWidth - 1] >> 24, 127u);
+    // A grain is opaque in its middle and clear in its corners.
+    const std::vector<uint32_t> grain = MakeGrainTexels(1);
+    EXPECT_GT(grain[32 * kGrainSize + 32] >> 24, 200u);
+    EXPECT_EQ(grain[0] >> 24, 0u);
+}
+
 } // namespace
 } // namespace Tools::TestPicture
