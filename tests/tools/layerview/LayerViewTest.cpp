@@ -163,36 +163,32 @@ TEST_F(LayerViewTest, FailsOnAPictureThatDoesNotLoad) {
 }
 
 // Every effect kind lights part of the 800-wide window.
-TEST_F(LayerViewTest, ShowsTheNoiseScrollWeatherAndParticleKinds) {
-    const char* const layers[] = {
-        "noise 0",
-        "noiseex 0 testscroll.bmp",
-        "scrollx 0 testscroll.bmp 2500",
-        "scrolly 0 testscroll.bmp -1500",
-        "sand 0 64 0 100",
-        "rain 0 300 16 200",
-        "rainex 0 300 200 640 360",
-        // The bursts slowed so that they outlast the 1000 updates of their making.
-        "particle 0 0 50 500 0 0 3000 400 225",
-        "particle 0 1 50 500 0 0 3000 400 225",
-        "particle 0 2 1000 500 0 0 1000 400 225",
-        "particle 0 3 1000 500 0 0 1000 400 225",
-        "particle 0 4 1000 500 64 0 1000 0 0",
-        "particle 0 5 1000 500 64 0 1000 0 0",
-    };
-    for (const char* layer : layers) {
-        SCOPED_TRACE(layer);
-        ASSERT_EQ(Run(std::string("--window-type 2 ") + layer), 0);
-        LoadShot();
-        int lit = 0;
-        for (int y = 0; y < 450; y += 3) {
-            for (int x = 0; x < 800; x += 3) {
-                lit += Pixel(x, y) != 0 ? 1 : 0;
-            }
+class LayerViewEffectTest : public LayerViewTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayerViewEffectTest, ShowsTheKind) {
+    ASSERT_EQ(Run(std::string("--window-type 2 ") + GetParam()), 0);
+    LoadShot();
+    int lit = 0;
+    for (int y = 0; y < 450; y += 3) {
+        for (int x = 0; x < 800; x += 3) {
+            lit += Pixel(x, y) != 0 ? 1 : 0;
         }
-        EXPECT_GT(lit, 20);
     }
-    // With screen effects off the weather draws nothing.
+    EXPECT_GT(lit, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LayerViewEffectTest,
+    ::testing::Values("noise 0", "noiseex 0 testscroll.bmp", "scrollx 0 testscroll.bmp 2500",
+                      "scrolly 0 testscroll.bmp -1500", "sand 0 64 0 100", "rain 0 300 16 200",
+                      "rainex 0 300 200 640 360",
+                      // The bursts slowed so that they outlast the 1000 updates of
+                      // their making.
+                      "particle 0 0 50 500 0 0 3000 400 225", "particle 0 1 50 500 0 0 3000 400 225",
+                      "particle 0 2 1000 500 0 0 1000 400 225", "particle 0 3 1000 500 0 0 1000 400 225",
+                      "particle 0 4 1000 500 64 0 1000 0 0", "particle 0 5 1000 500 64 0 1000 0 0"));
+
+TEST_F(LayerViewTest, EffectKindsDrawNothingWithEffectsOffAndFailWithoutTheirPictureOrKind) {
     ASSERT_EQ(Run("--window-type 2 --no-effects sand 0 64 0 100"), 0);
     LoadShot();
     EXPECT_EQ(Pixel(400, 225), 0u);
