@@ -142,13 +142,17 @@ void CPixelProgram::Bind(const Vector4* constants, PixelDraw* draw) const {
         }
         break;
     case Kind::Gaussian:
+        draw->weights.unsignedFine = true;
         for (int tap = 0; tap < 4; ++tap) {
             // Channels in memory order: blue, green, red, alpha.
             static constexpr std::size_t kComponent[4] = {2, 1, 0, 3};
             for (int channel = 0; channel < 4; ++channel) {
                 const float weight = c[tap][kComponent[channel]];
                 draw->kernel = draw->kernel && weight == weight;
-                draw->weights[tap][channel] = weight == weight ? Weight(weight) : 0;
+                draw->weights.coarse[tap][channel] = weight == weight ? Weight(weight) : 0;
+                const long fine = weight == weight ? std::lround(weight * 65536.0f) : -1;
+                draw->weights.unsignedFine = draw->weights.unsignedFine && fine >= 0 && fine <= 65535;
+                draw->weights.fine[tap][channel] = static_cast<std::uint16_t>(std::clamp(fine, 0L, 65535L));
             }
         }
         break;
@@ -187,8 +191,8 @@ void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) cons
 }
 
 bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row,
-                           const Kernels* kernels, std::uint32_t* argb) const {
-    if (kernels == nullptr || !draw.kernel || !draw.rowStages) {
+                           const Kernels* kernels, std::uint32_t* argb, const RowWrite& write) const {
+    if (kernels == nullptr || !draw.kernel || !draw.rowStages || (write.add && !WritesRows())) {
         return false;
     }
     const ShaderKernels& shader = *kernels->shader;
@@ -219,7 +223,7 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         if (shader.gaussianRow == nullptr) {
             return false;
         }
-        shader.gaussianRow(stages, draw.weights, row, argb);
+        shader.gaussianRow(stages, draw.weights, row, write, argb);
         return true;
     }
 }
@@ -274,7 +278,7 @@ void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const Pi
             SampleRowAt(samplers[k], coords[k][0], coords[k][1], n, taps[k]);
         }
         const std::uint32_t* tapRows[4] = {taps[0], taps[1], taps[2], taps[3]};
-        kernels->shader->weigh(tapRows, draw.weights, n, argb);
+        kernels->shader->weigh(tapRows, draw.weights.coarse, n, argb);
         break;
     }
     }

@@ -37,7 +37,7 @@ struct PixelDraw {
     bool kernel = false; // the draw runs on the program's kernel
     RuleAlpha ruleAlpha;
     DisplaceConstants displace;
-    std::int16_t weights[4][4];
+    GaussianWeights weights;
     // Set for each triangle: whether its stages all read as the row kernels read, and what they read.
     bool rowStages = false;
     PointStage stages[4];
@@ -58,11 +58,13 @@ public:
     void Bind(const Vector4* constants, PixelDraw* draw) const;
     // The stages of one triangle, as its samplers filter.
     void BeginTriangle(const Sampler* samplers, PixelDraw* draw) const;
+    // Whether RunRow puts its pixels as any RowWrite says; else it only stores them.
+    bool WritesRows() const { return m_Kind == Kind::Gaussian; }
     // Colours a row of a triangle without perspective on the program's row kernel, from the planes of its
     // attributes (by attribute number); false, colouring nothing, when the draw or the triangle's stages
     // do not allow it.
     bool RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row, const Kernels* kernels,
-                std::uint32_t* argb) const;
+                std::uint32_t* argb, const RowWrite& write = {}) const;
     // Colours the span's pixels into argb as RunPixelShader does, rows working space for the interpolated
     // inputs. Without kernels the interpreter runs; when the draw cannot use the program's kernel, its chain.
     void Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span, const Kernels* kernels,

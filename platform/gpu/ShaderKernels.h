@@ -38,6 +38,22 @@ struct PixelRow {
 
 constexpr int kRampLength = 64;
 
+// How a row kernel puts its pixels into argb: stored, or added to the pixels there channel by channel,
+// held to 255 (ONE / ONE blending), after destinationAlpha is or-ed into them (255 for targets without
+// alpha).
+struct RowWrite {
+    bool add = false;
+    std::uint32_t destinationAlpha = 0;
+};
+
+// The Gaussian taps' weights by tap and by channel in memory order blue, green, red, alpha: in 1/16384,
+// and when every one lies in 0 .. 65535 / 65536 (fine), in 1/65536 too.
+struct GaussianWeights {
+    std::int16_t coarse[4][4];
+    std::uint16_t fine[4][4];
+    bool unsignedFine;
+};
+
 // The rule fade's alpha for each rule level, in the top byte. When every entry is the level plus one
 // number, held to 0 .. 255, the number too: the row kernel then adds instead of looking up.
 struct RuleAlpha {
@@ -79,8 +95,9 @@ struct ShaderKernels {
     // picture.u, v: the coordinates the noise moves.
     void (*staticNoiseRow)(const PointStage& picture, const PointStage& noise,
                            const DisplaceConstants& constants, const PixelRow& row, std::uint32_t* argb);
-    void (*gaussianRow)(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
-                        std::uint32_t* argb);
+    // Puts its pixels as write says.
+    void (*gaussianRow)(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                        const RowWrite& write, std::uint32_t* argb);
 
     // The row operations other programs run on.
     const ChainOps* chain;

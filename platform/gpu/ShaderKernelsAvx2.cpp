@@ -481,9 +481,79 @@ inline __m256i ReadLinearStage(const RunStage& run, __m256 index, int n) {
     return _mm256_packus_epi16(low, high);
 }
 
-void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const PixelRow& row,
-                 std::uint32_t* argb) {
-    const __m256i w01 = PairWeights(weights[0], weights[1]), w23 = PairWeights(weights[2], weights[3]);
+// a in the low 16 bits of every 32-bit lane, b in the high.
+inline __m256i Lanes(std::uint16_t a, std::uint16_t b) {
+    return _mm256_set1_epi32(static_cast<int>(a | (static_cast<std::uint32_t>(b) << 16)));
+}
+
+// The weights of four taps in registers: pairs of taps by channel for pmaddwd (coarse), or (fine) each
+// tap's weights of the channels in the low and in the high byte of each 16-bit lane.
+struct TapWeights {
+    __m256i w01, w23;
+    __m256i low[4], high[4];
+
+    explicit TapWeights(const GaussianWeights& weights)
+        : w01(PairWeights(weights.coarse[0], weights.coarse[1])),
+          w23(PairWeights(weights.coarse[2], weights.coarse[3])) {
+        for (int k = 0; k < 4; ++k) {
+            const std::uint16_t* w = weights.fine[k];
+            low[k] = Lanes(w[0], w[2]);
+            high[k] = Lanes(w[1], w[3]);
+        }
+    }
+};
+
+// Eight pixels of four taps whose weights (in 1/65536) are none below 0, in 16-bit lanes: each channel
+// moved to the top byte of its lane and multiplied, keeping the high half (a term in 1/256 of a channel,
+// rounded down), the terms summed with saturation (none is negative, so a sum held at 65535 is a channel
+// above 255) and rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
+inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels, const TapWeights& w) {
+    const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(texels[0], 8), w.low[0]);
+    __m256i high = _mm256_mulhi_epu16(_mm256_and_si256(texels[0], top), w.high[0]);
+    for (int k = 1; k < 4; ++k) {
+        low = _mm256_adds_epu16(low, _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]));
+        high = _mm256_adds_epu16(high, _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]));
+    }
+    const __m256i half = _mm256_set1_epi16(128 + 2);
+    return _mm256_or_si256(_mm256_srli_epi16(_mm256_adds_epu16(low, half), 8),
+                           _mm256_and_si256(_mm256_adds_epu16(high, half), top));
+}
+
+template <bool Fine>
+inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights& w) {
+    if constexpr (Fine) {
+        return WeighEightFine(texels, w);
+    } else {
+        return WeighEight(texels[0], texels[1], texels[2], texels[3], w.w01, w.w23);
+    }
+}
+
+// Eight pixels from i of a run of count put into argb as write says.
+inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
+    std::uint32_t* at = argb + i;
+    if (i + 8 <= count) {
+        if (write.add) {
+            pixels = _mm256_adds_epu8(
+                pixels, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), alpha));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+        return;
+    }
+    const int n = count - i;
+    if (write.add) {
+        alignas(32) std::uint32_t there[8] = {};
+        std::copy(at, at + n, there);
+        pixels = _mm256_adds_epu8(
+            pixels, _mm256_or_si256(_mm256_load_si256(reinterpret_cast<const __m256i*>(there)), alpha));
+    }
+    StorePart(at, n, pixels);
+}
+
+template <bool Fine>
+void GaussianRows(const PointStage* taps, const TapWeights& w, const PixelRow& row, const RowWrite& write,
+                  std::uint32_t* argb) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunStage runs[4] = {
@@ -494,7 +564,17 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
             inside[k] = !taps[k].linear && ReadsInside(runs[k], count, &reads[k]);
             windowed[k] = inside[k] && Windowed(runs[k], count, reads[k]);
         }
-        for (int i = 0; i < count; i += 8) {
+        int i = 0;
+        if (windowed[0] && windowed[1] && windowed[2] && windowed[3]) {
+            // The common case with no choice per read.
+            for (; i + 8 <= count; i += 8) {
+                const __m256 index = Index(i);
+                const __m256i texels[4] = {ReadWindow(reads[0], index, i), ReadWindow(reads[1], index, i),
+                                           ReadWindow(reads[2], index, i), ReadWindow(reads[3], index, i)};
+                Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            }
+        }
+        for (; i < count; i += 8) {
             const __m256 index = Index(i);
             const bool last = i + 8 > count;
             __m256i texels[4];
@@ -509,9 +589,19 @@ void GaussianRow(const PointStage* taps, const std::int16_t (*weights)[4], const
                     texels[k] = ReadStage(runs[k], index);
                 }
             }
-            Store(out, count, i, WeighEight(texels[0], texels[1], texels[2], texels[3], w01, w23));
+            Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
         }
     });
+}
+
+void GaussianRow(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                 const RowWrite& write, std::uint32_t* argb) {
+    const TapWeights w(weights);
+    if (weights.unsignedFine) {
+        GaussianRows<true>(taps, w, row, write, argb);
+    } else {
+        GaussianRows<false>(taps, w, row, write, argb);
+    }
 }
 
 } // namespace

@@ -306,6 +306,16 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_DestinationAlpha = state.target.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
     m_KernelOutput =
         kernels != nullptr && !m_AlphaTest && m_WriteMask == 0xF && (!m_Blend || m_BlendPair >= 0);
+    // Where blending only stores or adds, a program whose row kernel can do so writes straight into the
+    // target.
+    const bool storesOrAdds = !m_Blend ||
+                              m_BlendPair == KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add) ||
+                              m_BlendPair == KernelBlendPair(Blend::One, Blend::One, BlendOp::Add);
+    m_ProgramWrites = state.pixelShader != nullptr && state.pixelShader->WritesRows() && m_KernelOutput &&
+                      storesOrAdds &&
+                      (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
+    m_RowWrite = {m_Blend && m_BlendPair == KernelBlendPair(Blend::One, Blend::One, BlendOp::Add),
+                  m_DestinationAlpha};
     m_FastEligible = stages && m_KernelOutput && m_StageCount == 1 && first.sampler.texture != nullptr &&
                      (first.sampler.texture->format == Format::A8R8G8B8 ||
                       first.sampler.texture->format == Format::X8R8G8B8) &&
@@ -561,6 +571,12 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
 }
 
 bool CSpanShader::_ProgramRow(const TriangleSetup& setup, int y, int x0, int x1) {
+    if (m_ProgramWrites) {
+        const PixelRect& target = m_State->target;
+        return m_State->pixelShader->RunRow(
+            m_PixelDraw, setup.attributes, {x0, y, x1 - x0}, m_Kernels,
+            reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, m_RowWrite);
+    }
     // Written a piece at a time when the pixels go through the kernels; else by kMaxSpan, as _Output writes.
     const int piece = m_KernelOutput ? kRowPiece : kMaxSpan;
     for (int x = x0; x < x1; x += piece) {

@@ -71,6 +71,8 @@ private:
     int m_BlendPair = -1;                 // in the kernels' table; -1 without blending
     std::uint32_t m_DestinationAlpha = 0; // a target whose alpha reads as opaque
     bool m_KernelOutput = false;
+    bool m_ProgramWrites = false; // the program's row kernel puts its rows into the target as m_RowWrite says
+    RowWrite m_RowWrite;
     bool m_FastEligible = false;
     bool m_ConstantEligible = false;
     const UprightKernels* m_Upright = nullptr; // null: the kernels have no upright set
