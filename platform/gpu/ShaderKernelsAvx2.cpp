@@ -509,15 +509,15 @@ struct TapWeights {
 // above 255) and rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
 inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels, const TapWeights& w) {
     const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
-    __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(texels[0], 8), w.low[0]);
-    __m256i high = _mm256_mulhi_epu16(_mm256_and_si256(texels[0], top), w.high[0]);
-    for (int k = 1; k < 4; ++k) {
-        low = _mm256_adds_epu16(low, _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]));
-        high = _mm256_adds_epu16(high, _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]));
-    }
+    auto low = [&](int k) { return _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]); };
+    auto high = [&](int k) { return _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]); };
+    // Summed as two pairs: the additions of each pair wait on no other.
     const __m256i half = _mm256_set1_epi16(128 + 2);
-    return _mm256_or_si256(_mm256_srli_epi16(_mm256_adds_epu16(low, half), 8),
-                           _mm256_and_si256(_mm256_adds_epu16(high, half), top));
+    const __m256i lows = _mm256_adds_epu16(_mm256_adds_epu16(low(0), low(1)),
+                                           _mm256_adds_epu16(_mm256_adds_epu16(low(2), low(3)), half));
+    const __m256i highs = _mm256_adds_epu16(_mm256_adds_epu16(high(0), high(1)),
+                                            _mm256_adds_epu16(_mm256_adds_epu16(high(2), high(3)), half));
+    return _mm256_or_si256(_mm256_srli_epi16(lows, 8), _mm256_and_si256(highs, top));
 }
 
 template <bool Fine>

@@ -3,6 +3,7 @@
 #include "platform/gpu/PixelProgram.h"
 
 #include "platform/gpu/Assembler.h"
+#include "platform/gpu/Blending.h"
 #include "platform/gpu/Format.h"
 #include "platform/gpu/Raster.h"
 #include "tests/platform/gpu/GpuFixture.h"
@@ -480,6 +481,57 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
                 for (std::size_t i = 0; i < actual.size(); ++i) {
                     ASSERT_EQ(actual[i], expected[i]) << kernels->name << ", run " << run << ", pixel " << i;
                 }
+            }
+        }
+    }
+}
+
+// The blur's own weights (0 .. 1) and weights close to 1, whose sums pass 255, put into a row of random
+// pixels: stored, or added with each channel held to 255 as ONE / ONE blending adds, with and without the
+// target's alpha.
+TEST(PixelProgram, GaussianRowsWithWeightsOfZeroToOneStoreOrAddAsTheBlendDoes) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    CRandomState state(59);
+    for (int run = 0; run < 600 && !HasFailure(); ++run) {
+        Sampler samplers[kStageCount];
+        state.Samplers(samplers);
+        Vector4 constants[kPixelShaderConstants] = {};
+        for (int k = 0; k < 4; ++k) {
+            for (float& c : constants[k]) {
+                c = state.Below(3) == 0 ? state.Uniform(0.99f, 0.99997f) : state.Uniform(0.0f, 0.4f);
+            }
+        }
+        program.Bind(constants, draw.get());
+        ASSERT_TRUE(draw->weights.unsignedFine);
+        program.BeginTriangle(samplers, draw.get());
+        Plane planes[kAttributeCount];
+        for (int k = kAttributeTexCoord; k < kAttributeCount; ++k) {
+            const PixelRect* texture = samplers[(k - kAttributeTexCoord) / 4 % 4].texture;
+            const double size = texture == nullptr ? 16.0 : (k % 2 == 0 ? texture->width : texture->height);
+            planes[k] = {state.Uniform(-0.2f, 1.0f),
+                         state.Below(2) == 0 ? 0.97 / size : state.Uniform(-0.01f, 0.01f), 0.0};
+        }
+        const PixelRow row{state.Below(100), state.Below(50), 1 + state.Below(200)};
+        const std::vector<std::uint32_t> colours = InterpretedRow(program, *draw, samplers, planes, row);
+        const RowWrite write{state.Below(2) == 0, state.Below(2) == 0 ? 0xFF000000u : 0u};
+        std::vector<std::uint32_t> there(colours.size());
+        for (std::uint32_t& pixel : there) {
+            pixel = state.Random()();
+        }
+        for (const Kernels* kernels : kKernelSets) {
+            std::vector<std::uint32_t> actual = there;
+            if (kernels == nullptr || !program.RunRow(*draw, planes, row, kernels, actual.data(), write)) {
+                continue;
+            }
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                const std::uint32_t expected = write.add
+                                                   ? BlendPixel(Blend::One, Blend::One, BlendOp::Add,
+                                                                colours[i], there[i] | write.destinationAlpha)
+                                                   : colours[i];
+                ASSERT_LE(ChannelDifference(actual[i], expected), 1)
+                    << kernels->name << ", run " << run << ", pixel " << i << std::hex << ": " << actual[i]
+                    << " for " << expected;
             }
         }
     }
