@@ -201,5 +201,42 @@ TEST_F(TalkMsgTaskTest, TheStopOnEraseSettingsDecideWhetherTheVoicePlaysOn) {
     }
 }
 
+TEST_F(TalkMsgTaskTest, DrawsTheNameAndTheTextEachAtItsStylesPosition) {
+    MsgTextStyle style;
+    style.m_FontSize = 16;
+    style.m_Color = 0xFFFFFFFF;
+    style.m_MaxCharNum = 10;
+    style.m_MaxLineNum = 1;
+    style.m_PosX = 4;
+    style.m_PosY = 4;
+    m_Task->SetNameStyle(style);
+    style.m_PosY = 60;
+    m_Task->SetTextStyle(style);
+    MSG_INFO info = Voiced();
+    info.m_Name = "MMMM";
+    info.m_Text = "WWWW";
+    m_Task->SetMessage(info);
+    auto lit = [this](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < m_TargetWidth; ++x) {
+                count += At(x, y) != 0;
+            }
+        }
+        return count;
+    };
+
+    DrawWith([&] { m_Task->Draw(); });
+    EXPECT_EQ(lit(0, m_TargetHeight), 0) << "laid out, not shown";
+
+    m_Task->GetNameText().ShowNow();
+    m_Task->GetMessageText().ShowNow();
+    m_Task->Update();
+    DrawWith([&] { m_Task->Draw(); });
+    EXPECT_GT(lit(0, 30), 0) << "name";
+    EXPECT_GT(lit(56, 90), 0) << "text";
+    EXPECT_EQ(lit(30, 56), 0);
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::GameLibrary::Test
