@@ -3,15 +3,18 @@
 // erase.
 #include "engine/gamelibrary/talk/TalkMsgTask.h"
 
+#include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/sound/DirectSoundManager.h"
 #include "platform/audio/Output.h"
 #include "tests/engine/gamelibrary/talk/TalkDrawTest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,13 +177,27 @@ TEST_F(TalkMsgTaskTest, NoVoiceWithoutAFileTheVoiceVolumeOrTheTypesSwitch) {
     }
 }
 
-TEST_F(TalkMsgTaskTest, AVoiceThatDoesNotLoadPlaysNothing) {
+TEST_F(TalkMsgTaskTest, AVoiceThatDoesNotLoadPlaysNothingAndIsNamedOnlyWhileTheDebugWindowIsShown) {
     MSG_INFO info = Voiced();
     info.m_VoiceFileName = m_Folder.Windows("missing.ogg");
     m_Task->SetMessage(info);
     EXPECT_TRUE(m_Task->HasVoice());
-    m_Task->PlayVoice();
-    EXPECT_FALSE(m_Task->GetVoice().IsPlay());
+    {
+        CorvelTest::LogCapture log;
+        m_Task->PlayVoice();
+        EXPECT_FALSE(m_Task->GetVoice().IsPlay());
+        EXPECT_FALSE(log.Contains(info.m_VoiceFileName));
+    }
+    // The process's debug window stays shown once shown, so this runs in a fresh process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto shown = [&] {
+        Base::Auxiliary::CDebugWindow::GetInstance()->Show();
+        CorvelTest::LogCapture log;
+        m_Task->PlayVoice();
+        EXPECT_TRUE(log.Contains(info.m_VoiceFileName));
+        return HasFailure() ? 1 : 0;
+    };
+    EXPECT_EXIT(std::exit(shown()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TalkMsgTaskTest, TheStopOnEraseSettingsDecideWhetherTheVoicePlaysOn) {
