@@ -188,7 +188,7 @@ TEST_F(TalkMsgTaskTest, AVoiceThatDoesNotLoadPlaysNothingAndIsNamedOnlyWhileTheD
         EXPECT_FALSE(m_Task->GetVoice().IsPlay());
         EXPECT_FALSE(log.Contains(info.m_VoiceFileName));
     }
-    // The process's debug window stays shown once shown, so this runs in a fresh process of its own.
+    // The process's debug window stays shown once shown, so this runs in a process of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto shown = [&] {
         Base::Auxiliary::CDebugWindow::GetInstance()->Show();
@@ -197,7 +197,8 @@ TEST_F(TalkMsgTaskTest, AVoiceThatDoesNotLoadPlaysNothingAndIsNamedOnlyWhileTheD
         EXPECT_TRUE(log.Contains(info.m_VoiceFileName));
         return HasFailure() ? 1 : 0;
     };
-    EXPECT_EXIT(std::exit(shown()), ::testing::ExitedWithCode(0), "");
+    // Ends without the exit handlers, which would tear the device down under the still open window.
+    EXPECT_EXIT(std::_Exit(shown()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TalkMsgTaskTest, TheStopOnEraseSettingsDecideWhetherTheVoicePlaysOn) {
