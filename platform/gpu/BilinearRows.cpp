@@ -23,6 +23,12 @@ void CBilinearRows::Begin(const TexelSource& source, int targetWidth) {
     }
 }
 
+void CBilinearRows::Forget() {
+    for (int k = 0; k < 2; ++k) {
+        m_Rows[k].clear();
+    }
+}
+
 } // namespace Platform::Gpu
 
 // Only the two members below use AVX2; the helpers defined with them are this file's own.

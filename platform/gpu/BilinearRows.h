@@ -19,6 +19,8 @@ public:
     // down, and is read by target columns 0 .. targetWidth - 1.
     void Begin(const TexelSource& source, int targetWidth);
     bool IsBegun() const { return !m_Rows[0].empty(); }
+    // Back to not begun, for a draw of another picture.
+    void Forget();
 
     // The pixels of target columns x .. x + count - 1 (count up to kMaxSpan) of one row read at texel
     // coordinates s[i], t: the same values as the row kernels' bilinear read.

@@ -111,7 +111,11 @@ void CDevice::_UpdateLoss() {
 
 HResult CDevice::TestCooperativeLevel() {
     std::lock_guard lock(m_Mutex);
-    _UpdateLoss();
+    // Within a scene the display is as BeginScene found it: callers ask before each state and draw, and
+    // asking the desktop each time would cost more than the draws.
+    if (!m_InScene) {
+        _UpdateLoss();
+    }
     switch (m_Loss) {
     case Loss::Lost:
         return Result::DeviceLost;

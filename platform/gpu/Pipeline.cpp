@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace Platform::Gpu {
 namespace {
@@ -223,6 +222,14 @@ std::vector<ClipVertex> ClipTriangle(const ClipVertex& a, const ClipVertex& b, c
     return polygon;
 }
 
+// What each draw works in, kept from draw to draw on the thread: a draw of a few triangles then allocates
+// and clears nothing.
+struct DrawScratch {
+    CSpanShader shader;
+    std::vector<ClipVertex> processed;
+    std::vector<ScreenVertex> screen;
+};
+
 class CTriangleDrawer {
 public:
     CTriangleDrawer(const DrawState& state, CSpanShader& shader) : m_State(state), m_Shader(shader) {
@@ -279,15 +286,17 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         type != PrimitiveType::TriangleFan) {
         return Result::InvalidCall;
     }
-    auto shader = std::make_unique<CSpanShader>();
-    if (HResult result = shader->Prepare(state, state.kernels); Failed(result)) {
+    thread_local DrawScratch scratch;
+    CSpanShader& shader = scratch.shader;
+    if (HResult result = shader.Prepare(state, state.kernels); Failed(result)) {
         return result;
     }
     FvfLayout layout;
     if (state.vertexShader == nullptr && !ParseFvf(state.fvf, &layout)) {
         return Result::InvalidCall;
     }
-    std::vector<ClipVertex> processed(vertexCount);
+    std::vector<ClipVertex>& processed = scratch.processed;
+    processed.resize(vertexCount);
     for (std::uint32_t i = 0; i < vertexCount; ++i) {
         const std::uint8_t* v = vertices + std::size_t{i} * stride;
         if (state.vertexShader != nullptr) {
@@ -297,14 +306,14 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         }
     }
     const bool pretransformed = state.vertexShader == nullptr && layout.pretransformed;
-    std::vector<ScreenVertex> screen;
+    std::vector<ScreenVertex>& screen = scratch.screen;
+    screen.clear();
     if (pretransformed) {
-        screen.reserve(vertexCount);
         for (const ClipVertex& v : processed) {
             screen.push_back(Pretransformed(v));
         }
     }
-    CTriangleDrawer drawer(state, *shader);
+    CTriangleDrawer drawer(state, shader);
     for (std::uint32_t p = 0; p < primitiveCount; ++p) {
         std::uint32_t i0, i1, i2;
         bool flipped = false;

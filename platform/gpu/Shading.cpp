@@ -195,6 +195,7 @@ bool IsTexelAligned(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
 
 HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_State = &state;
+    m_BilinearRows.Forget();
     m_Kernels = kernels;
     const std::uint32_t* rs = state.renderStates;
     m_Used = AttributeBits(kAttributeDiffuse, 4);
@@ -440,8 +441,13 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     }
     if (m_FadeOpaque && (color & 0xFFFFFF) == 0xFFFFFF) {
         const PixelRect& target = m_State->target;
-        m_Upright->fadeOpaque(reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, texels,
-                              x1 - x0, color >> 24, m_DestinationAlpha);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0;
+        // Laid over at full alpha, the texels replace what was there.
+        if (color >> 24 == 255) {
+            CopyOpaque(pixels, texels, x1 - x0);
+        } else {
+            m_Upright->fadeOpaque(pixels, texels, x1 - x0, color >> 24, m_DestinationAlpha);
+        }
         return true;
     }
     for (int x = x0; x < x1; x += kMaxSpan) {
