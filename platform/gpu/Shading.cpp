@@ -196,6 +196,7 @@ bool IsTexelAligned(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
 HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_State = &state;
     m_BilinearRows.Forget();
+    m_ScaledChunks.clear();
     m_Kernels = kernels;
     const std::uint32_t* rs = state.renderStates;
     m_Used = AttributeBits(kAttributeDiffuse, 4);
@@ -439,15 +440,7 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
         _Write(y, x0, x1 - x0, texels, color);
         return true;
     }
-    if (m_FadeOpaque && (color & 0xFFFFFF) == 0xFFFFFF) {
-        const PixelRect& target = m_State->target;
-        auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0;
-        // Laid over at full alpha, the texels replace what was there.
-        if (color >> 24 == 255) {
-            CopyOpaque(pixels, texels, x1 - x0);
-        } else {
-            m_Upright->fadeOpaque(pixels, texels, x1 - x0, color >> 24, m_DestinationAlpha);
-        }
+    if (_LayOpaque(y, x0, x1 - x0, texels, color)) {
         return true;
     }
     for (int x = x0; x < x1; x += kMaxSpan) {
@@ -483,32 +476,42 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
         }
     }
     const std::uint32_t opaque = tex.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    std::uint32_t* texels = m_TextureRows[0];
-    for (int x = x0; x < x1; x += kMaxSpan) {
+    const auto readColumns = (m_Upright != nullptr ? *m_Upright : ScalarUprightKernels()).readColumns;
+    std::size_t chunk = 0;
+    for (int x = x0; x < x1; x += kMaxSpan, ++chunk) {
         inside(x, &s0, &ds, &row);
         const int count = std::min(kMaxSpan, x1 - x);
         const auto* line = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch);
-        // Four columns at a time by the ramp's own sum; the reads stay one by one, as gathers are slower,
-        // but four pixels on one texel (a picture enlarged) take it once.
-        const __m128 start = _mm_set1_ps(s0), step = _mm_set1_ps(ds);
-        for (int i = 0; i < count; i += 4) {
-            const __m128 index =
-                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3)));
-            const __m128i four = _mm_cvttps_epi32(_mm_add_ps(start, _mm_mul_ps(index, step)));
-            const int first = _mm_cvtsi128_si32(four);
-            if (i + 4 <= count &&
-                first == _mm_cvtsi128_si32(_mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 3)))) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(texels + i),
-                                 _mm_set1_epi32(static_cast<int>(line[first] | opaque)));
-                continue;
-            }
-            alignas(16) std::int32_t columns[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(columns), four);
-            for (int k = 0; k < 4 && i + k < count; ++k) {
-                texels[i + k] = line[columns[k]] | opaque;
-            }
+        if (m_ScaledChunks.size() <= chunk) {
+            m_ScaledChunks.resize(chunk + 1);
         }
-        _Write(y, x, count, texels, color);
+        ScaledChunk& kept = m_ScaledChunks[chunk];
+        if (kept.line != line || kept.s0 != s0 || kept.ds != ds || kept.count != count) {
+            readColumns(kept.texels, line, s0, ds, count, opaque);
+            kept.line = line;
+            kept.s0 = s0;
+            kept.ds = ds;
+            kept.count = count;
+        }
+        const std::uint32_t* texels = kept.texels;
+        if (!_LayOpaque(y, x, count, texels, color)) {
+            _Write(y, x, count, texels, color);
+        }
+    }
+    return true;
+}
+
+bool CSpanShader::_LayOpaque(int y, int x0, int count, const std::uint32_t* texels, std::uint32_t color) {
+    if (!m_FadeOpaque || (color & 0xFFFFFF) != 0xFFFFFF) {
+        return false;
+    }
+    const PixelRect& target = m_State->target;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0;
+    // Laid over at full alpha, the texels replace what was there.
+    if (color >> 24 == 255) {
+        CopyOpaque(pixels, texels, count);
+    } else {
+        m_Upright->fadeOpaque(pixels, texels, count, color >> 24, m_DestinationAlpha);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/gpu/UprightKernels.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Platform::Gpu {
 
@@ -40,6 +41,9 @@ private:
     bool _UprightSpan(const TriangleSetup& setup, int y, int x0, int x1);
     bool _ScaledSpan(const Plane& u, const Plane& v, const PixelRect& tex, int y, int x0, int x1,
                      std::uint32_t color);
+    // count texels of an X8R8G8B8 picture modulated by color over the target, when the draw lays such a
+    // picture over by its alpha; false, having written nothing, otherwise.
+    bool _LayOpaque(int y, int x0, int count, const std::uint32_t* texels, std::uint32_t color);
     void _ConstantSpan(int y, int x0, int x1);
     // count source pixels modulated by color into the target through the kernels.
     void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
@@ -86,6 +90,16 @@ private:
     bool m_ConstantTriangle = false;
     bool m_UprightTriangle = false;
     CBilinearRows m_BilinearRows;
+    // The texels of each chunk of the last scaled span by the chunk's place in its span, kept through a
+    // draw: the rows of a picture enlarged read the same texels row after row.
+    struct ScaledChunk {
+        const std::uint32_t* line = nullptr;
+        float s0 = 0.0f;
+        float ds = 0.0f;
+        int count = 0;
+        std::uint32_t texels[kMaxSpan];
+    };
+    std::vector<ScaledChunk> m_ScaledChunks;
     std::uint32_t m_ConstantRow[kMaxSpan];
 
     float m_Rhw[kMaxSpan];

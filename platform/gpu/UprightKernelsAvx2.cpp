@@ -1,4 +1,4 @@
-// Row kernels of upright pictures with AVX2: eight pixels a step in 16-bit channels.
+// Row kernels of upright pictures with AVX2: eight pixels a step.
 #include "platform/gpu/UprightKernels.h"
 
 #include <immintrin.h>
@@ -60,6 +60,32 @@ void FadeOpaque(std::uint32_t* destination, const std::uint32_t* texels, int cou
     }
 }
 
+// Eight columns at a time; eight on one texel (a picture enlarged) take it once, others gather.
+void ReadColumns(std::uint32_t* texels, const std::uint32_t* line, float s0, float ds, int count,
+                 std::uint32_t opaque) {
+    const __m256 start = _mm256_set1_ps(s0), step = _mm256_set1_ps(ds);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(opaque));
+    for (int i = 0; i < count; i += 8) {
+        const __m256 index = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), lanes));
+        const __m256i columns = _mm256_cvttps_epi32(_mm256_add_ps(start, _mm256_mul_ps(index, step)));
+        if (i + 8 > count) {
+            // The lanes past the end may fall outside the line: read only the others.
+            alignas(32) std::int32_t last[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(last), columns);
+            for (int k = 0; i + k < count; ++k) {
+                texels[i + k] = line[last[k]] | opaque;
+            }
+            return;
+        }
+        const int first = _mm256_cvtsi256_si32(columns);
+        const __m256i texel = first == _mm256_extract_epi32(columns, 7)
+                                  ? _mm256_set1_epi32(static_cast<int>(line[first]))
+                                  : _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), columns, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(texels + i), _mm256_or_si256(texel, alpha));
+    }
+}
+
 } // namespace
 } // namespace Platform::Gpu
 
@@ -72,7 +98,7 @@ void FadeOpaque(std::uint32_t* destination, const std::uint32_t* texels, int cou
 namespace Platform::Gpu {
 
 const UprightKernels* Avx2UprightKernels() {
-    static const UprightKernels kernels{FadeOpaque};
+    static const UprightKernels kernels{FadeOpaque, ReadColumns};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

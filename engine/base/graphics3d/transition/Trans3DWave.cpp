@@ -74,7 +74,7 @@ bool DrawStretches(ITexture* picture, const std::vector<Stretch>& stretches, uin
 
 // Strips drawn together: no strip touches another's rows (columns), so each picture's strips of a batch
 // go in one draw, the batch small enough that the target's rows stay in the cache for the next picture.
-constexpr int kStripsPerDraw = 8;
+constexpr int kStripsPerDraw = 16;
 
 // Draws each whole strip of the pictures, sized as the last one (in order, at the same place) shifted by
 // shift(k); trailing rows or columns that do not fill a strip stay undrawn.
