@@ -568,6 +568,63 @@ TEST_F(PipelineTest, LinearlyEnlargedPicturesDrawWhatTheGeneralPathDrawsToTheByt
     }
 }
 
+// Pictures enlarged with point sampling, whose rows read the same texels row after row: drawn by each
+// kernel set and by the general path alone, enlarged, mirrored and across spans longer than a chunk, and
+// again after the picture changed, which must not draw what the last draw read.
+TEST_F(PipelineTest, PointEnlargedPicturesDrawWhatTheGeneralPathDrawsToTheByte) {
+    Close();
+    Open(150, 40);
+    SetModulateBlend();
+    Filter(Filter::Point, Filter::Point);
+    std::mt19937 random(47);
+    std::vector<std::uint32_t> texels(8 * 8);
+    const struct {
+        float x1, y1, x2, y2, u1, v1, u2, v2;
+    } quads[] = {{0, 0, 150, 40, 0, 0, 0.5f, 0.25f},
+                 {3, 2, 141, 37, 0.9f, 0.1f, 0.2f, 0.6f},
+                 {5, 0, 6, 40, 0.3f, 0.4f, 0.3f, 0.45f}}; // every row one pixel of one texel
+    const Kernels* sets[] = {&ScalarKernels(), Sse2Kernels(), Avx2Kernels()};
+    for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        for (std::uint32_t& texel : texels) {
+            texel = random();
+        }
+        CTexture* texture = MakeTexture(8, 8, texels, format);
+        device->SetTexture(0, texture);
+        for (std::uint32_t color : {W, 0x80FFFFFF, 0xC080FF40}) {
+            for (const auto& quad : quads) {
+                auto draw = [&](const Kernels* kernels) {
+                    device->UseKernels(kernels);
+                    ClearTarget(0xFF336699);
+                    DrawQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, color);
+                    return ReadTarget();
+                };
+                for (const Kernels* set : sets) {
+                    if (set == nullptr) {
+                        continue;
+                    }
+                    const std::vector<std::uint32_t> before = draw(set);
+                    EXPECT_EQ(before, draw(nullptr)) << set->name << ", colour " << std::hex << color;
+                    LockedRect locked;
+                    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
+                    for (int y = 0; y < 8; ++y) {
+                        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
+                                                                     y * locked.Pitch);
+                        for (int x = 0; x < 8; ++x) {
+                            row[x] ^= 0x00FFFFFFu;
+                        }
+                    }
+                    ASSERT_EQ(texture->UnlockRect(0), Result::Ok);
+                    const std::vector<std::uint32_t> after = draw(set);
+                    EXPECT_NE(after, before) << set->name;
+                    EXPECT_EQ(after, draw(nullptr)) << set->name << ", changed, colour " << std::hex << color;
+                }
+            }
+        }
+        texture->Release();
+    }
+    device->UseKernels(&BestKernels());
+}
+
 TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {
     // The engine's subtractive draw: every pixel 1 - d, add s x s, invert back.
     ClearTarget(0xFFC08040);

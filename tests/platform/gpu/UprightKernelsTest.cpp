@@ -42,5 +42,34 @@ TEST(UprightKernels, FadeOpaqueGivesTheAlphaBlendOfTheOpaqueTexels) {
     }
 }
 
+// Enlarged, mirrored, shrunk and still, at every count up to a chunk: the columns by the ramp's own sum.
+TEST(UprightKernels, ReadColumnsReadsEachPixelsTexelAsTheRampPlacesIt) {
+    std::vector<std::uint32_t> line(256);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        line[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    const struct {
+        float s0, ds;
+    } cases[] = {{0.5f / 32, 1.0f / 32}, {3.999f, 1.0f / 3}, {200.7f, -1.0f / 7}, {1.2f, 0.59f},
+                 {0.0f, 1.0f},           {2.5f, 3.3f},      {17.25f, 0.0f}};
+    for (const UprightKernels* set : Sets()) {
+        for (const auto& c : cases) {
+            for (int count = 1; count <= 64; ++count) {
+                for (std::uint32_t opaque : {0u, 0xFF000000u}) {
+                    std::vector<std::uint32_t> expected(count), actual(count + 8, 0x12345678u);
+                    for (int i = 0; i < count; ++i) {
+                        const int column = static_cast<int>(c.s0 + static_cast<float>(i) * c.ds);
+                        expected[static_cast<std::size_t>(i)] = line[static_cast<std::size_t>(column)] | opaque;
+                    }
+                    set->readColumns(actual.data(), line.data(), c.s0, c.ds, count, opaque);
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), actual.begin()))
+                        << "s0 " << c.s0 << ", ds " << c.ds << ", count " << count;
+                    ASSERT_EQ(actual[static_cast<std::size_t>(count)], 0x12345678u) << "written past the end";
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Platform::Gpu
