@@ -408,7 +408,9 @@ bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1
         BestKernels().ramp(s, static_cast<float>(u.At(x, y) * tex.width),
                            static_cast<float>(u.dx * tex.width), count, nullptr);
         m_BilinearRows.Sample(x, s, static_cast<float>(v.At(x, y) * tex.height), count, m_TextureRows[0]);
-        _Write(y, x, count, m_TextureRows[0], color);
+        if (!_LayOpaque(y, x, count, m_TextureRows[0], color)) {
+            _Write(y, x, count, m_TextureRows[0], color);
+        }
     }
     return true;
 }
