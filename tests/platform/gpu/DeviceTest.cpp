@@ -236,6 +236,15 @@ TEST_F(DeviceTest, ADisplayChangeOfTheWindowLosesTheDevice) {
     EXPECT_EQ(device->TestCooperativeLevel(), Result::Ok);
 }
 
+// Within a scene the display is not asked again: the change shows when the scene ends.
+TEST_F(DeviceTest, ADisplayChangeWithinASceneLosesTheDeviceAtTheSceneEnd) {
+    ASSERT_EQ(device->BeginScene(), Result::Ok);
+    ++window.displayChanges;
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::Ok);
+    EXPECT_EQ(device->EndScene(), Result::DeviceLost);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceNotReset);
+}
+
 TEST_F(DeviceTest, ScenesNestNeitherWayAndPresentWaitsForTheirEnd) {
     EXPECT_EQ(device->EndScene(), Result::InvalidCall);
     ASSERT_EQ(device->BeginScene(), Result::Ok);
