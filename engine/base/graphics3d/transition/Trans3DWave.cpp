@@ -12,7 +12,6 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
@@ -77,86 +76,33 @@ bool DrawStretches(ITexture* picture, const std::vector<Stretch>& stretches, uin
 // go in one draw, the batch small enough that the target's rows stay in the cache for the next picture.
 constexpr int kStripsPerDraw = 16;
 
-// The whole strips of the pictures, sized as the last one, shifted by shift(k), kStripsPerDraw to a batch;
-// trailing rows or columns that do not fill a strip stay undrawn.
-class CWaveStrips {
-public:
-    CWaveStrips(TransWaveAxis axis, std::initializer_list<WavePicture> pictures,
-                std::function<int32_t(int)> shift)
-        : m_Rows(axis == TransWaveAxis::Rows), m_Pictures(pictures), m_Shift(std::move(shift)) {
-        std::prev(pictures.end())->picture->GetSize(&m_Width, &m_Height);
-        m_Strips = (m_Rows ? m_Height : m_Width) / kTransWaveStrip;
-    }
-
-    int BatchCount() const { return (m_Strips + kStripsPerDraw - 1) / kStripsPerDraw; }
-    // Where batch b's strips start along the axis (rows or columns).
-    int BatchStart(int b) const { return kTransWaveStrip * kStripsPerDraw * b; }
-
-    // Each picture's strips of the batch, in order, at the same places.
-    void Draw(int b) {
-        const float w = static_cast<float>(m_Width), h = static_cast<float>(m_Height);
-        m_Batch.clear();
-        for (int k = b * kStripsPerDraw; k < std::min(m_Strips, (b + 1) * kStripsPerDraw); ++k) {
+// Draws each whole strip of the pictures, sized as the last one (in order, at the same place) shifted by
+// shift(k); trailing rows or columns that do not fill a strip stay undrawn.
+void DrawWave(TransWaveAxis axis, std::initializer_list<WavePicture> pictures,
+              const std::function<int32_t(int)>& shift) {
+    int width = 0, height = 0;
+    std::prev(pictures.end())->picture->GetSize(&width, &height);
+    const bool rows = axis == TransWaveAxis::Rows;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const int strips = (rows ? height : width) / kTransWaveStrip;
+    std::vector<Stretch> batch;
+    for (int first = 0; first < strips; first += kStripsPerDraw) {
+        batch.clear();
+        for (int k = first; k < std::min(strips, first + kStripsPerDraw); ++k) {
             const float from = static_cast<float>(kTransWaveStrip * k);
             const float to = from + kTransWaveStrip;
-            const float d = static_cast<float>(m_Shift(k));
-            if (m_Rows) {
-                m_Batch.push_back({{d, from, d + w, to}, {0.0f, from, w, to}});
+            const float d = static_cast<float>(shift(k));
+            if (rows) {
+                batch.push_back({{d, from, d + w, to}, {0.0f, from, w, to}});
             } else {
-                m_Batch.push_back({{from, d, to, d + h}, {from, 0.0f, to, h}});
+                batch.push_back({{from, d, to, d + h}, {from, 0.0f, to, h}});
             }
         }
-        for (const WavePicture& wave : m_Pictures) {
-            DrawStretches(wave.picture, m_Batch, wave.color);
+        for (const WavePicture& wave : pictures) {
+            DrawStretches(wave.picture, batch, wave.color);
         }
     }
-
-    void DrawAll() {
-        for (int b = 0; b < BatchCount(); ++b) {
-            Draw(b);
-        }
-    }
-
-    // The viewport cleared to black and the strips drawn over it, a band of the viewport at a time, each
-    // band cleared just before its batch so that the cleared pixels are still in the cache when the strips
-    // cover them; each band holds its batch's strips but for what falls outside the viewport. False, the
-    // viewport given back, when a band's viewport cannot be set.
-    bool ClearAndDrawByBands(CD3DDevice* device) {
-        const CD3DViewport whole = device->GetViewport();
-        const int low = static_cast<int>(m_Rows ? whole.Y : whole.X);
-        const int high = low + static_cast<int>(m_Rows ? whole.Height : whole.Width);
-        if (BatchCount() == 0 || high <= low) {
-            return false;
-        }
-        for (int b = 0; b < BatchCount(); ++b) {
-            const int start = b == 0 ? low : std::max(low, BatchStart(b));
-            const int end = b + 1 == BatchCount() ? high : std::min(high, BatchStart(b + 1));
-            if (end <= start) {
-                continue; // the batch lies outside the viewport
-            }
-            CD3DViewport band = whole;
-            (m_Rows ? band.Y : band.X) = static_cast<uint32_t>(start);
-            (m_Rows ? band.Height : band.Width) = static_cast<uint32_t>(end - start);
-            if (!device->SetViewport(&band)) {
-                device->SetViewport(&whole);
-                return false;
-            }
-            device->ClearTarget(0xFF000000);
-            Draw(b);
-        }
-        device->SetViewport(&whole);
-        return true;
-    }
-
-private:
-    bool m_Rows;
-    std::vector<WavePicture> m_Pictures;
-    std::function<int32_t(int)> m_Shift;
-    int m_Width = 0;
-    int m_Height = 0;
-    int m_Strips = 0;
-    std::vector<Stretch> m_Batch;
-};
+}
 
 } // namespace
 
@@ -170,9 +116,8 @@ bool CTrans3DWaveGoesBase::DrawGoes(CD3DDevice* device, ITexture* goes, int32_t 
     }
     if (!DrawTransGoesEnd(goes, progress)) {
         const int32_t amplitude = progress >> 2;
-        CWaveStrips(_Axis(), {{goes, TransInverseAlphaColor(progress)}},
-                    [&](int k) { return TransWaveShift(4 * k + progress, amplitude); })
-            .DrawAll();
+        DrawWave(_Axis(), {{goes, TransInverseAlphaColor(progress)}},
+                 [&](int k) { return TransWaveShift(4 * k + progress, amplitude); });
     }
     return true;
 }
@@ -183,9 +128,8 @@ bool CTrans3DWaveComesBase::DrawComes(CD3DDevice* device, ITexture* comes, int32
     }
     if (!DrawTransComesEnd(comes, progress)) {
         const int32_t rest = kFullProgress - progress;
-        CWaveStrips(_Axis(), {{comes, TransAlphaColor(progress)}},
-                    [&](int k) { return TransWaveShift(4 * k + rest, rest >> 2); })
-            .DrawAll();
+        DrawWave(_Axis(), {{comes, TransAlphaColor(progress)}},
+                 [&](int k) { return TransWaveShift(4 * k + rest, rest >> 2); });
     }
     return true;
 }
@@ -199,13 +143,10 @@ bool CTrans3DWaveBothBase::DrawGoesComes(CD3DDevice* device, ITexture* goes, ITe
         return true;
     }
     // What the shifted strips uncover shows black.
+    device->ClearTarget(0xFF000000);
     const int32_t amplitude = progress <= 511 ? progress >> 1 : (kFullProgress - progress) >> 1;
-    const auto shift = [&](int k) { return TransWaveShift(progress + 8 * k, amplitude); };
-    CWaveStrips strips(_Axis(), {{goes, kTransPlainColor}, {comes, TransAlphaColor(progress)}}, shift);
-    if (!strips.ClearAndDrawByBands(device)) {
-        device->ClearTarget(0xFF000000);
-        strips.DrawAll();
-    }
+    DrawWave(_Axis(), {{goes, kTransPlainColor}, {comes, TransAlphaColor(progress)}},
+             [&](int k) { return TransWaveShift(progress + 8 * k, amplitude); });
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "tests/engine/base/graphics3d/transition/TransModel.h"
 
 #include <memory>
-#include <tuple>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
@@ -190,42 +189,6 @@ TEST_P(Trans3DStripTest, WavesShiftWholeStripsAsTheModelSays) {
                     }
                 },
                 Name(wave.number, a));
-        }
-    }
-}
-
-// The two-picture waves clear and draw only inside the viewport, as the whole-screen frame shows there,
-// and give the viewport back; the viewport's edges fall inside strips and inside batches of strips.
-TEST_P(Trans3DStripTest, TwoPictureWavesKeepToTheViewport) {
-    const CD3DViewport whole = Device()->GetViewport();
-    const int left = std::min(3, m_W - 1), top = std::min(6, m_H - 1);
-    const CD3DViewport part(static_cast<uint32_t>(left), static_cast<uint32_t>(top),
-                            static_cast<uint32_t>(std::max(m_W - 9, 1)),
-                            static_cast<uint32_t>(std::max(m_H - 75, 1)), whole.MinZ, whole.MaxZ);
-    for (int32_t number : {14, 17}) {
-        std::unique_ptr<ITrans3DBase> effect(m_Factory.Create(number));
-        std::vector<uint32_t> frames[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            ASSERT_TRUE(Device()->BeginScene());
-            Device()->ClearTarget(0xFF204060);
-            ASSERT_TRUE(Device()->SetViewport(pass == 0 ? &whole : &part));
-            EXPECT_TRUE(effect->DrawGoesComes(Device(), &m_Outgoing, &m_Incoming, 300));
-            const CD3DViewport after = Device()->GetViewport();
-            EXPECT_EQ(std::tie(after.X, after.Y, after.Width, after.Height),
-                      std::tie(pass == 0 ? whole.X : part.X, pass == 0 ? whole.Y : part.Y,
-                               pass == 0 ? whole.Width : part.Width, pass == 0 ? whole.Height : part.Height));
-            ASSERT_TRUE(Device()->SetViewport(&whole));
-            Device()->EndScene();
-            frames[pass] = ReadScreen();
-        }
-        for (int y = 0; y < m_H; ++y) {
-            for (int x = 0; x < m_W; ++x) {
-                const bool inside = x >= static_cast<int>(part.X) && x < static_cast<int>(part.X + part.Width) &&
-                                    y >= static_cast<int>(part.Y) && y < static_cast<int>(part.Y + part.Height);
-                const size_t at = static_cast<size_t>(y * m_W + x);
-                ASSERT_EQ(frames[1][at], inside ? frames[0][at] : 0x204060u)
-                    << "number " << number << " at " << x << ", " << y;
-            }
         }
     }
 }
