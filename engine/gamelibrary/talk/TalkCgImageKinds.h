@@ -32,7 +32,7 @@ struct TalkCgImageKind {
     // Runs the kind's creation on the object made by make, after it has its settings and manager.
     std::function<bool(ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args)> create;
     // Writes the kind's arguments into its record (in use, type, number and name are the manager's); null
-    // for a kind that keeps only its name.
+    // for a kind that keeps only its name. Every code has it, whether or not the build makes the kind.
     void (*record)(GraphicsData& record, const TalkCgImageArgs& args) = nullptr;
     // A picture kind names its file in the trace of a failed load.
     bool picture = false;
@@ -53,6 +53,9 @@ public:
     void Set(int32_t code, TalkCgImageKind kind);
 
 private:
+    // The allocation and creation of a landed layer class, beside the record writes every code has.
+    void _SetLayerClass(int32_t code, const TalkCgImageKind& kind);
+
     std::array<TalkCgImageKind, kCodeCount> m_Rows;
 };
 

@@ -29,7 +29,9 @@ CTalkCgImageManager::~CTalkCgImageManager() {
 }
 
 void CTalkCgImageManager::Update() {
+    _UpdateShake();
     m_TaskList.Update();
+    _UpdateMotionRecords();
 }
 
 void CTalkCgImageManager::Draw() {

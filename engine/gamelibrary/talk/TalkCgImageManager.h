@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
+#include "engine/base/math/Random.h"
 #include "engine/base/thread/CriticalSection.h"
 #include "engine/gamebase/TaskControlWithTrans.h"
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
@@ -20,6 +21,9 @@ namespace QuonGameSDK4th::GameLibrary {
 class CTalkCgImageManager : public GameBase::ITask, public ITalkCgImageManager, public INotifyUpdateConfig {
 public:
     using GraphicsData = TalkCgImageManagerData::GraphicsData;
+    using POINT = ITalkCgImageTaskBase::POINT;
+    using SIZE = ITalkCgImageTaskBase::SIZE;
+    using Matrix = ITalkCgImageTaskBase::Matrix;
 
     // The numbers a task id can be made of: 2n and 2n+1 must fit 32 bits.
     static constexpr int32_t kMinLayer = -(1 << 30);
@@ -84,12 +88,110 @@ public:
     // Ends the transition, the motion blur and the shake, and removes every layer at once.
     void ClearAll();
 
+    // Layer properties, each on the layer and its record; whichever of the two is missing is left alone and
+    // getters then answer with zero values. The setters up to SetBlendMode stop the layer's motion first;
+    // alpha and blur are clamped to 0..255 in the record.
+    virtual void SetPos(int32_t layer, int32_t x, int32_t y);
+    virtual void SetScale(int32_t layer, float sx, float sy, int32_t cx, int32_t cy);
+    virtual void SetRotate(int32_t layer, int32_t angle, int32_t cx, int32_t cy);
+    virtual void SetMatrix(int32_t layer, const Matrix& matrix);
+    virtual void SetAlpha(int32_t layer, int32_t alpha);
+    virtual void SetBlur(int32_t layer, int32_t blur);
+    virtual void SetBlendMode(int32_t layer, int32_t mode);
+    virtual POINT GetPos(int32_t layer);
+    virtual void GetScale(int32_t layer, float* sx, float* sy, POINT* centre);
+    virtual void GetRotate(int32_t layer, int32_t* angle, POINT* centre);
+    virtual Matrix GetMatrix(int32_t layer);
+    virtual int32_t GetAlpha(int32_t layer);
+    virtual int32_t GetBlur(int32_t layer);
+    virtual int32_t GetBlendMode(int32_t layer);
+    virtual SIZE GetSize(int32_t layer);
+    virtual void SetWave(int32_t layer, bool on);
+    virtual void SetWaveParam1(int32_t layer, int32_t value);
+    virtual void SetWaveParam2(int32_t layer, int32_t value);
+    virtual void SetWaveParam3(int32_t layer, int32_t value);
+    virtual bool IsWave(int32_t layer);
+    virtual int32_t GetWaveParam1(int32_t layer);
+    virtual int32_t GetWaveParam2(int32_t layer);
+    virtual int32_t GetWaveParam3(int32_t layer);
+    virtual void SetShowMotion(int32_t layer, int32_t kind, int32_t frames);
+    virtual void SetHideMotion(int32_t layer, int32_t kind, int32_t frames);
+    virtual void StartShowMotion(int32_t layer);
+    virtual void ShowNow(int32_t layer);
+    virtual void StartHideMotion(int32_t layer);
+    virtual void ResetMotion(int32_t layer);
+    virtual void ClearMotion(int32_t layer);
+    // The script is the text itself; the record keeps it and the values it ends with.
+    virtual void LoadMotion(int32_t layer, const std::string& script, POINT* pos, int32_t* alpha,
+                            int32_t* blur, float* sx, float* sy, POINT* scaleCentre, int32_t* angle,
+                            POINT* rotateCentre);
+    // Writes the record only when the layer exists.
+    virtual void LoadMotion(int32_t layer, const std::string& script);
+    virtual void LoadMotion2(int32_t layer, const std::string& script, POINT* pos, int32_t* depth,
+                             int32_t* alpha, int32_t* blur, float* sx, float* sy, POINT* scaleCentre,
+                             int32_t* angle, POINT* rotateCentre);
+    virtual void LoadMotion2(int32_t layer, const std::string& script);
+    virtual void StartMotion(int32_t layer, bool loop);
+    virtual void StartMotionFrom(int32_t layer, int32_t frame, bool loop);
+    // A record whose non-looping motion was playing takes the motion's end values.
+    virtual void StopMotion(int32_t layer);
+    virtual bool IsMotion(int32_t layer);
+    virtual void SetMotionFrame(int32_t layer, int32_t frame);
+    virtual int32_t GetMotionFrame(int32_t layer);
+
     // With the screen-effects setting off the change is a cut (type 0 over 0 frames).
     virtual bool StartTransition(int32_t type, int32_t frames);
     virtual void EndTransition();
     virtual bool IsTransition();
     virtual bool StartFadeTransition(int32_t type, int32_t second, int32_t outFrames, int32_t holdFrames,
                                      int32_t inFrames);
+
+    // Recorded in any case; started only with the screen-effects setting on.
+    virtual bool BeginMotionBlur(int32_t level);
+    virtual void EndMotionBlur(int32_t frames);
+    virtual void ReleaseMotionBlur();
+    virtual bool IsMotionBlur();
+    // Types 0..8 (any other shakes by nothing); an amplitude of 0 takes the type's own. The second form
+    // keeps the recorded amplitude.
+    virtual bool BeginShake(int32_t type, int32_t amplitude);
+    virtual bool BeginShake(int32_t type);
+    // Soft: stops at the next frame whose step counter is 0.
+    virtual void EndShake(bool soft);
+    virtual bool IsShake();
+
+    // The mirror alone, for commands that only bring the saved state up to date. No clamping.
+    virtual void RecordPos(int32_t layer, int32_t x, int32_t y);
+    virtual void RecordScale(int32_t layer, float sx, float sy, int32_t cx, int32_t cy);
+    virtual void RecordRotate(int32_t layer, int32_t angle, int32_t cx, int32_t cy);
+    virtual void RecordMatrix(int32_t layer, const Matrix& matrix);
+    virtual void RecordAlpha(int32_t layer, int32_t alpha);
+    virtual void RecordBlur(int32_t layer, int32_t blur);
+    virtual void RecordBlendMode(int32_t layer, int32_t mode);
+    virtual void RecordShow(int32_t layer);
+    virtual void RecordBeginMotionBlur(int32_t level);
+    virtual void RecordEndMotionBlur(int32_t frames);
+    virtual void RecordReleaseMotionBlur();
+    virtual void RecordWave(int32_t layer, bool on);
+    virtual void RecordWaveParam1(int32_t layer, int32_t value);
+    virtual void RecordWaveParam2(int32_t layer, int32_t value);
+    virtual void RecordWaveParam3(int32_t layer, int32_t value);
+    // Fresh records as the placements write them, without a layer.
+    void RecordCgImage(const std::string& name, int32_t layer);
+    void RecordCgNoise(int32_t width, int32_t height);
+    void RecordCgNoiseEx(const std::string& name, int32_t width, int32_t height);
+    void RecordCgScrollX(const std::string& name, int32_t layer, float speed);
+    void RecordCgScrollY(const std::string& name, int32_t layer, float speed);
+    void RecordCgSand(int32_t a, int32_t b, int32_t c);
+    void RecordCgRain(int32_t a, int32_t b, int32_t c);
+    void RecordCgRainEx(int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5);
+    void RecordCgZangeki(int32_t a, int32_t b, int32_t c);
+    void RecordCgMovie(const std::string& name, int32_t value);
+    void RecordCgParticle1(const ParticleInitializeInfo& info, int32_t layer, int32_t kind);
+
+    // Rebuilds the scene of a saved mirror: every record in use placed at once with its properties,
+    // motion and wave, then the shake (not the decaying types 4, 5 and 8) and the motion blur. Frame
+    // animations of type 2 and the slash effect are not rebuilt.
+    void RestoreData(const TalkCgImageManagerData& data);
 
     // The save thumbnail: the layers from the lowest number up.
     void DrawSmall();
@@ -121,6 +223,14 @@ private:
     ITalkCgImageTaskBase* _Make(int32_t code, const TalkCgImageArgs& args);
     void _EraseRecord(int32_t layer);
     bool _IsScreenEffect() const;
+    // The layer and the record of a number, either null.
+    ITalkCgImageTaskBase* _Layer(int32_t layer);
+    void _WriteRecord(int32_t code, int32_t layer, const TalkCgImageArgs& args);
+    void _RestoreRecord(const GraphicsData& record);
+    void _UpdateShake();
+    void _UpdateMotionRecords();
+    void _StopShake();
+    void _EndDecayingShake();
 
     CConfigData* m_pConfigData;
     GameBase::CTexturePool* m_pTexturePool;
@@ -129,6 +239,11 @@ private:
     TalkCgImageManagerData m_Data;
     CTalkCgImageKinds m_Kinds;
     Base::Thread::CCriticalSection m_Section;
+    bool m_ShakeRunning = false;
+    bool m_ShakeStopRequest = false;
+    int32_t m_ShakeType = 0;
+    int32_t m_ShakeStep = 0;
+    Base::Math::CRandom m_Random;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -246,18 +246,25 @@ bool CTalkCgImageManager::_Place(const Placement& placement, const TalkCgImageAr
         return false;
     }
     layer.release();
+    _WriteRecord(placement.code, placement.layer, args);
+    return true;
+}
 
+void CTalkCgImageManager::_WriteRecord(int32_t code, int32_t layer, const TalkCgImageArgs& args) {
     GraphicsData record;
     record.m_Valid = true;
-    record.m_Type = placement.code;
-    record.m_LayerNo = placement.layer;
+    record.m_Type = code;
+    record.m_LayerNo = layer;
     record.m_FileName = args.name;
-    if (auto fill = m_Kinds.Find(placement.code).record) {
+    if (auto fill = m_Kinds.Find(code).record) {
         fill(record, args);
     }
-    _EraseRecord(placement.layer);
+    _EraseRecord(layer);
     m_Data.m_GraphicsDataList.push_back(std::move(record));
-    return true;
+}
+
+ITalkCgImageTaskBase* CTalkCgImageManager::_Layer(int32_t layer) {
+    return IsLayerNumber(layer) ? static_cast<ITalkCgImageTaskBase*>(m_TaskList.GetTask(layer * 2)) : nullptr;
 }
 
 void CTalkCgImageManager::_Discard(ITalkCgImageTaskBase* layer) {
@@ -311,10 +318,7 @@ void CTalkCgImageManager::DeleteCgAll(bool now) {
 
 ITalkCgImageTaskBase* CTalkCgImageManager::GetCg(int32_t layer) {
     CCriticalLock lock(&m_Section);
-    if (!IsLayerNumber(layer)) {
-        return nullptr;
-    }
-    return static_cast<ITalkCgImageTaskBase*>(m_TaskList.GetTask(layer * 2));
+    return _Layer(layer);
 }
 
 void CTalkCgImageManager::ClearAll() {
@@ -322,16 +326,17 @@ void CTalkCgImageManager::ClearAll() {
     if (m_TaskList.IsTransition()) {
         m_TaskList.EndTransition();
     }
-    m_TaskList.EndMotionBlur(0);
+    EndMotionBlur(0);
+    EndShake(false);
     m_TaskList.RemoveAllTaskNow();
 }
 
 TalkCgImageManagerData CTalkCgImageManager::CaptureData() {
     for (GraphicsData& record : m_Data.m_GraphicsDataList) {
-        if (!record.m_Valid || !IsLayerNumber(record.m_LayerNo)) {
+        if (!record.m_Valid) {
             continue;
         }
-        auto* layer = static_cast<ITalkCgImageTaskBase*>(m_TaskList.GetTask(record.m_LayerNo * 2));
+        ITalkCgImageTaskBase* layer = _Layer(record.m_LayerNo);
         if (layer != nullptr && layer->IsMotion()) {
             record.m_MotionFrame = layer->GetMotionFrame();
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/gamelibrary/talk/TalkCgImageManager.h"
+#include "platform/system/Clock.h"
 #include "tests/engine/gamelibrary/effects/RecordingLayer.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,16 @@ public:
         m_Shared.push_back("update " + m_Name);
     }
     int32_t GetType() override { return m_Code; }
+    void SetShakeOffset(int32_t x, int32_t y) override { m_Shake = {x, y}; }
+    void SetBlendMode(int32_t mode) override { m_Blend = mode; }
+    int32_t GetBlendMode() override { return m_Blend; }
+    void ShowNow() override { m_Shared.push_back("show " + m_Name); }
+    void SetWave(bool on) override { m_Wave = on; }
+    bool IsWave() override { return m_Wave; }
+
+    POINT m_Shake;
+    int32_t m_Blend = 0;
+    bool m_Wave = false;
 
     std::string m_Name;
 
@@ -56,6 +67,7 @@ inline std::string DescribeCreation(int32_t code, const TalkCgImageArgs& args) {
 class TalkCgImageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::Platform::System::SetClockSeedOverride(4711u);
         m_Config.Initialize();
         m_Config.SetConfigData(1, 1);
         m_Manager = std::make_unique<CTalkCgImageManager>(&m_Config, nullptr);
@@ -63,7 +75,11 @@ protected:
             Record(code);
         }
     }
-    void TearDown() override { m_Manager.reset(); }
+    void TearDown() override {
+        m_Manager.reset();
+        ::Platform::System::SetClockSeedOverride(std::nullopt);
+    }
+    CLoggedLayer* Layer(int32_t layer) { return dynamic_cast<CLoggedLayer*>(m_Manager->GetCg(layer)); }
 
     // Puts the recording layer in place of the kind, keeping the kind's record writes.
     void Record(int32_t code) {
@@ -83,11 +99,6 @@ protected:
             }
             return args.name.rfind("bad", 0) != 0;
         };
-        if (code == 13) {
-            kind.record = [](TalkCgImageManagerData::GraphicsData& record, const TalkCgImageArgs& args) {
-                record.m_MovieParam = args.values[0];
-            };
-        }
         m_Manager->GetKinds().Set(code, std::move(kind));
     }
 
