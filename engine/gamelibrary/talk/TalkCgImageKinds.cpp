@@ -106,11 +106,48 @@ constexpr RecordFill kRecordFills[CTalkCgImageKinds::kCodeCount] = {
     nullptr, // 18 body
 };
 
+// name, integers, colour, speed, flag, particle set-up
+constexpr TalkCgImageKey kKeys[CTalkCgImageKinds::kCodeCount] = {
+    {true, 0},                             // 0 picture
+    {true, 2, false, false, true},         // 1 frame animation
+    {true, 1, false, false, true},         // 2 scripted animation
+    {false, 2, true},                      // 3 colour
+    {false, 2},                            // 4 noise
+    {true, 2},                             // 5 picture noise
+    {true, 0, false, true},                // 6 scroll
+    {true, 0, false, true},                // 7 scroll
+    {false, 3},                            // 8 sand
+    {false, 3},                            // 9 rain
+    {false, 5},                            // 10 3-D rain
+    {true, 1},                             // 11 aura
+    {false, 3},                            // 12 slash
+    {true, 0},                             // 13 movie
+    {true, 6},                             // 14 text
+    {false, 0, false, false, false, true}, // 15 particles: emitter kind and set-up
+    {true, 0},                             // 16 eyes
+    {true, 0},                             // 17 glasses
+    {true, 0},                             // 18 body
+};
+
+bool SameParticle(const ParticleInitializeInfo& a, const ParticleInitializeInfo& b) {
+    return std::equal(a.m_TextureFileName, a.m_TextureFileName + 5, b.m_TextureFileName) &&
+           std::equal(a.m_Scaled, a.m_Scaled + 2, b.m_Scaled) &&
+           std::equal(a.m_Values, a.m_Values + 3, b.m_Values) &&
+           std::equal(a.m_Floats, a.m_Floats + 2, b.m_Floats);
+}
+
 } // namespace
+
+bool TalkCgImageKey::Equal(const TalkCgImageArgs& a, const TalkCgImageArgs& b) const {
+    return (!name || a.name == b.name) && std::equal(a.values, a.values + values, b.values) &&
+           (!color || a.color == b.color) && (!speed || a.speed == b.speed) && (!flag || a.flag == b.flag) &&
+           (!particle || (a.particleKind == b.particleKind && SameParticle(a.particle, b.particle)));
+}
 
 CTalkCgImageKinds::CTalkCgImageKinds() {
     for (int32_t code = 0; code < kCodeCount; ++code) {
         m_Rows[static_cast<size_t>(code)].record = kRecordFills[code];
+        m_Rows[static_cast<size_t>(code)].key = kKeys[code];
     }
     _SetLayerClass(0, ImageRow());
     _SetLayerClass(3, ColorRow());

@@ -24,6 +24,18 @@ struct TalkCgImageArgs {
     ParticleInitializeInfo particle;
 };
 
+// The arguments that tell two preloads of one kind apart.
+struct TalkCgImageKey {
+    bool name = false;
+    int32_t values = 0; // the first this many integers
+    bool color = false;
+    bool speed = false;
+    bool flag = false;
+    bool particle = false;
+
+    bool Equal(const TalkCgImageArgs& a, const TalkCgImageArgs& b) const;
+};
+
 struct TalkCgImageKind {
     using GraphicsData = TalkCgImageManagerData::GraphicsData;
 
@@ -36,6 +48,7 @@ struct TalkCgImageKind {
     void (*record)(GraphicsData& record, const TalkCgImageArgs& args) = nullptr;
     // A picture kind names its file in the trace of a failed load.
     bool picture = false;
+    TalkCgImageKey key;
 
     bool IsValid() const { return make && create; }
 };

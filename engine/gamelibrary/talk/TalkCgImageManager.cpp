@@ -1,6 +1,10 @@
 // The picture-layer manager as a task: its construction, the frame, the transitions and the thumbnail.
 #include "engine/gamelibrary/talk/TalkCgImageManager.h"
 
+#include "engine/base/graphics3d/D3DDeviceCaps.h"
+#include "engine/base/graphics3d/Restore3DResource.h"
+#include "platform/system/ThreadInfo.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,9 +17,14 @@ constexpr int kScreenEffectSetting = 1;
 }
 
 CTalkCgImageManager::CTalkCgImageManager(CConfigData* config, GameBase::CTexturePool* pool)
-    : m_pConfigData(config), m_pTexturePool(pool) {
+    : m_pConfigData(config), m_pTexturePool(pool), m_OwnerThreadId(Platform::System::GetCurrentThreadId()) {
     m_TaskList.SetTrans3DFactory(&m_TransFactory);
     m_TaskList.SetDrawOrder(GameBase::TaskDrawOrder::LowestIdFirst);
+    const auto* caps = Base::Graphics::Graphics3D::CD3DDeviceReference::GetDeviceCaps();
+    if (caps != nullptr &&
+        caps->GetTotalTextureMemory() > Base::Graphics::Graphics3D::kTrans3DTextureMemory) {
+        Start(0);
+    }
     if (m_pConfigData != nullptr) {
         m_pConfigData->AddNotifyUpdateConfig(this);
     }
@@ -25,7 +34,13 @@ CTalkCgImageManager::~CTalkCgImageManager() {
     if (m_pConfigData != nullptr) {
         m_pConfigData->RemoveNotifyUpdateConfig(this);
     }
+    {
+        CCriticalLock lock(&m_Section);
+        RequestStop();
+        m_PreloadRequest.Set();
+    }
     ClearAll();
+    Stop();
 }
 
 void CTalkCgImageManager::Update() {
@@ -41,6 +56,11 @@ void CTalkCgImageManager::Draw() {
 void CTalkCgImageManager::Refresh() {
     CCriticalLock lock(&m_Section);
     m_TaskList.Refresh();
+    for (PreloadEntry& entry : m_Preload) {
+        if (entry.layer != nullptr) {
+            entry.layer->Refresh();
+        }
+    }
 }
 
 void CTalkCgImageManager::OnSuspend() {

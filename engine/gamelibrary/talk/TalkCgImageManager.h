@@ -5,6 +5,8 @@
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/thread/CriticalSection.h"
+#include "engine/base/thread/Event.h"
+#include "engine/base/thread/Thread.h"
 #include "engine/gamebase/TaskControlWithTrans.h"
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
@@ -12,13 +14,19 @@
 #include "engine/gamelibrary/talk/TalkManagerData.h"
 
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <string>
 
 namespace QuonGameSDK4th::GameLibrary {
 
 // Layer n is the task 2n of the layer list; 2n+1 holds the old layer of number n until the next transition
-// takes it away. The list draws the lowest id first, so a higher number lies over a lower one.
-class CTalkCgImageManager : public GameBase::ITask, public ITalkCgImageManager, public INotifyUpdateConfig {
+// takes it away. The list draws the lowest id first, so a higher number lies over a lower one. With more
+// than 40 MiB of texture memory a loader thread makes queued layers ahead of their placement.
+class CTalkCgImageManager : public GameBase::ITask,
+                            public Base::Thread::CThread,
+                            public ITalkCgImageManager,
+                            public INotifyUpdateConfig {
 public:
     using GraphicsData = TalkCgImageManagerData::GraphicsData;
     using POINT = ITalkCgImageTaskBase::POINT;
@@ -31,7 +39,8 @@ public:
     static constexpr int32_t kZangekiLayer = 100001;
     static constexpr int32_t kBaseLayer = -999999;
 
-    // Both borrowed; the settings must outlive the manager. Listens to the settings from here on.
+    // Both borrowed; the settings must outlive the manager. Listens to the settings from here on, and starts
+    // the loader when the calling thread's device has more than 40 MiB of texture memory.
     CTalkCgImageManager(CConfigData* config, GameBase::CTexturePool* pool);
     CTalkCgImageManager(const CTalkCgImageManager&) = delete;
     CTalkCgImageManager& operator=(const CTalkCgImageManager&) = delete;
@@ -193,6 +202,28 @@ public:
     // animations of type 2 and the slash effect are not rebuilt.
     void RestoreData(const TalkCgImageManagerData& data);
 
+    // Queues a layer to be made by the loader; one entry per kind and key. Always true.
+    bool PreloadCgImage(const std::string& name);
+    bool PreloadCgAnimeEx(const std::string& name, int32_t cells, int32_t framesPerCell, bool flag);
+    bool PreloadCgAnime2(const std::string& name, int32_t parameter, bool flag);
+    bool PreloadCgNoise(int32_t width, int32_t height);
+    bool PreloadCgNoiseEx(const std::string& name, int32_t width, int32_t height);
+    bool PreloadCgScrollX(const std::string& name, float speed);
+    bool PreloadCgScrollY(const std::string& name, float speed);
+    bool PreloadCgSand(int32_t a, int32_t b, int32_t c);
+    bool PreloadCgRain(int32_t a, int32_t b, int32_t c);
+    bool PreloadCgRainEx(int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5);
+    bool PreloadCgAura(const std::string& name, int32_t value);
+    bool PreloadCgZangeki(int32_t a, int32_t b, int32_t c);
+    bool PreloadCgParticle1(int32_t kind, const ParticleInitializeInfo& info);
+    bool PreloadCgEye(const std::string& name);
+    // Deletes every object made ahead and empties the queue.
+    void ClearPreload();
+    bool IsMovieNotPreloaded(const std::string& name);
+    // Entries queued, and of those made, for the tests and the bench.
+    size_t GetPreloadCount();
+    size_t GetPreloadMadeCount();
+
     // The save thumbnail: the layers from the lowest number up.
     void DrawSmall();
 
@@ -204,6 +235,11 @@ public:
     CTalkCgImageKinds& GetKinds() { return m_Kinds; }
 
     enum class When { Now, NextTransition };
+
+protected:
+    // The loader: one object made per pass under the lock, then a wait of at most 500 ms for a request.
+    void ThreadProc() override;
+    void OnRequestStop() override { m_PreloadRequest.Set(); }
 
 private:
     struct Placement {
@@ -227,6 +263,12 @@ private:
     ITalkCgImageTaskBase* _Layer(int32_t layer);
     void _WriteRecord(int32_t code, int32_t layer, const TalkCgImageArgs& args);
     void _RestoreRecord(const GraphicsData& record);
+    bool _Preload(int32_t code, const TalkCgImageArgs& args);
+    // The object of the first entry with the kind and key, taken out of the cache; null when there is none
+    // or it is not made yet (the entry is dropped either way).
+    ITalkCgImageTaskBase* _TakePreload(int32_t code, const TalkCgImageArgs& args);
+    // Makes the first unmade entry; false when none is left unmade.
+    bool _PreloadPass();
     void _UpdateShake();
     void _UpdateMotionRecords();
     void _StopShake();
@@ -244,6 +286,14 @@ private:
     int32_t m_ShakeType = 0;
     int32_t m_ShakeStep = 0;
     Base::Math::CRandom m_Random;
+    struct PreloadEntry {
+        std::unique_ptr<ITalkCgImageTaskBase> layer;
+        int32_t code = 0;
+        TalkCgImageArgs args;
+    };
+    std::list<PreloadEntry> m_Preload;
+    Base::Thread::CEventManual m_PreloadRequest;
+    uint32_t m_OwnerThreadId;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -232,7 +232,10 @@ bool CTalkCgImageManager::_Place(const Placement& placement, const TalkCgImageAr
         DeleteCg(placement.layer, now);
     }
 
-    std::unique_ptr<ITalkCgImageTaskBase> layer(_Make(placement.code, args));
+    std::unique_ptr<ITalkCgImageTaskBase> layer(_TakePreload(placement.code, args));
+    if (layer == nullptr) {
+        layer.reset(_Make(placement.code, args));
+    }
     if (layer == nullptr) {
         return false;
     }
@@ -329,6 +332,7 @@ void CTalkCgImageManager::ClearAll() {
     EndMotionBlur(0);
     EndShake(false);
     m_TaskList.RemoveAllTaskNow();
+    ClearPreload();
 }
 
 TalkCgImageManagerData CTalkCgImageManager::CaptureData() {

@@ -21,6 +21,7 @@ public:
     ~CLoggedLayer() override { m_Shared.push_back("~" + m_Name); }
 
     void Draw() override { m_Shared.push_back("draw " + m_Name); }
+    void Refresh() override { m_Shared.push_back("refresh " + m_Name); }
     bool DrawSmall() override {
         m_Shared.push_back("small " + m_Name);
         return true;
@@ -64,6 +65,28 @@ inline std::string DescribeCreation(int32_t code, const TalkCgImageArgs& args) {
     return text;
 }
 
+// Puts the recording layer in place of the kind, keeping the kind's record writes and key.
+inline void RecordKind(CTalkCgImageManager& manager, int32_t code, std::vector<std::string>& log,
+                       CConfigData& config) {
+    TalkCgImageKind kind = manager.GetKinds().Find(code);
+    kind.make = [&log, code]() -> ITalkCgImageTaskBase* {
+        if (code == 13) {
+            return new CLoggedListenerLayer(log, code);
+        }
+        return new CLoggedLayer(log, code);
+    };
+    kind.create = [&log, &config, code](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
+        auto& logged = dynamic_cast<CLoggedLayer&>(layer);
+        logged.m_Name = args.name;
+        log.push_back(DescribeCreation(code, args));
+        if (code == 13) {
+            config.AddNotifyUpdateConfig(dynamic_cast<CLoggedListenerLayer*>(&layer));
+        }
+        return args.name.rfind("bad", 0) != 0;
+    };
+    manager.GetKinds().Set(code, std::move(kind));
+}
+
 class TalkCgImageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,26 +104,7 @@ protected:
     }
     CLoggedLayer* Layer(int32_t layer) { return dynamic_cast<CLoggedLayer*>(m_Manager->GetCg(layer)); }
 
-    // Puts the recording layer in place of the kind, keeping the kind's record writes.
-    void Record(int32_t code) {
-        TalkCgImageKind kind = m_Manager->GetKinds().Find(code);
-        kind.make = [this, code]() -> ITalkCgImageTaskBase* {
-            if (code == 13) {
-                return new CLoggedListenerLayer(m_Log, code);
-            }
-            return new CLoggedLayer(m_Log, code);
-        };
-        kind.create = [this, code](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
-            auto& logged = dynamic_cast<CLoggedLayer&>(layer);
-            logged.m_Name = args.name;
-            m_Log.push_back(DescribeCreation(code, args));
-            if (code == 13) {
-                m_Config.AddNotifyUpdateConfig(dynamic_cast<CLoggedListenerLayer*>(&layer));
-            }
-            return args.name.rfind("bad", 0) != 0;
-        };
-        m_Manager->GetKinds().Set(code, std::move(kind));
-    }
+    void Record(int32_t code) { RecordKind(*m_Manager, code, m_Log, m_Config); }
 
     std::vector<std::string> Take() { return std::exchange(m_Log, {}); }
     // The drawn names of one Draw.
