@@ -1,7 +1,7 @@
 // The preload cache of the picture-layer manager: its keys, what a placement takes, the loader thread on a
 // device of enough texture memory, and layers placed while the loader works.
 #include "platform/gpu/Direct3D.h"
-#include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/engine/gamelibrary/effects/LayerDeviceFixture.h"
 #include "tests/engine/gamelibrary/talk/TalkCgImageManagerFixture.h"
 
 #include <gmock/gmock.h>
@@ -70,11 +70,11 @@ TEST_F(TalkCgImageManagerTest, EachKindQueuesOncePerKeyAndAPlacementDropsItsEntr
     EXPECT_EQ(m_Manager->GetPreloadCount(), 0u);
 }
 
-class TalkCgImageManagerLoaderTest : public Base::Graphics::Graphics3D::D3DTest {
+class TalkCgImageManagerLoaderTest : public LayerDeviceTest {
 protected:
     void TearDown() override {
-        m_Manager.reset();
-        D3DTest::TearDown();
+        m_Images.reset();
+        LayerDeviceTest::TearDown();
     }
     void OpenWith(uint32_t memory) {
         ::Platform::Gpu::Profile profile = ::Platform::Gpu::DefaultProfile();
@@ -82,50 +82,50 @@ protected:
         ::Platform::Gpu::SetProfile(profile);
         Open();
         m_Config.Initialize();
-        m_Manager = std::make_unique<CTalkCgImageManager>(&m_Config, nullptr);
+        m_Images = std::make_unique<CTalkCgImageManager>(&m_Config, &m_Pool);
         for (int32_t code = 0; code < CTalkCgImageKinds::kCodeCount; ++code) {
-            RecordKind(*m_Manager, code, m_Log, m_Config);
+            RecordKind(*m_Images, code, m_Log, m_Config);
         }
     }
     // Waits for the loader to make what it can; the lock taken by the count orders the log after it.
     void WaitMade(size_t count) {
-        for (int round = 0; round < 2000 && m_Manager->GetPreloadMadeCount() < count; ++round) {
+        for (int round = 0; round < 2000 && m_Images->GetPreloadMadeCount() < count; ++round) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(m_Manager->GetPreloadMadeCount(), count);
+        ASSERT_EQ(m_Images->GetPreloadMadeCount(), count);
     }
     std::vector<std::string> Take() {
-        m_Manager->GetPreloadCount();
+        m_Images->GetPreloadCount();
         return std::exchange(m_Log, {});
     }
 
-    CConfigData m_Config;
+    GameBase::CTexturePool m_Pool;
     std::vector<std::string> m_Log;
-    std::unique_ptr<CTalkCgImageManager> m_Manager;
+    std::unique_ptr<CTalkCgImageManager> m_Images;
 };
 
 TEST_F(TalkCgImageManagerLoaderTest, NoLoaderAtFortyMebibytesOrLess) {
     OpenWith(0x2800000);
-    EXPECT_FALSE(m_Manager->IsRunning());
+    EXPECT_FALSE(m_Images->IsRunning());
 }
 
 TEST_F(TalkCgImageManagerLoaderTest, LoaderMakesQueuedLayersThatPlacementsTake) {
     OpenWith(0x2800001);
-    ASSERT_TRUE(m_Manager->IsRunning());
-    m_Manager->PreloadCgImage("bad");
-    m_Manager->PreloadCgImage("a");
-    m_Manager->PreloadCgEye("e");
+    ASSERT_TRUE(m_Images->IsRunning());
+    m_Images->PreloadCgImage("bad");
+    m_Images->PreloadCgImage("a");
+    m_Images->PreloadCgEye("e");
     WaitMade(2);
-    EXPECT_EQ(m_Manager->GetPreloadCount(), 2u);
+    EXPECT_EQ(m_Images->GetPreloadCount(), 2u);
     EXPECT_THAT(Take(),
                 ElementsAre("create 0 bad 0,0,0,0,0,0 00000000 0 0", "~bad",
                             "create 0 a 0,0,0,0,0,0 00000000 0 0", "create 16 e 0,0,0,0,0,0 00000000 0 0"));
-    ASSERT_TRUE(m_Manager->CreateCgImage(1, true, "a"));
+    ASSERT_TRUE(m_Images->CreateCgImage(1, true, "a"));
     EXPECT_THAT(Take(), IsEmpty());
-    EXPECT_NE(m_Manager->GetCg(1), nullptr);
-    m_Manager->Refresh();
+    EXPECT_NE(m_Images->GetCg(1), nullptr);
+    m_Images->Refresh();
     EXPECT_THAT(Take(), ElementsAre("refresh a", "refresh e"));
-    m_Manager->ClearPreload();
+    m_Images->ClearPreload();
     EXPECT_THAT(Take(), ElementsAre("~e"));
 }
 
@@ -133,23 +133,40 @@ TEST_F(TalkCgImageManagerLoaderTest, LoaderMakesQueuedLayersThatPlacementsTake) 
 TEST_F(TalkCgImageManagerLoaderTest, PlacementsRaceNothingWithTheLoader) {
     OpenWith(256u << 20);
     // Layers that write nothing: the shared log is the test's, not the manager's.
-    TalkCgImageKind quiet = m_Manager->GetKinds().Find(0);
+    TalkCgImageKind quiet = m_Images->GetKinds().Find(0);
     quiet.make = []() -> ITalkCgImageTaskBase* { return new CRecordingLayer(); };
     quiet.create = [](ITalkCgImageTaskBase&, const TalkCgImageArgs&) { return true; };
-    m_Manager->GetKinds().Set(0, quiet);
+    m_Images->GetKinds().Set(0, quiet);
     for (int round = 0; round < 200; ++round) {
         const std::string name = "p" + std::to_string(round % 7);
-        m_Manager->PreloadCgImage(name);
-        m_Manager->PreloadCgImage("p" + std::to_string((round + 3) % 7));
-        ASSERT_TRUE(m_Manager->CreateCgImage(round % 5, round % 2 == 0, name));
-        m_Manager->SetPos(round % 5, round, round);
-        m_Manager->Update();
-        m_Manager->Draw();
+        m_Images->PreloadCgImage(name);
+        m_Images->PreloadCgImage("p" + std::to_string((round + 3) % 7));
+        ASSERT_TRUE(m_Images->CreateCgImage(round % 5, round % 2 == 0, name));
+        m_Images->SetPos(round % 5, round, round);
+        m_Images->Update();
+        m_Images->Draw();
         if (round % 50 == 49) {
-            m_Manager->ClearPreload();
+            m_Images->ClearPreload();
         }
     }
-    m_Manager.reset();
+    m_Images.reset();
+}
+
+} // namespace
+} // namespace QuonGameSDK4th::GameLibrary
+
+namespace QuonGameSDK4th::GameLibrary {
+namespace {
+
+// The loader makes a real picture layer, its texture from the loader's own thread.
+TEST_F(TalkCgImageManagerLoaderTest, LoaderMakesAPictureWithItsTexture) {
+    OpenWith(256u << 20);
+    m_Images->GetKinds().Set(0, CTalkCgImageKinds().Find(0));
+    const std::string name = WriteBmp("pic.bmp", 8, 8, std::vector<uint32_t>(64, 0xFFFF0000u));
+    m_Images->PreloadCgImage(name);
+    WaitMade(1);
+    ASSERT_TRUE(m_Images->CreateCgImage(1, true, name));
+    EXPECT_EQ(m_Images->GetSize(1).cx, 8);
 }
 
 } // namespace
