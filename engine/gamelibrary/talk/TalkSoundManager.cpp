@@ -73,7 +73,8 @@ int32_t CTalkSoundManager::_AppliedLevel(int kind, int channel, int32_t volume) 
     if (kind < 0 || kind >= kKindCount) {
         return 0;
     }
-    int64_t value = static_cast<int64_t>(std::trunc(m_pConfig->GetSoundVolume(kind) * static_cast<float>(volume)));
+    int64_t value =
+        static_cast<int64_t>(std::trunc(m_pConfig->GetSoundVolume(kind) * static_cast<float>(volume)));
     if (kind >= 3) {
         value *= _VoiceSwitch(m_Data.m_Sound[kind][channel].m_FileName);
     }

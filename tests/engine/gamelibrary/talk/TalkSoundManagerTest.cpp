@@ -30,7 +30,8 @@ protected:
                             "#type 0\nva\n##\n#type 1\nvb\n##\n#type 51\nsa\n##\n#type 52\nsb\n##\n"
                             "#type 950\nbad\n##\n#type -300\nneg\n##\n");
         for (const char* name : {"bgm", "se", "va", "vb", "sa", "sb", "bad", "neg"}) {
-            m_Folders.WriteGame(std::string(name) + ".wav", CorvelTest::Wave(2, 16, kRate, std::string(kRate * 4, '\x01')));
+            m_Folders.WriteGame(std::string(name) + ".wav",
+                                CorvelTest::Wave(2, 16, kRate, std::string(kRate * 4, '\x01')));
         }
         m_Config = std::make_unique<CConfigData>();
         m_Config->SetDefaultConfig();
