@@ -73,13 +73,16 @@ int32_t CTalkSoundManager::_AppliedLevel(int kind, int channel, int32_t volume) 
     if (kind < 0 || kind >= kKindCount) {
         return 0;
     }
-    int64_t value =
-        static_cast<int64_t>(std::trunc(m_pConfig->GetSoundVolume(kind) * static_cast<float>(volume)));
+    // The product stays in float as the settings give it; only the voice switch widens it.
+    double value = std::trunc(m_pConfig->GetSoundVolume(kind) * static_cast<float>(volume));
     if (kind >= 3) {
         value *= _VoiceSwitch(m_Data.m_Sound[kind][channel].m_FileName);
     }
-    // Volumes from a damaged save may be anything; the sound takes 0..1000.
-    return static_cast<int32_t>(std::clamp<int64_t>(value * 10, 0, 1000));
+    // Settings and volumes from damaged files may be anything; the sound takes 0..1000.
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::min(value * 10.0, 1000.0));
 }
 
 void CTalkSoundManager::ReleaseChannel(int kind, int channel) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,12 @@ TEST_F(TalkSoundManagerTest, EachKindPlaysAtItsSettingTimesTheVolumeAndVoicesTim
                                            {3, 100, "vb.wav", 100, 0, 0},
                                            {3, 100, "bad.wav", 100, 1, 0}, // switch past the settings
                                            {4, 100, "neg.wav", 100, 1, 0}, // switch before them
-                                           {3, 100, "vb.wav", 100, 5, 1000}}) {
+                                           {3, 100, "vb.wav", 100, 5, 1000},
+                                           // Values from a damaged save.
+                                           {1, 100, "se.wav", -50, 1, 0},
+                                           {0, 100, "bgm.wav", INT_MAX, 1, 1000},
+                                           {4, 100, "vb.wav", INT_MAX, INT_MAX, 1000},
+                                           {3, 100, "vb.wav", 100, INT_MIN, 0}}) {
         m_Config->SetConfigData(21 + c.kind, c.kindVolume);
         m_Config->SetConfigData(101, c.voiceSwitch);
         EXPECT_EQ(Load(c.kind, 7, c.file, c.volume), c.level) << c.kind << " " << c.file << " " << c.volume;
