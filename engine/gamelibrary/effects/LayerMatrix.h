@@ -33,18 +33,19 @@ struct LayerPlacement {
 // (x, y, z) x ratio.
 LayerMatrix MakeLayerWorld(const LayerPlacement& placement, float ratio, int32_t x, int32_t y, int32_t z);
 
-// The plain, additive or subtractive draw at (0, 0); nothing for any other mode.
-template <typename Texture>
-void DrawInMode(Texture* texture, int32_t mode, const LayerMatrix& matrix, uint32_t color) {
+// The plain, additive or subtractive draw at (0, 0), of the cell given for a divided texture; nothing for
+// any other mode.
+template <typename Texture, typename... Cell>
+void DrawInMode(Texture* texture, int32_t mode, const LayerMatrix& matrix, uint32_t color, Cell... cell) {
     switch (mode) {
     case 0:
-        texture->DrawMatrix(&matrix, 0.0f, 0.0f, color);
+        texture->DrawMatrix(&matrix, 0.0f, 0.0f, color, cell...);
         break;
     case 1:
-        texture->DrawAddMatrix(&matrix, 0.0f, 0.0f, color);
+        texture->DrawAddMatrix(&matrix, 0.0f, 0.0f, color, cell...);
         break;
     case 2:
-        texture->DrawSubMatrix(&matrix, 0.0f, 0.0f, color);
+        texture->DrawSubMatrix(&matrix, 0.0f, 0.0f, color, cell...);
         break;
     default:
         break;

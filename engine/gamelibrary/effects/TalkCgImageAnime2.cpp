@@ -175,19 +175,7 @@ void CTalkCgImageAnime2::Draw() {
     const Matrix matrix = scale == 1.0f ? world : Product(Scaling(scale, scale, 0.0f), world);
     const uint32_t color = static_cast<uint32_t>(std::clamp(frame.alpha, 0, 255)) << 24 | 0xFFFFFFu;
     SetLinearTextureFilter();
-    switch (m_BlendMode) {
-    case 0:
-        grid.DrawMatrix(&matrix, 0.0f, 0.0f, color, frame.col, frame.row);
-        break;
-    case 1:
-        grid.DrawAddMatrix(&matrix, 0.0f, 0.0f, color, frame.col, frame.row);
-        break;
-    case 2:
-        grid.DrawSubMatrix(&matrix, 0.0f, 0.0f, color, frame.col, frame.row);
-        break;
-    default:
-        break;
-    }
+    DrawInMode(&grid, m_BlendMode, matrix, color, frame.col, frame.row);
     SetCurrentTextureFilter(kPointFilter, kPointFilter);
 }
 
@@ -196,69 +184,12 @@ bool CTalkCgImageAnime2::DrawSmall() {
     return true;
 }
 
-void CTalkCgImageAnime2::SetPos(int32_t x, int32_t y) {
-    m_X = x;
-    m_Y = y;
-}
-
-void CTalkCgImageAnime2::SetScale(float sx, float sy, int32_t cx, int32_t cy) {
-    m_ScaleX = sx;
-    m_ScaleY = sy;
-    m_ScaleCentreX = cx;
-    m_ScaleCentreY = cy;
-}
-
-void CTalkCgImageAnime2::SetRotate(int32_t angle, int32_t cx, int32_t cy) {
-    m_Angle = angle;
-    m_RotateCentreX = cx;
-    m_RotateCentreY = cy;
-}
-
-void CTalkCgImageAnime2::SetAlpha(int32_t alpha) {
-    m_Alpha = std::clamp(alpha, 0, 255);
-}
-
-void CTalkCgImageAnime2::SetBlur(int32_t blur) {
-    m_Blur = std::clamp(blur, 0, 255);
-}
-
-CTalkCgImageAnime2::POINT CTalkCgImageAnime2::GetPos(POINT* pos) {
-    *pos = {m_X, m_Y};
-    return *pos;
-}
-
-void CTalkCgImageAnime2::GetScale(float* sx, float* sy, POINT* centre) {
-    *sx = m_ScaleX;
-    *sy = m_ScaleY;
-    *centre = {m_ScaleCentreX, m_ScaleCentreY};
-}
-
-void CTalkCgImageAnime2::GetRotate(int32_t* angle, POINT* centre) {
-    *angle = m_Angle;
-    *centre = {m_RotateCentreX, m_RotateCentreY};
-}
-
-CTalkCgImageAnime2::Matrix CTalkCgImageAnime2::GetMatrix(Matrix* matrix) {
-    *matrix = m_Matrix;
-    return *matrix;
-}
-
 CTalkCgImageAnime2::SIZE CTalkCgImageAnime2::GetSize(SIZE* size) {
     *size = {0, 0};
     if (IsLoaded() && !m_Pictures.empty()) {
         m_Pictures.front().texture->GetSize(&size->cx, &size->cy);
     }
     return *size;
-}
-
-void CTalkCgImageAnime2::SetShakeOffset(int32_t x, int32_t y) {
-    m_ShakeX = x;
-    m_ShakeY = y;
-}
-
-CTalkCgImageAnime2::POINT CTalkCgImageAnime2::GetShakeOffset(POINT* offset) {
-    *offset = {m_ShakeX, m_ShakeY};
-    return *offset;
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

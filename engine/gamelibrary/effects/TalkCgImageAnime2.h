@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/base/graphics3d/TextureMulti.h"
-#include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
+#include "engine/gamelibrary/effects/TalkCgImagePlaced.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@ namespace QuonGameSDK4th::GameLibrary {
 
 // Properties are stored and returned (alpha and blur clamped to 0..255); the draw takes its alpha from the
 // frame, not from the layer. No depth, wave or show and hide motions.
-class CTalkCgImageAnime2 : public ITalkCgImageTaskBase {
+class CTalkCgImageAnime2 : public CTalkCgImagePlaced {
 public:
     struct Picture {
         std::unique_ptr<Base::Graphics::Graphics3D::CTextureMulti> texture;
@@ -43,24 +43,8 @@ public:
     void Draw() override;
 
     int32_t GetType() override { return 2; }
-    void SetPos(int32_t x, int32_t y) override;
-    void SetScale(float sx, float sy, int32_t cx, int32_t cy) override;
-    void SetRotate(int32_t angle, int32_t cx, int32_t cy) override;
-    void SetMatrix(const Matrix& matrix) override { m_Matrix = matrix; }
-    void SetAlpha(int32_t alpha) override;
-    void SetBlur(int32_t blur) override;
-    void SetBlendMode(int32_t mode) override { m_BlendMode = mode; }
-    POINT GetPos(POINT* pos) override;
-    void GetScale(float* sx, float* sy, POINT* centre) override;
-    void GetRotate(int32_t* angle, POINT* centre) override;
-    Matrix GetMatrix(Matrix* matrix) override;
-    int32_t GetAlpha() override { return m_Alpha; }
-    int32_t GetBlur() override { return m_Blur; }
-    int32_t GetBlendMode() override { return m_BlendMode; }
     // The first picture's size; (0, 0) without frames or pictures.
     SIZE GetSize(SIZE* size) override;
-    void SetShakeOffset(int32_t x, int32_t y) override;
-    POINT GetShakeOffset(POINT* offset) override;
     bool DrawSmall() override;
 
     // False with the screen effects off, when the file cannot be read or does not begin with "#anime_text",
@@ -90,21 +74,6 @@ private:
     bool m_bLoop = false;
     float m_Time = 0.0f;
     int32_t m_CurrentFrame = 0;
-    int32_t m_X = 0;
-    int32_t m_Y = 0;
-    int32_t m_ShakeX = 0;
-    int32_t m_ShakeY = 0;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
-    int32_t m_ScaleCentreX = 0;
-    int32_t m_ScaleCentreY = 0;
-    int32_t m_Angle = 0;
-    int32_t m_RotateCentreX = 0;
-    int32_t m_RotateCentreY = 0;
-    Matrix m_Matrix;
-    int32_t m_Alpha = 255;
-    int32_t m_Blur = 0;
-    int32_t m_BlendMode = 0;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -190,19 +190,7 @@ void CTalkCgImageEye::Draw() {
 
     const Matrix eyeWorld = MakeLayerWorld(placement, 1.0f, x + m_EyeX, y + m_EyeY, 0);
     SetLinearTextureFilter();
-    switch (m_BlendMode) {
-    case 0:
-        m_EyeGrid.DrawMatrix(&eyeWorld, 0.0f, 0.0f, color, cell.col, cell.row);
-        break;
-    case 1:
-        m_EyeGrid.DrawAddMatrix(&eyeWorld, 0.0f, 0.0f, color, cell.col, cell.row);
-        break;
-    case 2:
-        m_EyeGrid.DrawSubMatrix(&eyeWorld, 0.0f, 0.0f, color, cell.col, cell.row);
-        break;
-    default:
-        break;
-    }
+    DrawInMode(&m_EyeGrid, m_BlendMode, eyeWorld, color, cell.col, cell.row);
     SetCurrentTextureFilter(kPointFilter, kPointFilter);
 }
 
@@ -211,69 +199,12 @@ bool CTalkCgImageEye::DrawSmall() {
     return true;
 }
 
-void CTalkCgImageEye::SetPos(int32_t x, int32_t y) {
-    m_X = x;
-    m_Y = y;
-}
-
-void CTalkCgImageEye::SetScale(float sx, float sy, int32_t cx, int32_t cy) {
-    m_ScaleX = sx;
-    m_ScaleY = sy;
-    m_ScaleCentreX = cx;
-    m_ScaleCentreY = cy;
-}
-
-void CTalkCgImageEye::SetRotate(int32_t angle, int32_t cx, int32_t cy) {
-    m_Angle = angle;
-    m_RotateCentreX = cx;
-    m_RotateCentreY = cy;
-}
-
-void CTalkCgImageEye::SetAlpha(int32_t alpha) {
-    m_Alpha = std::clamp(alpha, 0, 255);
-}
-
-void CTalkCgImageEye::SetBlur(int32_t blur) {
-    m_Blur = std::clamp(blur, 0, 255);
-}
-
-CTalkCgImageEye::POINT CTalkCgImageEye::GetPos(POINT* pos) {
-    *pos = {m_X, m_Y};
-    return *pos;
-}
-
-void CTalkCgImageEye::GetScale(float* sx, float* sy, POINT* centre) {
-    *sx = m_ScaleX;
-    *sy = m_ScaleY;
-    *centre = {m_ScaleCentreX, m_ScaleCentreY};
-}
-
-void CTalkCgImageEye::GetRotate(int32_t* angle, POINT* centre) {
-    *angle = m_Angle;
-    *centre = {m_RotateCentreX, m_RotateCentreY};
-}
-
-CTalkCgImageEye::Matrix CTalkCgImageEye::GetMatrix(Matrix* matrix) {
-    *matrix = m_Matrix;
-    return *matrix;
-}
-
 CTalkCgImageEye::SIZE CTalkCgImageEye::GetSize(SIZE* size) {
     *size = {0, 0};
     if (IsLoaded() && m_pBase != nullptr) {
         m_pBase->GetSize(&size->cx, &size->cy);
     }
     return *size;
-}
-
-void CTalkCgImageEye::SetShakeOffset(int32_t x, int32_t y) {
-    m_ShakeX = x;
-    m_ShakeY = y;
-}
-
-CTalkCgImageEye::POINT CTalkCgImageEye::GetShakeOffset(POINT* offset) {
-    *offset = {m_ShakeX, m_ShakeY};
-    return *offset;
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -4,7 +4,7 @@
 
 #include "engine/base/math/Random.h"
 #include "engine/gamebase/DivideTexture.h"
-#include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
+#include "engine/gamelibrary/effects/TalkCgImagePlaced.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ class CTextureMulti;
 namespace QuonGameSDK4th::GameLibrary {
 
 // Drawn in window pixels in every window type (no window ratio), without depth, wave or motion textures.
-class CTalkCgImageEye : public ITalkCgImageTaskBase {
+class CTalkCgImageEye : public CTalkCgImagePlaced {
 public:
     struct Cell {
         int32_t col = 0;
@@ -35,25 +35,8 @@ public:
     void Draw() override;
 
     int32_t GetType() override { return 16; }
-    void SetPos(int32_t x, int32_t y) override;
-    void SetScale(float sx, float sy, int32_t cx, int32_t cy) override;
-    void SetRotate(int32_t angle, int32_t cx, int32_t cy) override;
-    void SetMatrix(const Matrix& matrix) override { m_Matrix = matrix; }
-    // Clamped into 0..255, as is the blur (which the draw does not use).
-    void SetAlpha(int32_t alpha) override;
-    void SetBlur(int32_t blur) override;
-    void SetBlendMode(int32_t mode) override { m_BlendMode = mode; }
-    POINT GetPos(POINT* pos) override;
-    void GetScale(float* sx, float* sy, POINT* centre) override;
-    void GetRotate(int32_t* angle, POINT* centre) override;
-    Matrix GetMatrix(Matrix* matrix) override;
-    int32_t GetAlpha() override { return m_Alpha; }
-    int32_t GetBlur() override { return m_Blur; }
-    int32_t GetBlendMode() override { return m_BlendMode; }
     // The base picture's size while loaded.
     SIZE GetSize(SIZE* size) override;
-    void SetShakeOffset(int32_t x, int32_t y) override;
-    POINT GetShakeOffset(POINT* offset) override;
     bool DrawSmall() override;
 
     // False, with nothing loaded, when the file is missing, does not begin with "#eye_anime_sc", or lacks a
@@ -94,21 +77,6 @@ private:
     int32_t m_FrameCount = 0;
     int32_t m_LastAnime = 0;
     int32_t m_LastRecord = 0;
-    int32_t m_X = 0;
-    int32_t m_Y = 0;
-    int32_t m_ShakeX = 0;
-    int32_t m_ShakeY = 0;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
-    int32_t m_ScaleCentreX = 0;
-    int32_t m_ScaleCentreY = 0;
-    int32_t m_Angle = 0;
-    int32_t m_RotateCentreX = 0;
-    int32_t m_RotateCentreY = 0;
-    Matrix m_Matrix;
-    int32_t m_Alpha = 255;
-    int32_t m_Blur = 0;
-    int32_t m_BlendMode = 0;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary
