@@ -239,53 +239,6 @@ bool CTalkCgImage::DrawSmall() {
     return true;
 }
 
-void CTalkCgImage::SetPos(int32_t x, int32_t y) {
-    m_X = x;
-    m_Y = y;
-}
-
-void CTalkCgImage::SetScale(float sx, float sy, int32_t cx, int32_t cy) {
-    m_ScaleX = sx;
-    m_ScaleY = sy;
-    m_ScaleCentreX = cx;
-    m_ScaleCentreY = cy;
-}
-
-void CTalkCgImage::SetRotate(int32_t angle, int32_t cx, int32_t cy) {
-    m_Angle = angle;
-    m_RotateCentreX = cx;
-    m_RotateCentreY = cy;
-}
-
-void CTalkCgImage::SetAlpha(int32_t alpha) {
-    m_Alpha = std::clamp(alpha, 0, 255);
-}
-
-void CTalkCgImage::SetBlur(int32_t blur) {
-    m_Blur = std::clamp(blur, 0, 255);
-}
-
-CTalkCgImage::POINT CTalkCgImage::GetPos(POINT* pos) {
-    *pos = {m_X, m_Y};
-    return *pos;
-}
-
-void CTalkCgImage::GetScale(float* sx, float* sy, POINT* centre) {
-    *sx = m_ScaleX;
-    *sy = m_ScaleY;
-    *centre = {m_ScaleCentreX, m_ScaleCentreY};
-}
-
-void CTalkCgImage::GetRotate(int32_t* angle, POINT* centre) {
-    *angle = m_Angle;
-    *centre = {m_RotateCentreX, m_RotateCentreY};
-}
-
-CTalkCgImage::Matrix CTalkCgImage::GetMatrix(Matrix* matrix) {
-    *matrix = m_Matrix;
-    return *matrix;
-}
-
 CTalkCgImage::SIZE CTalkCgImage::GetSize(SIZE* size) {
     *size = {0, 0};
     if (IsLoaded()) {
@@ -297,16 +250,6 @@ CTalkCgImage::SIZE CTalkCgImage::GetSize(SIZE* size) {
 void CTalkCgImage::SetWave(bool on) {
     m_bWave = on;
     m_WavePhase = 0;
-}
-
-void CTalkCgImage::SetShakeOffset(int32_t x, int32_t y) {
-    m_ShakeX = x;
-    m_ShakeY = y;
-}
-
-CTalkCgImage::POINT CTalkCgImage::GetShakeOffset(POINT* offset) {
-    *offset = {m_ShakeX, m_ShakeY};
-    return *offset;
 }
 
 void CTalkCgImage::_ReplaceMotion(GameBase::CMotionTextureBase** motion, int32_t kind, int32_t frames) {

@@ -5,14 +5,14 @@
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/MotionTexture.h"
 #include "engine/gamebase/MotionTextureFactory.h"
-#include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
+#include "engine/gamelibrary/effects/TalkCgImagePlaced.h"
 
 #include <cstdint>
 #include <string>
 
 namespace QuonGameSDK4th::GameLibrary {
 
-class CTalkCgImage : public ITalkCgImageTaskBase {
+class CTalkCgImage : public CTalkCgImagePlaced {
 public:
     using ITexture = Base::Graphics::Graphics3D::ITexture;
 
@@ -29,23 +29,8 @@ public:
     void Draw() override;
 
     int32_t GetType() override { return 0; }
-    void SetPos(int32_t x, int32_t y) override;
     void SetPosZ(int32_t z) override { m_Z = z; }
-    void SetScale(float sx, float sy, int32_t cx, int32_t cy) override;
-    void SetRotate(int32_t angle, int32_t cx, int32_t cy) override;
-    void SetMatrix(const Matrix& matrix) override { m_Matrix = matrix; }
-    // Clamped into 0..255, as is the blur.
-    void SetAlpha(int32_t alpha) override;
-    void SetBlur(int32_t blur) override;
-    void SetBlendMode(int32_t mode) override { m_BlendMode = mode; }
-    POINT GetPos(POINT* pos) override;
     int32_t GetPosZ() override { return m_Z; }
-    void GetScale(float* sx, float* sy, POINT* centre) override;
-    void GetRotate(int32_t* angle, POINT* centre) override;
-    Matrix GetMatrix(Matrix* matrix) override;
-    int32_t GetAlpha() override { return m_Alpha; }
-    int32_t GetBlur() override { return m_Blur; }
-    int32_t GetBlendMode() override { return m_BlendMode; }
     SIZE GetSize(SIZE* size) override;
     void SetWave(bool on) override;
     void SetWaveParam1(int32_t speed) override { m_WaveSpeed = speed; }
@@ -55,8 +40,6 @@ public:
     int32_t GetWaveParam1() override { return m_WaveSpeed; }
     int32_t GetWaveParam2() override { return m_WaveFrequency; }
     int32_t GetWaveParam3() override { return m_WaveAmplitude; }
-    void SetShakeOffset(int32_t x, int32_t y) override;
-    POINT GetShakeOffset(POINT* offset) override;
     // A new motion texture of the kind with the picture current now; a later load does not reach it.
     void SetShowMotion(int32_t kind, int32_t frames) override;
     void SetHideMotion(int32_t kind, int32_t frames) override;
@@ -102,22 +85,7 @@ protected:
     GameBase::CMotionTextureFactory m_MotionFactory;
     int32_t m_DisplayState = kHidden;
     std::string m_FileName;
-    int32_t m_X = 0;
-    int32_t m_Y = 0;
     int32_t m_Z = 0;
-    int32_t m_ShakeX = 0;
-    int32_t m_ShakeY = 0;
-    float m_ScaleX = 1.0f;
-    float m_ScaleY = 1.0f;
-    int32_t m_ScaleCentreX = 0;
-    int32_t m_ScaleCentreY = 0;
-    int32_t m_Angle = 0;
-    int32_t m_RotateCentreX = 0;
-    int32_t m_RotateCentreY = 0;
-    Matrix m_Matrix;
-    int32_t m_Alpha = 255;
-    int32_t m_Blur = 0;
-    int32_t m_BlendMode = 0;
     bool m_bWave = false;
     int32_t m_WaveSpeed = 0;
     int32_t m_WaveFrequency = 0;
