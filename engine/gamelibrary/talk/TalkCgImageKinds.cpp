@@ -2,7 +2,18 @@
 #include "engine/gamelibrary/talk/TalkCgImageKinds.h"
 
 #include "engine/gamelibrary/effects/TalkCgImage.h"
+#include "engine/gamelibrary/effects/TalkCgImageAnime2.h"
+#include "engine/gamelibrary/effects/TalkCgImageAnimeEx.h"
+#include "engine/gamelibrary/effects/TalkCgImageBoobAnime.h"
 #include "engine/gamelibrary/effects/TalkCgImageColor.h"
+#include "engine/gamelibrary/effects/TalkCgImageEye.h"
+#include "engine/gamelibrary/effects/TalkCgImageGlasses2.h"
+#include "engine/gamelibrary/effects/TalkCgImageNoiseEx.h"
+#include "engine/gamelibrary/effects/TalkCgImageParticle1.h"
+#include "engine/gamelibrary/effects/TalkCgImageRain.h"
+#include "engine/gamelibrary/effects/TalkCgImageRainEx.h"
+#include "engine/gamelibrary/effects/TalkCgImageSand.h"
+#include "engine/gamelibrary/effects/TalkCgImageScrollY.h"
 #include "engine/gamelibrary/effects/TalkCgImageText.h"
 
 #include <algorithm>
@@ -18,34 +29,80 @@ ITalkCgImageTaskBase* Make() {
     return new (std::nothrow) Layer();
 }
 
-TalkCgImageKind ImageRow() {
+// The row of a landed class: its allocation and its creation from the placement arguments.
+template <typename Layer, typename Create>
+TalkCgImageKind Row(Create create, bool picture = false) {
     TalkCgImageKind kind;
-    kind.make = &Make<CTalkCgImage>;
-    kind.create = [](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
-        return static_cast<CTalkCgImage&>(layer).Load(args.name);
+    kind.make = &Make<Layer>;
+    kind.create = [create](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
+        return create(static_cast<Layer&>(layer), args);
     };
-    kind.picture = true;
+    kind.picture = picture;
     return kind;
 }
 
-TalkCgImageKind ColorRow() {
-    TalkCgImageKind kind;
-    kind.make = &Make<CTalkCgImageColor>;
-    kind.create = [](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
-        return static_cast<CTalkCgImageColor&>(layer).Create(args.values[0], args.values[1], args.color);
-    };
-    return kind;
-}
+// The emitter starts already spread over the screen instead of from its source.
+constexpr int kParticleWarmUpUpdates = 1000;
 
-TalkCgImageKind TextRow() {
-    TalkCgImageKind kind;
-    kind.make = &Make<CTalkCgImageText>;
-    kind.create = [](ITalkCgImageTaskBase& layer, const TalkCgImageArgs& args) {
-        const int32_t* p = args.values;
-        return static_cast<CTalkCgImageText&>(layer).Create(
-            args.name, static_cast<uint32_t>(p[0]), static_cast<uint32_t>(p[1]), p[2], p[3], p[4], p[5]);
-    };
-    return kind;
+void SetLayerClasses(const std::function<void(int32_t, const TalkCgImageKind&)>& set) {
+    set(0, Row<CTalkCgImage>([](CTalkCgImage& l, const TalkCgImageArgs& a) { return l.Load(a.name); }, true));
+    set(1, Row<CTalkCgImageAnimeEx>(
+               [](CTalkCgImageAnimeEx& l, const TalkCgImageArgs& a) {
+                   if (!l.Load(a.name, a.values[0], a.flag)) {
+                       return false;
+                   }
+                   l.SetInterval(a.values[1]);
+                   return true;
+               },
+               true));
+    set(2,
+        Row<CTalkCgImageAnime2>([](CTalkCgImageAnime2& l,
+                                   const TalkCgImageArgs& a) { return l.Load(a.name, a.values[0], a.flag); },
+                                true));
+    set(3, Row<CTalkCgImageColor>([](CTalkCgImageColor& l, const TalkCgImageArgs& a) {
+            return l.Create(a.values[0], a.values[1], a.color);
+        }));
+    set(4, Row<CTalkCgImageNoise>([](CTalkCgImageNoise& l, const TalkCgImageArgs& a) {
+            return l.Load(a.values[0], a.values[1]);
+        }));
+    set(5, Row<CTalkCgImageNoiseEx>([](CTalkCgImageNoiseEx& l, const TalkCgImageArgs& a) {
+            return l.Load(a.name, a.values[0], a.values[1]);
+        }));
+    set(6, Row<CTalkCgImageScrollX>(
+               [](CTalkCgImageScrollX& l, const TalkCgImageArgs& a) { return l.Load(a.name, a.speed); }));
+    set(7, Row<CTalkCgImageScrollY>(
+               [](CTalkCgImageScrollY& l, const TalkCgImageArgs& a) { return l.Load(a.name, a.speed); }));
+    set(8, Row<CTalkCgImageSand>([](CTalkCgImageSand& l, const TalkCgImageArgs& a) {
+            return l.Load(a.values[0], a.values[1], a.values[2]);
+        }));
+    set(9, Row<CTalkCgImageRain>([](CTalkCgImageRain& l, const TalkCgImageArgs& a) {
+            return l.Load(a.values[0], a.values[1], a.values[2]);
+        }));
+    // The second integer only tells preloads apart.
+    set(10, Row<CTalkCgImageRainEx>([](CTalkCgImageRainEx& l, const TalkCgImageArgs& a) {
+            return l.Load(a.values[0], a.values[2], a.values[3], a.values[4]);
+        }));
+    set(14, Row<CTalkCgImageText>([](CTalkCgImageText& l, const TalkCgImageArgs& a) {
+            const int32_t* p = a.values;
+            return l.Create(a.name, static_cast<uint32_t>(p[0]), static_cast<uint32_t>(p[1]), p[2], p[3],
+                            p[4], p[5]);
+        }));
+    set(15, Row<CTalkCgImageParticle1>([](CTalkCgImageParticle1& l, const TalkCgImageArgs& a) {
+            if (!l.Create(a.particleKind, a.particle)) {
+                return false;
+            }
+            for (int i = 0; i < kParticleWarmUpUpdates; ++i) {
+                l.Update();
+            }
+            return true;
+        }));
+    set(16,
+        Row<CTalkCgImageEye>([](CTalkCgImageEye& l, const TalkCgImageArgs& a) { return l.Load(a.name); }));
+    set(17, Row<CTalkCgImageGlasses2>(
+                [](CTalkCgImageGlasses2& l, const TalkCgImageArgs& a) { return l.Load(a.name); }, true));
+    set(18,
+        Row<CTalkCgImageBoobAnime>(
+            [](CTalkCgImageBoobAnime& l, const TalkCgImageArgs& a) { return l.Load(a.name, false); }, true));
 }
 
 const TalkCgImageKind kNoKind;
@@ -149,9 +206,7 @@ CTalkCgImageKinds::CTalkCgImageKinds() {
         m_Rows[static_cast<size_t>(code)].record = kRecordFills[code];
         m_Rows[static_cast<size_t>(code)].key = kKeys[code];
     }
-    _SetLayerClass(0, ImageRow());
-    _SetLayerClass(3, ColorRow());
-    _SetLayerClass(14, TextRow());
+    SetLayerClasses([this](int32_t code, const TalkCgImageKind& kind) { _SetLayerClass(code, kind); });
 }
 
 const TalkCgImageKind& CTalkCgImageKinds::Find(int32_t code) const {
