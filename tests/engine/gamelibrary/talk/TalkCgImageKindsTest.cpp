@@ -1,5 +1,5 @@
 // The manager's placement of every landed layer kind on the headless device: the real class made from the
-// placement's arguments, and those arguments in the layer's record.
+// placement's arguments, those arguments in the layer's record, and a particle emitter already run when shown.
 #include "engine/gamelibrary/effects/TalkCgImageAnime2.h"
 #include "engine/gamelibrary/effects/TalkCgImageAnimeEx.h"
 #include "engine/gamelibrary/effects/TalkCgImageBoobAnime.h"
@@ -186,6 +186,34 @@ TEST_F(TalkCgImageKindsTest, TheCellAndFrameCountsReachTheFrameAnimation) {
     };
     // Three updates per cell against one.
     EXPECT_EQ(updatesToSecondCell(*slow), updatesToSecondCell(*quick) + 2);
+}
+
+TEST_F(TalkCgImageKindsTest, AParticleLayerIsPlacedWithItsEmitterAlreadyRun) {
+    // A one-shot burst from (40, 30) of white particles fading in 85 updates.
+    ParticleInitializeInfo burst;
+    burst.m_TextureFileName[0] = "white.bmp";
+    burst.m_Scaled[0] = 1.0f;
+    burst.m_Values[2] = 34;
+    burst.m_Floats[0] = 40.0f;
+    burst.m_Floats[1] = 30.0f;
+    WriteBmp("white", 6, 6, std::vector<uint32_t>(36, kWhite));
+    auto frame = [this](ITalkCgImageTaskBase& layer) {
+        layer.SetAlpha(255);
+        ASSERT_TRUE(Device()->BeginScene());
+        Device()->ClearTarget(kBlack);
+        layer.Draw();
+        Device()->EndScene();
+        m_Target = ReadTarget();
+    };
+    CTalkCgImageParticle1 fresh;
+    fresh.m_pConfigData = &m_Config;
+    ASSERT_TRUE(fresh.Create(0, burst));
+    frame(fresh);
+    ASSERT_EQ(At(40, 30), kWhite);
+
+    ASSERT_TRUE(m_Images->CreateCgParticle1(1, true, 0, burst));
+    frame(*m_Images->GetCg(1));
+    EXPECT_TRUE(IsBlank());
 }
 
 TEST_F(TalkCgImageKindsTest, APictureKindThatCannotLoadLeavesNoLayerAndNoRecord) {
