@@ -2,6 +2,7 @@
 
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/auxiliary/DebugWindow.h"
+#include "engine/gamelibrary/talk/TalkMessageManager.h"
 
 #include <algorithm>
 
@@ -11,6 +12,12 @@ void CTalkMsgTask::SetMessage(const MSG_INFO& info) {
     m_NameText.SetText(info.m_Name);
     m_MessageText.SetText(info.m_Text);
     m_Message = info;
+}
+
+void CTalkMsgTask::Erase() {
+    m_Message.Clear();
+    m_NameText.HideNow();
+    m_MessageText.Hide();
 }
 
 void CTalkMsgTask::ClearNow() {
@@ -34,7 +41,7 @@ bool CTalkMsgTask::HasVoice() const {
 }
 
 void CTalkMsgTask::PlayVoice() {
-    if (!HasVoice()) {
+    if (!HasVoice() || (GetOwner() != nullptr && GetOwner()->IsOwnerSkipping())) {
         return;
     }
     if (!m_Voice.Load(m_Message.m_VoiceFileName)) {

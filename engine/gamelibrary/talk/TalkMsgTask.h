@@ -24,12 +24,15 @@ public:
     void SetMessage(const MSG_INFO& info);
     // Clears the kept message and hides both texts at once.
     void ClearNow();
+    // Clears the kept message, hides the name at once and starts the text's hide.
+    void Erase();
     bool IsVisible() const { return m_MessageText.IsVisible(); }
 
     // A voice file, the voice volume (value 24) and the voice type's switch all set; a voice type whose
     // switch lies outside the settings counts as switched off.
     bool HasVoice() const;
-    // Loads and plays the kept message's voice at its volume and pan; nothing without a voice.
+    // Loads and plays the kept message's voice at its volume and pan; nothing without a voice or while the
+    // owner's talk manager skips.
     void PlayVoice();
     // Stops the voice when either stop-on-erase setting (values 13, 14) is on.
     void StopVoiceOnErase();
