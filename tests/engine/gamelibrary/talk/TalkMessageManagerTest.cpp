@@ -14,7 +14,7 @@ namespace QuonGameSDK4th::GameLibrary::Test {
 namespace {
 
 TEST_F(TalkMessageManagerTest, PositionsScaleAtEachWidthAndMoveDownByTheSquareOffsetOnA4To3Screen) {
-    const std::string button = Solid("b.bmp", 8, 8, 0xFFFF0000);
+    const std::string button = Solid("b", 8, 8, 0xFFFF0000);
     m_Folder.Write("decl.txt", Block("#inner", "Save", button, 0, 100, 100));
     WriteIni("MsgNamePosX 100\nMsgNamePosY 100\nMsgStringPosX 200\nMsgStringPosY 40\nMsgFontSize 100\n"
              "MsgWinSquareMovement 100\nMsgButtonDeclFilename " +
@@ -103,13 +103,12 @@ TEST_F(TalkMessageManagerTest, WithoutInitIniNothingIsSubstitutedAndNoButtonIsDe
 }
 
 TEST_F(TalkMessageManagerTest, ThePlayViewManagerTakesThePlayViewPlateAndDeclarationFile) {
-    const std::string button = Solid("b.bmp", 8, 8, 0xFFFFFFFF);
+    const std::string button = Solid("b", 8, 8, 0xFFFFFFFF);
     m_Folder.Write("normal.txt", Block("#under", "Save", button));
     m_Folder.Write("view.txt", Block("#under", "Load", button));
     WriteIni("MsgButtonDeclFilename " + m_Folder.Windows("normal.txt") + "\nMsgButtonPlayViewDeclFilename " +
-             m_Folder.Windows("view.txt") + "\nMsgWinButtonPlateFilename " +
-             Solid("p.bmp", 16, 16, 0xFFFF0000) + "\nMsgWinButtonPlatePlayViewFilename " +
-             Solid("v.bmp", 16, 16, 0xFF00FF00) +
+             m_Folder.Windows("view.txt") + "\nMsgWinButtonPlateFilename " + Solid("p", 16, 16, 0xFFFF0000) +
+             "\nMsgWinButtonPlatePlayViewFilename " + Solid("v", 16, 16, 0xFF00FF00) +
              "\nMsgWinButtonPlatePosX 0\nMsgWinButtonPlatePosY 0\nMsgWinButtonPlatePlayViewPosX 40\n"
              "MsgWinButtonPlatePlayViewPosY 40\nMsgWinButtonPlateDisable 1\n");
     struct Case {
@@ -138,8 +137,8 @@ struct DeclCase {
 };
 
 TEST_F(TalkMessageManagerTest, TheDeclarationFileFillsTheBanksAndTheSlotTable) {
-    const std::string b = Solid("b.bmp", 8, 8, 0xFFFFFFFF);
-    const std::string h = Solid("h.bmp", 8, 8, 0xFFFFFFFF);
+    const std::string b = Solid("b", 8, 8, 0xFFFFFFFF);
+    const std::string h = Solid("h", 8, 8, 0xFFFFFFFF);
     const std::string hover = h + "\n4,4\n1,1\n0,0\n1\n";
     const std::vector<DeclCase> cases = {
         {"each kind in its own bank, in block order; Skip before Auto",
@@ -198,7 +197,7 @@ TEST_F(TalkMessageManagerTest, TheDeclarationFileFillsTheBanksAndTheSlotTable) {
 }
 
 TEST_F(TalkMessageManagerTest, TheButtonTypeSetsThePushSwitches) {
-    const std::string b = Solid("b.bmp", 8, 8, 0xFFFFFFFF);
+    const std::string b = Solid("b", 8, 8, 0xFFFFFFFF);
     m_Folder.Write("decl.txt", Block("#under", "Save", b, 0) + Block("#under", "Load", b, 1) +
                                    Block("#under", "Auto", b, 2) + Block("#under", "Skip", b, 7));
     WriteIni("MsgButtonDeclFilename " + m_Folder.Windows("decl.txt") + "\n");
@@ -219,7 +218,7 @@ TEST_F(TalkMessageManagerTest, TheButtonTypeSetsThePushSwitches) {
 }
 
 TEST_F(TalkMessageManagerTest, BlocksPastTheTwentiethOfAKindAreIgnoredAndLogged) {
-    const std::string b = Solid("b.bmp", 8, 8, 0xFFFFFFFF);
+    const std::string b = Solid("b", 8, 8, 0xFFFFFFFF);
     std::string file;
     for (int i = 0; i < 20; ++i) {
         file += Block("#under", "X", b) + Block("#under2", "X", b);
@@ -242,7 +241,7 @@ TEST_F(TalkMessageManagerTest, BlocksPastTheTwentiethOfAKindAreIgnoredAndLogged)
 }
 
 TEST_F(TalkMessageManagerTest, ReloadingTheLayoutKeepsTheSlotsOfUndeclaredIds) {
-    const std::string b = Solid("b.bmp", 8, 8, 0xFFFFFFFF);
+    const std::string b = Solid("b", 8, 8, 0xFFFFFFFF);
     m_Folder.Write("normal.txt", Block("#under", "Save", b) + Block("#inner", "Load", b, 0, 100, 100));
     m_Folder.Write("view.txt", Block("#inner", "Save", b, 0, 200, 200));
     WriteIni("MsgButtonDeclFilename " + m_Folder.Windows("normal.txt") + "\nMsgButtonPlayViewDeclFilename " +
