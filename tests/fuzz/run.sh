@@ -114,10 +114,17 @@ steps() { printf '\x02\x00\x00\x00\x00\x40\x40\x00\x00\x40\x40\x10\x85\x10\x10\x
 { printf '\x8c\x01\x01\x01\x01\x01\xfe\x0c'; for i in 1 2 3 4 5 6 7 8 9 10 11 12; do message 2147483647 $i; done
   steps; } > "$talkmsgseeds/damaged"
 
+# Message manager seeds: the setup byte, settings, declaration lines (kind byte, then its bytes), then steps.
+mkdir -p "$corpus/seeds/TalkMsgManagerFuzz"
+{ printf '\x08\x02\x0a\x00\x01\x1c\x00\x02\x01\x01\x03\x00\x00\x10'
+  for i in 1 2 3 4 5 6 7 8; do printf '\x00\x00\x04\x00\x05\x00\x01\x00\x02\x06\x00\x01\x03'; done
+  printf '\x01\x00\x03\x00\x41\x42\x00\x05\x00\x06\x00\x60\x0a\x01\x08\x00'; } > "$corpus/seeds/TalkMsgManagerFuzz/blocks"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
-    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz"
+    WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
+    TalkMsgManagerFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"

@@ -1,0 +1,258 @@
+// The talk message manager on a headless device, built from random init.ini values and a random button
+// declaration file and driven through a few frames of requests. Requests and button slots must stay in range.
+#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/gamelibrary/talk/TalkMessageManager.h"
+#include "tests/engine/base/graphics2d/BmpFixture.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace QuonGameSDK4th;
+using GameLibrary::CTalkMessageManager;
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+
+void WritePicture(const std::string& name, int width, int height) {
+    std::string body;
+    for (int i = 0; i < width * height; ++i) {
+        CorvelTest::Append32(body, 0xFF102030u + 0x00010101u * static_cast<uint32_t>(i % 7));
+    }
+    CorvelTest::BmpHeader header;
+    header.width = width;
+    header.height = height;
+    header.bitCount = 32;
+    CorvelFuzz::Folder().Write(name + ".bmp", CorvelTest::MakeBmp(header, body));
+}
+
+Base::Graphics::Graphics3D::CD3DDevice* Device() {
+    static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
+        const std::filesystem::path& folder = CorvelFuzz::Folder().Host();
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        for (const char* name : {"sys/black", "win", "plate", "button", "hover", "mark"}) {
+            WritePicture(name, 16, 16);
+        }
+        static Base::Graphics::Graphics3D::CDeviceWindow window(kWidth, kHeight);
+        return window.Device();
+    }();
+    return device;
+}
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    int32_t Int() {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(Byte()) << (8 * i);
+        }
+        return static_cast<int32_t>(value);
+    }
+    // A small number mostly, now and then any 32-bit value.
+    std::string Number() {
+        const uint8_t kind = Byte();
+        return std::to_string(kind & 0x80 ? Int() : static_cast<int8_t>(Byte()) * (kind & 0x7F));
+    }
+    std::string Text() {
+        const size_t length = std::min<size_t>(Byte() % 9, m_Size - std::min(m_At, m_Size));
+        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
+        m_At += length;
+        return text;
+    }
+    bool AtEnd() const { return m_At >= m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+constexpr const char* kIntKeys[] = {"MsgWaitMarkPattern",
+                                    "MsgWaitMarkPosX",
+                                    "MsgWaitMarkPosY",
+                                    "MsgWinPosX",
+                                    "MsgWinPosY",
+                                    "MsgWinButtonPlateDisable",
+                                    "MsgWinButtonPlatePosX",
+                                    "MsgWinButtonPlatePosY",
+                                    "MsgWinButtonPlateHiddenPosX",
+                                    "MsgWinButtonPlateHiddenPosY",
+                                    "MsgWinShowType",
+                                    "MsgWinButtonShowType",
+                                    "MsgWinSquarePosX",
+                                    "MsgWinSquarePosY",
+                                    "MsgWinSquareMovement",
+                                    "MsgNamePosX",
+                                    "MsgNamePosY",
+                                    "MsgStringPosX",
+                                    "MsgStringPosY",
+                                    "MsgFont",
+                                    "MsgFontQuality",
+                                    "MsgFontType",
+                                    "MsgFontSize",
+                                    "MsgShadowBright",
+                                    "MsgColorR",
+                                    "MsgNameColorG",
+                                    "MsgLogShadowBright",
+                                    "MsgCharInterval",
+                                    "MsgLineInterval",
+                                    "MsgMaxCharNum",
+                                    "MsgMaxLineNum"};
+constexpr const char* kFileKeys[] = {"MsgWaitMarkFilename", "MsgWinFilename", "MsgWinButtonPlateFilename",
+                                     "MsgWinSquareFilename"};
+constexpr const char* kFiles[] = {"", "win.bmp", "plate.bmp", "mark.bmp", "missing.bmp"};
+constexpr const char* kNames[] = {"Save", "Skip", "Auto", "HideWin", "Comment", "Nope", ""};
+
+std::string MakeIni(Reader& in) {
+    std::string ini = "MsgButtonDeclFilename decl.txt\r\nMsgButtonPlayViewDeclFilename decl.txt\r\n";
+    for (int count = in.Byte() % 24; count > 0; --count) {
+        ini += std::string(kIntKeys[in.Byte() % std::size(kIntKeys)]) + " " + in.Number() + "\r\n";
+    }
+    for (const char* key : kFileKeys) {
+        ini += std::string(key) + " " + kFiles[in.Byte() % std::size(kFiles)] + "\r\n";
+    }
+    ini += "MsgWaitMarkSpeed " + in.Text() + "\r\n";
+    return ini;
+}
+
+std::string MakeDecl(Reader& in) {
+    std::string decl;
+    for (int lines = in.Byte() * 2; lines > 0 && !in.AtEnd(); --lines) {
+        switch (in.Byte() % 8) {
+        case 0:
+            decl += std::string("#under ") + kNames[in.Byte() % std::size(kNames)];
+            break;
+        case 1:
+            decl += std::string("#inner ") + kNames[in.Byte() % std::size(kNames)];
+            break;
+        case 2:
+            decl += std::string("#under2 ") + kNames[in.Byte() % std::size(kNames)];
+            break;
+        case 3:
+            decl += "##";
+            break;
+        case 4:
+            decl += in.Byte() & 1 ? "DisableWaitMark" : (in.Byte() & 1 ? "hover.bmp" : "button.bmp");
+            break;
+        case 5:
+            decl += in.Number() + "," + in.Number();
+            break;
+        case 6:
+            decl += in.Number();
+            break;
+        default:
+            decl += in.Text();
+            break;
+        }
+        decl += "\n";
+    }
+    return decl;
+}
+
+void Check(bool holds) {
+    if (!holds) {
+        __builtin_trap();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (Device() == nullptr) {
+        __builtin_trap();
+    }
+    const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
+    Reader in(data, size);
+
+    GameLibrary::CConfigData config;
+    config.SetDefaultConfig();
+    const uint8_t setup = in.Byte();
+    constexpr int kTypes[] = {0, 1, 2, 10, 11, 12};
+    config.SetConfigData(50, kTypes[setup % 6]);
+    config.ApplyWindowType();
+    config.SetConfigData(52, setup & 0x08 ? 1 : 0);
+    config.SetConfigData(10, setup & 0x40 ? 1 : 0);
+    CorvelFuzz::Folder().Write("cfg/init.ini", MakeIni(in));
+    CorvelFuzz::Folder().Write("decl.txt", MakeDecl(in));
+
+    CTalkMessageManager manager(config, (setup & 0x80) != 0);
+    manager.Init();
+    for (int step = 0; !in.AtEnd() && step < 64; ++step) {
+        const uint8_t op = in.Byte();
+        const uint8_t flags = in.Byte();
+        switch (op % 16) {
+        case 0:
+            manager.ShowWindow();
+            break;
+        case 1:
+            manager.ShowWindowNow();
+            break;
+        case 2:
+            manager.HideWindowNow();
+            break;
+        case 3: {
+            GameLibrary::MSG_INFO info;
+            info.m_VoiceType = in.Int();
+            info.m_Name = in.Text();
+            info.m_Text = in.Text();
+            manager.SetMessage(info);
+            manager.GetData().PushLog(info);
+            manager.GetLogTask().AddMessage(info);
+            break;
+        }
+        case 4:
+            manager.m_TextRequest = CTalkMessageManager::kTextShow;
+            break;
+        case 5:
+            manager.ShowMessageNow();
+            break;
+        case 6:
+            manager.EraseMessage();
+            break;
+        case 7:
+            manager.m_WindowRequest = CTalkMessageManager::kWindowHide;
+            break;
+        case 8:
+            flags & 1 ? manager.Reset() : manager.ResetKeepLog();
+            break;
+        case 9: {
+            GameLibrary::TalkMessageManagerData data = manager.CaptureData();
+            data.m_LogCapacity = static_cast<int8_t>(flags);
+            manager.RestoreData(data);
+            break;
+        }
+        case 10:
+            manager.ReloadWindowLayout(flags & 1);
+            break;
+        case 11:
+            manager.SetShowDelay(static_cast<int8_t>(flags) % 5);
+            manager.SetShowMotion(flags % 8, flags % 17);
+            break;
+        case 12:
+            flags & 1 ? manager.GetLogTask().Open() : manager.GetLogTask().Close();
+            break;
+        default:
+            break;
+        }
+        manager.UpdateInput(flags & 0x10, in.Byte() - 10, in.Byte() - 10);
+        manager.Update();
+        if ((flags & 0x60) == 0x60 && Device()->BeginScene()) {
+            Device()->ClearTarget(0xFF000000);
+            manager.Draw();
+            Device()->EndScene();
+        }
+        Check(manager.m_WindowRequest >= 0 && manager.m_WindowRequest <= 4);
+        Check(manager.m_TextRequest >= 0 && manager.m_TextRequest <= 4);
+        for (int id = 0; id < CTalkMessageManager::kButtonIdCount; ++id) {
+            Check(manager.GetButtonSlot(id) >= -1 && manager.GetButtonSlot(id) < 60);
+        }
+    }
+    return 0;
+}
