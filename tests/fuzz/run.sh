@@ -122,6 +122,8 @@ mkdir -p "$corpus/seeds/TalkMsgManagerFuzz"
 
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
+# The font matcher's caches live until the process ends.
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
     TalkMsgManagerFuzz"
