@@ -115,7 +115,7 @@ steps() { printf '\x02\x00\x00\x00\x00\x40\x40\x00\x00\x40\x40\x10\x85\x10\x10\x
   steps; } > "$talkmsgseeds/damaged"
 
 # Message manager seeds: the setup byte, settings, declaration lines (kind byte, then its bytes), then steps.
-mkdir -p "$corpus/seeds/TalkMsgManagerFuzz"
+mkdir -p "$corpus/seeds/TalkMsgManagerFuzz CommentFuzz"
 { printf '\x08\x02\x0a\x00\x01\x1c\x00\x02\x01\x01\x03\x00\x00\x10'
   for i in 1 2 3 4 5 6 7 8; do printf '\x00\x00\x04\x00\x05\x00\x01\x00\x02\x06\x00\x01\x03'; done
   printf '\x01\x00\x03\x00\x41\x42\x00\x05\x00\x06\x00\x60\x0a\x01\x08\x00'; } > "$corpus/seeds/TalkMsgManagerFuzz/blocks"
@@ -126,7 +126,7 @@ mkdir -p "$corpus/seeds/TalkMsgManagerFuzz"
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
-    TalkMsgManagerFuzz"
+    TalkMsgManagerFuzz CommentFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"

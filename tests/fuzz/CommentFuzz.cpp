@@ -1,0 +1,135 @@
+// The comment overlay on a headless device, driven by the input: a settings byte, a comment file, then
+// operations (start a block, add inline lines, step, draw, clear, release, reset, restore), then a few hundred
+// frames more. Row reservations must stay in range and each with one slot at most.
+#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/gamelibrary/talk/CommentManager.h"
+#include "engine/gamelibrary/talk/ConfigData.h"
+#include "engine/gamelibrary/talk/GameData.h"
+#include "platform/system/Clock.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace QuonGameSDK4th;
+using GameLibrary::CCommentManager;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+constexpr int kFramesAfter = 300;
+
+Base::Graphics::Graphics3D::CD3DDevice* Device() {
+    static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
+        setenv("XDG_DATA_HOME", CorvelFuzz::Folder().Host().c_str(), 1);
+        static Base::Graphics::Graphics3D::CDeviceWindow window(kWidth, kHeight);
+        return window.Device();
+    }();
+    return device;
+}
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    std::string Text(size_t most) {
+        const size_t length = std::min(most, m_Size - std::min(m_At, m_Size));
+        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
+        m_At += length;
+        return text;
+    }
+    bool AtEnd() const { return m_At >= m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+void Check(bool holds) {
+    if (!holds) {
+        __builtin_trap();
+    }
+}
+
+// Each reservation held by one slot at most; a reserved slot holds a comment until it gives it back.
+void CheckState(CCommentManager& comments) {
+    bool held[CCommentManager::kReservationCount] = {};
+    for (int n = 0; n < CCommentManager::kSlotCount; ++n) {
+        const int lane = comments.GetSlot(n).GetLane();
+        Check(lane >= -1 && lane < CCommentManager::kReservationCount);
+        if (lane >= 0) {
+            Check(!held[lane]);
+            held[lane] = true;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (Device() == nullptr) {
+        __builtin_trap();
+    }
+    const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
+    Platform::System::SetClockSeedOverride(size);
+    Reader in(data, size);
+
+    GameLibrary::CConfigData config;
+    config.SetDefaultConfig();
+    const uint8_t setup = in.Byte();
+    constexpr int kTypes[] = {0, 1, 2, 10, 11, 12};
+    config.SetConfigData(50, kTypes[setup % 6]);
+    config.ApplyWindowType();
+    config.SetConfigData(52, (setup >> 3) & 1);
+    GameLibrary::CGameData gameData;
+    gameData.SetLocalSenarioData(CCommentManager::kHideSwitch, (setup >> 4) & 1);
+
+    const size_t fileLength = size_t{in.Byte()} * 4;
+    CorvelFuzz::Folder().Write("comment.txt", in.Text(fileLength));
+
+    CCommentManager comments(nullptr, &config, &gameData);
+    comments.LoadCommentFile("comment.txt");
+    auto* device = Device();
+    const auto draw = [&] {
+        if (device->BeginScene()) {
+            comments.Draw();
+            device->EndScene();
+        }
+    };
+    while (!in.AtEnd()) {
+        const uint8_t op = in.Byte();
+        switch (op % 8) {
+        case 0: comments.StartComment(static_cast<int8_t>(in.Byte())); break;
+        case 1: comments.AddInlineComments(in.Text(in.Byte() % 64)); break;
+        case 2:
+            for (int i = 0; i <= op / 8; ++i) {
+                comments.Update();
+                CheckState(comments);
+            }
+            break;
+        case 3: draw(); break;
+        case 4: comments.ClearComments(); break;
+        case 5: comments.Release(); break;
+        case 6: comments.Reset(); break;
+        default: {
+            const GameLibrary::CommentManagerData saved = comments.CaptureData();
+            comments.Reset();
+            comments.LoadCommentFile(saved.m_FileName);
+            comments.StartComment(saved.m_Block);
+        }
+        }
+    }
+    for (int frame = 0; frame < kFramesAfter; ++frame) {
+        comments.Update();
+        CheckState(comments);
+        if (frame % 50 == 0) {
+            draw();
+        }
+    }
+    Platform::System::SetClockSeedOverride(std::nullopt);
+    return 0;
+}
