@@ -1,6 +1,6 @@
 // The comment overlay on a headless device, driven by the input: a settings byte, a comment file, then
-// operations (start a block, add inline lines, step, draw, clear, release, reset, restore), then a few hundred
-// frames more. Row reservations must stay in range and each with one slot at most.
+// operations (start a block, add inline lines, step, draw, clear, release, reset, restore), then a few
+// hundred frames more. Row reservations must stay in range and each with one slot at most.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gamelibrary/talk/CommentManager.h"
@@ -103,18 +103,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!in.AtEnd()) {
         const uint8_t op = in.Byte();
         switch (op % 8) {
-        case 0: comments.StartComment(static_cast<int8_t>(in.Byte())); break;
-        case 1: comments.AddInlineComments(in.Text(in.Byte() % 64)); break;
+        case 0:
+            comments.StartComment(static_cast<int8_t>(in.Byte()));
+            break;
+        case 1:
+            comments.AddInlineComments(in.Text(in.Byte() % 64));
+            break;
         case 2:
             for (int i = 0; i <= op / 8; ++i) {
                 comments.Update();
                 CheckState(comments);
             }
             break;
-        case 3: draw(); break;
-        case 4: comments.ClearComments(); break;
-        case 5: comments.Release(); break;
-        case 6: comments.Reset(); break;
+        case 3:
+            draw();
+            break;
+        case 4:
+            comments.ClearComments();
+            break;
+        case 5:
+            comments.Release();
+            break;
+        case 6:
+            comments.Reset();
+            break;
         default: {
             const GameLibrary::CommentManagerData saved = comments.CaptureData();
             comments.Reset();

@@ -139,10 +139,10 @@ void CCommentManager::_ShowNextLine() {
     if (block != m_CommentDataList.end() && index < block->m_Lines.size()) {
         const CommentLine& line = block->m_Lines[index];
         const int32_t y = _PickRow();
-        const auto slot = std::find_if(m_Slots.begin(), m_Slots.end(),
-                                       [](CCommentTexture& s) { return !s.IsCreated(); });
-        if (slot != m_Slots.end() && slot->Create(line.m_Text, line.m_Color, line.m_Color2, line.m_Param,
-                                                  line.m_Size)) {
+        const auto slot =
+            std::find_if(m_Slots.begin(), m_Slots.end(), [](CCommentTexture& s) { return !s.IsCreated(); });
+        if (slot != m_Slots.end() &&
+            slot->Create(line.m_Text, line.m_Color, line.m_Color2, line.m_Param, line.m_Size)) {
             slot->SetPos(kStartX, y);
             slot->SetLane(static_cast<int32_t>(reservation - m_Reservations.begin()));
             *reservation = 1;

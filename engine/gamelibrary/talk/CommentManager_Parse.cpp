@@ -33,7 +33,9 @@ const std::string kOpenMark = "《";
 const std::string kCloseMark = "》";
 
 // The inline fields fall back to their default when empty or "-1".
-bool IsDefault(const std::string& field) { return field.empty() || field == "-1"; }
+bool IsDefault(const std::string& field) {
+    return field.empty() || field == "-1";
+}
 
 int32_t FieldOr(const std::string& field, int32_t fallback) {
     return IsDefault(field) ? fallback : StringToInt(field);
@@ -42,7 +44,8 @@ int32_t FieldOr(const std::string& field, int32_t fallback) {
 uint32_t ColorFromFields(const std::string* rgb, uint32_t fallback) {
     uint32_t color = 0xFF000000u;
     for (int i = 0; i < 3; ++i) {
-        const uint32_t part = IsDefault(rgb[i]) ? fallback : static_cast<uint32_t>(StringToInt(rgb[i])) & 0xFFu;
+        const uint32_t part =
+            IsDefault(rgb[i]) ? fallback : static_cast<uint32_t>(StringToInt(rgb[i])) & 0xFFu;
         color += part << (8 * (2 - i));
     }
     return color;
@@ -94,14 +97,15 @@ void CCommentManager::_ReadFile(const std::string& fileName) {
     CommentBlock* block = nullptr;
     while (reader.ReadLine(fields, kBlockFields)) {
         if (fields[0] == "#p") {
-            m_CommentDataList.push_back({StringToInt(fields[1]), StringToInt(fields[2]), StringToInt(fields[3]), {}});
+            m_CommentDataList.push_back(
+                {StringToInt(fields[1]), StringToInt(fields[2]), StringToInt(fields[3]), {}});
             block = &m_CommentDataList.back();
         } else if (fields[0] == "##") {
             block = nullptr;
         } else if (block != nullptr) {
             const auto index = static_cast<int32_t>(block->m_Lines.size());
-            block->m_Lines.push_back({index, fields[0], 0, SizeFromName(fields[1]), ColorFromName(fields[2], false),
-                                      ColorFromName(fields[3], true)});
+            block->m_Lines.push_back({index, fields[0], 0, SizeFromName(fields[1]),
+                                      ColorFromName(fields[2], false), ColorFromName(fields[3], true)});
         }
     }
 }

@@ -225,7 +225,7 @@ TEST_F(CommentManagerTest, InlineLinesTakeTheirFieldsOrDefaults) {
     const auto second = std::next(first);
     const auto third = std::next(second);
     EXPECT_EQ(Width(**first), Width(**second)); // the marks are gone
-    EXPECT_LT(Width(**first), Width(**third));   // size 48 against 40
+    EXPECT_LT(Width(**first), Width(**third));  // size 48 against 40
     EXPECT_EQ((*third)->GetStartY(), 80);
     std::vector<int> started(3, -1);
     for (int frame = 0; frame < 150; ++frame) {
