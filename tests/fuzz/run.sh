@@ -115,10 +115,20 @@ steps() { printf '\x02\x00\x00\x00\x00\x40\x40\x00\x00\x40\x40\x10\x85\x10\x10\x
   steps; } > "$talkmsgseeds/damaged"
 
 # Message manager seeds: the setup byte, settings, declaration lines (kind byte, then its bytes), then steps.
-mkdir -p "$corpus/seeds/TalkMsgManagerFuzz CommentFuzz"
+mkdir -p "$corpus/seeds/TalkMsgManagerFuzz"
 { printf '\x08\x02\x0a\x00\x01\x1c\x00\x02\x01\x01\x03\x00\x00\x10'
   for i in 1 2 3 4 5 6 7 8; do printf '\x00\x00\x04\x00\x05\x00\x01\x00\x02\x06\x00\x01\x03'; done
   printf '\x01\x00\x03\x00\x41\x42\x00\x05\x00\x06\x00\x60\x0a\x01\x08\x00'; } > "$corpus/seeds/TalkMsgManagerFuzz/blocks"
+
+# Comment overlay: a settings byte, the comment file's length / 4 and its text, then operations (block start,
+# inline lines, steps, draws, clears, restore).
+commentseeds=$corpus/seeds/CommentFuzz
+mkdir -p "$commentseeds"
+commentfile='#p,1,2,9\nab,big,red2,nosuch\ncd small blue white\n##\n#p,2,0,0\n##\n#p 3 1 1\n'
+inline='x,3,40\ny,-1,-1,1,2,3,4,5,6,48\n\n'
+{ printf '\x08\x0f'; printf "$commentfile" | head -c 60; printf '\x00\x01\xfa\x01\x20'; printf "$inline" | head -c 32
+  printf '\x03\xfa\x07\xfa\x03\x00\x02\x00\x03\x05\x02'; } > "$commentseeds/stream"
+{ printf '\x13\x00\x01\x10'; printf 'a\nb,0,0\nc,,,,,,,,,32\n\n' | head -c 16; printf '\xfa\x04\xfa\x06\x03'; } > "$commentseeds/inline"
 
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
