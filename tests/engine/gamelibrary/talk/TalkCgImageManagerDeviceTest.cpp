@@ -80,5 +80,26 @@ TEST_F(TalkCgImageManagerDeviceTest, MissingPictureFailsWithoutARecord) {
     EXPECT_FALSE(m_Images->CreateCgText(3, true, "", static_cast<int32_t>(kWhite), 0, 0, 0, 0, 16));
 }
 
+TEST_F(TalkCgImageManagerDeviceTest, AKeptMotionBlurStartsAndStopsWithTheScreenEffectsSetting) {
+    m_Config.SetConfigData(1, 0);
+    m_Images->OnUpdateConfig(m_Config);
+    ASSERT_TRUE(m_Images->BeginMotionBlur(128));
+    EXPECT_FALSE(m_Images->IsMotionBlur());
+    m_Config.SetConfigData(1, 1);
+    m_Images->OnUpdateConfig(m_Config);
+    EXPECT_TRUE(m_Images->IsMotionBlur());
+    m_Config.SetConfigData(1, 0);
+    m_Images->OnUpdateConfig(m_Config);
+    EXPECT_FALSE(m_Images->IsMotionBlur());
+    // The record still asks for it: the setting turned back on brings it back.
+    EXPECT_TRUE(m_Images->CaptureData().m_MotionBlur);
+    m_Config.SetConfigData(1, 1);
+    m_Images->OnUpdateConfig(m_Config);
+    EXPECT_TRUE(m_Images->IsMotionBlur());
+    m_Images->ReleaseMotionBlur();
+    m_Images->OnUpdateConfig(m_Config);
+    EXPECT_FALSE(m_Images->IsMotionBlur());
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::GameLibrary
