@@ -16,6 +16,8 @@
 namespace {
 
 using namespace QuonGameSDK4th;
+using CorvelFuzz::ByteReader;
+using CorvelFuzz::Check;
 using GameLibrary::CCommentManager;
 
 constexpr int kWidth = 160;
@@ -29,30 +31,6 @@ Base::Graphics::Graphics3D::CD3DDevice* Device() {
         return window.Device();
     }();
     return device;
-}
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    std::string Text(size_t most) {
-        const size_t length = std::min(most, m_Size - std::min(m_At, m_Size));
-        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
-        m_At += length;
-        return text;
-    }
-    bool AtEnd() const { return m_At >= m_Size; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-void Check(bool holds) {
-    if (!holds) {
-        __builtin_trap();
-    }
 }
 
 // Each reservation held by one slot at most; a reserved slot holds a comment until it gives it back.
@@ -76,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
     Platform::System::SetClockSeedOverride(size);
-    Reader in(data, size);
+    ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
     config.SetDefaultConfig();

@@ -1,9 +1,11 @@
-// What the fuzz targets share: the input as a file in a folder of their own, and reading a file to its end.
+// What the fuzz targets share: the input as a file in a folder of their own, reading a file to its end, the
+// input read front to back as values, and the check that stops a run.
 #pragma once
 
 #include "engine/base/file/File.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,41 @@ inline const CorvelTest::TempFolder& Folder() {
     static const CorvelTest::TempFolder folder;
     return folder;
 }
+
+// Stops the run where an invariant fails, so the fuzzer keeps the input.
+inline void Check(bool holds) {
+    if (!holds) {
+        __builtin_trap();
+    }
+}
+
+// Reads the input front to back; zeros and empty texts past the end.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    int32_t Int() {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            value |= static_cast<uint32_t>(Byte()) << (8 * i);
+        }
+        return static_cast<int32_t>(value);
+    }
+    std::string Text(size_t most) {
+        const size_t length = std::min(most, m_Size - std::min(m_At, m_Size));
+        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
+        m_At += length;
+        return text;
+    }
+    // A text of 0 to 8 bytes, its length from the input.
+    std::string ShortText() { return Text(Byte() % 9); }
+    bool AtEnd() const { return m_At >= m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
 
 inline std::string AsString(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include "engine/gamelibrary/talk/TalkMsgLogTask.h"
 #include "engine/gamelibrary/talk/TalkMsgWinTask.h"
 #include "engine/gamelibrary/talk/TalkSelectionManager.h"
-#include "tests/engine/base/graphics2d/BmpFixture.h"
+#include "tests/fuzz/FuzzPictures.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/FakeMouse.h"
 
@@ -20,24 +20,15 @@
 namespace {
 
 using namespace QuonGameSDK4th;
+using CorvelFuzz::ByteReader;
+using CorvelFuzz::Check;
+using CorvelFuzz::WritePicture;
 using GameLibrary::CTalkMsgLogTask;
 using GameLibrary::CTalkMsgWinTask;
 using GameLibrary::CTalkSelectionManager;
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
-
-void WritePicture(const std::string& name, int width, int height) {
-    std::string body;
-    for (int i = 0; i < width * height; ++i) {
-        CorvelTest::Append32(body, 0xFF102030u + 0x00010101u * static_cast<uint32_t>(i % 7));
-    }
-    CorvelTest::BmpHeader header;
-    header.width = width;
-    header.height = height;
-    header.bitCount = 32;
-    CorvelFuzz::Folder().Write(name + ".bmp", CorvelTest::MakeBmp(header, body));
-}
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
     static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
@@ -65,38 +56,6 @@ Base::Graphics::Graphics3D::CD3DDevice* Device() {
     return device;
 }
 
-// Reads the input front to back; zeros past the end.
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    int32_t Int() {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<uint32_t>(Byte()) << (8 * i);
-        }
-        return static_cast<int32_t>(value);
-    }
-    std::string Text() {
-        const size_t length = std::min<size_t>(Byte() % 9, m_Size - std::min(m_At, m_Size));
-        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
-        m_At += length;
-        return text;
-    }
-    bool AtEnd() const { return m_At >= m_Size; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-void Check(bool holds) {
-    if (!holds) {
-        __builtin_trap();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
-    Reader in(data, size);
+    ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
     config.SetDefaultConfig();
@@ -138,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int count = in.Byte() % 13; count > 0; --count) {
         GameLibrary::MSG_INFO info;
         info.m_VoiceType = in.Int();
-        info.m_Name = in.Text();
-        info.m_Text = in.Text();
+        info.m_Name = in.ShortText();
+        info.m_Text = in.ShortText();
         info.m_VoiceFileName = in.Byte() & 1 ? "voice.wav" : "";
         info.m_VoiceVolume = in.Int();
         info.m_VoicePan = in.Int();

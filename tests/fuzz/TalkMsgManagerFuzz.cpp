@@ -3,7 +3,7 @@
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gamelibrary/talk/TalkMessageManager.h"
-#include "tests/engine/base/graphics2d/BmpFixture.h"
+#include "tests/fuzz/FuzzPictures.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
@@ -14,22 +14,13 @@
 namespace {
 
 using namespace QuonGameSDK4th;
+using CorvelFuzz::ByteReader;
+using CorvelFuzz::Check;
+using CorvelFuzz::WritePicture;
 using GameLibrary::CTalkMessageManager;
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
-
-void WritePicture(const std::string& name, int width, int height) {
-    std::string body;
-    for (int i = 0; i < width * height; ++i) {
-        CorvelTest::Append32(body, 0xFF102030u + 0x00010101u * static_cast<uint32_t>(i % 7));
-    }
-    CorvelTest::BmpHeader header;
-    header.width = width;
-    header.height = height;
-    header.bitCount = 32;
-    CorvelFuzz::Folder().Write(name + ".bmp", CorvelTest::MakeBmp(header, body));
-}
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
     static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
@@ -43,36 +34,6 @@ Base::Graphics::Graphics3D::CD3DDevice* Device() {
     }();
     return device;
 }
-
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-    int32_t Int() {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<uint32_t>(Byte()) << (8 * i);
-        }
-        return static_cast<int32_t>(value);
-    }
-    // A small number mostly, now and then any 32-bit value.
-    std::string Number() {
-        const uint8_t kind = Byte();
-        return std::to_string(kind & 0x80 ? Int() : static_cast<int8_t>(Byte()) * (kind & 0x7F));
-    }
-    std::string Text() {
-        const size_t length = std::min<size_t>(Byte() % 9, m_Size - std::min(m_At, m_Size));
-        std::string text(reinterpret_cast<const char*>(m_Data + m_At), length);
-        m_At += length;
-        return text;
-    }
-    bool AtEnd() const { return m_At >= m_Size; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
 
 constexpr const char* kIntKeys[] = {"MsgWaitMarkPattern",
                                     "MsgWaitMarkPosX",
@@ -110,19 +71,25 @@ constexpr const char* kFileKeys[] = {"MsgWaitMarkFilename", "MsgWinFilename", "M
 constexpr const char* kFiles[] = {"", "win.bmp", "plate.bmp", "mark.bmp", "missing.bmp"};
 constexpr const char* kNames[] = {"Save", "Skip", "Auto", "HideWin", "Comment", "Nope", ""};
 
-std::string MakeIni(Reader& in) {
+// A small number mostly, now and then any 32-bit value.
+std::string Number(ByteReader& in) {
+    const uint8_t kind = in.Byte();
+    return std::to_string(kind & 0x80 ? in.Int() : static_cast<int8_t>(in.Byte()) * (kind & 0x7F));
+}
+
+std::string MakeIni(ByteReader& in) {
     std::string ini = "MsgButtonDeclFilename decl.txt\r\nMsgButtonPlayViewDeclFilename decl.txt\r\n";
     for (int count = in.Byte() % 24; count > 0; --count) {
-        ini += std::string(kIntKeys[in.Byte() % std::size(kIntKeys)]) + " " + in.Number() + "\r\n";
+        ini += std::string(kIntKeys[in.Byte() % std::size(kIntKeys)]) + " " + Number(in) + "\r\n";
     }
     for (const char* key : kFileKeys) {
         ini += std::string(key) + " " + kFiles[in.Byte() % std::size(kFiles)] + "\r\n";
     }
-    ini += "MsgWaitMarkSpeed " + in.Text() + "\r\n";
+    ini += "MsgWaitMarkSpeed " + in.ShortText() + "\r\n";
     return ini;
 }
 
-std::string MakeDecl(Reader& in) {
+std::string MakeDecl(ByteReader& in) {
     std::string decl;
     for (int lines = in.Byte() * 2; lines > 0 && !in.AtEnd(); --lines) {
         switch (in.Byte() % 8) {
@@ -142,24 +109,18 @@ std::string MakeDecl(Reader& in) {
             decl += in.Byte() & 1 ? "DisableWaitMark" : (in.Byte() & 1 ? "hover.bmp" : "button.bmp");
             break;
         case 5:
-            decl += in.Number() + "," + in.Number();
+            decl += Number(in) + "," + Number(in);
             break;
         case 6:
-            decl += in.Number();
+            decl += Number(in);
             break;
         default:
-            decl += in.Text();
+            decl += in.ShortText();
             break;
         }
         decl += "\n";
     }
     return decl;
-}
-
-void Check(bool holds) {
-    if (!holds) {
-        __builtin_trap();
-    }
 }
 
 } // namespace
@@ -169,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
-    Reader in(data, size);
+    ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
     config.SetDefaultConfig();
@@ -200,8 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             GameLibrary::MSG_INFO info;
             info.m_VoiceType = in.Int();
-            info.m_Name = in.Text();
-            info.m_Text = in.Text();
+            info.m_Name = in.ShortText();
+            info.m_Text = in.ShortText();
             manager.SetMessage(info);
             manager.GetData().PushLog(info);
             manager.GetLogTask().AddMessage(info);
