@@ -68,6 +68,11 @@ public:
     // Blocks, record and slots cleared and off; the inline comments and the stream state stay.
     void Reset();
     CommentManagerData CaptureData() const { return m_Data; }
+    // The running flag and the record's on flag together.
+    void SetOn(bool on) {
+        m_bRunning = on;
+        m_Data.m_On = on;
+    }
 
     static uint32_t ColorFromName(const std::string& name, bool second);
     static int32_t SizeFromName(const std::string& name);

@@ -3,6 +3,7 @@
 #include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/gamelibrary/talk/MsgTextStyle.h"
 #include "engine/gamelibrary/talk/TalkLayout.h"
+#include "engine/gamelibrary/talk/TalkManager.h"
 
 #include <algorithm>
 
@@ -39,8 +40,7 @@ CTalkMessageManager::CTalkMessageManager(CConfigData& config, bool playView)
 CTalkMessageManager::~CTalkMessageManager() = default;
 
 bool CTalkMessageManager::IsOwnerSkipping() const {
-    // The talk manager's answer is asked for once a talk manager owns the manager; without one nothing skips.
-    return false;
+    return GetOwner() != nullptr && GetOwner()->IsSkipping();
 }
 
 void CTalkMessageManager::_ComputeLayout(const CInitializerScript& ini) {

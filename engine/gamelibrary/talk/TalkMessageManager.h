@@ -92,6 +92,8 @@ public:
     CTalkMsgWaitMarkTask& GetWaitMarkTask() { return *m_pWaitMarkTask; }
     TalkMessageManagerData& GetData() { return m_Data; }
     bool IsVoiceStarted() const { return m_VoiceStarted; }
+    // The current message's voice is not to be started again; a voice playing goes on.
+    void MarkVoiceStopped() { m_VoiceStarted = true; }
 
 private:
     void _ReadSettings(const Base::AppFrame::CInitializerScript& ini);
