@@ -127,6 +127,8 @@ public:
     // The voice sequence: the files of m_MultiVoiceList played one after the other.
     void StartMultiVoice(int volume, int pan);
     void StopMultiVoice();
+    bool IsMultiVoicePlaying() const { return m_MultiVoicePlaying; }
+    Base::Sound::CSoundEx& GetMultiVoiceSound() { return m_MultiVoiceSound; }
 
     // Forwarders of the commands to the picture-layer manager.
     bool CreateCgColor(int32_t layer, uint32_t color, int32_t width, int32_t height);
