@@ -84,13 +84,7 @@ protected:
         // Voice types 0 "va" and 1 "vb", and 51 "sa", the sub voice that speaker 1 mutes.
         m_Folder.Write("cfg/voice_type.ini", "#type 0\nva\n##\n#type 1\nvb\n##\n#type 51\nsa\n##\n");
         m_Settings = std::make_unique<CConfigData>();
-        m_Settings->SetDefaultConfig();
-        m_Settings->SetConfigData(50, 0);
-        m_Settings->ApplyWindowType();
-        // Voices of both types audible, the screen effects off so that the window stands at once.
-        m_Settings->SetConfigData(100, 1);
-        m_Settings->SetConfigData(101, 1);
-        m_Settings->SetConfigData(1, 0);
+        ResetSettings();
         for (int key : {Base::Input::GK_NO, Base::Input::GK_PAGEUP, Base::Input::GK_PAGEDOWN,
                         Base::Input::GK_SKIP}) {
             m_Keys.Bind(key, &m_KeyDevice, key);
@@ -108,6 +102,16 @@ protected:
         TalkDrawTest::TearDown();
     }
 
+    // The defaults on a 1280x720 screen; voices of both types audible, the screen effects off so that the
+    // window stands at once.
+    void ResetSettings() {
+        m_Settings->SetDefaultConfig();
+        m_Settings->SetConfigData(50, 0);
+        m_Settings->ApplyWindowType();
+        m_Settings->SetConfigData(100, 1);
+        m_Settings->SetConfigData(101, 1);
+        m_Settings->SetConfigData(1, 0);
+    }
     CTalkManager& Make() {
         m_Manager.reset();
         m_Manager = std::make_unique<CTalkManager>(m_Settings.get(), &m_Pool, &m_Keys, &m_Mouse, false, &m_GameData);
