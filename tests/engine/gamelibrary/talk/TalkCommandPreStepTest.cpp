@@ -115,7 +115,8 @@ TEST_F(TalkCommandPreStepTest, AMessageAsksForWhatEachCommandUpToTheNextStopWill
         {"LoadBg \"one\"\nLoadCg \"two\"", {Created(0, "one"), Created(0, "two")}},
     };
     for (const LookAheadCase& c : cases) {
-        Start("ShowMsg \"\" \"first\"\n" + std::string(c.line) + "\nShowMsg \"\" \"second\"\nLoadBg \"late\"\n");
+        Start("ShowMsg \"\" \"first\"\n" + std::string(c.line) +
+              "\nShowMsg \"\" \"second\"\nLoadBg \"late\"\n");
         Frame();
         ASSERT_EQ(Shown() == "first" || Messages().IsMessageVisible(), true) << c.line;
         EXPECT_THAT(Made(), ElementsAreArray(c.made)) << c.line;

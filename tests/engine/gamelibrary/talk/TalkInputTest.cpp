@@ -88,14 +88,17 @@ protected:
             ASSERT_TRUE(Play(c.script)) << c.what;
             for (size_t i = 0; i < c.steps.size(); ++i) {
                 Step(c.steps[i].input);
-                EXPECT_EQ(Seen(), c.steps[i].seen) << c.what << ", frame " << i + 1 << " (" << c.steps[i].input << ")";
+                EXPECT_EQ(Seen(), c.steps[i].seen)
+                    << c.what << ", frame " << i + 1 << " (" << c.steps[i].input << ")";
             }
         }
     }
 };
 
 // Message speed 100 shows a text whole at once, so that each click's effect is seen in its own frame.
-void Instant(CConfigData& config, CTalkManager&) { config.SetConfigData(4, 100); }
+void Instant(CConfigData& config, CTalkManager&) {
+    config.SetConfigData(4, 100);
+}
 
 const std::string kTwo = "ShowMsg \"a\" \"one\"\nShowMsg \"a\" \"two\"\n";
 
@@ -112,13 +115,24 @@ TEST_F(TalkInputTest, ClicksCancelsTheWheelAndThePageKeysCompleteCloseHideAndOpe
         {"the wheel forward closes the message, backward opens the log",
          kTwo,
          Instant,
-         {{"-", "-"}, {"-", "one"}, {"wheel-", "one L"}, {"wheel+", "one L"}, {"cancel", "one"},
-          {"wheel+", "-"}, {"-", "two"}}},
+         {{"-", "-"},
+          {"-", "one"},
+          {"wheel-", "one L"},
+          {"wheel+", "one L"},
+          {"cancel", "one"},
+          {"wheel+", "-"},
+          {"-", "two"}}},
         {"page up opens the log, page down scrolls it, a cancel closes it",
          kTwo,
          Instant,
-         {{"-", "-"}, {"-", "one"}, {"pageup", "one L"}, {"pagedown", "one L"}, {"-", "one L"},
-          {"cancel", "one"}, {"pagedown", "-"}, {"-", "two"}}},
+         {{"-", "-"},
+          {"-", "one"},
+          {"pageup", "one L"},
+          {"pagedown", "one L"},
+          {"-", "one L"},
+          {"cancel", "one"},
+          {"pagedown", "-"},
+          {"-", "two"}}},
         {"blocked input: the wheel does not advance, a click does",
          kTwo,
          Instant,
@@ -289,8 +303,8 @@ TEST_F(TalkInputTest, WaitsScaleByTheEffectSpeedUnlessAbsoluteAndEndAtOnceWithWa
         bool absolute;
         int expected;
     };
-    for (const Case& c : std::vector<Case>{{50, 100, false, 50}, {150, 100, false, 150}, {33, 7, false, 2},
-                                           {50, 100, true, 100}}) {
+    for (const Case& c : std::vector<Case>{
+             {50, 100, false, 50}, {150, 100, false, 150}, {33, 7, false, 2}, {50, 100, true, 100}}) {
         Config().SetConfigData(9, c.speed);
         m_Manager->SetWait(c.absolute, c.frames, false, false, false, false);
         EXPECT_EQ(m_Manager->GetData().m_WaitFrames, c.expected) << c.speed << " " << c.frames;
@@ -326,7 +340,8 @@ TEST_F(TalkInputTest, AClickAfterATimedWaitRanOutIsNotTakenByItsLeftFlags) {
 
 // Header, image, type, position, a 1x1 grid, its five cells, then an early "##".
 std::string Block(const std::string& name, const std::string& file, int x) {
-    return "#inner " + name + "\n" + file + "\n0\n" + std::to_string(x) + ",0\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
+    return "#inner " + name + "\n" + file + "\n0\n" + std::to_string(x) +
+           ",0\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
 }
 
 TEST_F(TalkInputTest, TheWindowButtonsShowTheModesTheLogTheVoiceAndTheComments) {
@@ -335,7 +350,8 @@ TEST_F(TalkInputTest, TheWindowButtonsShowTheModesTheLogTheVoiceAndTheComments) 
                                    Block("LogMode", picture, 20) + Block("Voice", picture, 30) +
                                    Block("Comment", picture, 40));
     m_Folder.Write("cfg/init.ini", "FPS 60\nMsgMaxLineNum 3\nMsgMaxCharNum 40\nMsgFontSize 20\n"
-                                   "MsgButtonDeclFilename " + m_Folder.Windows("decl.txt") + "\n");
+                                   "MsgButtonDeclFilename " +
+                                       m_Folder.Windows("decl.txt") + "\n");
     WriteVoice("voice/va001.ogg", 2.0);
     Config().SetConfigData(4, 100);
     Make();

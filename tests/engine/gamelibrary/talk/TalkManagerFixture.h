@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QuonGameSDK4th::GameLibrary::Test {
@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(Base::Sound::CDirectSoundManager::Initialize(Application().Handle()));
         m_Current = std::make_unique<CorvelTest::CurrentFolder>(m_Folder.Host());
         m_Folder.Write("cfg/init.ini", "FPS " + std::to_string(kFps) +
-                                             "\nMsgFontSize 20\nMsgMaxCharNum 40\nMsgMaxLineNum 3\n" + m_ExtraIni);
+                                           "\nMsgFontSize 20\nMsgMaxCharNum 40\nMsgMaxLineNum 3\n" +
+                                           m_ExtraIni);
         {
             // The start-up settings move to the program's folder; the game folder stays the current one.
             CorvelTest::CurrentFolder stay(m_Folder.Host());
@@ -85,8 +86,8 @@ protected:
         m_Folder.Write("cfg/voice_type.ini", "#type 0\nva\n##\n#type 1\nvb\n##\n#type 51\nsa\n##\n");
         m_Settings = std::make_unique<CConfigData>();
         ResetSettings();
-        for (int key : {Base::Input::GK_NO, Base::Input::GK_PAGEUP, Base::Input::GK_PAGEDOWN,
-                        Base::Input::GK_SKIP}) {
+        for (int key :
+             {Base::Input::GK_NO, Base::Input::GK_PAGEUP, Base::Input::GK_PAGEDOWN, Base::Input::GK_SKIP}) {
             m_Keys.Bind(key, &m_KeyDevice, key);
         }
         ForgetTalkDebugMode();
@@ -114,7 +115,8 @@ protected:
     }
     CTalkManager& Make() {
         m_Manager.reset();
-        m_Manager = std::make_unique<CTalkManager>(m_Settings.get(), &m_Pool, &m_Keys, &m_Mouse, false, &m_GameData);
+        m_Manager =
+            std::make_unique<CTalkManager>(m_Settings.get(), &m_Pool, &m_Keys, &m_Mouse, false, &m_GameData);
         m_Manager->Init();
         return *m_Manager;
     }
@@ -166,7 +168,8 @@ protected:
     }
     // The text of the message on screen; empty when none is visible.
     std::string Shown() {
-        return Messages().GetMsgTask().IsVisible() ? Messages().GetMsgTask().GetMessage().m_Text : std::string();
+        return Messages().GetMsgTask().IsVisible() ? Messages().GetMsgTask().GetMessage().m_Text
+                                                   : std::string();
     }
 
     std::string m_ExtraIni;

@@ -243,7 +243,8 @@ TEST_F(TalkManagerTest, AVoiceSequencePlaysEachEntryAtTheVoiceVolumeAndItsOwnTyp
     EXPECT_FALSE(m_Manager->IsMultiVoicePlaying());
 }
 
-TEST_F(TalkManagerTest, CaptureAndRestoreThroughASaveSlotKeepTheScriptTheModesAndTheLogAndShowTheMessageSilent) {
+TEST_F(TalkManagerTest,
+       CaptureAndRestoreThroughASaveSlotKeepTheScriptTheModesAndTheLogAndShowTheMessageSilent) {
     WriteVoice("voice/va001.ogg", 2.0);
     Config().SetConfigData(4, 100);
     Config().SetConfigData(5, 0);
