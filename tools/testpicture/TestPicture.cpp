@@ -213,6 +213,19 @@ bool WritePicture(const std::string& stem, int width, int height) {
     return WritePicture(stem, width, height, MakeTexels(width, height));
 }
 
+std::vector<uint32_t> MakeWindowTexels() {
+    constexpr int kFrame = 4;
+    std::vector<uint32_t> texels(static_cast<size_t>(kWindowWidth * kWindowHeight), kWindowColor);
+    for (int y = 0; y < kWindowHeight; ++y) {
+        for (int x = 0; x < kWindowWidth; ++x) {
+            if (x < kFrame || y < kFrame || x >= kWindowWidth - kFrame || y >= kWindowHeight - kFrame) {
+                texels[static_cast<size_t>(y * kWindowWidth + x)] = 0xFF8090C0;
+            }
+        }
+    }
+    return texels;
+}
+
 bool WriteDemoPictures(const std::string& folder) {
     constexpr int kWidth = 800;
     constexpr int kHeight = 600;
@@ -246,6 +259,7 @@ bool WriteDemoPictures(const std::string& folder) {
                         MakeLayerTexels(kLayerWidth, kLayerHeight)) &&
            WritePicture(folder + "/obj/small/testlayer", kLayerWidth / 4, kLayerHeight / 4,
                         MakeLayerTexels(kLayerWidth / 4, kLayerHeight / 4)) &&
+           WritePicture(folder + "/testwindow", kWindowWidth, kWindowHeight, MakeWindowTexels()) &&
            WriteAnimeDemo(folder);
 }
 

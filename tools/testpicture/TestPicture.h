@@ -48,6 +48,12 @@ std::vector<uint32_t> MakeRainTexels();
 inline constexpr int kParticleSize = 32;
 inline constexpr uint32_t kParticleColors[] = {0xFFFFFF, 0xFFC040, 0x60C0FF, 0xFF60C0, 0x80FF80};
 
+// The talk demo's message window "testwindow": an opaque plate of one colour with a lighter frame.
+inline constexpr int kWindowWidth = 1200;
+inline constexpr int kWindowHeight = 200;
+inline constexpr uint32_t kWindowColor = 0xFF283C78;
+std::vector<uint32_t> MakeWindowTexels();
+
 // The file bytes: a bottom-up 32-bit BMP of the colours, and the alpha plane top row first.
 std::string MakeBmp(int width, int height, const std::vector<uint32_t>& texels);
 std::string MakeAlphaPlane(const std::vector<uint32_t>& texels);
@@ -58,9 +64,9 @@ bool WritePicture(const std::string& stem, int width, int height, const std::vec
 bool WritePicture(const std::string& stem, int width, int height);
 // Everything the program shows into the folder: both test pictures, the button sheet "testbutton", the two
 // spark pictures in its "zanobj" folder, the layer picture "testlayer" with its miniature in "obj/small",
-// the animation demo (AnimeDemo.h), the noise "sys/noise2_small", the scroll picture "testscroll", the grains
-// "parts/0_000_000" .. "parts/0_000_002", the streak "sys/rain" and the particle sprites; false when anything
-// cannot be written.
+// the animation demo (AnimeDemo.h), the message window "testwindow", the noise "sys/noise2_small", the scroll
+// picture "testscroll", the grains "parts/0_000_000" .. "parts/0_000_002", the streak "sys/rain" and the
+// particle sprites; false when anything cannot be written.
 bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

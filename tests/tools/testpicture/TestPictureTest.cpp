@@ -60,6 +60,11 @@ TEST(TestPicture, DemoFolderGetsTheButtonSheetTheSparksAndTheLayerPicture) {
         EXPECT_EQ(image.GetSize().cx, 64);
     }
     EXPECT_TRUE(std::filesystem::exists(folder.Host() / "testpicture2.bmp"));
+    QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile window;
+    ASSERT_TRUE(window.Load(folder.Windows("testwindow.bmp")));
+    EXPECT_EQ(window.GetSize().cx, kWindowWidth);
+    const uint8_t* middle = window.GetBits() + ((kWindowHeight / 2) * kWindowWidth + kWindowWidth / 2) * 4;
+    EXPECT_EQ(static_cast<uint32_t>(middle[2]) << 16 | middle[1] << 8 | middle[0], kWindowColor & 0xFFFFFF);
     for (auto [name, width] :
          {std::pair{"testlayer.bmp", kLayerWidth}, {"obj/small/testlayer.bmp", kLayerWidth / 4}}) {
         QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
