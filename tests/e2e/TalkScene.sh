@@ -58,10 +58,15 @@ echo "heard: rms $rms, $hz Hz"
 awk -v r="$rms" 'BEGIN { exit !(r > 1000) }' || fail "the voice is silent (rms $rms)"
 awk -v h="$hz" 'BEGIN { exit !(h > 435 && h < 445) }' || fail "the voice is not the tune ($hz Hz)"
 
+# Typed at the slowest speed the first message needs about seven seconds; the click completes it at once.
 "$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
-whole=$(bright "$text_rect")
-sleep 0.5
-[ "$(bright "$text_rect")" = "$whole" ] || fail "the click did not complete the text"
+whole=0
+steady() {
+    whole=$(bright "$text_rect")
+    sleep 0.3
+    [ "$(bright "$text_rect")" = "$whole" ]
+}
+wait_for 1 steady || fail "the click did not complete the text"
 [ "$whole" -gt "$later" ] || fail "the completed text is no longer than the typing one ($whole, $later)"
 
 "$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
