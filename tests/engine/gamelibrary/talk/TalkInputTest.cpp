@@ -140,6 +140,35 @@ TEST_F(TalkInputTest, ClicksCancelsTheWheelAndThePageKeysCompleteCloseHideAndOpe
     });
 }
 
+TEST_F(TalkInputTest, TheWheelAndThePageKeysScrollAnOpenLogAndACaptureKeepsItsPosition) {
+    Config().SetConfigData(4, 100);
+    ASSERT_TRUE(Play(kTwo));
+    for (int i = 0; i < 12; ++i) {
+        MSG_INFO info;
+        info.m_Text = "old " + std::to_string(i);
+        m_Manager->PushMessageLog(info);
+    }
+    Frames(2);
+    ASSERT_EQ(Seen(), "one");
+    Step("wheel-");
+    ASSERT_TRUE(m_Manager->IsLogOpen());
+    const CTalkMsgLogTask& log = Messages().GetLogTask();
+    EXPECT_EQ(log.GetScrollIndex(), 0);
+    Step("wheel-");
+    Step("pageup");
+    EXPECT_EQ(log.GetScrollIndex(), 2);
+    Step("pagedown");
+    EXPECT_EQ(log.GetScrollIndex(), 1);
+    const TalkManagerData data = m_Manager->CaptureData();
+    EXPECT_EQ(data.m_State[TalkManagerData::kStateLogOpen], 1);
+    EXPECT_EQ(data.m_State[TalkManagerData::kStateLogScroll], 1);
+    Step("wheel+");
+    EXPECT_EQ(log.GetScrollIndex(), 0);
+    Step("cancel");
+    EXPECT_FALSE(m_Manager->IsLogOpen());
+    EXPECT_EQ(Seen(), "one");
+}
+
 TEST_F(TalkInputTest, SkipAndAutoModeCloseMessagesByThemselvesAndACancelEndsThem) {
     auto skipAll = [](CConfigData& config, CTalkManager& manager) {
         config.SetConfigData(7, 0);
