@@ -175,8 +175,9 @@ void RuleFadeQuad(benchmark::State& state) {
     Count(state, kWidth * kHeight, state.range(0) == 1);
 }
 
-// Rows of saw-tooth ramps of random height below strength, as the horizontal noise writes them.
-std::vector<std::uint32_t> NoiseRows(int width, int strength) {
+// Rows of saw-tooth ramps of random height below strength, as the static noise writes them: along rows
+// in red, or (columns) in green with heights from strength / 2.
+std::vector<std::uint32_t> NoiseRows(int width, int strength, bool columns) {
     std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * 256, 0x80808080u);
     std::uint32_t seed = 7;
     auto random = [&](int m) {
@@ -186,7 +187,7 @@ std::vector<std::uint32_t> NoiseRows(int width, int strength) {
         std::uint32_t* texel = &texels[static_cast<std::size_t>(row) * width];
         int skip = random(strength);
         for (int i = 0; i < width;) {
-            const int j = random(strength);
+            const int j = columns ? random(strength / 2) + strength / 2 : random(strength);
             if (j == 0) {
                 texel[i++] = 0x80808080u;
                 continue;
@@ -195,7 +196,7 @@ std::vector<std::uint32_t> NoiseRows(int width, int strength) {
                 if (skip > 0) {
                     --skip;
                 } else {
-                    texel[i++] = 0x80808080u + static_cast<std::uint32_t>(k * 65536);
+                    texel[i++] = 0x80808080u + static_cast<std::uint32_t>(k * (columns ? 256 : 65536));
                 }
             }
         }
@@ -203,31 +204,39 @@ std::vector<std::uint32_t> NoiseRows(int width, int strength) {
     return texels;
 }
 
+// The noise along rows (static noise 54) or, columns:1, down columns (55), whose noise texture lies turned
+// by a quarter: its rows run down the screen, one a column.
 void StaticNoiseQuad(benchmark::State& state) {
+    const bool columns = state.range(1) == 1;
     CShaderScene scene;
     CDevice& device = scene.Device();
     scene.Interpret(state.range(0) == 1);
     device.SetTexture(0, scene.Texture(2048, 1024, kWidth, kHeight, Picture));
-    const std::vector<std::uint32_t> noise = NoiseRows(kWidth, 126);
-    device.SetTexture(1, scene.Texture(2048, 256, kWidth, 256, [&](int x, int y) {
-        return noise[static_cast<std::size_t>(y * kWidth + x)];
+    const int noiseWidth = columns ? kHeight : kWidth, noiseTexture = columns ? 1024 : 2048;
+    const std::vector<std::uint32_t> noise = NoiseRows(noiseWidth, columns ? 100 : 126, columns);
+    device.SetTexture(1, scene.Texture(noiseTexture, 256, noiseWidth, 256, [&](int x, int y) {
+        return noise[static_cast<std::size_t>(y * noiseWidth + x)];
     }));
     for (std::uint32_t stage = 0; stage < 2; ++stage) {
         device.SetTextureStageState(stage, StageState::AddressU, Address::Wrap);
         device.SetTextureStageState(stage, StageState::AddressV, Address::Wrap);
     }
     scene.Program(kStaticNoiseProgram);
-    const float tw = 2048, th = 1024, k = 100.0f / kWidth;
+    const float tw = 2048, th = 1024, k = 100.0f / static_cast<float>(noiseWidth);
     const float constants[4][4] = {
         {k, k, k, k}, {kWidth / tw, kHeight / th, 0, 0}, {0, 0, 0, 0}, {1 / tw, 1 / th, 0, 0}};
     device.SetPixelShaderConstant(0, constants, 4);
+    const float span = static_cast<float>(noiseWidth) / static_cast<float>(noiseTexture);
     for (auto _ : state) {
-        // The noise repeats every 256 rows.
-        scene.Draw(kWidth, kHeight, [](int corner, int set, float* coords) {
+        // The noise repeats every 256 rows (columns).
+        scene.Draw(kWidth, kHeight, [&](int corner, int set, float* coords) {
             WholeImage(corner, set, coords);
             if (set == 1) {
-                coords[0] = kCorners[corner][0] * kWidth / 2048.0f;
-                coords[1] = kCorners[corner][1] * kHeight / 256.0f;
+                const float along = kCorners[corner][columns ? 1 : 0] * span;
+                const float across =
+                    kCorners[corner][columns ? 0 : 1] * (columns ? kWidth : kHeight) / 256.0f;
+                coords[0] = along;
+                coords[1] = across;
             }
         });
     }
@@ -287,7 +296,10 @@ void GaussianPass(benchmark::State& state) {
 }
 
 BENCHMARK(RuleFadeQuad)->ArgName("interpreter")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(StaticNoiseQuad)->ArgName("interpreter")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaticNoiseQuad)
+    ->ArgNames({"interpreter", "columns"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(GaussianPass)
     ->ArgNames({"linear", "interpreter"})
     ->ArgsProduct({{0, 1}, {0, 1}})

@@ -376,48 +376,43 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunStage pictureRun(picture, x, row.y), noiseRun(noise, x, row.y);
+        // The noise texels first, then every texel place, then the reads: no read waits on arithmetic, and
+        // the reads of the whole run overlap (those of the noise too where it is read down a column).
+        alignas(32) std::uint32_t texels[kRampLength];
+        alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
         RowReads noiseReads;
+        if (ReadsInside(noiseRun, count, &noiseReads)) {
+            for (int i = 0; i < count; i += 8) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i),
+                                   ReadRun(noiseReads, Index(i), i, i + 8 > count));
+            }
+        } else {
+            for (int i = 0; i < count; i += 8) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), ReadStage(noiseRun, Index(i)));
+            }
+        }
         // With finite coordinates and constants each displaced coordinate lies within 8 texture sizes, far
         // inside the limit coordinates are held to: it needs rounding down and addressing only.
-        if (finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count) &&
-            ReadsInside(noiseRun, count, &noiseReads)) {
-            const __m256 startU = _mm256_set1_ps(pictureRun.u.start),
-                         stepU = _mm256_set1_ps(pictureRun.u.step);
-            const __m256 startV = _mm256_set1_ps(pictureRun.v.start),
-                         stepV = _mm256_set1_ps(pictureRun.v.step);
-            // Every texel place first, then the reads: each read then waits on no arithmetic, and the
-            // reads of several groups overlap.
-            alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
-            for (int i = 0; i < count; i += 8) {
-                const __m256 index = Index(i);
-                const __m256i texels = ReadRun(noiseReads, index, i, i + 8 > count);
-                const __m256 s = Displaced(across, Channel(texels, 16),
-                                           _mm256_add_ps(startU, _mm256_mul_ps(index, stepU)));
-                const __m256 t =
-                    Displaced(down, Channel(texels, 8), _mm256_add_ps(startV, _mm256_mul_ps(index, stepV)));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i),
-                                   Address(_mm256_cvttps_epi32(_mm256_floor_ps(s)), width, source.wrapU));
-                _mm256_store_si256(reinterpret_cast<__m256i*>(rows + i),
-                                   Address(_mm256_cvttps_epi32(_mm256_floor_ps(t)), height, source.wrapV));
-            }
-            // The next row reads about the same texels of the picture's next row: fetched meanwhile.
-            const int next = std::min(rows[0] + 1, source.height - 1);
-            const std::uint8_t* below = source.bits + next * source.pitch;
-            for (int i = 0; i < count; i += 8) {
-                _mm_prefetch(reinterpret_cast<const char*>(below + columns[i] * 4), _MM_HINT_T0);
-                const __m256i texels =
-                    FetchTexels(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
-                                _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
-                Store(out, count, i, _mm256_or_si256(texels, alpha));
-            }
-            return;
-        }
+        const bool finite = finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count);
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
-            const __m256i texels = ReadStage(noiseRun, index);
-            const __m256 s = DisplaceAxis(constants, 0, texels, Along(pictureRun.u, index));
-            const __m256 t = DisplaceAxis(constants, 1, texels, Along(pictureRun.v, index));
-            Store(out, count, i, ReadTexels(source, s, t));
+            const __m256i noiseTexels = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
+            const __m256 s = Displaced(across, Channel(noiseTexels, 16), Along(pictureRun.u, index));
+            const __m256 t = Displaced(down, Channel(noiseTexels, 8), Along(pictureRun.v, index));
+            const __m256i x = finite ? _mm256_cvttps_epi32(_mm256_floor_ps(s)) : FloorHeld(s);
+            const __m256i y = finite ? _mm256_cvttps_epi32(_mm256_floor_ps(t)) : FloorHeld(t);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), Address(x, width, source.wrapU));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rows + i), Address(y, height, source.wrapV));
+        }
+        // The next row reads about the same texels of the picture's next row: fetched meanwhile.
+        const int next = std::min(rows[0] + 1, source.height - 1);
+        const std::uint8_t* below = source.bits + next * source.pitch;
+        for (int i = 0; i < count; i += 8) {
+            _mm_prefetch(reinterpret_cast<const char*>(below + columns[i] * 4), _MM_HINT_T0);
+            const __m256i fetched =
+                FetchTexels(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
+            Store(out, count, i, _mm256_or_si256(fetched, alpha));
         }
     });
 }
