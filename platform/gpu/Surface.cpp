@@ -10,6 +10,10 @@ namespace Platform::Gpu {
 namespace {
 
 constexpr int kRowAlignment = 16;
+// Rows this many bytes apart fall into the same sets of the data caches: one cache line more keeps the texels
+// of a column, read down a picture, in different sets.
+constexpr int kCacheSetPeriod = 4096;
+constexpr int kCacheLine = 64;
 constexpr std::size_t kStorageAlignment = 32;
 
 } // namespace
@@ -27,7 +31,10 @@ CSurface::CSurface(CDevice* device, CUnknown* container, Format format, int widt
 CSurface::~CSurface() = default;
 
 void CSurface::_Allocate(Format format, int width, int height) {
-    const int pitch = (width * BytesPerPixel(format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    int pitch = (width * BytesPerPixel(format) + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    if (pitch % kCacheSetPeriod == 0) {
+        pitch += kCacheLine;
+    }
     std::size_t size = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
     size = (size + kStorageAlignment - 1) / kStorageAlignment * kStorageAlignment;
     m_Storage.reset(static_cast<std::uint8_t*>(

@@ -764,5 +764,77 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
     }
 }
 
+// The static noise as the effects draw it, its noise along the rows or turned to run down the columns (a
+// noise row a pixel), strong enough to move the reads far up and down: the picture lies in a texture wide
+// enough that its rows are padded past the width.
+TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpreter) {
+    CBuffer* compiled = nullptr;
+    ASSERT_EQ(AssembleShader(kStaticNoiseProgram,
+                             static_cast<std::uint32_t>(std::strlen(kStaticNoiseProgram)), 0, nullptr,
+                             &compiled, nullptr),
+              Result::Ok);
+    std::uint32_t handle = 0;
+    ASSERT_EQ(
+        device->CreatePixelShader(static_cast<const std::uint32_t*>(compiled->GetBufferPointer()), &handle),
+        Result::Ok);
+    compiled->Release();
+    device->SetPixelShader(handle);
+    device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    CRandomState state(31);
+    constexpr int kPictureWidth = 1024, kPictureHeight = 64, kNoiseSide = 256;
+    std::vector<std::uint32_t> picture(kPictureWidth * kPictureHeight);
+    for (std::uint32_t& texel : picture) {
+        texel = state.Random()();
+    }
+    m_Textures.push_back(MakeTexture(kPictureWidth, kPictureHeight, picture, Format::A8R8G8B8));
+    device->SetTexture(0, m_Textures.back());
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns ? "down columns" : "along rows");
+        std::vector<std::uint32_t> noise(kNoiseSide * kNoiseSide);
+        for (std::uint32_t& texel : noise) {
+            texel = 0x80808080u + (static_cast<std::uint32_t>(state.Below(255) - 127) << (columns ? 8 : 16));
+        }
+        m_Textures.push_back(MakeTexture(kNoiseSide, kNoiseSide, noise, Format::A8R8G8B8));
+        device->SetTexture(1, m_Textures.back());
+        for (int run = 0; run < 6; ++run) {
+            for (std::uint32_t stage = 0; stage < 2; ++stage) {
+                const std::uint32_t mode = run % 2 == 0 ? Address::Wrap : Address::Clamp;
+                device->SetTextureStageState(stage, StageState::AddressU, stage == 1 ? Address::Wrap : mode);
+                device->SetTextureStageState(stage, StageState::AddressV, stage == 1 ? Address::Wrap : mode);
+            }
+            const float strength = state.Uniform(0.05f, 0.5f);
+            const float constants[4][4] = {{strength, strength, strength, strength},
+                                           {state.Uniform(0.3f, 1.0f), state.Uniform(0.3f, 1.0f), 0, 0},
+                                           {},
+                                           {1.0f / kPictureWidth, 1.0f / kPictureHeight, 0, 0}};
+            device->SetPixelShaderConstant(0, constants, 4);
+            std::vector<Vertex> quad(4);
+            const float u0 = state.Uniform(0, 0.5f), v0 = state.Uniform(0, 0.5f);
+            for (int i = 0; i < 4; ++i) {
+                const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
+                Vertex& v = quad[static_cast<std::size_t>(i)];
+                v = {cx * kWidth - 0.5f, cy * kHeight - 0.5f, 0, 1, {}};
+                v.coords[0][0] = u0 + cx * kWidth / kPictureWidth;
+                v.coords[0][1] = v0 + cy * kHeight / kPictureHeight;
+                // Along rows a noise texel a pixel across; down columns a noise row a pixel across.
+                v.coords[1][0] = (columns ? cy * kHeight : cx * kWidth) / kNoiseSide;
+                v.coords[1][1] = (columns ? cx * kWidth : cy * kHeight) / kNoiseSide;
+            }
+            std::vector<std::uint32_t> before(kWidth * kHeight);
+            for (std::uint32_t& pixel : before) {
+                pixel = state.Random()();
+            }
+            const auto expected = DrawOn(before, nullptr, quad);
+            const auto actual = DrawOn(before, &BestKernels(), quad);
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(actual[i], expected[i]) << "run " << run << ", pixel " << i;
+            }
+        }
+    }
+    device->SetPixelShader(0);
+    device->DeletePixelShader(handle);
+}
+
 } // namespace
 } // namespace Platform::Gpu
