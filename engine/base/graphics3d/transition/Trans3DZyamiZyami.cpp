@@ -13,6 +13,8 @@
 #include "engine/base/math/Random.h"
 #include "platform/gpu/Constants.h"
 
+#include <algorithm>
+
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 namespace Gpu = Platform::Gpu;
@@ -70,13 +72,15 @@ void FillZyamiNoise(Math::CRandom& random, ZyamiAxis axis, int32_t strength, uin
                 texel[i++] = kZyamiNeutral;
                 continue;
             }
-            for (int32_t k = j; k >= -j && i < width; --k) {
-                if (skip > 0) {
-                    --skip;
-                } else {
-                    texel[i++] = kZyamiNeutral + (static_cast<uint32_t>(k) << shift);
-                }
+            // The skip eats the ramp's first texels, then the rest is written as far as the row goes.
+            const int32_t skipped = std::min(skip, 2 * j + 1);
+            skip -= skipped;
+            const int32_t top = j - skipped;
+            const int n = static_cast<int>(std::min<int64_t>(int64_t{top} + j + 1, width - i));
+            for (int m = 0; m < n; ++m) {
+                texel[i + m] = kZyamiNeutral + (static_cast<uint32_t>(top - m) << shift);
             }
+            i += n;
         }
     }
 }
@@ -121,10 +125,14 @@ bool CTrans3DZyamiZyamiBase::_DrawShader(CD3DDevice* device, ITexture* picture, 
     int w = 0, h = 0, tw = 0, th = 0;
     picture->GetSize(&w, &h);
     picture->GetTileTextureSize(&tw, &th, 0, 0);
-    CD3DTexture noise;
-    noise.SetAutoRestore(false);
-    if (!noise.Create(rows ? w : h, kZyamiNoiseRows, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false) ||
-        !noise.Lock()) {
+    // Kept from frame to frame and filled anew each time.
+    CD3DTexture& noise = m_Noise;
+    const int noiseWidth = rows ? w : h;
+    if ((!noise.IsCreated() || noise.GetSize().cx != noiseWidth) &&
+        !noise.Create(noiseWidth, kZyamiNoiseRows, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false)) {
+        return false;
+    }
+    if (!noise.Lock()) {
         return false;
     }
     FillZyamiNoise(_Random(), axis, ZyamiStrength(axis, progress), noise.GetBits(), noise.GetPitch(),

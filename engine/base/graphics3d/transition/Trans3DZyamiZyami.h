@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/graphics3d/D3DShader.h"
+#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
 
 #include <cstdint>
@@ -55,6 +56,7 @@ private:
     bool _DrawShader(CD3DDevice* device, ITexture* picture, bool incoming, int32_t progress);
 
     ShaderZyami m_Shader;
+    CD3DTexture m_Noise;
 };
 
 class CTrans3DZyamiZyami1 : public CTrans3DZyamiZyamiBase {

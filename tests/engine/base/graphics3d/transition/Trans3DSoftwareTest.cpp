@@ -206,21 +206,24 @@ std::vector<uint32_t> ModelNoise(uint32_t seed, ZyamiAxis axis, int32_t n, int w
 TEST(ZyamiRules, TheNoiseRowsAreChainsOfRampsInTheAxisChannel) {
     for (ZyamiAxis axis : {ZyamiAxis::Rows, ZyamiAxis::Columns}) {
         for (int32_t n : {0, 1, 2, 7, 100, 127}) {
-            const int width = 50;
-            std::vector<uint32_t> texels(static_cast<size_t>(width + 3) * kZyamiNoiseRows, 0xDEADBEEF);
-            Math::CRandom random;
-            random.SetSeed(4242);
-            FillZyamiNoise(random, axis, n, reinterpret_cast<uint8_t*>(texels.data()), (width + 3) * 4,
-                           width);
-            const std::vector<uint32_t> expected = ModelNoise(4242, axis, n, width);
-            int bad = 0;
-            for (int row = 0; row < kZyamiNoiseRows; ++row) {
-                for (int i = 0; i < width + 3; ++i) {
-                    const uint32_t got = texels[static_cast<size_t>(row) * (width + 3) + i];
-                    bad += got != (i < width ? expected[static_cast<size_t>(row) * width + i] : 0xDEADBEEFu);
+            for (int width : {50, 1280}) {
+                std::vector<uint32_t> texels(static_cast<size_t>(width + 3) * kZyamiNoiseRows, 0xDEADBEEF);
+                Math::CRandom random;
+                random.SetSeed(4242);
+                FillZyamiNoise(random, axis, n, reinterpret_cast<uint8_t*>(texels.data()), (width + 3) * 4,
+                               width);
+                const std::vector<uint32_t> expected = ModelNoise(4242, axis, n, width);
+                int bad = 0;
+                for (int row = 0; row < kZyamiNoiseRows; ++row) {
+                    for (int i = 0; i < width + 3; ++i) {
+                        const uint32_t got = texels[static_cast<size_t>(row) * (width + 3) + i];
+                        bad +=
+                            got != (i < width ? expected[static_cast<size_t>(row) * width + i] : 0xDEADBEEFu);
+                    }
                 }
+                EXPECT_EQ(bad, 0) << "axis " << static_cast<int>(axis) << " strength " << n << " width "
+                                  << width;
             }
-            EXPECT_EQ(bad, 0) << "axis " << static_cast<int>(axis) << " strength " << n;
         }
     }
 }
