@@ -54,16 +54,27 @@ inline AxisConstants ConstantsOf(const DisplaceConstants& c, int axis) {
             _mm256_set1_ps(c.low[axis]), _mm256_set1_ps(c.size[axis])};
 }
 
-// The steps of the plain displacement, on eight pixels: channel the noise channel's value (0 .. 255).
-inline __m256 Displaced(const AxisConstants& c, __m256i channel, __m256 coordinate) {
+// The noise channel's value (0 .. 255) of eight pixels as a displacement: the first steps of the plain
+// displacement.
+inline __m256 Scaled(const AxisConstants& c, __m256i channel) {
     const __m256 value = _mm256_div_ps(_mm256_cvtepi32_ps(channel), _mm256_set1_ps(255.0f));
     const __m256 sign = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), value), _mm256_set1_ps(1.0f));
-    __m256 r1 = _mm256_add_ps(_mm256_mul_ps(c.scale, sign), coordinate);
+    return _mm256_mul_ps(c.scale, sign);
+}
+
+// The rest: the coordinate moved by the displacement, held inside the picture, in texels.
+inline __m256 Placed(const AxisConstants& c, __m256 scaled, __m256 coordinate) {
+    __m256 r1 = _mm256_add_ps(scaled, coordinate);
     r1 = _mm256_min_ps(_mm256_set1_ps(kPixelRange), _mm256_max_ps(_mm256_set1_ps(-kPixelRange), r1));
     const __m256 r0 = _mm256_sub_ps(c.limit, r1);
     r1 = _mm256_blendv_ps(c.inside, r1, _mm256_cmp_ps(r0, _mm256_setzero_ps(), _CMP_GE_OQ));
     r1 = _mm256_blendv_ps(c.low, r1, _mm256_cmp_ps(r1, _mm256_setzero_ps(), _CMP_GE_OQ));
     return _mm256_mul_ps(r1, c.size);
+}
+
+// The steps of the plain displacement, on eight pixels: channel the noise channel's value (0 .. 255).
+inline __m256 Displaced(const AxisConstants& c, __m256i channel, __m256 coordinate) {
+    return Placed(c, Scaled(c, channel), coordinate);
 }
 
 inline __m256i Channel(__m256i texels, int shift) {
@@ -381,28 +392,58 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
         alignas(32) std::uint32_t texels[kRampLength];
         alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
         RowReads noiseReads;
-        if (ReadsInside(noiseRun, count, &noiseReads)) {
-            for (int i = 0; i < count; i += 8) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i),
-                                   ReadRun(noiseReads, Index(i), i, i + 8 > count));
-            }
-        } else {
-            for (int i = 0; i < count; i += 8) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), ReadStage(noiseRun, Index(i)));
-            }
+        const bool inside = ReadsInside(noiseRun, count, &noiseReads);
+        // The bits in which some texel of the run differs from the first.
+        __m256i differ = _mm256_setzero_si256();
+        for (int i = 0; i < count; i += 8) {
+            const __m256 index = Index(i);
+            const __m256i read =
+                inside ? ReadRun(noiseReads, index, i, i + 8 > count) : ReadStage(noiseRun, index);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), read);
+            const __m256i counted =
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            differ = _mm256_or_si256(
+                differ, _mm256_and_si256(
+                            counted, _mm256_xor_si256(read, _mm256_set1_epi32(static_cast<int>(texels[0])))));
         }
+        differ = _mm256_or_si256(differ, _mm256_permute2x128_si256(differ, differ, 1));
+        differ = _mm256_or_si256(differ, _mm256_shuffle_epi32(differ, _MM_SHUFFLE(1, 0, 3, 2)));
+        differ = _mm256_or_si256(differ, _mm256_shuffle_epi32(differ, _MM_SHUFFLE(2, 3, 0, 1)));
+        const std::uint32_t differs = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(differ));
         // With finite coordinates and constants each displaced coordinate lies within 8 texture sizes, far
         // inside the limit coordinates are held to: it needs rounding down and addressing only.
         const bool finite = finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count);
+        auto texel = [finite](__m256 place, __m256i size, bool wrap) {
+            return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size,
+                           wrap);
+        };
+        // An axis whose noise channel stays the same along the run is displaced by one amount; one whose
+        // coordinate does not move along it either reads one texel column or row.
+        const __m256i first = _mm256_set1_epi32(static_cast<int>(texels[0]));
+        const bool sameRed = (differs & 0xFF0000u) == 0, sameGreen = (differs & 0xFF00u) == 0;
+        const __m256 scaledU = Scaled(across, Channel(first, 16)), scaledV = Scaled(down, Channel(first, 8));
+        const bool oneColumn = sameRed && pictureRun.u.step == 0.0f,
+                   oneRow = sameGreen && pictureRun.v.step == 0.0f;
+        const __m256i column =
+            texel(Placed(across, scaledU, Along(pictureRun.u, Index(0))), width, source.wrapU);
+        const __m256i row = texel(Placed(down, scaledV, Along(pictureRun.v, Index(0))), height, source.wrapV);
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
             const __m256i noiseTexels = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
-            const __m256 s = Displaced(across, Channel(noiseTexels, 16), Along(pictureRun.u, index));
-            const __m256 t = Displaced(down, Channel(noiseTexels, 8), Along(pictureRun.v, index));
-            const __m256i x = finite ? _mm256_cvttps_epi32(_mm256_floor_ps(s)) : FloorHeld(s);
-            const __m256i y = finite ? _mm256_cvttps_epi32(_mm256_floor_ps(t)) : FloorHeld(t);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), Address(x, width, source.wrapU));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(rows + i), Address(y, height, source.wrapV));
+            __m256i x = column, y = row;
+            if (!oneColumn) {
+                const __m256 u = Along(pictureRun.u, index);
+                x = texel(sameRed ? Placed(across, scaledU, u)
+                                  : Displaced(across, Channel(noiseTexels, 16), u),
+                          width, source.wrapU);
+            }
+            if (!oneRow) {
+                const __m256 v = Along(pictureRun.v, index);
+                y = texel(sameGreen ? Placed(down, scaledV, v) : Displaced(down, Channel(noiseTexels, 8), v),
+                          height, source.wrapV);
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), x);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rows + i), y);
         }
         // The next row reads about the same texels of the picture's next row: fetched meanwhile.
         const int next = std::min(rows[0] + 1, source.height - 1);
