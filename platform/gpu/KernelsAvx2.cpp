@@ -86,6 +86,14 @@ struct Avx2Blend {
         int i = 0;
         for (; i + 8 <= count; i += 8) {
             const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+            if constexpr (Pair.source == Blend::SrcAlpha && Pair.destination == Blend::InvSrcAlpha &&
+                          !Modulated) {
+                // Opaque pixels cover the destination: each channel comes back as it is.
+                if (_mm256_testc_si256(src, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), src);
+                    continue;
+                }
+            }
             const __m256i dst =
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i)), alpha);
             __m256i sLo = _mm256_unpacklo_epi8(src, zero);

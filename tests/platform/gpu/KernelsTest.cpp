@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -35,16 +36,19 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
             continue; // this processor lacks the instructions
         }
         SCOPED_TRACE(set->name);
-        for (int count : {1, 3, 4, 7, 8, 9, 31, 64}) {
+        for (int count : {1, 3, 4, 7, 8, 9, 31, 64, -8, -31}) {
+            // Negative: every source pixel opaque, as pictures mostly are.
+            const bool opaque = count < 0;
+            count = std::abs(count);
             std::vector<std::uint32_t> source(static_cast<std::size_t>(count)), destination(source.size());
             for (std::size_t i = 0; i < source.size(); ++i) {
-                source[i] = random();
+                source[i] = random() | (opaque ? 0xFF000000u : 0u);
                 destination[i] = random();
             }
             // Opaque white over white saturates an add; fully transparent black over black.
             source[0] = 0xFFFFFFFF;
             destination[0] = 0xFFFFFFFF;
-            if (count > 1) {
+            if (count > 1 && !opaque) {
                 source[1] = 0;
                 destination[1] = 0;
             }
