@@ -14,6 +14,8 @@
 #include "platform/gpu/Constants.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
@@ -60,9 +62,15 @@ int32_t ZyamiPassProgress(int32_t progress) {
 void FillZyamiNoise(Math::CRandom& random, ZyamiAxis axis, int32_t strength, uint8_t* bits, int32_t pitch,
                     int width) {
     const int shift = axis == ZyamiAxis::Rows ? 16 : 8;
+    strength = std::max(strength, 0);
     auto draw = [&random](int32_t m) {
         return static_cast<int32_t>(random.GetRand(static_cast<uint32_t>(m)));
     };
+    // The ramp from strength down to -strength: every ramp drawn (j <= strength) is a stretch of it.
+    std::vector<uint32_t> ramp(static_cast<size_t>(2 * strength + 1));
+    for (int32_t t = 0; t <= 2 * strength; ++t) {
+        ramp[static_cast<size_t>(t)] = kZyamiNeutral + (static_cast<uint32_t>(strength - t) << shift);
+    }
     for (int row = 0; row < kZyamiNoiseRows; ++row) {
         auto* texel = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(row) * pitch);
         int32_t skip = draw(strength);
@@ -76,10 +84,8 @@ void FillZyamiNoise(Math::CRandom& random, ZyamiAxis axis, int32_t strength, uin
             const int32_t skipped = std::min(skip, 2 * j + 1);
             skip -= skipped;
             const int32_t top = j - skipped;
-            const int n = static_cast<int>(std::min<int64_t>(int64_t{top} + j + 1, width - i));
-            for (int m = 0; m < n; ++m) {
-                texel[i + m] = kZyamiNeutral + (static_cast<uint32_t>(top - m) << shift);
-            }
+            const int n = std::min(top + j + 1, width - i);
+            std::memcpy(texel + i, &ramp[static_cast<size_t>(strength - top)], static_cast<size_t>(n) * 4);
             i += n;
         }
     }

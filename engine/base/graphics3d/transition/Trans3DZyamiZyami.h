@@ -26,7 +26,7 @@ int32_t ZyamiStrength(ZyamiAxis axis, int32_t progress);
 // The progress the streak pass gets on the processor path.
 int32_t ZyamiPassProgress(int32_t progress);
 // Fills the 256 rows of width texels (pitch in bytes) with chains of ramps from j down to -j of random
-// height, started at a random phase, in the axis' channel.
+// height, started at a random phase, in the axis' channel. A strength below 0 counts as 0.
 void FillZyamiNoise(Math::CRandom& random, ZyamiAxis axis, int32_t strength, uint8_t* bits, int32_t pitch,
                     int width);
 
