@@ -121,6 +121,11 @@ public:
     // Screen size of window type [50] (other values keep the size; 1280x720 before the first call), and the
     // frame rate from "FPS" again.
     void ApplyWindowType();
+    // The host's window size, for hosts that do not choose it by window type.
+    void SetScreenSize(int width, int height) {
+        m_ScreenWidth = width;
+        m_ScreenHeight = height;
+    }
     int GetScreenWidth() const { return m_ScreenWidth; }
     int GetScreenHeight() const { return m_ScreenHeight; }
     // The "FPS" start-up setting; 0 when it is absent.

@@ -1,0 +1,46 @@
+// The script frame's scene factory.
+#include "engine/gameframe/GameFrameInnerTaskFactory.h"
+
+#include "engine/gameframe/ExecuteScriptScene.h"
+#include "engine/gameframe/GameFrameNames.h"
+#include "engine/gameframe/GameFrameWithScript.h"
+
+#include <algorithm>
+
+namespace QuonGameSDK4th::GameFrameWithScript {
+
+CGameFrameWithScript_InnerTaskFactory::CGameFrameWithScript_InnerTaskFactory(CGameFrameWithScript* frame)
+    : mediator(frame) {}
+
+CGameFrameWithScript_InnerTaskFactory::~CGameFrameWithScript_InnerTaskFactory() = default;
+
+GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
+    if (kind < 0) {
+        return m_UserFactory != nullptr ? m_UserFactory->Create(-kind) : nullptr;
+    }
+    std::unique_ptr<IExecuteScene> scene;
+    if (kind == kSceneNormal) {
+        auto script = std::make_unique<CExecuteScriptScene>();
+        script->SetScript(GetOwner()->GetPendingScriptFile(), GetOwner()->GetPendingScriptFunction());
+        scene = std::move(script);
+    }
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    scene->SetOwner(GetOwner());
+    m_Created.push_back(std::move(scene));
+    return m_Created.back().get();
+}
+
+void CGameFrameWithScript_InnerTaskFactory::Release(GameBase::ITask* task) {
+    const auto found =
+        std::find_if(m_Created.begin(), m_Created.end(),
+                     [task](const std::unique_ptr<IExecuteScene>& scene) { return scene.get() == task; });
+    if (found != m_Created.end()) {
+        m_Created.erase(found);
+    } else if (m_UserFactory != nullptr) {
+        m_UserFactory->Release(task);
+    }
+}
+
+} // namespace QuonGameSDK4th::GameFrameWithScript
