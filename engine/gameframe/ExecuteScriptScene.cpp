@@ -40,7 +40,8 @@ void CExecuteScriptScene::Init() {
 }
 
 void CExecuteScriptScene::Draw() {
-    if (Base::Graphics::Graphics3D::CD3DDevice* device = Base::Graphics::Graphics3D::CD3DDeviceReference::GetDevice()) {
+    if (Base::Graphics::Graphics3D::CD3DDevice* device =
+            Base::Graphics::Graphics3D::CD3DDeviceReference::GetDevice()) {
         device->ClearTarget(0xFF000000);
     }
     m_GameScript.Draw();

@@ -10,6 +10,7 @@
 #include "engine/gamelibrary/talk/ConfigData.h"
 #include "tests/support/FakeMouse.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -58,6 +59,9 @@ public:
         sq.Open();
         m_Script.RegisterFunctions();
         sq.RegisterMemberFunc<ScriptHost>("Out", &ScriptHost::_Out, this);
+        if (m_Bind) {
+            m_Bind(sq);
+        }
         if (!sq.LoadScript(file)) {
             return false;
         }
@@ -88,6 +92,8 @@ public:
     FakeMouse m_Mouse;
     Base::Input::CVirtualKey m_VirtualKey;
     std::map<std::string, std::string> m_Out;
+    // Binds further functions after the library's and "Out".
+    std::function<void(GameBase::CSquirrel&)> m_Bind;
 
 private:
     int _Out(GameBase::CSquirrel* sq) {
