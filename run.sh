@@ -19,6 +19,8 @@ DebugMode 0
 INI
 fi
 cp build/game/app/corvel "$game/corvel"
+# The script screens come as text; their pictures and sounds are made by the tools.
+cp -r demo/scene "$game/"
 build/tools/testpicture/testpicture "$game"
 build/tools/testsound/testsound "$game"
 build/tools/testmovie/testmovie "$game"

@@ -3,15 +3,17 @@
 
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
+#include "engine/base/auxiliary/ScriptToolHelper.h"
 #include "engine/base/graphics3d/DebugStringLayer3D.h"
 #include "engine/base/graphics3d/Direct3DDrawFrame.h"
-#include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/input/Keyboard.h"
 #include "engine/base/input/Mouse.h"
+#include "engine/base/input/VirtualKey.h"
 #include "engine/base/sound/SoundEx.h"
 #include "engine/base/sound/WaveSound.h"
 #include "engine/base/timer/FPSTimer.h"
-#include "engine/gamebase/SceneTaskControl.h"
+#include "engine/gameframe/GameFrameNames.h"
+#include "engine/gameframe/GameFrameWithScript.h"
 #include "game/app/TestEntry.h"
 #include "game/app/TestMessage.h"
 #include "game/app/TestMovie.h"
@@ -24,6 +26,36 @@ using namespace QuonGameSDK4th::Base;
 namespace {
 
 constexpr int32_t kTuneFadeInMs = 1500;
+
+using QuonGameSDK4th::GameFrameWithScript::CGameFrameWithScript;
+
+// Hands the frame what the game's begin scenes will hand it, then starts its first scene: the script tool's
+// own scene when the tool started the program, else the first script, without a transition.
+void StartScriptFrame(CGameFrameWithScript& frame, Graphics::Graphics3D::CDirect3DDrawFrame& drawFrame,
+                      AppFrame::IWindow* window, Input::CKeyboard& keyboard, Input::CMouse& mouse,
+                      Input::CVirtualKey& virtualKey) {
+    constexpr const char* kSystemSounds[CGameFrameWithScript::kSystemSoundCount] = {
+        "sys\\004.ogg", "sys\\001.ogg", "sys\\002.ogg"};
+    frame.SetDrawFrame(&drawFrame);
+    frame.SetWindow(window);
+    if (window != nullptr) {
+        int width = 0;
+        int height = 0;
+        window->GetClientSize(&width, &height);
+        frame.GetConfigData().SetScreenSize(width, height);
+    }
+    frame.SetKeyboard(&keyboard);
+    frame.SetMouse(&mouse);
+    frame.SetVirtualKey(&virtualKey);
+    for (int n = 0; n < CGameFrameWithScript::kSystemSoundCount; ++n) {
+        frame.GetSystemSound(n)->Load(kSystemSounds[n]);
+    }
+    if (Auxiliary::CScriptToolHelper::GetInstance()->IsToolMode()) {
+        frame.JumpSystemScene(QuonGameSDK4th::GameFrameWithScript::kSceneScriptTool, 0, 0);
+    } else {
+        frame.JumpScriptScene(frame.GetFirstScriptFile(), frame.GetFirstScriptFunction(), 0, 0);
+    }
+}
 
 } // namespace
 
@@ -46,15 +78,13 @@ void CMyAppBase::MainLoop() {
     Timer::CFPSTimer pacer;
     Graphics::Graphics3D::CDirect3DDrawFrame drawFrame;
     drawFrame.Create();
-    // Until the game has scenes of its own, it shows the test picture, faded in, then the transition reel.
-    Graphics::Graphics3D::CTrans3DFactory transitions;
-    CTestSceneFactory sceneFactory;
-    QuonGameSDK4th::GameBase::CSceneTaskControl scenes;
-    scenes.m_pFactory = &sceneFactory;
-    scenes.GetTaskControl().SetTrans3DFactory(&transitions);
-    scenes.JumpScene(kTestPictureScene);
-    scenes.SetTransition(1, 30);
-    CTransitionReel reel;
+    // Until the game's begin scenes host it, the program shows the screens of the game folder's scripts.
+    Input::CVirtualKey virtualKey;
+    virtualKey.Bind(Input::GK_OK, &keyboard, 0x0D);
+    virtualKey.Bind(Input::GK_OK, &keyboard, 0x20);
+    virtualKey.Bind(Input::GK_NO, &keyboard, 0x1B);
+    CGameFrameWithScript scriptFrame;
+    StartScriptFrame(scriptFrame, drawFrame, GetWindow(), keyboard, mouse, virtualKey);
     CTestButtonLayer buttonLayer;
     CTestMessage message;
     CTestEntry entry;
@@ -78,19 +108,18 @@ void CMyAppBase::MainLoop() {
             Sound::WaveSoundMuteAll();
         }
         if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
-            scenes.Refresh();
+            scriptFrame.Refresh();
             buttonLayer.Refresh();
             entry.Refresh();
         }
-        reel.Step(scenes);
-        scenes.Update();
+        scriptFrame.Update();
         movie.Update();
         const Input::MousePoint pointer = mouse.GetPos();
         buttonLayer.Update(pointer.x, pointer.y, mouse.IsLeftPush());
         message.Update();
         entry.Update();
         if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
-            scenes.Draw();
+            scriptFrame.Draw();
             movie.Draw();
             buttonLayer.Draw();
             message.Draw();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program changes between its two test pictures through its transition reel: the middle of the window
-# shows the first picture, then the second, then the first again, and no transition fails on the way.
+# The demo's scene scripts change between the two test pictures through their reel of transitions: the
+# middle of the window shows the first picture, then the second, then the first again, and no transition
+# fails on the way.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"

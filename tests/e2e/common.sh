@@ -47,12 +47,13 @@ start_x_server() {
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
 
-# A game folder with the program, its test picture and an init.ini of the given lines; the user data goes
-# to the work folder.
+# A game folder with the program, the demo's scene scripts, its test picture and an init.ini of the given
+# lines; the user data goes to the work folder.
 make_game() {
     mkdir -p "$work/game/cfg" "$work/data"
     printf '%s\n' "$@" > "$work/game/cfg/init.ini"
     cp "$corvel" "$work/game/corvel"
+    cp -r "$(dirname "${BASH_SOURCE[0]}")/../../demo/scene" "$work/game/"
     "$picture_tool" "$work/game"
     [ -z "$sound_tool" ] || "$sound_tool" "$work/game"
     export XDG_DATA_HOME="$work/data"

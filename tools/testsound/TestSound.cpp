@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace Tools::TestSound {
@@ -101,6 +102,34 @@ bool WriteTune(const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return !bytes.empty() && file.good();
+}
+
+bool WriteSystemSounds(const std::string& folder) {
+    constexpr double kBlipSeconds = 0.15;
+    constexpr struct {
+        const char* name;
+        double hz;
+    } kBlips[] = {{"004.ogg", 660.0}, {"001.ogg", 880.0}, {"002.ogg", 990.0}};
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/sys", error);
+    const auto frames = static_cast<size_t>(kBlipSeconds * kTuneRate);
+    for (const auto& blip : kBlips) {
+        std::vector<int16_t> samples(frames * kTuneChannels);
+        for (size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kTuneRate;
+            const auto value = static_cast<int16_t>(
+                std::lround(8000.0 * std::exp(-20.0 * t) * std::sin(2 * M_PI * blip.hz * t)));
+            std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * kTuneChannels), kTuneChannels,
+                        value);
+        }
+        const std::string bytes = EncodeOgg(samples, kTuneChannels, kTuneRate);
+        std::ofstream file(folder + "/sys/" + blip.name, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (bytes.empty() || !file.good()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Heard Listen(const int16_t* samples, size_t frames, int channels, int rate) {

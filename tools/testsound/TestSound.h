@@ -25,6 +25,10 @@ std::vector<int16_t> MakeTune();
 // Writes the tune as an Ogg Vorbis file; false when it cannot be written.
 bool WriteTune(const std::string& path);
 
+// The three system sounds of the script frame, short blips of rising pitch: folder/sys/004.ogg, 001.ogg and
+// 002.ogg; false when one cannot be written.
+bool WriteSystemSounds(const std::string& folder);
+
 // What a listener hears in interleaved 16-bit frames: the loudness of the first channel as the root mean
 // square of its samples, and its pitch from the rate of its rising zero crossings (0 for silence).
 struct Heard {

@@ -1,4 +1,5 @@
-// The test sound maker's entry point: testsound <folder> writes folder/testtune.ogg.
+// The test sound maker's entry point: testsound <folder> writes folder/testtune.ogg and the three system
+// sounds under folder/sys.
 #include "tools/testsound/TestSound.h"
 
 #include <iostream>
@@ -8,7 +9,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: testsound <folder>\n";
         return 2;
     }
-    if (!Tools::TestSound::WriteTune(std::string(argv[1]) + "/testtune.ogg")) {
+    if (!Tools::TestSound::WriteTune(std::string(argv[1]) + "/testtune.ogg") ||
+        !Tools::TestSound::WriteSystemSounds(argv[1])) {
         std::cerr << "testsound: cannot write into " << argv[1] << "\n";
         return 1;
     }
