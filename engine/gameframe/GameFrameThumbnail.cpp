@@ -13,15 +13,28 @@ namespace {
 namespace G2 = Base::Graphics::Graphics2D;
 namespace G3 = Base::Graphics::Graphics3D;
 
-// A surface of the size, made again only when its size changed.
-bool EnsureSurface(G2::CDIB& surface, int width, int height) {
+// A surface of the size and format, made again only when its size changed.
+bool EnsureSurface(G2::CDIB& surface, int width, int height, int32_t format) {
     if (surface.IsCreated()) {
         const G2::SIZE size = surface.GetSize();
         if (size.cx == width && size.cy == height) {
             return true;
         }
     }
-    return surface.Create(width, height, false, false, G2::FORMAT_X8R8G8B8, false);
+    return surface.Create(width, height, false, false, format, false);
+}
+
+// A render-target texture of the size, likewise kept.
+bool EnsureRenderTexture(G3::CTextureSingle& texture, int width, int height) {
+    if (texture.IsCreated()) {
+        int w = 0;
+        int h = 0;
+        texture.GetSize(&w, &h);
+        if (w == width && h == height) {
+            return true;
+        }
+    }
+    return texture.Create(width, height, G2::FORMAT_A8R8G8B8, G3::kPoolDefault, true);
 }
 
 } // namespace
@@ -36,11 +49,9 @@ bool CGameFrameWithScript::CaptureSaveThumbnail() {
         m_DrawFrame != nullptr ? m_DrawFrame->GetDevice() : G3::CD3DDeviceReference::GetDevice();
     const int screenWidth = m_ConfigData.GetScreenWidth();
     const int screenHeight = m_ConfigData.GetScreenHeight();
-    G3::CTextureSingle screen;
+    G3::CTextureSingle& screen = m_ThumbnailScreen;
     G3::CSavedRenderTarget saved;
-    if (device == nullptr ||
-        !screen.Create(screenWidth, screenHeight, G2::FORMAT_A8R8G8B8, G3::kPoolDefault, true) ||
-        !saved.Save(device)) {
+    if (device == nullptr || !EnsureRenderTexture(screen, screenWidth, screenHeight) || !saved.Save(device)) {
         return false;
     }
     const bool ownScene = !device->IsInScene();
@@ -54,9 +65,10 @@ bool CGameFrameWithScript::CaptureSaveThumbnail() {
         }
     }
     saved.Restore(device);
-    return drawn && EnsureSurface(m_ThumbnailSource, screenWidth, screenHeight) &&
+    // The copy keeps the texture's format, so it moves whole rows.
+    return drawn && EnsureSurface(m_ThumbnailSource, screenWidth, screenHeight, G2::FORMAT_A8R8G8B8) &&
            G3::CopyTextureToSurface(&screen, &m_ThumbnailSource, 0, 0, 0, 0, screenWidth, screenHeight) &&
-           EnsureSurface(m_Thumbnail, width, height) &&
+           EnsureSurface(m_Thumbnail, width, height, G2::FORMAT_X8R8G8B8) &&
            m_Thumbnail.StretchBlt(&m_ThumbnailSource, {0, 0, width, height},
                                   {0, 0, screenWidth, screenHeight});
 }

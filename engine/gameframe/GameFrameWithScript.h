@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/graphics2d/DIB.h"
+#include "engine/base/graphics3d/TextureSingle.h"
 #include "engine/base/graphics3d/transition/Trans3DFactory.h"
 #include "engine/base/sound/SoundEx.h"
 #include "engine/gamebase/SceneTaskControl.h"
@@ -189,7 +190,8 @@ private:
     Base::Input::CVirtualKey* m_VirtualKey = nullptr;
     GameBase::CTexturePool m_TexturePool;
     Base::Graphics::Graphics2D::CDIB m_Thumbnail;
-    // The screen-sized copy the thumbnail is scaled from, kept between captures.
+    // The screen drawn off screen and its copy the thumbnail is scaled from, kept between captures.
+    Base::Graphics::Graphics3D::CTextureSingle m_ThumbnailScreen;
     Base::Graphics::Graphics2D::CDIB m_ThumbnailSource;
     Base::Sound::CSoundEx m_SystemSounds[kSystemSoundCount];
     // Last, so the scenes go first, back to the scene factory, while everything they use is still there.
