@@ -25,6 +25,25 @@ TEST(TestSound, EngineDecodesTheTuneAtItsPitch) {
     EXPECT_GT(heard.rms, 3000.0);
 }
 
+TEST(TestSound, SystemSoundsAreThreeShortBlipsOfRisingPitch) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteSystemSounds(folder.Host().string()));
+    double lastHz = 0.0;
+    for (const char* name : {"sys\\004.ogg", "sys\\001.ogg", "sys\\002.ogg"}) {
+        QuonGameSDK4th::Base::Sound::CAudioFile file;
+        ASSERT_TRUE(file.Open(folder.Windows(name))) << name;
+        EXPECT_LT(file.GetLength(), 0.5) << name;
+        std::vector<int16_t> pcm(static_cast<size_t>(kTuneRate / 20) * kTuneChannels);
+        ASSERT_EQ(file.Read(pcm.data(), static_cast<uint32_t>(pcm.size() * 2), false, nullptr),
+                  pcm.size() * 2);
+        const Heard heard = Listen(pcm.data(), kTuneRate / 20, kTuneChannels, kTuneRate);
+        EXPECT_GT(heard.hz, lastHz + 50.0) << name;
+        EXPECT_GT(heard.rms, 1000.0) << name;
+        lastHz = heard.hz;
+    }
+    EXPECT_FALSE(WriteSystemSounds("/nonexistent-folder"));
+}
+
 TEST(TestSound, ListenTellsSilenceAndPitch) {
     const std::vector<int16_t> silence(2000, 0);
     EXPECT_EQ(Listen(silence.data(), 1000, 2, 8000).rms, 0.0);
