@@ -11,6 +11,7 @@
 #include "engine/gamebase/Squirrel.h"
 #include "engine/gamebase/TexturePool.h"
 #include "engine/gameframe/GameFrameInnerTaskFactory.h"
+#include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameSettings.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
 #include "engine/gamelibrary/talk/GameData.h"
@@ -95,7 +96,8 @@ public:
     // The recorded stack and the suspended callers go; the scene on screen stays.
     void ClearSceneStack();
     bool IsTransition() { return m_SceneTaskControl.IsTransition(); }
-    void JumpTitle() { JumpSystemScene(12, 1, 60); }
+    // To the title through the clear-and-jump scene, with a 60-frame fade.
+    void JumpTitle() { JumpSystemScene(kSceneClearJumpTitle, kTransitionFade, 60); }
 
     // Draws the scenes once more into a picture of the screen's size and scales it into the thumbnail; false
     // (the thumbnail as it was) without a device or while the configured size is below 1.

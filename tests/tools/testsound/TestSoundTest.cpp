@@ -41,7 +41,9 @@ TEST(TestSound, SystemSoundsAreThreeShortBlipsOfRisingPitch) {
         EXPECT_GT(heard.rms, 1000.0) << name;
         lastHz = heard.hz;
     }
-    EXPECT_FALSE(WriteSystemSounds("/nonexistent-folder"));
+    // A file where the folder would go.
+    folder.Write("blocked", "");
+    EXPECT_FALSE(WriteSystemSounds((folder.Host() / "blocked").string()));
 }
 
 TEST(TestSound, ListenTellsSilenceAndPitch) {
