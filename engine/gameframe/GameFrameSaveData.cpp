@@ -14,6 +14,9 @@ constexpr int kLoadFadeFrames = 40;
 } // namespace
 
 bool CGameFrameWithScript::SaveData(const std::string& file) {
+    if (m_TalkManager != nullptr) {
+        m_GameData.GetTalkManagerData() = m_TalkManager->CaptureData();
+    }
     return m_GameData.Save(file, true);
 }
 
@@ -26,6 +29,9 @@ bool CGameFrameWithScript::LoadData(const std::string& file) {
         return false;
     }
     m_GameData = loaded;
+    if (m_TalkManager != nullptr) {
+        m_TalkManager->RestoreData(m_GameData.GetTalkManagerData());
+    }
     if (const GameLibrary::CGameData::SceneData* top = m_GameData.GetTopScene();
         top != nullptr && (top->kind == kSceneLoad || top->kind == kSceneSave)) {
         m_GameData.PopScene();

@@ -35,6 +35,16 @@ CGameFrameWithScript::~CGameFrameWithScript() {
     m_SceneTaskControl.GetTaskControl().Clear();
 }
 
+void CGameFrameWithScript::SetMouse(Base::Input::IMouse* mouse) {
+    m_Mouse = mouse;
+    _CreateTalkManagers();
+}
+
+void CGameFrameWithScript::SetVirtualKey(Base::Input::CVirtualKey* virtualKey) {
+    m_VirtualKey = virtualKey;
+    _CreateTalkManagers();
+}
+
 void CGameFrameWithScript::Update() {
     m_SceneTaskControl.Update();
     if (m_Window != nullptr) {
@@ -106,9 +116,10 @@ void CGameFrameWithScript::CallUserScene(int n, int type, int frames) {
     _Transition(type, frames);
 }
 
-void CGameFrameWithScript::CallTalkScene(const std::string&, bool playView, int type, int frames) {
+void CGameFrameWithScript::CallTalkScene(const std::string& talkScript, bool playView, int type, int frames) {
     const int kind = playView ? kSceneTalkPlayView : kSceneTalk;
     m_GameData.PushScene(kind, "", "");
+    _StartTalk(talkScript, playView);
     m_SceneTaskControl.CallScene(kind);
     _Transition(type, frames);
 }
@@ -135,9 +146,11 @@ void CGameFrameWithScript::CallFastUserScene(int n, int type, int frames) {
     _Transition(type, frames);
 }
 
-void CGameFrameWithScript::CallFastTalkScene(const std::string&, bool playView, int type, int frames) {
+void CGameFrameWithScript::CallFastTalkScene(const std::string& talkScript, bool playView, int type,
+                                             int frames) {
     const int kind = playView ? kSceneTalkPlayView : kSceneTalk;
     m_GameData.PushScene(kind, "", "");
+    _StartTalk(talkScript, playView);
     m_SceneTaskControl.CallFastScene(kind);
     _Transition(type, frames);
 }
@@ -160,6 +173,26 @@ std::string CGameFrameWithScript::GetPhaseWinFilename() const {
     return m_Settings.GetPhaseWinName(m_GameData.GetLocalSystemData(kPhaseWinIndex));
 }
 
+void CGameFrameWithScript::UpdatePhaseWindow() {
+    const std::string name = GetPhaseWinFilename();
+    for (GameLibrary::CTalkManager* talk : {m_TalkManager.get(), m_PlayViewTalkManager.get()}) {
+        if (talk != nullptr && talk->GetPhaseWindowName() != name) {
+            talk->SetPhaseWindow(name, m_Settings.phaseWinX, m_Settings.phaseWinY);
+        }
+    }
+}
+
+void CGameFrameWithScript::StopAllSound() {
+    constexpr int32_t kFadeOutMs = 1000;
+    for (GameLibrary::CTalkManager* talk : {m_TalkManager.get(), m_PlayViewTalkManager.get()}) {
+        if (talk != nullptr) {
+            talk->FadeOutAllSounds(kFadeOutMs);
+            talk->StopMessageVoice();
+            talk->StopMultiVoice();
+        }
+    }
+}
+
 Base::Sound::CSoundEx* CGameFrameWithScript::GetSystemSound(int n) {
     return n >= 0 && n < kSystemSoundCount ? &m_SystemSounds[n] : nullptr;
 }
@@ -175,6 +208,23 @@ void CGameFrameWithScript::_CaptureBeforeMenu(int kind) {
 void CGameFrameWithScript::_SetPending(const std::string& file, const std::string& function) {
     m_PendingFile = file;
     m_PendingFunction = function;
+}
+
+void CGameFrameWithScript::_CreateTalkManagers() {
+    if (m_Mouse == nullptr || m_VirtualKey == nullptr || m_TalkManager != nullptr) {
+        return;
+    }
+    m_TalkManager = std::make_unique<GameLibrary::CTalkManager>(&m_ConfigData, &m_TexturePool, m_VirtualKey,
+                                                                m_Mouse, false, &m_GameData);
+    m_PlayViewTalkManager = std::make_unique<GameLibrary::CTalkManager>(
+        &m_ConfigData, &m_TexturePool, m_VirtualKey, m_Mouse, true, &m_GameData);
+    UpdatePhaseWindow();
+}
+
+void CGameFrameWithScript::_StartTalk(const std::string& talkScript, bool playView) {
+    if (GameLibrary::CTalkManager* talk = GetTalkManager(playView)) {
+        talk->PlayScript(talkScript);
+    }
 }
 
 void CGameFrameWithScript::_PlaySystemSE(int n) {

@@ -15,6 +15,7 @@
 #include "engine/gameframe/GameFrameSettings.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
 #include "engine/gamelibrary/talk/GameData.h"
+#include "engine/gamelibrary/talk/TalkManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,8 +57,10 @@ public:
     void SetDrawFrame(Base::Graphics::Graphics3D::CDirect3DDrawFrame* drawFrame) { m_DrawFrame = drawFrame; }
     void SetWindow(Base::AppFrame::IWindow* window) { m_Window = window; }
     void SetKeyboard(Base::Input::IKeyboard* keyboard) { m_Keyboard = keyboard; }
-    void SetMouse(Base::Input::IMouse* mouse) { m_Mouse = mouse; }
-    void SetVirtualKey(Base::Input::CVirtualKey* virtualKey) { m_VirtualKey = virtualKey; }
+    // Once the mouse and the game keys are both known, the two talk managers are made (once) and shown the
+    // phase window.
+    void SetMouse(Base::Input::IMouse* mouse);
+    void SetVirtualKey(Base::Input::CVirtualKey* virtualKey);
     // Makes the negative kinds; null by default.
     void SetUserFactory(GameBase::ITaskFactory* factory) { m_InnerFactory.SetUserFactory(factory); }
 
@@ -85,6 +88,7 @@ public:
     void CallScriptScene(const std::string& file, const std::string& function, int type, int frames);
     void CallSystemScene(int kind, int type, int frames);
     void CallUserScene(int n, int type, int frames);
+    // The chosen talk manager starts the talk script at once.
     void CallTalkScene(const std::string& talkScript, bool playView, int type, int frames);
     // The caller stays suspended, state and all, and resumes on return.
     void CallFastScriptScene(const std::string& file, const std::string& function, int type, int frames);
@@ -106,6 +110,15 @@ public:
 
     // The phase-window picture that local system data 6 selects; empty outside the 200 names.
     std::string GetPhaseWinFilename() const;
+    // Hands that picture and its place to each talk manager that shows another.
+    void UpdatePhaseWindow();
+    // Both talk managers: every talk sound fades out over a second, the message voice and the voice sequence
+    // stop.
+    void StopAllSound();
+    // Null until the mouse and the game keys are known.
+    GameLibrary::CTalkManager* GetTalkManager(bool playView) {
+        return playView ? m_PlayViewTalkManager.get() : m_TalkManager.get();
+    }
     int32_t GetPhaseWinPosX() const { return m_Settings.phaseWinX; }
     int32_t GetPhaseWinPosY() const { return m_Settings.phaseWinY; }
 
@@ -119,9 +132,11 @@ public:
     // Binds the 24 frame functions into the open machine's root table.
     void RegisterFunctions(GameBase::CSquirrel& squirrel);
 
-    // Writes the game data, dated, to the slot file; the result is the write's.
+    // Writes the game data, dated, with the normal talk manager's state, to the slot file; the result is the
+    // write's.
     bool SaveData(const std::string& file);
-    // Reads the slot, and only when it loads replaces the game data and brings up the saved top scene after
+    // Reads the slot, and only when it loads replaces the game data, restores the normal talk manager from it
+    // and brings up the saved top scene after
     // a 40-frame fade (a stack whose top is the save or load screen loses that record; an empty stack
     // changes no scene). A slot that does not load is logged and leaves the game as it was.
     bool LoadData(const std::string& file);
@@ -149,6 +164,8 @@ private:
     // menu kind 3 to 9.
     void _CaptureBeforeMenu(int kind);
     void _SetPending(const std::string& file, const std::string& function);
+    void _CreateTalkManagers();
+    void _StartTalk(const std::string& talkScript, bool playView);
     void _Transition(int type, int frames) { m_SceneTaskControl.SetTransition(type, frames); }
     void _PlaySystemSE(int n);
 
@@ -196,6 +213,9 @@ private:
     Base::Graphics::Graphics3D::CTextureSingle m_ThumbnailScreen;
     Base::Graphics::Graphics2D::CDIB m_ThumbnailSource;
     Base::Sound::CSoundEx m_SystemSounds[kSystemSoundCount];
+    // After the settings, game data and texture pool they use; before the scenes, which use them.
+    std::unique_ptr<GameLibrary::CTalkManager> m_TalkManager;
+    std::unique_ptr<GameLibrary::CTalkManager> m_PlayViewTalkManager;
     // Last, so the scenes go first, back to the scene factory, while everything they use is still there.
     Base::Graphics::Graphics3D::CTrans3DFactory m_TransFactory;
     CGameFrameWithScript_InnerTaskFactory m_InnerFactory{this};

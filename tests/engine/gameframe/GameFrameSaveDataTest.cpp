@@ -23,19 +23,23 @@ TEST_F(GameFrameSaveDataTest, ASlotSavedFromTheSaveScreenBringsItsScriptSceneBac
     Frames(1);
     frame.GetGameData().SetLocalSenarioData(20, 1234);
     frame.GetGameData().SetLocalSystemString(3, "kept");
+    frame.GetTalkManager(false)->SetSkipMode(true);
     frame.CallFastSystemScene(kSceneSave, 0, 0);
     Frames(1);
     ASSERT_TRUE(frame.SaveData(Slot("s01.sav")));
     // The save is dated.
     EXPECT_GE(frame.GetGameData().GetLocalSystemData(0), 2000);
 
+    EXPECT_TRUE(frame.GetGameData().GetTalkManagerData().m_SkipMode);
     frame.GetGameData().SetLocalSenarioData(20, 0);
+    frame.GetTalkManager(false)->SetSkipMode(false);
     frame.CallSystemScene(kSceneLoad, 0, 0);
     Frames(1);
     const int32_t secondStarts = Global(1);
     ASSERT_TRUE(frame.LoadData(Slot("s01.sav")));
     EXPECT_EQ(frame.GetGameData().GetLocalSenarioData(20), 1234);
     EXPECT_EQ(frame.GetGameData().GetLocalSystemString(3), "kept");
+    EXPECT_TRUE(frame.GetTalkManager(false)->IsSkipMode());
     EXPECT_EQ(StackKinds(), std::vector<int32_t>{0});
     EXPECT_EQ(frame.GetPendingScriptFile(), "scene\\second.txt");
     EXPECT_EQ(frame.GetPendingScriptFunction(), "scene");
@@ -103,6 +107,7 @@ TEST_F(GameFrameSaveDataTest, ASlotThatDoesNotLoadLeavesTheGameAsItWas) {
     m_Data.Write("save/empty.sav", "");
 
     frame.GetGameData().SetLocalSystemData(50, 6);
+    frame.GetTalkManager(false)->SetAutoMode(true);
     frame.CallUserScene(1, 0, 0);
     const size_t commands = frame.GetSceneTaskControl().m_Commands.size();
     for (const char* name : {"missing.sav", "truncated.sav", "corrupt.sav", "empty.sav"}) {
@@ -112,6 +117,7 @@ TEST_F(GameFrameSaveDataTest, ASlotThatDoesNotLoadLeavesTheGameAsItWas) {
                                  " cannot be loaded; the game goes on as it was"))
             << name;
         EXPECT_EQ(frame.GetGameData().GetLocalSystemData(50), 6) << name;
+        EXPECT_TRUE(frame.GetTalkManager(false)->IsAutoMode()) << name;
         EXPECT_EQ(StackKinds(), (std::vector<int32_t>{0, -1})) << name;
         EXPECT_EQ(frame.GetSceneTaskControl().m_Commands.size(), commands) << name;
     }

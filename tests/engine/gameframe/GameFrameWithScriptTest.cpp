@@ -6,6 +6,7 @@
 #include "engine/gameframe/GameFrameNames.h"
 #include "tests/engine/gameframe/FrameFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tools/talkscript/TalkScript.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,48 @@ TEST_F(GameFrameWithScriptTest, LocalSystemData6SelectsThePhaseWindowPicture) {
     }
     EXPECT_EQ(frame.GetPhaseWinPosX(), 30);
     EXPECT_EQ(frame.GetPhaseWinPosY(), 8);
+}
+
+TEST_F(GameFrameWithScriptTest, TheTalkManagersComeOnceTheMouseAndTheGameKeysAreKnownAndShowThePhaseWindow) {
+    m_Folder.Write("cfg/init.ini", "#PhaseWinFilename\r\nph\\a.bmp\r\nph\\b.bmp\r\nph\\c.bmp\r\n##\r\n");
+    CGameFrameWithScript frame;
+    frame.SetMouse(&m_Mouse);
+    EXPECT_EQ(frame.GetTalkManager(false), nullptr);
+    frame.SetVirtualKey(&m_VirtualKey);
+    GameLibrary::CTalkManager* normal = frame.GetTalkManager(false);
+    GameLibrary::CTalkManager* playView = frame.GetTalkManager(true);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(playView, nullptr);
+    EXPECT_FALSE(normal->IsPlayView());
+    EXPECT_TRUE(playView->IsPlayView());
+    EXPECT_EQ(normal->GetPhaseWindowName(), "ph\\a.bmp");
+    EXPECT_EQ(playView->GetPhaseWindowName(), "ph\\a.bmp");
+    frame.SetMouse(&m_Mouse);
+    EXPECT_EQ(frame.GetTalkManager(false), normal);
+    frame.GetGameData().SetLocalSystemData(6, 2);
+    frame.UpdatePhaseWindow();
+    EXPECT_EQ(normal->GetPhaseWindowName(), "ph\\c.bmp");
+    EXPECT_EQ(playView->GetPhaseWindowName(), "ph\\c.bmp");
+    frame.GetGameData().SetLocalSystemData(6, 300);
+    frame.UpdatePhaseWindow();
+    EXPECT_EQ(normal->GetPhaseWindowName(), "");
+}
+
+TEST_F(GameFrameWithScriptTest, ATalkCallStartsTheChosenTalkManagersScript) {
+    for (const char* name : {"replay.bin", "story.bin"}) {
+        std::string bytes;
+        std::string error;
+        ASSERT_TRUE(Tools::TalkScript::Compile("start\nShowMsg \"\" \"one\"\n", name, &bytes, &error))
+            << error;
+        m_Folder.Write(name, bytes);
+    }
+    CGameFrameWithScript& frame = StartFrame();
+    frame.CallTalkScene("replay.bin", true, 0, 0);
+    EXPECT_EQ(frame.GetTalkManager(true)->GetScriptName(), "replay.bin");
+    EXPECT_EQ(frame.GetTalkManager(false)->GetScriptName(), "");
+    frame.CallFastTalkScene("story.bin", false, 0, 0);
+    EXPECT_EQ(frame.GetTalkManager(false)->GetScriptName(), "story.bin");
+    frame.StopAllSound();
 }
 
 TEST_F(GameFrameWithScriptTest, TheFramesEndSavesTheSettings) {
