@@ -18,8 +18,8 @@ constexpr int kConfigEffectVolume = 22;
 CGameFrameWithScript::CGameFrameWithScript() {
     if (!m_Settings.Load(kInitFile)) {
         Base::Auxiliary::ErrorPrint(
-            "CGameFrameWithScript: %s cannot be read; the script frame starts without "
-            "its settings",
+            "CGameFrameWithScript: %s cannot be read; the script frame starts without its "
+            "settings",
             kInitFile);
     }
     m_SceneTaskControl.m_pFactory = &m_InnerFactory;
@@ -31,8 +31,6 @@ CGameFrameWithScript::CGameFrameWithScript() {
 
 CGameFrameWithScript::~CGameFrameWithScript() {
     m_ConfigData.Save();
-    // The scenes leave while the frame is whole: their OnRemove reaches back into it.
-    m_SceneTaskControl.GetTaskControl().Clear();
 }
 
 void CGameFrameWithScript::SetMouse(Base::Input::IMouse* mouse) {

@@ -216,7 +216,8 @@ private:
     // After the settings, game data and texture pool they use; before the scenes, which use them.
     std::unique_ptr<GameLibrary::CTalkManager> m_TalkManager;
     std::unique_ptr<GameLibrary::CTalkManager> m_PlayViewTalkManager;
-    // Last, so the scenes go first, back to the scene factory, while everything they use is still there.
+    // Last, so the scenes go first (their OnRemove reaching back into the frame), back to the scene factory,
+    // while everything they use is still there.
     Base::Graphics::Graphics3D::CTrans3DFactory m_TransFactory;
     CGameFrameWithScript_InnerTaskFactory m_InnerFactory{this};
     GameBase::CSceneTaskControl m_SceneTaskControl;
