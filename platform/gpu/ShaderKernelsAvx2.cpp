@@ -167,6 +167,7 @@ struct RunStage {
     Ramp v;
 
     RunStage(const PointStage& of, int x, int y) : stage(of), u(RampAt(of.u, x, y)), v(RampAt(of.v, x, y)) {}
+    RunStage(const PointStage& of, Ramp across, Ramp down) : stage(of), u(across), v(down) {}
 };
 
 // Each run of up to kRampLength pixels of the row: run(x, count, at), at the first pixel's place in the row.
@@ -287,30 +288,26 @@ inline __m256i ReadRun(const RowReads& reads, __m256 index, int i, bool last) {
     return ReadColumns(reads, ColumnsAt(reads, index, last));
 }
 
-// Whether every eight pixels of a run that reads inside lie within eight texels from the first one's
-// column: moving right by at most one texel a pixel, below 2^16 texels, where rounding moves the texel
-// coordinates of eight pixels apart by far less than one more.
-inline bool Windowed(const RunStage& run, int count, const RowReads& reads) {
-    const PointStage& stage = run.stage;
-    const float rate = run.u.step * stage.width;
-    const float end = (run.u.start + static_cast<float>(count - 1) * run.u.step) * stage.width;
-    return reads.lastWindow >= 0 && rate >= 0.0f && rate <= 1.0f && end < 65536.0f;
-}
-
-// Eight texels of a windowed run from pixel i (index), not the run's last eight when they pass its end:
-// one read of the eight from the first pixel's column, held inside the row (the columns all lie at or
-// after it), and a shuffle; or a plain read where the columns are consecutive.
-inline __attribute__((always_inline)) __m256i ReadWindow(const RowReads& reads, __m256 index, int i) {
-    if (reads.first >= 0) {
-        return _mm256_or_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
-    }
+// Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
+// held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
+// pixels past its end read any texels of the eight.
+inline __attribute__((always_inline)) __m256i ReadWindowEnd(const RowReads& reads, __m256 index) {
     const __m256i x = ColumnsAt(reads, index, false);
     const int first = std::min(_mm256_cvtsi256_si32(x), reads.lastWindow);
     const __m256i texels =
         _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + first)),
                                     _mm256_sub_epi32(x, _mm256_set1_epi32(first)));
     return _mm256_or_si256(texels, reads.alpha);
+}
+
+// The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
+// are consecutive.
+inline __attribute__((always_inline)) __m256i ReadWindow(const RowReads& reads, __m256 index, int i) {
+    if (reads.first >= 0) {
+        return _mm256_or_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
+    }
+    return ReadWindowEnd(reads, index);
 }
 
 inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
@@ -524,17 +521,21 @@ inline __m256i Lanes(std::uint16_t a, std::uint16_t b) {
 
 // The weights of four taps in registers: pairs of taps by channel for pmaddwd (coarse), or (fine) each
 // tap's weights of the channels in the low and in the high byte of each 16-bit lane.
+template <bool Fine>
 struct TapWeights {
     __m256i w01, w23;
     __m256i low[4], high[4];
 
-    explicit TapWeights(const GaussianWeights& weights)
-        : w01(PairWeights(weights.coarse[0], weights.coarse[1])),
-          w23(PairWeights(weights.coarse[2], weights.coarse[3])) {
-        for (int k = 0; k < 4; ++k) {
-            const std::uint16_t* w = weights.fine[k];
-            low[k] = Lanes(w[0], w[2]);
-            high[k] = Lanes(w[1], w[3]);
+    explicit TapWeights(const GaussianWeights& weights) {
+        if constexpr (Fine) {
+            for (int k = 0; k < 4; ++k) {
+                const std::uint16_t* w = weights.fine[k];
+                low[k] = Lanes(w[0], w[2]);
+                high[k] = Lanes(w[1], w[3]);
+            }
+        } else {
+            w01 = PairWeights(weights.coarse[0], weights.coarse[1]);
+            w23 = PairWeights(weights.coarse[2], weights.coarse[3]);
         }
     }
 };
@@ -543,7 +544,8 @@ struct TapWeights {
 // moved to the top byte of its lane and multiplied, keeping the high half (a term in 1/256 of a channel,
 // rounded down), the terms summed with saturation (none is negative, so a sum held at 65535 is a channel
 // above 255) and rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
-inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels, const TapWeights& w) {
+inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels,
+                                                             const TapWeights<true>& w) {
     const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
     auto low = [&](int k) { return _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]); };
     auto high = [&](int k) { return _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]); };
@@ -557,7 +559,7 @@ inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texe
 }
 
 template <bool Fine>
-inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights& w) {
+inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights<Fine>& w) {
     if constexpr (Fine) {
         return WeighEightFine(texels, w);
     } else {
@@ -565,7 +567,7 @@ inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, c
     }
 }
 
-// Eight pixels from i of a run of count put into argb as write says.
+// Eight pixels from i of a run of count put into argb as write says; past the run's end, masked off.
 inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
     std::uint32_t* at = argb + i;
     if (i + 8 <= count) {
@@ -576,32 +578,155 @@ inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
         return;
     }
-    const int n = count - i;
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     if (write.add) {
-        alignas(32) std::uint32_t there[8] = {};
-        std::copy(at, at + n, there);
         pixels = _mm256_adds_epu8(
-            pixels, _mm256_or_si256(_mm256_load_si256(reinterpret_cast<const __m256i*>(there)), alpha));
+            pixels, _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask), alpha));
     }
-    StorePart(at, n, pixels);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, pixels);
 }
 
+// The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
+// its reads up from, all taps at once.
+struct TapLanes {
+    __m256d uBase, uDx, uDyY, vBase, vDx, vDyY; // the planes, dy already times the row
+    __m128 uStep, vStep, width, height;
+    __m128 across, down; // where reads stop being inside: the size, or kCoordinateLimit when repeated
+    __m128i repeatMask;  // the bits of a column above the texture's width when repeated across, else 0
+    __m128 windowSpan;   // 7 x the rate in texels a pixel
+    int pointTaps;       // bit k: tap k reads by point sampling
+    int windowTaps;      // bit k: a point tap at 0 .. 1 texel a pixel on a texture at least 8 texels wide
+    int unitTaps;        // bit k: a point tap at exactly one texel a pixel on a power-of-two width
+
+    TapLanes(const PointStage* taps, int y) {
+        const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
+        const __m256d row = _mm256_set1_pd(static_cast<double>(y));
+        uBase = _mm256_setr_pd(a.u.base, b.u.base, c.u.base, d.u.base);
+        uDx = _mm256_setr_pd(a.u.dx, b.u.dx, c.u.dx, d.u.dx);
+        uDyY = _mm256_mul_pd(_mm256_setr_pd(a.u.dy, b.u.dy, c.u.dy, d.u.dy), row);
+        vBase = _mm256_setr_pd(a.v.base, b.v.base, c.v.base, d.v.base);
+        vDx = _mm256_setr_pd(a.v.dx, b.v.dx, c.v.dx, d.v.dx);
+        vDyY = _mm256_mul_pd(_mm256_setr_pd(a.v.dy, b.v.dy, c.v.dy, d.v.dy), row);
+        uStep = _mm256_cvtpd_ps(uDx), vStep = _mm256_cvtpd_ps(vDx);
+        width = _mm_setr_ps(a.width, b.width, c.width, d.width);
+        height = _mm_setr_ps(a.height, b.height, c.height, d.height);
+        auto size = [](bool repeated, float size) { return repeated ? kCoordinateLimit : size; };
+        across = _mm_setr_ps(size(a.source.wrapU, a.width), size(b.source.wrapU, b.width),
+                             size(c.source.wrapU, c.width), size(d.source.wrapU, d.width));
+        down = _mm_setr_ps(size(a.source.wrapV, a.height), size(b.source.wrapV, b.height),
+                           size(c.source.wrapV, c.height), size(d.source.wrapV, d.height));
+        auto mask = [](const PointStage& tap) { return tap.source.wrapU ? ~(tap.source.width - 1) : 0; };
+        repeatMask = _mm_setr_epi32(mask(a), mask(b), mask(c), mask(d));
+        const __m128 rate = _mm_mul_ps(uStep, width);
+        windowSpan = _mm_mul_ps(rate, _mm_set1_ps(7.0f));
+        const int within = _mm_movemask_ps(
+            _mm_and_ps(_mm_cmpge_ps(rate, _mm_setzero_ps()), _mm_cmple_ps(rate, _mm_set1_ps(1.0f))));
+        const int unit = _mm_movemask_ps(_mm_cmpeq_ps(rate, _mm_set1_ps(1.0f)));
+        pointTaps = windowTaps = unitTaps = 0;
+        for (int k = 0; k < 4; ++k) {
+            const TexelSource& source = taps[k].source;
+            if (taps[k].linear) {
+                continue;
+            }
+            pointTaps |= 1 << k;
+            windowTaps |= source.width >= 8 ? within & (1 << k) : 0;
+            unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
+        }
+    }
+};
+
+// One run of count pixels from column x of the row, for every tap: RunStage's ramps, which taps read
+// inside (as ReadsInside tells) and which of those windowed (as Windowed tells, with rounding allowed for).
+struct RunSetUp {
+    Ramp u[4], v[4];
+    int inside;
+    int windowed;
+    int rows[4];    // the texel row of each tap that reads inside, addressed
+    int repeats[4]; // the repeats before its columns
+
+    RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
+        // Plane::At's sums in its order, then to floats as RampAt makes them.
+        const __m256d column = _mm256_set1_pd(static_cast<double>(x));
+        const __m128 u0 = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_add_pd(lanes.uBase, _mm256_mul_pd(lanes.uDx, column)), lanes.uDyY));
+        const __m128 v0 = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_add_pd(lanes.vBase, _mm256_mul_pd(lanes.vDx, column)), lanes.vDyY));
+        const __m128 last = _mm_set1_ps(static_cast<float>(count - 1));
+        const __m128 s0 = _mm_mul_ps(u0, lanes.width), t0 = _mm_mul_ps(v0, lanes.height);
+        const __m128 s1 = _mm_mul_ps(_mm_add_ps(u0, _mm_mul_ps(last, lanes.uStep)), lanes.width);
+        const __m128 t1 = _mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(last, lanes.vStep)), lanes.height);
+        const __m128 zero = _mm_setzero_ps();
+        __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(s0, zero), _mm_cmpge_ps(s1, zero)),
+                               _mm_and_ps(_mm_cmplt_ps(s0, lanes.across), _mm_cmplt_ps(s1, lanes.across)));
+        in = _mm_and_ps(in,
+                        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmpge_ps(t1, zero)),
+                                   _mm_and_ps(_mm_cmplt_ps(t0, lanes.down), _mm_cmplt_ps(t1, lanes.down))));
+        const __m128i row0 = _mm_cvttps_epi32(t0);
+        const __m128i repeat = _mm_and_si128(_mm_cvttps_epi32(s0), lanes.repeatMask);
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)),
+                          _mm_cmpeq_epi32(repeat, _mm_and_si128(_mm_cvttps_epi32(s1), lanes.repeatMask)));
+        inside = _mm_movemask_ps(_mm_and_ps(in, _mm_castsi128_ps(same))) & lanes.pointTaps;
+        // The coordinates of pixels seven apart lie 7 x rate texels apart, and less than 2^-22 x (the last
+        // one + 32) more for their rounding (2^-20 leaves room): when that stays within 7 texels, so do
+        // their columns, and one read of eight from the first one's serves them.
+        const __m128 spread = _mm_add_ps(
+            lanes.windowSpan, _mm_mul_ps(_mm_add_ps(s1, _mm_set1_ps(64.0f)), _mm_set1_ps(1.0f / (1 << 20))));
+        windowed = inside & lanes.windowTaps &
+                   _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(spread, _mm_set1_ps(7.0f)),
+                                              _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
+        alignas(16) float us[4], vs[4], du[4], dv[4];
+        _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
+        _mm_store_ps(du, lanes.uStep), _mm_store_ps(dv, lanes.vStep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows), row0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+        for (int k = 0; k < 4; ++k) {
+            u[k] = {us[k], du[k]};
+            v[k] = {vs[k], dv[k]};
+            const TexelSource& source = taps[k].source;
+            rows[k] = source.wrapV ? rows[k] & (source.height - 1) : rows[k];
+        }
+    }
+
+    // The reads of tap k, which reads inside.
+    RowReads Reads(const TapLanes& lanes, const PointStage& tap, int k, int count) const {
+        const TexelSource& source = tap.source;
+        RowReads reads;
+        reads.start = _mm256_set1_ps(u[k].start);
+        reads.step = _mm256_set1_ps(u[k].step);
+        reads.width = _mm256_set1_ps(tap.width);
+        reads.repeats = _mm256_set1_epi32(repeats[k]);
+        reads.last = _mm256_set1_epi32(source.width - 1);
+        reads.row = reinterpret_cast<const std::uint32_t*>(source.bits + rows[k] * source.pitch);
+        reads.lastWindow = source.width - 8;
+        reads.alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+        reads.first = -1;
+        if ((lanes.unitTaps >> k & 1) != 0) {
+            const int first = ConsecutiveFrom(RunStage(tap, u[k], v[k]), count);
+            reads.first = first >= 0 ? first - repeats[k] : -1;
+        }
+        return reads;
+    }
+};
+
 template <bool Fine>
-void GaussianRows(const PointStage* taps, const TapWeights& w, const PixelRow& row, const RowWrite& write,
-                  std::uint32_t* argb) {
+void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                  const RowWrite& write, std::uint32_t* argb) {
+    const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
+    const TapLanes lanes(taps, row.y);
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
-        const RunStage runs[4] = {
-            {taps[0], x, row.y}, {taps[1], x, row.y}, {taps[2], x, row.y}, {taps[3], x, row.y}};
+        const RunSetUp run(lanes, taps, x, count);
         RowReads reads[4];
-        bool inside[4], windowed[4];
         for (int k = 0; k < 4; ++k) {
-            inside[k] = !taps[k].linear && ReadsInside(runs[k], count, &reads[k]);
-            windowed[k] = inside[k] && Windowed(runs[k], count, reads[k]);
+            if ((run.inside >> k & 1) != 0) {
+                reads[k] = run.Reads(lanes, taps[k], k, count);
+            }
         }
         int i = 0;
-        if (windowed[0] && windowed[1] && windowed[2] && windowed[3]) {
+        if (run.windowed == 15) {
             // The common case with no choice per read.
             for (; i + 8 <= count; i += 8) {
                 const __m256 index = Index(i);
@@ -609,20 +734,28 @@ void GaussianRows(const PointStage* taps, const TapWeights& w, const PixelRow& r
                                            ReadWindow(reads[2], index, i), ReadWindow(reads[3], index, i)};
                 Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
             }
+            if (i < count) {
+                const __m256 index = Index(i);
+                const __m256i texels[4] = {ReadWindowEnd(reads[0], index), ReadWindowEnd(reads[1], index),
+                                           ReadWindowEnd(reads[2], index), ReadWindowEnd(reads[3], index)};
+                Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            }
+            return;
         }
         for (; i < count; i += 8) {
             const __m256 index = Index(i);
             const bool last = i + 8 > count;
             __m256i texels[4];
             for (int k = 0; k < 4; ++k) {
-                if (windowed[k] && !last) {
+                if ((run.windowed >> k & 1) != 0 && !last) {
                     texels[k] = ReadWindow(reads[k], index, i);
-                } else if (inside[k]) {
+                } else if ((run.inside >> k & 1) != 0) {
                     texels[k] = ReadRun(reads[k], index, i, last);
                 } else if (taps[k].linear) {
-                    texels[k] = ReadLinearStage(runs[k], index, last ? count - i : 8);
+                    texels[k] =
+                        ReadLinearStage(RunStage(taps[k], run.u[k], run.v[k]), index, last ? count - i : 8);
                 } else {
-                    texels[k] = ReadStage(runs[k], index);
+                    texels[k] = ReadStage(RunStage(taps[k], run.u[k], run.v[k]), index);
                 }
             }
             Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
@@ -632,11 +765,10 @@ void GaussianRows(const PointStage* taps, const TapWeights& w, const PixelRow& r
 
 void GaussianRow(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
                  const RowWrite& write, std::uint32_t* argb) {
-    const TapWeights w(weights);
     if (weights.unsignedFine) {
-        GaussianRows<true>(taps, w, row, write, argb);
+        GaussianRows<true>(taps, weights, row, write, argb);
     } else {
-        GaussianRows<false>(taps, w, row, write, argb);
+        GaussianRows<false>(taps, weights, row, write, argb);
     }
 }
 

@@ -486,6 +486,56 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
     }
 }
 
+// Rows starting just below a texel's edge (a point tap's next column, a linear tap's next pair) at one
+// texel a pixel or just under: with few bits to spare, a coordinate eight pixels on rounds up to eight texels
+// further, so a read of eight from the first pixel's column must reach one texel past eight.
+TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    constexpr int kSide = 1024, kTall = 4;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i * 0x9E3779B9u;
+    }
+    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
+                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    const float rates[] = {1.0f, std::nextafter(1.0f, 0.0f), 1.0f - 1.0f / 4096};
+    for (int edge = 1; edge < 900 && !HasFailure(); edge += 37) {
+        for (const bool linear : {false, true}) {
+            for (const float rate : rates) {
+                const float start = std::nextafter(static_cast<float>(edge) + (linear ? 0.5f : 0.0f), 0.0f);
+                Sampler samplers[kStageCount];
+                Plane planes[kAttributeCount];
+                for (int s = 0; s < 4; ++s) {
+                    samplers[s].texture = &texture;
+                    samplers[s].linear = linear;
+                    samplers[s].addressU = samplers[s].addressV = Address::Clamp;
+                    planes[kAttributeTexCoord + 4 * s] = {static_cast<double>(start) / kSide,
+                                                          static_cast<double>(rate) / kSide, 0.0};
+                    planes[kAttributeTexCoord + 4 * s + 1] = {0.5 / kTall, 0.0, 1.0 / kTall};
+                }
+                for (int weighted = 0; weighted < 4; ++weighted) {
+                    Vector4 constants[kPixelShaderConstants] = {};
+                    constants[weighted].fill(1.0f);
+                    program.Bind(constants, draw.get());
+                    program.BeginTriangle(samplers, draw.get());
+                    const PixelRow row{0, 1, 64};
+                    const std::vector<std::uint32_t> expected =
+                        InterpretedRow(program, *draw, samplers, planes, row);
+                    std::vector<std::uint32_t> actual(expected.size());
+                    for (const Kernels* kernels : kKernelSets) {
+                        if (kernels != nullptr &&
+                            program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                            EXPECT_EQ(actual, expected) << kernels->name << ", edge " << edge << ", rate "
+                                                        << rate << (linear ? ", linear" : ", point");
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The blur's own weights (0 .. 1) and weights close to 1, whose sums pass 255, put into a row of random
 // pixels: stored, or added with each channel held to 255 as ONE / ONE blending adds, with and without the
 // target's alpha.
