@@ -190,7 +190,8 @@ struct RowReads {
     __m256 start, step, width;
     __m256i repeats, last;
     const std::uint32_t* row;
-    int lastWindow; // the last texel a read of eight may start at
+    int lastWindow;      // the last texel a read of eight may start at
+    __m256i lastWindows; // the same in every lane
     __m256i alpha;
     int first; // the column of the run's first pixel when its columns are consecutive, else -1
 };
@@ -246,6 +247,7 @@ inline bool ReadsInside(const RunStage& run, int count, RowReads* reads) {
     const int row = source.wrapV ? static_cast<int>(t0) & (source.height - 1) : static_cast<int>(t0);
     reads->row = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
     reads->lastWindow = source.width - 8;
+    reads->lastWindows = _mm256_set1_epi32(reads->lastWindow);
     reads->alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const int first = ConsecutiveFrom(run, count);
     reads->first = first >= 0 ? first - repeat : -1;
@@ -290,24 +292,28 @@ inline __m256i ReadRun(const RowReads& reads, __m256 index, int i, bool last) {
 
 // Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
 // held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
-// pixels past its end read any texels of the eight.
+// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is.
+template <bool Alpha = true>
 inline __attribute__((always_inline)) __m256i ReadWindowEnd(const RowReads& reads, __m256 index) {
     const __m256i x = ColumnsAt(reads, index, false);
-    const int first = std::min(_mm256_cvtsi256_si32(x), reads.lastWindow);
-    const __m256i texels =
-        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + first)),
-                                    _mm256_sub_epi32(x, _mm256_set1_epi32(first)));
-    return _mm256_or_si256(texels, reads.alpha);
+    const __m256i first =
+        _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), reads.lastWindows);
+    const __m256i texels = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + _mm256_cvtsi256_si32(first))),
+        _mm256_sub_epi32(x, first));
+    return Alpha ? _mm256_or_si256(texels, reads.alpha) : texels;
 }
 
 // The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
 // are consecutive.
+template <bool Alpha = true>
 inline __attribute__((always_inline)) __m256i ReadWindow(const RowReads& reads, __m256 index, int i) {
     if (reads.first >= 0) {
-        return _mm256_or_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
+        const __m256i texels =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i));
+        return Alpha ? _mm256_or_si256(texels, reads.alpha) : texels;
     }
-    return ReadWindowEnd(reads, index);
+    return ReadWindowEnd<Alpha>(reads, index);
 }
 
 inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
@@ -700,6 +706,7 @@ struct RunSetUp {
         reads.last = _mm256_set1_epi32(source.width - 1);
         reads.row = reinterpret_cast<const std::uint32_t*>(source.bits + rows[k] * source.pitch);
         reads.lastWindow = source.width - 8;
+        reads.lastWindows = _mm256_set1_epi32(reads.lastWindow);
         reads.alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
         reads.first = -1;
         if ((lanes.unitTaps >> k & 1) != 0) {
@@ -709,6 +716,28 @@ struct RunSetUp {
         return reads;
     }
 };
+
+// A run whose taps all read windowed: the common case, with no choice per read. Without Alpha, no tap
+// reads a texture without alpha.
+template <bool Fine, bool Alpha>
+void WindowedRun(const RowReads* reads, const TapWeights<Fine>& w, const RowWrite& write, __m256i alpha,
+                 std::uint32_t* out, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 index = Index(i);
+        const __m256i texels[4] = {
+            ReadWindow<Alpha>(reads[0], index, i), ReadWindow<Alpha>(reads[1], index, i),
+            ReadWindow<Alpha>(reads[2], index, i), ReadWindow<Alpha>(reads[3], index, i)};
+        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+    if (i < count) {
+        const __m256 index = Index(i);
+        const __m256i texels[4] = {
+            ReadWindowEnd<Alpha>(reads[0], index), ReadWindowEnd<Alpha>(reads[1], index),
+            ReadWindowEnd<Alpha>(reads[2], index), ReadWindowEnd<Alpha>(reads[3], index)};
+        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+}
 
 template <bool Fine>
 void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
@@ -725,24 +754,16 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                 reads[k] = run.Reads(lanes, taps[k], k, count);
             }
         }
-        int i = 0;
         if (run.windowed == 15) {
-            // The common case with no choice per read.
-            for (; i + 8 <= count; i += 8) {
-                const __m256 index = Index(i);
-                const __m256i texels[4] = {ReadWindow(reads[0], index, i), ReadWindow(reads[1], index, i),
-                                           ReadWindow(reads[2], index, i), ReadWindow(reads[3], index, i)};
-                Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
-            }
-            if (i < count) {
-                const __m256 index = Index(i);
-                const __m256i texels[4] = {ReadWindowEnd(reads[0], index), ReadWindowEnd(reads[1], index),
-                                           ReadWindowEnd(reads[2], index), ReadWindowEnd(reads[3], index)};
-                Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            if (taps[0].source.opaque || taps[1].source.opaque || taps[2].source.opaque ||
+                taps[3].source.opaque) {
+                WindowedRun<Fine, true>(reads, w, write, alpha, out, count);
+            } else {
+                WindowedRun<Fine, false>(reads, w, write, alpha, out, count);
             }
             return;
         }
-        for (; i < count; i += 8) {
+        for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
             const bool last = i + 8 > count;
             __m256i texels[4];
