@@ -190,8 +190,7 @@ struct RowReads {
     __m256 start, step, width;
     __m256i repeats, last;
     const std::uint32_t* row;
-    int lastWindow;      // the last texel a read of eight may start at
-    __m256i lastWindows; // the same in every lane
+    int lastWindow; // the last texel a read of eight may start at
     __m256i alpha;
     int first; // the column of the run's first pixel when its columns are consecutive, else -1
 };
@@ -247,7 +246,6 @@ inline bool ReadsInside(const RunStage& run, int count, RowReads* reads) {
     const int row = source.wrapV ? static_cast<int>(t0) & (source.height - 1) : static_cast<int>(t0);
     reads->row = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
     reads->lastWindow = source.width - 8;
-    reads->lastWindows = _mm256_set1_epi32(reads->lastWindow);
     reads->alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const int first = ConsecutiveFrom(run, count);
     reads->first = first >= 0 ? first - repeat : -1;
@@ -288,32 +286,6 @@ inline __m256i ReadRun(const RowReads& reads, __m256 index, int i, bool last) {
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i)), reads.alpha);
     }
     return ReadColumns(reads, ColumnsAt(reads, index, last));
-}
-
-// Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
-// held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
-// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is.
-template <bool Alpha = true>
-inline __attribute__((always_inline)) __m256i ReadWindowEnd(const RowReads& reads, __m256 index) {
-    const __m256i x = ColumnsAt(reads, index, false);
-    const __m256i first =
-        _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), reads.lastWindows);
-    const __m256i texels = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + _mm256_cvtsi256_si32(first))),
-        _mm256_sub_epi32(x, first));
-    return Alpha ? _mm256_or_si256(texels, reads.alpha) : texels;
-}
-
-// The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
-// are consecutive.
-template <bool Alpha = true>
-inline __attribute__((always_inline)) __m256i ReadWindow(const RowReads& reads, __m256 index, int i) {
-    if (reads.first >= 0) {
-        const __m256i texels =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(reads.row + reads.first + i));
-        return Alpha ? _mm256_or_si256(texels, reads.alpha) : texels;
-    }
-    return ReadWindowEnd<Alpha>(reads, index);
 }
 
 inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
@@ -593,6 +565,49 @@ inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int c
     _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, pixels);
 }
 
+// What a tap's windowed reads keep through a row ...
+struct WindowRow {
+    __m256 step, width;
+    __m256i lastWindows; // the last column a read of eight may start at
+    __m256i alpha;
+};
+
+// ... and through a run, as RowReads has them.
+struct WindowRun {
+    __m256 start;
+    __m256i repeats;
+    const std::uint32_t* row;
+    int first;
+};
+
+// Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
+// held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
+// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is.
+template <bool Alpha>
+inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run,
+                                                            __m256 index) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+    const __m256i x = _mm256_sub_epi32(_mm256_cvttps_epi32(s), run.repeats);
+    const __m256i first =
+        _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), tap.lastWindows);
+    const __m256i texels = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + _mm256_cvtsi256_si32(first))),
+        _mm256_sub_epi32(x, first));
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
+// The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
+// are consecutive.
+template <bool Alpha>
+inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run,
+                                                         __m256 index, int i) {
+    if (run.first >= 0) {
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + run.first + i));
+        return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+    }
+    return ReadWindowEnd<Alpha>(tap, run, index);
+}
+
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
 // its reads up from, all taps at once.
 struct TapLanes {
@@ -604,6 +619,8 @@ struct TapLanes {
     int pointTaps;       // bit k: tap k reads by point sampling
     int windowTaps;      // bit k: a point tap at 0 .. 1 texel a pixel on a texture at least 8 texels wide
     int unitTaps;        // bit k: a point tap at exactly one texel a pixel on a power-of-two width
+    bool opaque;         // some tap reads a texture without alpha
+    WindowRow windows[4];
 
     TapLanes(const PointStage* taps, int y) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
@@ -630,11 +647,16 @@ struct TapLanes {
             _mm_and_ps(_mm_cmpge_ps(rate, _mm_setzero_ps()), _mm_cmple_ps(rate, _mm_set1_ps(1.0f))));
         const int unit = _mm_movemask_ps(_mm_cmpeq_ps(rate, _mm_set1_ps(1.0f)));
         pointTaps = windowTaps = unitTaps = 0;
+        opaque = false;
         for (int k = 0; k < 4; ++k) {
             const TexelSource& source = taps[k].source;
+            opaque = opaque || source.opaque;
             if (taps[k].linear) {
                 continue;
             }
+            windows[k] = {_mm256_set1_ps(static_cast<float>(taps[k].u.dx)), _mm256_set1_ps(taps[k].width),
+                          _mm256_set1_epi32(source.width - 8),
+                          _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0)};
             pointTaps |= 1 << k;
             windowTaps |= source.width >= 8 ? within & (1 << k) : 0;
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
@@ -648,8 +670,7 @@ struct RunSetUp {
     Ramp u[4], v[4];
     int inside;
     int windowed;
-    int rows[4];    // the texel row of each tap that reads inside, addressed
-    int repeats[4]; // the repeats before its columns
+    WindowRun windows[4]; // of each tap that reads inside
 
     RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
         // Plane::At's sums in its order, then to floats as RampAt makes them.
@@ -683,58 +704,57 @@ struct RunSetUp {
                    _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(spread, _mm_set1_ps(7.0f)),
                                               _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
         alignas(16) float us[4], vs[4], du[4], dv[4];
+        alignas(16) std::int32_t lines[4], repeats[4];
         _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
         _mm_store_ps(du, lanes.uStep), _mm_store_ps(dv, lanes.vStep);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows), row0);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lines), row0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
         for (int k = 0; k < 4; ++k) {
             u[k] = {us[k], du[k]};
             v[k] = {vs[k], dv[k]};
+            if ((inside >> k & 1) == 0) {
+                continue;
+            }
             const TexelSource& source = taps[k].source;
-            rows[k] = source.wrapV ? rows[k] & (source.height - 1) : rows[k];
+            const int line = source.wrapV ? lines[k] & (source.height - 1) : lines[k];
+            WindowRun& window = windows[k];
+            window.start = _mm256_set1_ps(us[k]);
+            window.repeats = _mm256_set1_epi32(repeats[k]);
+            window.row = reinterpret_cast<const std::uint32_t*>(source.bits + line * source.pitch);
+            window.first = -1;
+            if ((lanes.unitTaps >> k & 1) != 0) {
+                const int first = ConsecutiveFrom(RunStage(taps[k], u[k], v[k]), count);
+                window.first = first >= 0 ? first - repeats[k] : -1;
+            }
         }
     }
 
     // The reads of tap k, which reads inside.
-    RowReads Reads(const TapLanes& lanes, const PointStage& tap, int k, int count) const {
+    RowReads Reads(const TapLanes& lanes, const PointStage& tap, int k) const {
         const TexelSource& source = tap.source;
-        RowReads reads;
-        reads.start = _mm256_set1_ps(u[k].start);
-        reads.step = _mm256_set1_ps(u[k].step);
-        reads.width = _mm256_set1_ps(tap.width);
-        reads.repeats = _mm256_set1_epi32(repeats[k]);
-        reads.last = _mm256_set1_epi32(source.width - 1);
-        reads.row = reinterpret_cast<const std::uint32_t*>(source.bits + rows[k] * source.pitch);
-        reads.lastWindow = source.width - 8;
-        reads.lastWindows = _mm256_set1_epi32(reads.lastWindow);
-        reads.alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-        reads.first = -1;
-        if ((lanes.unitTaps >> k & 1) != 0) {
-            const int first = ConsecutiveFrom(RunStage(tap, u[k], v[k]), count);
-            reads.first = first >= 0 ? first - repeats[k] : -1;
-        }
-        return reads;
+        const WindowRow& row = lanes.windows[k];
+        const WindowRun& run = windows[k];
+        return {run.start, row.step,         row.width, run.repeats, _mm256_set1_epi32(source.width - 1),
+                run.row,   source.width - 8, row.alpha, run.first};
     }
 };
 
-// A run whose taps all read windowed: the common case, with no choice per read. Without Alpha, no tap
-// reads a texture without alpha.
 template <bool Fine, bool Alpha>
-void WindowedRun(const RowReads* reads, const TapWeights<Fine>& w, const RowWrite& write, __m256i alpha,
-                 std::uint32_t* out, int count) {
+void WindowedRun(const WindowRow* taps, const WindowRun* runs, const TapWeights<Fine>& w,
+                 const RowWrite& write, __m256i alpha, std::uint32_t* out, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256 index = Index(i);
         const __m256i texels[4] = {
-            ReadWindow<Alpha>(reads[0], index, i), ReadWindow<Alpha>(reads[1], index, i),
-            ReadWindow<Alpha>(reads[2], index, i), ReadWindow<Alpha>(reads[3], index, i)};
+            ReadWindow<Alpha>(taps[0], runs[0], index, i), ReadWindow<Alpha>(taps[1], runs[1], index, i),
+            ReadWindow<Alpha>(taps[2], runs[2], index, i), ReadWindow<Alpha>(taps[3], runs[3], index, i)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
     if (i < count) {
         const __m256 index = Index(i);
         const __m256i texels[4] = {
-            ReadWindowEnd<Alpha>(reads[0], index), ReadWindowEnd<Alpha>(reads[1], index),
-            ReadWindowEnd<Alpha>(reads[2], index), ReadWindowEnd<Alpha>(reads[3], index)};
+            ReadWindowEnd<Alpha>(taps[0], runs[0], index), ReadWindowEnd<Alpha>(taps[1], runs[1], index),
+            ReadWindowEnd<Alpha>(taps[2], runs[2], index), ReadWindowEnd<Alpha>(taps[3], runs[3], index)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
 }
@@ -748,20 +768,19 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
+        if (run.windowed == 15) {
+            if (lanes.opaque) {
+                WindowedRun<Fine, true>(lanes.windows, run.windows, w, write, alpha, out, count);
+            } else {
+                WindowedRun<Fine, false>(lanes.windows, run.windows, w, write, alpha, out, count);
+            }
+            return;
+        }
         RowReads reads[4];
         for (int k = 0; k < 4; ++k) {
             if ((run.inside >> k & 1) != 0) {
-                reads[k] = run.Reads(lanes, taps[k], k, count);
+                reads[k] = run.Reads(lanes, taps[k], k);
             }
-        }
-        if (run.windowed == 15) {
-            if (taps[0].source.opaque || taps[1].source.opaque || taps[2].source.opaque ||
-                taps[3].source.opaque) {
-                WindowedRun<Fine, true>(reads, w, write, alpha, out, count);
-            } else {
-                WindowedRun<Fine, false>(reads, w, write, alpha, out, count);
-            }
-            return;
         }
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
@@ -769,7 +788,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
             __m256i texels[4];
             for (int k = 0; k < 4; ++k) {
                 if ((run.windowed >> k & 1) != 0 && !last) {
-                    texels[k] = ReadWindow(reads[k], index, i);
+                    texels[k] = ReadWindow<true>(lanes.windows[k], run.windows[k], index, i);
                 } else if ((run.inside >> k & 1) != 0) {
                     texels[k] = ReadRun(reads[k], index, i, last);
                 } else if (taps[k].linear) {
