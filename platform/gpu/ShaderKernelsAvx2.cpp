@@ -582,14 +582,17 @@ struct WindowRun {
 
 // Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
 // held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
-// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is.
-template <bool Alpha>
+// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is;
+// Plain, the run has no repeats before its columns and no read of eight from them passes the row's end.
+template <bool Alpha, bool Plain>
 inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run,
                                                             __m256 index) {
     const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
-    const __m256i x = _mm256_sub_epi32(_mm256_cvttps_epi32(s), run.repeats);
-    const __m256i first =
-        _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), tap.lastWindows);
+    __m256i x = _mm256_cvttps_epi32(s), first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    if (!Plain) {
+        x = _mm256_sub_epi32(x, run.repeats);
+        first = _mm256_min_epi32(_mm256_sub_epi32(first, run.repeats), tap.lastWindows);
+    }
     const __m256i texels = _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + _mm256_cvtsi256_si32(first))),
         _mm256_sub_epi32(x, first));
@@ -598,14 +601,14 @@ inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap
 
 // The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
 // are consecutive.
-template <bool Alpha>
+template <bool Alpha, bool Plain = false>
 inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run,
                                                          __m256 index, int i) {
     if (run.first >= 0) {
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + run.first + i));
         return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
     }
-    return ReadWindowEnd<Alpha>(tap, run, index);
+    return ReadWindowEnd<Alpha, Plain>(tap, run, index);
 }
 
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
@@ -615,6 +618,7 @@ struct TapLanes {
     __m128 uStep, vStep, width, height;
     __m128 across, down; // where reads stop being inside: the size, or kCoordinateLimit when repeated
     __m128i repeatMask;  // the bits of a column above the texture's width when repeated across, else 0
+    __m128i lastWindow;  // the last column a read of eight may start at
     __m128 windowSpan;   // 7 x the rate in texels a pixel
     int pointTaps;       // bit k: tap k reads by point sampling
     int windowTaps;      // bit k: a point tap at 0 .. 1 texel a pixel on a texture at least 8 texels wide
@@ -641,6 +645,8 @@ struct TapLanes {
                            size(c.source.wrapV, c.height), size(d.source.wrapV, d.height));
         auto mask = [](const PointStage& tap) { return tap.source.wrapU ? ~(tap.source.width - 1) : 0; };
         repeatMask = _mm_setr_epi32(mask(a), mask(b), mask(c), mask(d));
+        lastWindow =
+            _mm_setr_epi32(a.source.width - 8, b.source.width - 8, c.source.width - 8, d.source.width - 8);
         const __m128 rate = _mm_mul_ps(uStep, width);
         windowSpan = _mm_mul_ps(rate, _mm_set1_ps(7.0f));
         const int within = _mm_movemask_ps(
@@ -670,6 +676,7 @@ struct RunSetUp {
     Ramp u[4], v[4];
     int inside;
     int windowed;
+    int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
     WindowRun windows[4]; // of each tap that reads inside
 
     RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
@@ -689,11 +696,10 @@ struct RunSetUp {
         in = _mm_and_ps(in,
                         _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmpge_ps(t1, zero)),
                                    _mm_and_ps(_mm_cmplt_ps(t0, lanes.down), _mm_cmplt_ps(t1, lanes.down))));
-        const __m128i row0 = _mm_cvttps_epi32(t0);
+        const __m128i row0 = _mm_cvttps_epi32(t0), end = _mm_cvttps_epi32(s1);
         const __m128i repeat = _mm_and_si128(_mm_cvttps_epi32(s0), lanes.repeatMask);
-        const __m128i same =
-            _mm_and_si128(_mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)),
-                          _mm_cmpeq_epi32(repeat, _mm_and_si128(_mm_cvttps_epi32(s1), lanes.repeatMask)));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)),
+                                           _mm_cmpeq_epi32(repeat, _mm_and_si128(end, lanes.repeatMask)));
         inside = _mm_movemask_ps(_mm_and_ps(in, _mm_castsi128_ps(same))) & lanes.pointTaps;
         // The coordinates of pixels seven apart lie 7 x rate texels apart, and less than 2^-22 x (the last
         // one + 32) more for their rounding (2^-20 leaves room): when that stays within 7 texels, so do
@@ -703,6 +709,8 @@ struct RunSetUp {
         windowed = inside & lanes.windowTaps &
                    _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(spread, _mm_set1_ps(7.0f)),
                                               _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
+        plain = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(
+            _mm_cmpgt_epi32(end, lanes.lastWindow), _mm_cmpeq_epi32(repeat, _mm_setzero_si128()))));
         alignas(16) float us[4], vs[4], du[4], dv[4];
         alignas(16) std::int32_t lines[4], repeats[4];
         _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
@@ -739,23 +747,40 @@ struct RunSetUp {
     }
 };
 
-template <bool Fine, bool Alpha>
+// A run whose taps all read windowed: the common case, with no choice per read. Without Alpha, no tap
+// reads a texture without alpha; Plain, every tap's run is.
+template <bool Fine, bool Alpha, bool Plain>
 void WindowedRun(const WindowRow* taps, const WindowRun* runs, const TapWeights<Fine>& w,
                  const RowWrite& write, __m256i alpha, std::uint32_t* out, int count) {
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256 index = Index(i);
-        const __m256i texels[4] = {
-            ReadWindow<Alpha>(taps[0], runs[0], index, i), ReadWindow<Alpha>(taps[1], runs[1], index, i),
-            ReadWindow<Alpha>(taps[2], runs[2], index, i), ReadWindow<Alpha>(taps[3], runs[3], index, i)};
+    __m256 index = Index(0);
+    for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+        const __m256i texels[4] = {ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
     if (i < count) {
-        const __m256 index = Index(i);
-        const __m256i texels[4] = {
-            ReadWindowEnd<Alpha>(taps[0], runs[0], index), ReadWindowEnd<Alpha>(taps[1], runs[1], index),
-            ReadWindowEnd<Alpha>(taps[2], runs[2], index), ReadWindowEnd<Alpha>(taps[3], runs[3], index)};
+        const __m256i texels[4] = {ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+}
+
+// The same, choosing its form.
+template <bool Fine>
+void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const WindowRun* runs,
+                 const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
+                 std::uint32_t* out, int count) {
+    if (alpha) {
+        (plain ? WindowedRun<Fine, true, true>
+               : WindowedRun<Fine, true, false>)(taps, runs, w, write, destinationAlpha, out, count);
+    } else {
+        (plain ? WindowedRun<Fine, false, true>
+               : WindowedRun<Fine, false, false>)(taps, runs, w, write, destinationAlpha, out, count);
     }
 }
 
@@ -769,11 +794,8 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
         if (run.windowed == 15) {
-            if (lanes.opaque) {
-                WindowedRun<Fine, true>(lanes.windows, run.windows, w, write, alpha, out, count);
-            } else {
-                WindowedRun<Fine, false>(lanes.windows, run.windows, w, write, alpha, out, count);
-            }
+            WindowedRun<Fine>(lanes.opaque, run.plain == 15, lanes.windows, run.windows, w, write, alpha, out,
+                              count);
             return;
         }
         RowReads reads[4];
