@@ -611,6 +611,82 @@ inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, c
     return ReadWindowEnd<Alpha, Plain>(tap, run, index);
 }
 
+// A linearly filtered tap's reads along a run whose pixels all lie on one pair of texel rows, moving right
+// by less than one texel a pixel, with no edge in reach: eight pixels from two reads of eight in each row
+// and shuffles, as ReadLinearStage reads them.
+struct LinearRun {
+    __m256 start;
+    const std::uint32_t* upper;
+    const std::uint32_t* lower;
+    __m256i down; // the lower row's weight (in 1/256) in every 16-bit lane
+    bool mixed;   // the lower row weighs anything
+};
+
+// A coordinate in 1/256 of a texel from the texel centres, as FixedTexels makes it.
+inline int FixedTexel(float v) {
+    const __m128 held =
+        _mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(-kCoordinateLimit)), _mm_set_ss(kCoordinateLimit));
+    return _mm_cvtss_si32(_mm_sub_ss(_mm_mul_ss(held, _mm_set_ss(256.0f)), _mm_set_ss(128.0f)));
+}
+
+// Sets run up for a linear tap along count pixels from its ramps; false when the run is not such a run.
+// The texel coordinates change monotonically, so their ends tell the rows and the edges. Pixels seven apart
+// lie within 7 x rate + 2^-22 x (the last + 32) texels as windowed runs do; their fixed coordinates within
+// 256 times that and 2 more: within 7 - 4/256 texels, their columns lie within 7.
+inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, LinearRun* run) {
+    const float last = static_cast<float>(count - 1);
+    const float s0 = u.start * tap.width, s1 = (u.start + last * u.step) * tap.width;
+    const float t0 = v.start * tap.height, t1 = (v.start + last * v.step) * tap.height;
+    const float rate = u.step * tap.width;
+    const int fixedT = FixedTexel(t0), first = FixedTexel(s0);
+    const TexelSource& source = tap.source;
+    if (!(rate >= 0.0f && s1 < 65536.0f && 7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256) ||
+        fixedT != FixedTexel(t1) || first < 0 || (FixedTexel(s1) >> 8) > source.width - 9) {
+        return false;
+    }
+    auto address = [&](int row) {
+        return reinterpret_cast<const std::uint32_t*>(
+            source.bits + (source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1)) *
+                              source.pitch);
+    };
+    run->start = _mm256_set1_ps(u.start);
+    run->upper = address(fixedT >> 8);
+    run->lower = address((fixedT >> 8) + 1);
+    run->down = _mm256_set1_epi16(static_cast<short>(fixedT & 255));
+    run->mixed = (fixedT & 255) != 0;
+    return true;
+}
+
+// Eight pixels of a linear tap's run from pixel index; in its last eight, the pixels past its end read any
+// texels.
+template <bool Alpha>
+inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run,
+                                                               __m256 index) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+    const __m256i fixed =
+        _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(s, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+    const __m256i x = _mm256_srai_epi32(fixed, 8);
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, first);
+    const int at = _mm256_cvtsi256_si32(first);
+    auto load = [&](const std::uint32_t* row, int column) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + column)),
+                                           offset);
+    };
+    __m256i wLow, wHigh;
+    SpreadWeights(_mm256_and_si256(fixed, _mm256_set1_epi32(255)), &wLow, &wHigh);
+    __m256i low, high;
+    MixAcross(load(run.upper, at), load(run.upper, at + 1), wLow, wHigh, &low, &high);
+    if (run.mixed) {
+        __m256i lowerLow, lowerHigh;
+        MixAcross(load(run.lower, at), load(run.lower, at + 1), wLow, wHigh, &lowerLow, &lowerHigh);
+        low = MixLanes(low, lowerLow, run.down);
+        high = MixLanes(high, lowerHigh, run.down);
+    }
+    const __m256i texels = _mm256_packus_epi16(low, high);
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
 // its reads up from, all taps at once.
 struct TapLanes {
@@ -657,12 +733,12 @@ struct TapLanes {
         for (int k = 0; k < 4; ++k) {
             const TexelSource& source = taps[k].source;
             opaque = opaque || source.opaque;
-            if (taps[k].linear) {
-                continue;
-            }
             windows[k] = {_mm256_set1_ps(static_cast<float>(taps[k].u.dx)), _mm256_set1_ps(taps[k].width),
                           _mm256_set1_epi32(source.width - 8),
                           _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0)};
+            if (taps[k].linear) {
+                continue;
+            }
             pointTaps |= 1 << k;
             windowTaps |= source.width >= 8 ? within & (1 << k) : 0;
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
@@ -678,6 +754,8 @@ struct RunSetUp {
     int windowed;
     int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
     WindowRun windows[4]; // of each tap that reads inside
+    bool linearFirst;     // the first tap filters linearly, its run in linear
+    LinearRun linear;
 
     RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
         // Plane::At's sums in its order, then to floats as RampAt makes them.
@@ -735,6 +813,7 @@ struct RunSetUp {
                 window.first = first >= 0 ? first - repeats[k] : -1;
             }
         }
+        linearFirst = taps[0].linear && LinearWindowed(taps[0], u[0], v[0], count, &linear);
     }
 
     // The reads of tap k, which reads inside.
@@ -747,22 +826,26 @@ struct RunSetUp {
     }
 };
 
-// A run whose taps all read windowed: the common case, with no choice per read. Without Alpha, no tap
-// reads a texture without alpha; Plain, every tap's run is.
-template <bool Fine, bool Alpha, bool Plain>
-void WindowedRun(const WindowRow* taps, const WindowRun* runs, const TapWeights<Fine>& w,
-                 const RowWrite& write, __m256i alpha, std::uint32_t* out, int count) {
+// A run whose taps all read windowed, the first one perhaps linearly filtered (Linear): the common case,
+// with no choice per read. Without Alpha, no tap reads a texture without alpha; Plain, every point tap's
+// run is.
+template <bool Fine, bool Alpha, bool Plain, bool Linear>
+void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, const RowWrite& write,
+                 __m256i alpha, std::uint32_t* out, int count) {
+    const WindowRun* runs = run.windows;
     int i = 0;
     __m256 index = Index(0);
     for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-        const __m256i texels[4] = {ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
+                                          : ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
                                    ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i),
                                    ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i),
                                    ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
     if (i < count) {
-        const __m256i texels[4] = {ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], index),
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
+                                          : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], index),
                                    ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index),
                                    ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index),
                                    ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index)};
@@ -771,16 +854,16 @@ void WindowedRun(const WindowRow* taps, const WindowRun* runs, const TapWeights<
 }
 
 // The same, choosing its form.
-template <bool Fine>
-void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const WindowRun* runs,
+template <bool Fine, bool Linear>
+void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& run,
                  const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
                  std::uint32_t* out, int count) {
     if (alpha) {
-        (plain ? WindowedRun<Fine, true, true>
-               : WindowedRun<Fine, true, false>)(taps, runs, w, write, destinationAlpha, out, count);
+        (plain ? WindowedRun<Fine, true, true, Linear>
+               : WindowedRun<Fine, true, false, Linear>)(taps, run, w, write, destinationAlpha, out, count);
     } else {
-        (plain ? WindowedRun<Fine, false, true>
-               : WindowedRun<Fine, false, false>)(taps, runs, w, write, destinationAlpha, out, count);
+        (plain ? WindowedRun<Fine, false, true, Linear>
+               : WindowedRun<Fine, false, false, Linear>)(taps, run, w, write, destinationAlpha, out, count);
     }
 }
 
@@ -794,8 +877,13 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
         if (run.windowed == 15) {
-            WindowedRun<Fine>(lanes.opaque, run.plain == 15, lanes.windows, run.windows, w, write, alpha, out,
-                              count);
+            WindowedRun<Fine, false>(lanes.opaque, run.plain == 15, lanes.windows, run, w, write, alpha, out,
+                                     count);
+            return;
+        }
+        if (run.linearFirst && (run.windowed | 1) == 15) {
+            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
+                                    out, count);
             return;
         }
         RowReads reads[4];

@@ -487,8 +487,9 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
 }
 
 // Rows starting just below a texel's edge (a point tap's next column, a linear tap's next pair) at one
-// texel a pixel or just under: with few bits to spare, a coordinate eight pixels on rounds up to eight texels
-// further, so a read of eight from the first pixel's column must reach one texel past eight.
+// texel a pixel or just under, up to a power of two: the coordinate eight pixels on, past it, has fewer bits
+// and rounds up to eight texels further, so a read of eight from the first pixel's column must reach one
+// texel past eight. Only the first tap filters linearly, as the blur passes draw it.
 TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
@@ -500,34 +501,43 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
     const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
                             reinterpret_cast<std::uint8_t*>(texels.data())};
     const float rates[] = {1.0f, std::nextafter(1.0f, 0.0f), 1.0f - 1.0f / 4096};
-    for (int edge = 1; edge < 900 && !HasFailure(); edge += 37) {
-        for (const bool linear : {false, true}) {
-            for (const float rate : rates) {
-                const float start = std::nextafter(static_cast<float>(edge) + (linear ? 0.5f : 0.0f), 0.0f);
-                Sampler samplers[kStageCount];
-                Plane planes[kAttributeCount];
-                for (int s = 0; s < 4; ++s) {
-                    samplers[s].texture = &texture;
-                    samplers[s].linear = linear;
-                    samplers[s].addressU = samplers[s].addressV = Address::Clamp;
-                    planes[kAttributeTexCoord + 4 * s] = {static_cast<double>(start) / kSide,
-                                                          static_cast<double>(rate) / kSide, 0.0};
-                    planes[kAttributeTexCoord + 4 * s + 1] = {0.5 / kTall, 0.0, 1.0 / kTall};
-                }
-                for (int weighted = 0; weighted < 4; ++weighted) {
-                    Vector4 constants[kPixelShaderConstants] = {};
-                    constants[weighted].fill(1.0f);
-                    program.Bind(constants, draw.get());
-                    program.BeginTriangle(samplers, draw.get());
-                    const PixelRow row{0, 1, 64};
-                    const std::vector<std::uint32_t> expected =
-                        InterpretedRow(program, *draw, samplers, planes, row);
-                    std::vector<std::uint32_t> actual(expected.size());
-                    for (const Kernels* kernels : kKernelSets) {
-                        if (kernels != nullptr &&
-                            program.RunRow(*draw, planes, row, kernels, actual.data())) {
-                            EXPECT_EQ(actual, expected) << kernels->name << ", edge " << edge << ", rate "
-                                                        << rate << (linear ? ", linear" : ", point");
+    for (int power = 2; power <= 512 && !HasFailure(); power *= 2) {
+        for (int edge = std::max(1, power - 7); edge < power; ++edge) {
+            for (const bool linear : {false, true}) {
+                // A linear tap's column steps where its coordinate less half a texel, in 1/256, rounds
+                // to a whole texel.
+                const float start =
+                    std::nextafter(static_cast<float>(edge) + (linear ? 0.5f - 1.0f / 512 : 0.0f), 0.0f);
+                for (const float rate : rates) {
+                    Sampler samplers[kStageCount];
+                    Plane planes[kAttributeCount];
+                    for (int s = 0; s < 4; ++s) {
+                        samplers[s].texture = &texture;
+                        samplers[s].linear = linear && s == 0;
+                        samplers[s].addressU = samplers[s].addressV = Address::Clamp;
+                        // Beside a linear tap, point taps at half a texel a pixel read in their
+                        // common way.
+                        planes[kAttributeTexCoord + 4 * s] =
+                            linear && s > 0 ? Plane{0.5 / kSide, 0.5 / kSide, 0.0}
+                                            : Plane{static_cast<double>(start) / kSide,
+                                                    static_cast<double>(rate) / kSide, 0.0};
+                        planes[kAttributeTexCoord + 4 * s + 1] = {0.5 / kTall, 0.0, 1.0 / kTall};
+                    }
+                    for (int weighted = 0; weighted < 4; ++weighted) {
+                        Vector4 constants[kPixelShaderConstants] = {};
+                        constants[weighted].fill(1.0f);
+                        program.Bind(constants, draw.get());
+                        program.BeginTriangle(samplers, draw.get());
+                        const PixelRow row{0, 1, 64};
+                        const std::vector<std::uint32_t> expected =
+                            InterpretedRow(program, *draw, samplers, planes, row);
+                        std::vector<std::uint32_t> actual(expected.size());
+                        for (const Kernels* kernels : kKernelSets) {
+                            if (kernels != nullptr &&
+                                program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                                EXPECT_EQ(actual, expected) << kernels->name << ", edge " << edge << ", rate "
+                                                            << rate << (linear ? ", linear" : ", point");
+                            }
                         }
                     }
                 }
