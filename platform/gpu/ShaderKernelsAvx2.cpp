@@ -640,8 +640,12 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     const float rate = u.step * tap.width;
     const int fixedT = FixedTexel(t0), first = FixedTexel(s0);
     const TexelSource& source = tap.source;
-    if (!(rate >= 0.0f && s1 < 65536.0f && 7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256) ||
-        fixedT != FixedTexel(t1) || first < 0 || (FixedTexel(s1) >> 8) > source.width - 9) {
+    // At one texel a pixel, coordinates that ConsecutiveFrom finds consecutive and their fixed ones less
+    // half a texel stay exact, so the columns move by one a pixel.
+    const bool near = rate >= 0.0f && s1 < 65536.0f &&
+                      (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 ||
+                       ConsecutiveFrom(RunStage(tap, u, v), count) >= 0);
+    if (!near || fixedT != FixedTexel(t1) || first < 0 || (FixedTexel(s1) >> 8) > source.width - 9) {
         return false;
     }
     auto address = [&](int row) {
@@ -811,6 +815,8 @@ struct RunSetUp {
             if ((lanes.unitTaps >> k & 1) != 0) {
                 const int first = ConsecutiveFrom(RunStage(taps[k], u[k], v[k]), count);
                 window.first = first >= 0 ? first - repeats[k] : -1;
+                // Consecutive columns lie within seven of each other too.
+                windowed |= first >= 0 ? lanes.windowTaps & (1 << k) : 0;
             }
         }
         linearFirst = taps[0].linear && LinearWindowed(taps[0], u[0], v[0], count, &linear);

@@ -463,10 +463,14 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
             samplers[s].addressU = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
             samplers[s].addressV = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
             // Along the row: u at one of the rates in texels per pixel from anywhere, now and then from
-            // about 2^16 texels on, where a float holds few fractional bits; v fixed.
+            // about 2^16 texels on, where a float holds few fractional bits, or from a fraction of few bits
+            // (so that the texel coordinates of a rate of one are whole steps apart); v fixed.
             Plane& u = planes[kAttributeTexCoord + 4 * s];
             Plane& v = planes[kAttributeTexCoord + 4 * s + 1];
-            u = {state.Below(8) == 0 ? state.Uniform(1020.0f, 1024.0f) : state.Uniform(-0.2f, 1.0f),
+            const int from = state.Below(8);
+            u = {from == 0   ? state.Uniform(1020.0f, 1024.0f)
+                 : from == 1 ? (state.Below(kSide) + state.Below(512) / 512.0) / kSide
+                             : state.Uniform(-0.2f, 1.0f),
                  kRates[state.Below(5)] / kSide, 0.0};
             v = {(state.Below(kTall + 2) - 1 + (down ? state.Uniform(0.0f, 1.0f) : 0.5)) / kTall, 0.0,
                  1.0 / kTall};
