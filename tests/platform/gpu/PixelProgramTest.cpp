@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Platform::Gpu {
@@ -510,9 +511,17 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
             for (const bool linear : {false, true}) {
                 // A linear tap's column steps where its coordinate less half a texel, in 1/256, rounds
                 // to a whole texel.
-                const float start =
+                const float edgeStart =
                     std::nextafter(static_cast<float>(edge) + (linear ? 0.5f - 1.0f / 512 : 0.0f), 0.0f);
-                for (const float rate : rates) {
+                // And from a coordinate of few fractional bits at one texel a pixel, as a pass down the
+                // picture reads across: its columns are consecutive.
+                const float fewBits = static_cast<float>(edge) + 0.75f;
+                // A texel row's centre, or between two rows, which a linear tap mixes.
+                for (const auto& [start, rate, texelRow] :
+                     {std::tuple{edgeStart, rates[0], 0.5}, std::tuple{edgeStart, rates[1], 1.3},
+                      std::tuple{edgeStart, rates[2], 0.5}, std::tuple{edgeStart, rates[0], 2.7},
+                      std::tuple{edgeStart, rates[2], 1.3}, std::tuple{edgeStart, 0.9f, 1.3},
+                      std::tuple{fewBits, 1.0f, 0.5}, std::tuple{fewBits, 1.0f, 1.3}}) {
                     Sampler samplers[kStageCount];
                     Plane planes[kAttributeCount];
                     for (int s = 0; s < 4; ++s) {
@@ -525,7 +534,7 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
                             linear && s > 0 ? Plane{0.5 / kSide, 0.5 / kSide, 0.0}
                                             : Plane{static_cast<double>(start) / kSide,
                                                     static_cast<double>(rate) / kSide, 0.0};
-                        planes[kAttributeTexCoord + 4 * s + 1] = {0.5 / kTall, 0.0, 1.0 / kTall};
+                        planes[kAttributeTexCoord + 4 * s + 1] = {texelRow / kTall, 0.0, 0.0};
                     }
                     for (int weighted = 0; weighted < 4; ++weighted) {
                         Vector4 constants[kPixelShaderConstants] = {};
@@ -539,8 +548,9 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
                         for (const Kernels* kernels : kKernelSets) {
                             if (kernels != nullptr &&
                                 program.RunRow(*draw, planes, row, kernels, actual.data())) {
-                                EXPECT_EQ(actual, expected) << kernels->name << ", edge " << edge << ", rate "
-                                                            << rate << (linear ? ", linear" : ", point");
+                                EXPECT_EQ(actual, expected)
+                                    << kernels->name << ", edge " << edge << ", rate " << rate << ", row "
+                                    << texelRow << (linear ? ", linear" : ", point");
                             }
                         }
                     }
