@@ -464,13 +464,15 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
             samplers[s].addressU = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
             samplers[s].addressV = state.Below(2) == 0 ? Address::Wrap : Address::Clamp;
             // Along the row: u at one of the rates in texels per pixel from anywhere, now and then from
-            // about 2^16 texels on, where a float holds few fractional bits, or from a fraction of few bits
-            // (so that the texel coordinates of a rate of one are whole steps apart); v fixed.
+            // about 2^16 texels on, where a float holds few fractional bits, from a fraction of few bits
+            // (so that the texel coordinates of a rate of one are whole steps apart), or in a later repeat
+            // of the texture; v fixed.
             Plane& u = planes[kAttributeTexCoord + 4 * s];
             Plane& v = planes[kAttributeTexCoord + 4 * s + 1];
             const int from = state.Below(8);
             u = {from == 0   ? state.Uniform(1020.0f, 1024.0f)
                  : from == 1 ? (state.Below(kSide) + state.Below(512) / 512.0) / kSide
+                 : from == 2 ? state.Uniform(1.0f, 3.0f)
                              : state.Uniform(-0.2f, 1.0f),
                  kRates[state.Below(5)] / kSide, 0.0};
             v = {(state.Below(kTall + 2) - 1 + (down ? state.Uniform(0.0f, 1.0f) : 0.5)) / kTall, 0.0,
@@ -554,6 +556,54 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
                             }
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+// Point taps reading windows of eight along a later repeat of a repeated texture, and up to the last
+// column of a clamped one on its last row.
+TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    constexpr int kSide = 64, kTall = 4;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i * 0x9E3779B9u;
+    }
+    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
+                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    struct Case {
+        std::uint32_t address;
+        float start; // in texels
+        float rate;
+        int count;
+    };
+    const Case cases[] = {{Address::Wrap, 64.5f, 0.5f, 64},   {Address::Wrap, 131.25f, 0.9f, 40},
+                          {Address::Wrap, 200.0f, 0.75f, 20}, {Address::Clamp, 20.5f, 0.6f, 64},
+                          {Address::Clamp, 40.1f, 0.99f, 23}, {Address::Clamp, 50.3f, 0.25f, 50}};
+    for (const Case& c : cases) {
+        Sampler samplers[kStageCount];
+        Plane planes[kAttributeCount];
+        for (int s = 0; s < 4; ++s) {
+            samplers[s].texture = &texture;
+            samplers[s].addressU = c.address;
+            samplers[s].addressV = Address::Clamp;
+            planes[kAttributeTexCoord + 4 * s] = {(c.start + s) / kSide, c.rate / kSide, 0.0};
+            planes[kAttributeTexCoord + 4 * s + 1] = {(kTall - 0.5) / kTall, 0.0, 0.0};
+        }
+        for (int weighted = 0; weighted < 4; ++weighted) {
+            Vector4 constants[kPixelShaderConstants] = {};
+            constants[weighted].fill(1.0f);
+            program.Bind(constants, draw.get());
+            program.BeginTriangle(samplers, draw.get());
+            const PixelRow row{0, 0, c.count};
+            const std::vector<std::uint32_t> expected = InterpretedRow(program, *draw, samplers, planes, row);
+            std::vector<std::uint32_t> actual(expected.size());
+            for (const Kernels* kernels : kKernelSets) {
+                if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                    EXPECT_EQ(actual, expected) << kernels->name << " from " << c.start << " at " << c.rate;
                 }
             }
         }
