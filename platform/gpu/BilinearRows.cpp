@@ -42,12 +42,10 @@ void CBilinearRows::Forget() {
 namespace Platform::Gpu {
 namespace {
 
-// (a (256 - w) + b w + 128) >> 8 in each 16-bit lane, as 256 a + (b - a) w: the products wrap, the sum
-// lands back in range.
+// (a (256 - w) + b w + 128) >> 8 in each 16-bit lane, as a + ((b - a) w + 128) >> 8: the rounding
+// multiply gives (128 (b - a) w + 2^14) >> 15, which is the same.
 inline __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
-    const __m256i sum =
-        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
-    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w));
 }
 
 // Eight pixels mixed channel by channel, each by its own weight (0 .. 256) in its 32-bit lane.
