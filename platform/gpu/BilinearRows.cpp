@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace Platform::Gpu {
@@ -93,13 +94,14 @@ const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* 
         __m256i weight = _mm256_and_si256(key, _mm256_set1_epi32(255));
         weight = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, column), weight);
         weight = _mm256_blendv_epi8(weight, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(column, lastPair));
-        __m256i least = _mm256_min_epi32(pair, _mm256_permute2x128_si256(pair, pair, 1));
-        least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
-        least = _mm256_min_epi32(least, _mm256_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
-        const int first = _mm256_cvtsi256_si32(least);
-        const __m256i index = _mm256_sub_epi32(pair, least);
+        // Columns rise or fall along a row, so the lesser end holds the first pair; lanes that do not
+        // lie within eight of it take the texels one by one.
+        const int first = Clamp(std::min(keys[i], keys[i + 7]) >> 8, 0, source.width - 2);
+        const __m256i index = _mm256_sub_epi32(pair, _mm256_set1_epi32(first));
         __m256i left, right;
-        if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(index, seven)) == 0 && first <= source.width - 9) {
+        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(index, seven),
+                                                 _mm256_cmpgt_epi32(zero, index))) == 0 &&
+            first <= source.width - 9) {
             // Nine texels from the first cover the eight pairs: one read and two shuffles.
             const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first));
             const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
