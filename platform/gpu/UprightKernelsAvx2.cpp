@@ -4,6 +4,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -34,21 +36,51 @@ inline void Store(void* p, int n, __m256i v) {
     }
 }
 
-// x / 255 rounded, for x up to 255 x 255: (x + 128) x 257 / 65536 rounds down to what Div255 gives.
-inline __m256i Div255Wide(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+// Laying a picture over at alpha a moves each channel from d towards s by round((s - d) a / 255), never a
+// tie. The rounding multiply gives ((s - d) M + 2^14) >> 15 in one step: M is the alpha's least multiplier
+// that rounds every difference from -255 to 255 so.
+constexpr std::int16_t FadeMultiplier(int alpha) {
+    int least = 0;
+    for (int difference = 1; difference < 256; ++difference) {
+        const int moved = (2 * difference * alpha + 255) / 510;
+        // moved 2^15 - 2^14 < difference M < moved 2^15 + 2^14 keeps both signs of the difference.
+        least = std::max(least, (moved * 32768 - 16384 + difference) / difference);
+    }
+    return static_cast<std::int16_t>(least);
 }
+
+constexpr std::array<std::int16_t, 256> kFadeMultipliers = [] {
+    std::array<std::int16_t, 256> table{};
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        table[static_cast<std::size_t>(alpha)] = FadeMultiplier(alpha);
+    }
+    return table;
+}();
+
+constexpr bool RoundsEveryDifference() {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        const int multiplier = kFadeMultipliers[static_cast<std::size_t>(alpha)];
+        for (int difference = -255; difference < 256; ++difference) {
+            const int product = difference * alpha;
+            const int rounded = product >= 0 ? (2 * product + 255) / 510 : -((255 - 2 * product) / 510);
+            if (multiplier > 32767 || (difference * multiplier + 16384) >> 15 != rounded) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(RoundsEveryDifference());
 
 void FadeOpaque(std::uint32_t* destination, const std::uint32_t* texels, int count, std::uint32_t alpha,
                 std::uint32_t destinationAlpha) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i weight = _mm256_set1_epi16(static_cast<short>(alpha));
-    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+    const __m256i multiplier = _mm256_set1_epi16(kFadeMultipliers[alpha & 255]);
     const __m256i colour = _mm256_set1_epi32(0xFFFFFF),
                   sourceAlpha = _mm256_set1_epi32(static_cast<int>(alpha << 24));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
     const auto blend = [&](__m256i s, __m256i d) {
-        return Div255Wide(_mm256_add_epi16(_mm256_mullo_epi16(s, weight), _mm256_mullo_epi16(d, inverse)));
+        return _mm256_add_epi16(d, _mm256_mulhrs_epi16(_mm256_sub_epi16(s, d), multiplier));
     };
     for (int i = 0; i < count; i += 8) {
         const int n = std::min(8, count - i);
