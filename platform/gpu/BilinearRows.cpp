@@ -44,20 +44,37 @@ namespace Platform::Gpu {
 namespace {
 
 // (a (256 - w) + b w + 128) >> 8 in each 16-bit lane, as a + ((b - a) w + 128) >> 8: the rounding
-// multiply gives (128 (b - a) w + 2^14) >> 15, which is the same.
+// multiply of 128 (b - a) by w gives (128 (b - a) w + 2^14) >> 15, which is the same.
 inline __m256i MixLanes(__m256i a, __m256i b, __m256i w) {
     return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w));
+}
+
+// The same for a weight below 256 given as 128 w, which the rounding multiply takes as it is.
+inline __m256i MixLanesScaled(__m256i a, __m256i b, __m256i scaledWeight) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), scaledWeight));
 }
 
 // Eight pixels mixed channel by channel, each by its own weight (0 .. 256) in its 32-bit lane.
 inline __m256i MixPixels(__m256i a, __m256i b, __m256i w) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    const __m256i low = MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
-                                 _mm256_unpacklo_epi32(twice, twice));
-    const __m256i high = MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
-                                  _mm256_unpackhi_epi32(twice, twice));
-    return _mm256_packus_epi16(low, high);
+    // Each pixel's weight in the four 16-bit lanes of its channels, pixels 0, 1 of each half and 2, 3.
+    const __m256i low = _mm256_shuffle_epi8(
+        w, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
+                            5, 4, 5));
+    const __m256i high = _mm256_shuffle_epi8(
+        w, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13,
+                            12, 13, 12, 13, 12, 13));
+    return _mm256_packus_epi16(
+        MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), low),
+        MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), high));
+}
+
+// Eight pixels mixed by one weight below 256, given as 128 w in every 16-bit lane.
+inline __m256i MixPixelsScaled(__m256i a, __m256i b, __m256i scaledWeight) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(
+        MixLanesScaled(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), scaledWeight),
+        MixLanesScaled(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), scaledWeight));
 }
 
 inline int Clamp(int v, int low, int high) {
@@ -102,13 +119,11 @@ const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* 
         if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(index, seven),
                                                  _mm256_cmpgt_epi32(zero, index))) == 0 &&
             first <= source.width - 9) {
-            // Nine texels from the first cover the eight pairs: one read and two shuffles.
-            const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first));
-            const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
-            left = _mm256_permutevar8x32_epi32(eight, index);
-            right = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(eight, next),
-                                       _mm256_set1_epi32(static_cast<int>(texels[first + 8])),
-                                       _mm256_cmpeq_epi32(next, _mm256_set1_epi32(8)));
+            // Nine texels from the first cover the eight pairs: two reads, one texel apart, and two shuffles.
+            left = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first)), index);
+            right = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first + 1)), index);
         } else {
             alignas(32) std::int32_t pairs[8];
             alignas(32) std::uint32_t lefts[8], rights[8];
@@ -154,11 +169,11 @@ void CBilinearRows::Sample(int x, const float* s, float t, int count, std::uint3
     const int row1 = m_Source.wrapV ? ((down >> 8) + 1) & lastRow : Clamp((down >> 8) + 1, 0, lastRow);
     const std::uint32_t* top = _Across(row0, x, keys, count);
     const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, x, keys, count);
-    const __m256i weight = _mm256_set1_epi32(down & 255);
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>((down & 255) << 7));
     for (int i = 0; i < count; i += 8) {
         const __m256i mixed =
-            MixPixels(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
-                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), weight);
+            MixPixelsScaled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), weight);
         if (count - i >= 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), mixed);
         } else {
