@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 namespace Platform::Gpu {
 
@@ -57,16 +58,16 @@ inline __m256i MixLanesScaled(__m256i a, __m256i b, __m256i scaledWeight) {
 // Eight pixels mixed channel by channel, each by its own weight (0 .. 256) in its 32-bit lane.
 inline __m256i MixPixels(__m256i a, __m256i b, __m256i w) {
     const __m256i zero = _mm256_setzero_si256();
-    // Each pixel's weight in the four 16-bit lanes of its channels, pixels 0, 1 of each half and 2, 3.
-    const __m256i low = _mm256_shuffle_epi8(
-        w, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4,
-                            5, 4, 5));
-    const __m256i high = _mm256_shuffle_epi8(
-        w, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9, 8, 9, 8, 9, 12, 13,
-                            12, 13, 12, 13, 12, 13));
-    return _mm256_packus_epi16(
-        MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), low),
-        MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), high));
+    // Each pixel's weight in the four 16-bit lanes of its channels: the low unpacking holds pixels 0 and 1
+    // of each 128-bit half, the high one pixels 2 and 3.
+    const __m256i low =
+        _mm256_shuffle_epi8(w, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0,
+                                                1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    const __m256i high =
+        _mm256_shuffle_epi8(w, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9,
+                                                8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    return _mm256_packus_epi16(MixLanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), low),
+                               MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), high));
 }
 
 // Eight pixels mixed by one weight below 256, given as 128 w in every 16-bit lane.
@@ -90,6 +91,10 @@ const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* 
     std::uint32_t* mixes = m_Mixes[slot].data() + x;
     const TexelSource& source = m_Source;
     const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
+    // Each texel row starts a new stream the processor has not seen: the texels two rows on are asked for
+    // now, so that they have come by the time those rows are mixed.
+    const int ahead = source.wrapV ? (row + 2) & (source.height - 1) : std::min(row + 2, source.height - 1);
+    const auto* later = reinterpret_cast<const char*>(source.bits + ahead * source.pitch);
     const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
     const __m256i alphas = _mm256_set1_epi32(static_cast<int>(alpha));
     const __m256i rowIs = _mm256_set1_epi32(row);
@@ -115,9 +120,10 @@ const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* 
         // lie within eight of it take the texels one by one.
         const int first = Clamp(std::min(keys[i], keys[i + 7]) >> 8, 0, source.width - 2);
         const __m256i index = _mm256_sub_epi32(pair, _mm256_set1_epi32(first));
+        _mm_prefetch(later + static_cast<std::ptrdiff_t>(first) * 4, _MM_HINT_T0);
         __m256i left, right;
-        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(index, seven),
-                                                 _mm256_cmpgt_epi32(zero, index))) == 0 &&
+        if (_mm256_movemask_epi8(
+                _mm256_or_si256(_mm256_cmpgt_epi32(index, seven), _mm256_cmpgt_epi32(zero, index))) == 0 &&
             first <= source.width - 9) {
             // Nine texels from the first cover the eight pairs: two reads, one texel apart, and two shuffles.
             left = _mm256_permutevar8x32_epi32(
