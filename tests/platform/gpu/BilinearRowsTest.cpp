@@ -2,9 +2,11 @@
 // general path draws.
 #include "tests/platform/gpu/GpuFixture.h"
 
+#include "platform/gpu/BilinearRows.h"
 #include "platform/gpu/Kernels.h"
 
 #include <random>
+#include <string>
 
 namespace Platform::Gpu {
 namespace {
@@ -67,6 +69,61 @@ TEST_F(BilinearRowsTest, UprightLinearDrawsMatchTheGeneralPathToTheByte) {
         texture->Release();
     }
     device->UseKernels(&BestKernels());
+}
+
+// The kept mixes read directly, at coordinates no upright draw gives as well: rising, falling and scattered
+// along a piece, beyond every edge, on pictures narrower and wider than the nine texels one read covers,
+// rows read again and repeated down; against the row kernels' read of the same coordinates.
+TEST(BilinearRowsSample, GivesTheRowKernelsBilinearReadAtAnyCoordinates) {
+    if (!CBilinearRows::IsAvailable()) {
+        GTEST_SKIP() << "no AVX2";
+    }
+    std::mt19937 random(5);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    constexpr int kHeight = 8;
+    for (int width : {2, 5, 9, 40}) {
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(width * kHeight));
+        for (std::uint32_t& texel : texels) {
+            texel = random();
+        }
+        for (bool opaque : {false, true}) {
+            for (bool wrapV : {false, true}) {
+                const TexelSource source{reinterpret_cast<const std::uint8_t*>(texels.data()),
+                                         width * 4,
+                                         width,
+                                         kHeight,
+                                         false,
+                                         wrapV,
+                                         opaque};
+                CBilinearRows rows;
+                rows.Begin(source, 2 * kMaxSpan);
+                float down = 0.0f;
+                for (int pass = 0; pass < 60; ++pass) {
+                    const int x = static_cast<int>(random() % (kMaxSpan + 1));
+                    const int count = 1 + static_cast<int>(random() % kMaxSpan);
+                    const float start = uniform(-3.0f, static_cast<float>(width) + 3.0f);
+                    const float step = uniform(0.0f, 2.5f) * (pass % 2 == 0 ? 1.0f : -1.0f);
+                    float s[kMaxSpan], t[kMaxSpan];
+                    for (int i = 0; i < count; ++i) {
+                        s[i] = pass % 3 == 2 ? uniform(-3.0f, static_cast<float>(width) + 3.0f)
+                                             : start + static_cast<float>(i) * step;
+                    }
+                    // Every fourth pass reads the rows of the one before again.
+                    if (pass % 4 != 3) {
+                        down = uniform(-2.0f, kHeight + 2.0f);
+                    }
+                    std::fill(t, t + count, down);
+                    std::vector<std::uint32_t> got(static_cast<std::size_t>(count)), want(got.size());
+                    rows.Sample(x, s, down, count, got.data());
+                    ScalarKernels().bilinear(source, s, t, count, want.data());
+                    ASSERT_EQ(got, want) << "width " << width << ", opaque " << opaque << ", wrapped down "
+                                         << wrapV << ", pass " << pass;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
