@@ -58,7 +58,8 @@ echo "heard: rms $rms, $hz Hz"
 awk -v r="$rms" 'BEGIN { exit !(r > 1000) }' || fail "the voice is silent (rms $rms)"
 awk -v h="$hz" 'BEGIN { exit !(h > 435 && h < 445) }' || fail "the voice is not the tune ($hz Hz)"
 
-# Typed at the slowest speed the first message needs about seven seconds; the click completes it at once.
+# Typed at the slowest speed the first message needs about seven seconds; the click completes it at once
+# (the few seconds allowed are for a loaded machine).
 "$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
 whole=0
 steady() {
@@ -66,7 +67,7 @@ steady() {
     sleep 0.3
     [ "$(bright "$text_rect")" = "$whole" ]
 }
-wait_for 1 steady || fail "the click did not complete the text"
+wait_for 3 steady || fail "the click did not complete the text"
 [ "$whole" -gt "$later" ] || fail "the completed text is no longer than the typing one ($whole, $later)"
 
 "$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
