@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 // Only the kernels below use AVX2: the shared inline helpers above keep the base instructions, so the copy
 // of one the linker keeps runs on every processor.
@@ -694,7 +695,8 @@ inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& 
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
 // its reads up from, all taps at once.
 struct TapLanes {
-    __m256d uBase, uDx, uDyY, vBase, vDx, vDyY; // the planes, dy already times the row
+    __m256d uBase, uDx, uDy, vBase, vDx, vDy;
+    __m256d uDyY, vDyY; // dy times the row
     __m128 uStep, vStep, width, height;
     __m128 across, down; // where reads stop being inside: the size, or kCoordinateLimit when repeated
     __m128i repeatMask;  // the bits of a column above the texture's width when repeated across, else 0
@@ -706,15 +708,14 @@ struct TapLanes {
     bool opaque;         // some tap reads a texture without alpha
     WindowRow windows[4];
 
-    TapLanes(const PointStage* taps, int y) {
+    explicit TapLanes(const PointStage* taps) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
-        const __m256d row = _mm256_set1_pd(static_cast<double>(y));
         uBase = _mm256_setr_pd(a.u.base, b.u.base, c.u.base, d.u.base);
         uDx = _mm256_setr_pd(a.u.dx, b.u.dx, c.u.dx, d.u.dx);
-        uDyY = _mm256_mul_pd(_mm256_setr_pd(a.u.dy, b.u.dy, c.u.dy, d.u.dy), row);
+        uDy = _mm256_setr_pd(a.u.dy, b.u.dy, c.u.dy, d.u.dy);
         vBase = _mm256_setr_pd(a.v.base, b.v.base, c.v.base, d.v.base);
         vDx = _mm256_setr_pd(a.v.dx, b.v.dx, c.v.dx, d.v.dx);
-        vDyY = _mm256_mul_pd(_mm256_setr_pd(a.v.dy, b.v.dy, c.v.dy, d.v.dy), row);
+        vDy = _mm256_setr_pd(a.v.dy, b.v.dy, c.v.dy, d.v.dy);
         uStep = _mm256_cvtpd_ps(uDx), vStep = _mm256_cvtpd_ps(vDx);
         width = _mm_setr_ps(a.width, b.width, c.width, d.width);
         height = _mm_setr_ps(a.height, b.height, c.height, d.height);
@@ -748,7 +749,44 @@ struct TapLanes {
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
         }
     }
+
+    void AtRow(int y) {
+        const __m256d row = _mm256_set1_pd(static_cast<double>(y));
+        uDyY = _mm256_mul_pd(uDy, row);
+        vDyY = _mm256_mul_pd(vDy, row);
+    }
 };
+
+inline bool SamePlane(const Plane& a, const Plane& b) {
+    auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    return bits(a.base) == bits(b.base) && bits(a.dx) == bits(b.dx) && bits(a.dy) == bits(b.dy);
+}
+
+// Whether two taps make the same lanes, their numbers compared bit for bit.
+inline bool SameTap(const PointStage& a, const PointStage& b) {
+    const TexelSource &p = a.source, &q = b.source;
+    return p.bits == q.bits && p.pitch == q.pitch && p.width == q.width && p.height == q.height &&
+           p.wrapU == q.wrapU && p.wrapV == q.wrapV && p.opaque == q.opaque && a.linear == b.linear &&
+           std::bit_cast<std::uint32_t>(a.width) == std::bit_cast<std::uint32_t>(b.width) &&
+           std::bit_cast<std::uint32_t>(a.height) == std::bit_cast<std::uint32_t>(b.height) &&
+           SamePlane(a.u, b.u) && SamePlane(a.v, b.v);
+}
+
+// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share.
+const TapLanes& LanesAt(const PointStage* taps, int y) {
+    struct Kept {
+        PointStage taps[4];
+        std::optional<TapLanes> lanes;
+    };
+    thread_local Kept kept;
+    if (!kept.lanes || !SameTap(kept.taps[0], taps[0]) || !SameTap(kept.taps[1], taps[1]) ||
+        !SameTap(kept.taps[2], taps[2]) || !SameTap(kept.taps[3], taps[3])) {
+        std::copy(taps, taps + 4, kept.taps);
+        kept.lanes.emplace(taps);
+    }
+    kept.lanes->AtRow(y);
+    return *kept.lanes;
+}
 
 // One run of count pixels from column x of the row, for every tap: RunStage's ramps, which taps read
 // inside (as ReadsInside tells) and which of those windowed (as Windowed tells, with rounding allowed for).
@@ -878,7 +916,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                   const RowWrite& write, std::uint32_t* argb) {
     const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
-    const TapLanes lanes(taps, row.y);
+    const TapLanes& lanes = LanesAt(taps, row.y);
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);

@@ -421,15 +421,21 @@ TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
                              state.Below(2) == 0 ? 1.0 / size : state.Uniform(-0.01f, 0.01f),
                              state.Uniform(-0.01f, 0.01f)};
             }
-            const PixelRow row{state.Below(100), state.Below(50), 1 + state.Below(300)};
-            const std::vector<std::uint32_t> expected = InterpretedRow(program, *draw, samplers, planes, row);
-            std::vector<std::uint32_t> actual(expected.size());
-            for (const Kernels* kernels : kKernelSets) {
-                if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
-                    for (std::size_t i = 0; i < actual.size(); ++i) {
-                        ASSERT_LE(ChannelDifference(actual[i], expected[i]), engine.tolerance)
-                            << kernels->name << ", run " << run << ", pixel " << i << std::hex << ": "
-                            << actual[i] << " for " << expected[i];
+            // Two rows of one triangle, as a draw's follow each other: what a kernel keeps from the first
+            // must not colour the second.
+            const int x = state.Below(100), count = 1 + state.Below(300);
+            for (const int y : {state.Below(50), 50 + state.Below(50)}) {
+                const PixelRow row{x, y, count};
+                const std::vector<std::uint32_t> expected =
+                    InterpretedRow(program, *draw, samplers, planes, row);
+                std::vector<std::uint32_t> actual(expected.size());
+                for (const Kernels* kernels : kKernelSets) {
+                    if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                        for (std::size_t i = 0; i < actual.size(); ++i) {
+                            ASSERT_LE(ChannelDifference(actual[i], expected[i]), engine.tolerance)
+                                << kernels->name << ", run " << run << ", row " << y << ", pixel " << i
+                                << std::hex << ": " << actual[i] << " for " << expected[i];
+                        }
                     }
                 }
             }
