@@ -831,12 +831,24 @@ struct RunSetUp {
                                               _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
         plain = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(
             _mm_cmpgt_epi32(end, lanes.lastWindow), _mm_cmpeq_epi32(repeat, _mm_setzero_si128()))));
+        // ConsecutiveFrom's test for the taps at one texel a pixel that read inside (so s0 >= 0): s0's
+        // fraction is of few enough bits when it is still exact added to the whole texels to the run's end,
+        // below 2^24 (at least 1, so the sum less that end is exact).
+        const __m128 whole = _mm_floor_ps(s0);
+        const __m128 fraction = _mm_sub_ps(s0, whole);
+        const __m128 reach = _mm_add_ps(whole, _mm_set1_ps(static_cast<float>(count)));
+        const int consecutive =
+            inside & lanes.unitTaps &
+            _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_add_ps(reach, fraction), reach), fraction),
+                                       _mm_cmplt_ps(reach, _mm_set1_ps(16777216.0f))));
+        windowed |= consecutive & lanes.windowTaps;
         alignas(16) float us[4], vs[4], du[4], dv[4];
-        alignas(16) std::int32_t lines[4], repeats[4];
+        alignas(16) std::int32_t lines[4], repeats[4], firsts[4];
         _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
         _mm_store_ps(du, lanes.uStep), _mm_store_ps(dv, lanes.vStep);
         _mm_store_si128(reinterpret_cast<__m128i*>(lines), row0);
         _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_sub_epi32(_mm_cvttps_epi32(s0), repeat));
         for (int k = 0; k < 4; ++k) {
             u[k] = {us[k], du[k]};
             v[k] = {vs[k], dv[k]};
@@ -849,13 +861,8 @@ struct RunSetUp {
             window.start = _mm256_set1_ps(us[k]);
             window.repeats = _mm256_set1_epi32(repeats[k]);
             window.row = reinterpret_cast<const std::uint32_t*>(source.bits + line * source.pitch);
-            window.first = -1;
-            if ((lanes.unitTaps >> k & 1) != 0) {
-                const int first = ConsecutiveFrom(RunStage(taps[k], u[k], v[k]), count);
-                window.first = first >= 0 ? first - repeats[k] : -1;
-                // Consecutive columns lie within seven of each other too.
-                windowed |= first >= 0 ? lanes.windowTaps & (1 << k) : 0;
-            }
+            // Consecutive columns lie within seven of each other too.
+            window.first = (consecutive >> k & 1) != 0 ? firsts[k] : -1;
         }
         linearFirst = taps[0].linear && LinearWindowed(taps[0], u[0], v[0], count, &linear);
     }
