@@ -621,6 +621,7 @@ struct LinearRun {
     const std::uint32_t* lower;
     __m256i down; // the lower row's weight (in 1/256) in every 16-bit lane
     bool mixed;   // the lower row weighs anything
+    int from;     // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
 };
 
 // A coordinate in 1/256 of a texel from the texel centres, as FixedTexels makes it.
@@ -646,8 +647,17 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     const bool near = rate >= 0.0f && s1 < 65536.0f &&
                       (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 ||
                        ConsecutiveFrom(RunStage(tap, u, v), count) >= 0);
-    if (!near || fixedT != FixedTexel(t1) || first < 0 || (FixedTexel(s1) >> 8) > source.width - 9) {
+    if (!near || fixedT != FixedTexel(t1) || (FixedTexel(s1) >> 8) > source.width - 9) {
         return false;
+    }
+    // At the left edge, the first eight pixels are read as ReadLinearStage reads them, the others so when
+    // the ninth lies right of the first texel centre (with room for the kernel's rounding of its coordinate).
+    run->from = 0;
+    if (first < 0) {
+        if (count <= 8 || FixedTexel((u.start + 8.0f * u.step) * tap.width) < 2) {
+            return false;
+        }
+        run->from = 8;
     }
     auto address = [&](int row) {
         return reinterpret_cast<const std::uint32_t*>(
@@ -882,10 +892,10 @@ struct RunSetUp {
 // run is.
 template <bool Fine, bool Alpha, bool Plain, bool Linear>
 void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, const RowWrite& write,
-                 __m256i alpha, std::uint32_t* out, int count) {
+                 __m256i alpha, std::uint32_t* out, int count, int from) {
     const WindowRun* runs = run.windows;
-    int i = 0;
-    __m256 index = Index(0);
+    int i = from;
+    __m256 index = Index(from);
     for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
         const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
                                           : ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
@@ -908,13 +918,13 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
 template <bool Fine, bool Linear>
 void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& run,
                  const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
-                 std::uint32_t* out, int count) {
+                 std::uint32_t* out, int count, int from) {
     if (alpha) {
-        (plain ? WindowedRun<Fine, true, true, Linear>
-               : WindowedRun<Fine, true, false, Linear>)(taps, run, w, write, destinationAlpha, out, count);
+        (plain ? WindowedRun<Fine, true, true, Linear> : WindowedRun<Fine, true, false, Linear>)(
+            taps, run, w, write, destinationAlpha, out, count, from);
     } else {
-        (plain ? WindowedRun<Fine, false, true, Linear>
-               : WindowedRun<Fine, false, false, Linear>)(taps, run, w, write, destinationAlpha, out, count);
+        (plain ? WindowedRun<Fine, false, true, Linear> : WindowedRun<Fine, false, false, Linear>)(
+            taps, run, w, write, destinationAlpha, out, count, from);
     }
 }
 
@@ -929,21 +939,19 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
         const RunSetUp run(lanes, taps, x, count);
         if (run.windowed == 15) {
             WindowedRun<Fine, false>(lanes.opaque, run.plain == 15, lanes.windows, run, w, write, alpha, out,
-                                     count);
+                                     count, 0);
             return;
         }
-        if (run.linearFirst && (run.windowed | 1) == 15) {
-            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
-                                    out, count);
-            return;
-        }
+        // A windowed linear first tap's run, perhaps from its ninth pixel; else every pixel read here.
+        const bool linear = run.linearFirst && (run.windowed | 1) == 15;
+        const int here = linear ? run.linear.from : count;
         RowReads reads[4];
         for (int k = 0; k < 4; ++k) {
             if ((run.inside >> k & 1) != 0) {
                 reads[k] = run.Reads(lanes, taps[k], k);
             }
         }
-        for (int i = 0; i < count; i += 8) {
+        for (int i = 0; i < here; i += 8) {
             const __m256 index = Index(i);
             const bool last = i + 8 > count;
             __m256i texels[4];
@@ -960,6 +968,10 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                 }
             }
             Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        }
+        if (linear) {
+            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
+                                    out, count, run.linear.from);
         }
     });
 }

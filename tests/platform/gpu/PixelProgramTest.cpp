@@ -484,6 +484,15 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
             v = {(state.Below(kTall + 2) - 1 + (down ? state.Uniform(0.0f, 1.0f) : 0.5)) / kTall, 0.0,
                  1.0 / kTall};
         }
+        if (run % 4 == 0) {
+            // The first tap from up to two texels left of the first texel centre, moving right, beside point
+            // taps.
+            planes[kAttributeTexCoord] = {state.Uniform(-2.0f, 0.5f) / kSide, kRates[state.Below(4)] / kSide,
+                                          0.0};
+            for (int s = 1; s < 4; ++s) {
+                samplers[s].linear = false;
+            }
+        }
         program.Bind(constants, draw.get());
         program.BeginTriangle(samplers, draw.get());
         const PixelRow row{state.Below(8), state.Below(4), 1 + state.Below(150)};
