@@ -84,4 +84,8 @@ int64_t CCPUID::GetMeasuredClockMHz() {
     return MeasuredClock().get();
 }
 
+bool CCPUID::IsClockMeasured() {
+    return MeasuredClock().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 } // namespace QuonGameSDK4th::Base::Auxiliary

@@ -33,6 +33,8 @@ public:
     // starts it; GetMeasuredClockMHz waits for it. Starting it early keeps its sleep off the caller's path.
     static void StartClockMeasurement();
     static int64_t GetMeasuredClockMHz();
+    // Whether GetMeasuredClockMHz would answer without waiting; starts the measurement like the others.
+    static bool IsClockMeasured();
 
 private:
     uint32_t m_FeatureBits = 0;

@@ -40,6 +40,10 @@ CD3DDeviceCaps::CD3DDeviceCaps(CDirect3D8* owner) : m_pOwner(owner) {
     }
 }
 
+CD3DDeviceCaps::~CD3DDeviceCaps() {
+    WaitForSystemReport();
+}
+
 bool CD3DDeviceCaps::IsTextureFormat(int32_t format, bool renderTarget, bool depthStencil) {
     Gpu::CDirect3D* direct3D = m_pOwner != nullptr ? m_pOwner->GetDirect3D() : nullptr;
     if (direct3D == nullptr) {

@@ -23,7 +23,8 @@ public:
     explicit CD3DDeviceCaps(CDirect3D8* owner);
     CD3DDeviceCaps(const CD3DDeviceCaps&) = delete;
     CD3DDeviceCaps& operator=(const CD3DDeviceCaps&) = delete;
-    virtual ~CD3DDeviceCaps() = default;
+    // Waits for the system report to be written out.
+    virtual ~CD3DDeviceCaps();
 
     // Whether the current display format allows the texture format with render-target usage, depth-stencil
     // usage or none; a refusal is logged.

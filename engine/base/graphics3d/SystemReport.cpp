@@ -11,6 +11,8 @@
 #include "platform/system/MemoryStatus.h"
 
 #include <cstdio>
+#include <future>
+#include <mutex>
 #include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
@@ -154,8 +156,15 @@ void AddCapsLines(std::vector<std::string>& lines, const Gpu::DeviceCaps& caps) 
 #undef QUON_FLOAT
 }
 
+std::string ClockLine(uint32_t mhz) {
+    char ghz[64];
+    std::snprintf(ghz, sizeof(ghz), "%f", mhz / 1000.0);
+    return FormatString("%40s : %u MHz ( %s GHz )", "CPU周波数(実測値)", mhz, ghz);
+}
+
+// Every line but the measured clock's, which is left empty at *clockLine.
 std::vector<std::string> ReportLines(CDirect3D8* direct3D, const Gpu::DeviceCaps& caps, uint32_t total,
-                                     uint32_t free) {
+                                     uint32_t free, size_t* clockLine) {
     std::vector<std::string> lines;
     lines.push_back("■■■■■システム情報■■■■■");
     lines.push_back(Auxiliary::MakeFullPath(Auxiliary::GetModulePath()));
@@ -167,11 +176,8 @@ std::vector<std::string> ReportLines(CDirect3D8* direct3D, const Gpu::DeviceCaps
     const Auxiliary::CCPUID* cpu = Auxiliary::CCPUID::GetInstance();
     lines.push_back(FormatString("%40s : ", "CPU名") + cpu->GetBrandString());
     lines.push_back(FormatString("%40s : ", "CPUベンダID") + cpu->GetVendorString());
-    // Measured once: the measurement sleeps, and the report is written at every new Direct3D object.
-    const auto mhz = static_cast<uint32_t>(Auxiliary::CCPUID::GetMeasuredClockMHz());
-    char ghz[64];
-    std::snprintf(ghz, sizeof(ghz), "%f", mhz / 1000.0);
-    lines.push_back(FormatString("%40s : %u MHz ( %s GHz )", "CPU周波数(実測値)", mhz, ghz));
+    *clockLine = lines.size();
+    lines.emplace_back();
     std::string features = FormatString("%40s : ", "CPUタイプ");
     static const char* const kFeatureNames[] = {"MMX  ", "SSE  ", "SSE2  ", "3DNow!  ", "E3DNow!  "};
     for (int bit = 0; bit < 5; ++bit) {
@@ -225,20 +231,71 @@ std::vector<std::string> ReportLines(CDirect3D8* direct3D, const Gpu::DeviceCaps
     return lines;
 }
 
-} // namespace
-
-bool WriteSystemReport(const std::string& path, CDirect3D8* direct3D, const Gpu::DeviceCaps& caps,
-                       uint32_t totalTextureMemory, uint32_t freeTextureMemory) {
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     File::CFile file;
-    if (direct3D == nullptr || !file.Create(path, true)) {
+    if (!file.Create(path, true)) {
         return false;
     }
     std::string text;
-    for (const std::string& line : ReportLines(direct3D, caps, totalTextureMemory, freeTextureMemory)) {
+    for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
     }
     return file.Write(text.data(), 1, static_cast<uint32_t>(text.size())) == text.size();
+}
+
+// The report whose clock line is still being measured.
+struct PendingReport {
+    std::mutex lock;
+    std::future<void> writing;
+};
+
+PendingReport& Pending() {
+    static PendingReport pending;
+    return pending;
+}
+
+} // namespace
+
+bool WriteSystemReport(const std::string& path, CDirect3D8* direct3D, const Gpu::DeviceCaps& caps,
+                       uint32_t totalTextureMemory, uint32_t freeTextureMemory) {
+    if (direct3D == nullptr) {
+        return false;
+    }
+    PendingReport& pending = Pending();
+    std::lock_guard<std::mutex> hold(pending.lock);
+    // Reports are written in the order they were asked for.
+    if (pending.writing.valid()) {
+        pending.writing.get();
+    }
+    size_t clockLine = 0;
+    std::vector<std::string> lines =
+        ReportLines(direct3D, caps, totalTextureMemory, freeTextureMemory, &clockLine);
+    if (Auxiliary::CCPUID::IsClockMeasured()) {
+        lines[clockLine] = ClockLine(static_cast<uint32_t>(Auxiliary::CCPUID::GetMeasuredClockMHz()));
+        return WriteLines(path, lines);
+    }
+    // The clock is measured over a sleep, once for the process: rather than hold up the new device, the
+    // file is made now and written out when the measurement ends.
+    {
+        File::CFile file;
+        if (!file.Create(path, true)) {
+            return false;
+        }
+    }
+    pending.writing = std::async(std::launch::async, [path, lines = std::move(lines), clockLine]() mutable {
+        lines[clockLine] = ClockLine(static_cast<uint32_t>(Auxiliary::CCPUID::GetMeasuredClockMHz()));
+        WriteLines(path, lines);
+    });
+    return true;
+}
+
+void WaitForSystemReport() {
+    PendingReport& pending = Pending();
+    std::lock_guard<std::mutex> hold(pending.lock);
+    if (pending.writing.valid()) {
+        pending.writing.get();
+    }
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D

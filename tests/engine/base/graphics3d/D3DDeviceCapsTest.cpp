@@ -1,5 +1,7 @@
 // The capability questions, the memory figures and the system report.
+#include "engine/base/auxiliary/CPUID.h"
 #include "engine/base/auxiliary/StringHelpers.h"
+#include "engine/base/graphics3d/SystemReport.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
 #include <fstream>
@@ -13,6 +15,7 @@ using Auxiliary::FormatString;
 class D3DDeviceCapsTest : public D3DTest {
 protected:
     std::string Report() {
+        WaitForSystemReport();
         std::ifstream in(D3DEnvironment::DataFolder().Host() / "Corvel" / "info.txt", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -80,6 +83,26 @@ TEST_F(D3DDeviceCapsTest, ReportDescribesTheMachineTheDisplayAndTheDevice) {
     EXPECT_NE(report.find(FormatString("%5d×%5d : %3dHz : %s", 640, 480, 75, "Unknown")), std::string::npos);
     EXPECT_NE(report.find(FormatString("%40s : ", "CPUベンダID")), std::string::npos);
     EXPECT_NE(report.find(" MHz ( "), std::string::npos);
+}
+
+// The first report of a process is written out while the clock is still being measured; a second one is
+// asked for before that ends.
+TEST_F(D3DDeviceCapsTest, ReportsLandInTheOrderAskedForWithTheMeasuredClock) {
+    Open();
+    Gpu::Profile profile = Gpu::DefaultProfile();
+    profile.textureMemory = 0x4000000;
+    Gpu::SetProfile(profile);
+    CTestApplication second(32, 32);
+    second.Enter();
+    ASSERT_TRUE(second.Open());
+    const std::string report = Report();
+    EXPECT_TRUE(HasLine(FormatString("%40s : %6d MB", "最大VRAM量", 64)));
+    const auto mhz = static_cast<uint32_t>(Auxiliary::CCPUID::GetMeasuredClockMHz());
+    const std::string vendor =
+        FormatString("%40s : ", "CPUベンダID") + Auxiliary::CCPUID::GetInstance()->GetVendorString();
+    const std::string clock =
+        FormatString("%40s : %u MHz ( %s GHz )", "CPU周波数(実測値)", mhz, FormatString("%f", mhz / 1000.0).c_str());
+    EXPECT_NE(report.find("\r\n" + vendor + "\r\n" + clock + "\r\n"), std::string::npos);
 }
 
 TEST_F(D3DDeviceCapsTest, ReportNamesAnUnknownDisplayFormatByItsCode) {
