@@ -6,16 +6,21 @@
 #include "engine/base/thread/Mutex.h"
 #include "engine/base/thread/ThreadManager.h"
 #include "game/app/MyAppBase.h"
+#include "platform/gdi/Font.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
 #include "platform/window/Display.h"
 #include "platform/window/MessageBox.h"
+
+#include <thread>
 
 using namespace QuonGameSDK4th::Base;
 
 int main() {
     // A signal to end closes the window like its close box, so the run ends in order.
     Platform::System::InstallCloseSignals();
+    // The font configuration is read while the settings load and the window opens.
+    std::jthread fonts(&Platform::Gdi::PrepareFonts);
     AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
     Auxiliary::CScriptToolHelper::GetInstance()->CheckCommandLine();
 

@@ -33,6 +33,10 @@ std::string FamilyFor(const std::string& faceName) {
 
 } // namespace
 
+void PrepareFonts() {
+    CFontLibrary::GetInstance();
+}
+
 FontHandle CreateFont(const LogFont& font) {
     CFontLibrary& library = CFontLibrary::GetInstance();
     std::lock_guard<std::mutex> lock(library.GetMutex());

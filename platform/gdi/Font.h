@@ -41,6 +41,10 @@ struct LogFont {
 
 using FontHandle = CFontObject*;
 
+// Reads the font configuration now rather than at the first font; it takes tens of milliseconds, which a
+// thread that calls this early keeps off the way of the first text. Any thread, any number of times.
+void PrepareFonts();
+
 // Null when no face at all can be found, or when the em would be more than 4096 pixels.
 FontHandle CreateFont(const LogFont& font);
 // A font still selected into a context stays usable there until it is deselected. False for null.
