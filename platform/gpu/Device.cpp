@@ -81,7 +81,12 @@ HResult CDevice::_Setup(PresentParameters* parameters) {
     if (!m_BackBuffer->m_Valid) {
         return Result::OutOfVideoMemory;
     }
-    m_FrontBuffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+    const std::size_t frontPixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_FrontBuffer = AllocatePixelMemory(frontPixels * sizeof(std::uint32_t));
+    if (m_FrontBuffer == nullptr) {
+        return Result::OutOfVideoMemory;
+    }
+    std::fill_n(_FrontRow(0), frontPixels, 0xFF000000u);
     m_FrontWidth = width;
     m_FrontHeight = height;
     if (parameters->Windowed) {
@@ -254,7 +259,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         if (ty < 0 || ty >= m_FrontHeight || left >= right) {
             continue;
         }
-        std::uint32_t* row = &m_FrontBuffer[static_cast<std::size_t>(ty) * m_FrontWidth + left + dx];
+        std::uint32_t* row = _FrontRow(ty) + left + dx;
         ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
                 right - left);
         for (int i = 0; i < right - left && HasAlpha(back.format); ++i) {
@@ -263,7 +268,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     }
     if (m_Target != nullptr) {
         Frame frame;
-        frame.pixels = m_FrontBuffer.data();
+        frame.pixels = _FrontRow(0);
         frame.width = m_FrontWidth;
         frame.height = m_FrontHeight;
         frame.pitch = m_FrontWidth * 4;
@@ -295,8 +300,7 @@ HResult CDevice::GetFrontBuffer(CSurface* destination) {
         return Result::InvalidCall;
     }
     for (int y = 0; y < m_FrontHeight; ++y) {
-        WriteRow(Format::A8R8G8B8, pixels.bits + y * pixels.pitch,
-                 &m_FrontBuffer[static_cast<std::size_t>(y) * m_FrontWidth], m_FrontWidth);
+        WriteRow(Format::A8R8G8B8, pixels.bits + y * pixels.pitch, _FrontRow(y), m_FrontWidth);
     }
     return Result::Ok;
 }

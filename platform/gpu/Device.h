@@ -4,6 +4,7 @@
 #include "platform/gpu/Caps.h"
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Pipeline.h"
+#include "platform/gpu/PixelMemory.h"
 #include "platform/gpu/PixelProgram.h"
 #include "platform/gpu/Resource.h"
 #include "platform/gpu/Structs.h"
@@ -129,6 +130,10 @@ private:
     ~CDevice() override;
 
     HResult _Setup(PresentParameters* parameters);
+    std::uint32_t* _FrontRow(int y) {
+        return reinterpret_cast<std::uint32_t*>(m_FrontBuffer.get()) +
+               static_cast<std::size_t>(y) * m_FrontWidth;
+    }
     HResult _CheckParameters(const PresentParameters& parameters, int* width, int* height) const;
     void _SetDefaultStates();
     void _Register(CResource* resource);
@@ -147,7 +152,7 @@ private:
     Loss m_Loss = Loss::None;
 
     CSurface* m_BackBuffer = nullptr;
-    std::vector<std::uint32_t> m_FrontBuffer;
+    PixelMemory m_FrontBuffer;
     int m_FrontWidth = 0;
     int m_FrontHeight = 0;
     bool m_InScene = false;

@@ -4,8 +4,6 @@
 #include "platform/gpu/Caps.h"
 #include "platform/gpu/Format.h"
 
-#include <cstdlib>
-
 namespace Platform::Gpu {
 namespace {
 
@@ -17,10 +15,6 @@ constexpr int kCacheLine = 64;
 constexpr std::size_t kStorageAlignment = 32;
 
 } // namespace
-
-void CSurface::FreeAligned::operator()(std::uint8_t* p) const {
-    std::free(p);
-}
 
 CSurface::CSurface(CDevice* device, CUnknown* container, Format format, int width, int height, Pool pool,
                    std::uint32_t usage)
@@ -37,8 +31,7 @@ void CSurface::_Allocate(Format format, int width, int height) {
     }
     std::size_t size = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
     size = (size + kStorageAlignment - 1) / kStorageAlignment * kStorageAlignment;
-    m_Storage.reset(static_cast<std::uint8_t*>(
-        std::aligned_alloc(kStorageAlignment, size == 0 ? kStorageAlignment : size)));
+    m_Storage = AllocatePixelMemory(size == 0 ? kStorageAlignment : size);
     m_Pixels = {format, width, height, pitch, m_Storage.get()};
     m_Valid = m_Storage != nullptr;
     m_Locked = false;

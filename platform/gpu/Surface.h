@@ -1,6 +1,7 @@
 // A rectangle of pixels: an image surface, a texture's level or the back buffer.
 #pragma once
 
+#include "platform/gpu/PixelMemory.h"
 #include "platform/gpu/Resource.h"
 #include "platform/gpu/Structs.h"
 
@@ -43,12 +44,8 @@ private:
     const PixelRect& _Pixels() const { return m_Pixels; }
     std::uint32_t _Usage() const { return m_Usage; }
 
-    struct FreeAligned {
-        void operator()(std::uint8_t* p) const;
-    };
-
     PixelRect m_Pixels;
-    std::unique_ptr<std::uint8_t, FreeAligned> m_Storage;
+    PixelMemory m_Storage;
     std::uint32_t m_Usage;
     bool m_Locked = false;
 };

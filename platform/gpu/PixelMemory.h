@@ -1,0 +1,25 @@
+// Storage for pixels. A fresh page costs a fault when it is first written, and on some virtual machines a
+// fault takes tens of microseconds, so a frame-sized buffer of 4 KiB pages costs milliseconds before it is
+// drawn into. Blocks of about 2 MiB and more are therefore placed where the system can back them with huge
+// pages, one fault each, where it offers them on request.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Platform::Gpu {
+
+struct PixelMemoryDeleter {
+    // The length of the mapping for a block placed for huge pages; 0 for one from the heap.
+    std::size_t mapped = 0;
+    void operator()(std::uint8_t* p) const;
+};
+
+using PixelMemory = std::unique_ptr<std::uint8_t, PixelMemoryDeleter>;
+
+// size bytes aligned to at least 32; null when out of memory. Large blocks start zero-filled, small ones
+// with whatever the heap held.
+PixelMemory AllocatePixelMemory(std::size_t size);
+
+} // namespace Platform::Gpu
