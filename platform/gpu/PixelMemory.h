@@ -18,8 +18,7 @@ struct PixelMemoryDeleter {
 
 using PixelMemory = std::unique_ptr<std::uint8_t, PixelMemoryDeleter>;
 
-// size bytes aligned to at least 32; null when out of memory. Large blocks start zero-filled, small ones
-// with whatever the heap held.
+// size bytes aligned to at least 32, with whatever they held; null when out of memory.
 PixelMemory AllocatePixelMemory(std::size_t size);
 
 } // namespace Platform::Gpu

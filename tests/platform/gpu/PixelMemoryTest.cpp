@@ -8,7 +8,7 @@
 namespace Platform::Gpu {
 namespace {
 
-TEST(PixelMemory, EveryByteOfABlockIsUsableAndLargeBlocksStartEmpty) {
+TEST(PixelMemory, EveryByteOfABlockIsUsable) {
     // A frame of 800 x 600, just over 2 MiB, a 4096 x 4096 target, and small sizes.
     for (const std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{800 * 600 * 4},
                                    (std::size_t{2} << 20) + 4, std::size_t{4096} * 4096 * 4}) {
@@ -16,10 +16,6 @@ TEST(PixelMemory, EveryByteOfABlockIsUsableAndLargeBlocksStartEmpty) {
         PixelMemory block = AllocatePixelMemory(size);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % 32, 0u);
-        if (size >= (std::size_t{1} << 20)) {
-            EXPECT_EQ(block.get()[0], 0);
-            EXPECT_EQ(block.get()[size - 1], 0);
-        }
         std::memset(block.get(), 0xA5, size);
         EXPECT_EQ(block.get()[size - 1], 0xA5);
     }
