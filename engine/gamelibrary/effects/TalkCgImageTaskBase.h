@@ -5,6 +5,7 @@
 #include "engine/base/graphics2d/Geometry.h"
 #include "engine/base/math/Counter.h"
 #include "engine/gamebase/Task.h"
+#include "engine/gamelibrary/talk/TalkManagerData.h"
 #include "platform/gpu/Matrix.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ class ITalkCgImageManager {
 public:
     // The pool the layers take their pictures from; null when there is none.
     virtual GameBase::CTexturePool* GetTexturePool() = 0;
+    // The saved record of a layer number, which the movie layer keeps its position in; null when there is
+    // none.
+    virtual TalkCgImageManagerData::GraphicsData* FindGraphicsData(int32_t) { return nullptr; }
     virtual ~ITalkCgImageManager() = default;
 };
 

@@ -4,10 +4,12 @@
 #include "engine/gamelibrary/effects/TalkCgImage.h"
 #include "engine/gamelibrary/effects/TalkCgImageAnime2.h"
 #include "engine/gamelibrary/effects/TalkCgImageAnimeEx.h"
+#include "engine/gamelibrary/effects/TalkCgImageAura.h"
 #include "engine/gamelibrary/effects/TalkCgImageBoobAnime.h"
 #include "engine/gamelibrary/effects/TalkCgImageColor.h"
 #include "engine/gamelibrary/effects/TalkCgImageEye.h"
 #include "engine/gamelibrary/effects/TalkCgImageGlasses2.h"
+#include "engine/gamelibrary/effects/TalkCgImageMovie.h"
 #include "engine/gamelibrary/effects/TalkCgImageNoiseEx.h"
 #include "engine/gamelibrary/effects/TalkCgImageParticle1.h"
 #include "engine/gamelibrary/effects/TalkCgImageRain.h"
@@ -15,6 +17,7 @@
 #include "engine/gamelibrary/effects/TalkCgImageSand.h"
 #include "engine/gamelibrary/effects/TalkCgImageScrollY.h"
 #include "engine/gamelibrary/effects/TalkCgImageText.h"
+#include "engine/gamelibrary/effects/TalkCgImageZangeki.h"
 
 #include <algorithm>
 
@@ -81,6 +84,22 @@ void SetLayerClasses(const std::function<void(int32_t, const TalkCgImageKind&)>&
     // The second integer only tells preloads apart.
     set(10, Row<CTalkCgImageRainEx>([](CTalkCgImageRainEx& l, const TalkCgImageArgs& a) {
             return l.Load(a.values[0], a.values[2], a.values[3], a.values[4]);
+        }));
+    set(11, Row<CTalkCgImageAura>(
+                [](CTalkCgImageAura& l, const TalkCgImageArgs& a) { return l.LoadAura(a.name, a.values[0]); },
+                true));
+    set(12, Row<CTalkCgImageZangeki>([](CTalkCgImageZangeki& l, const TalkCgImageArgs& a) {
+            return l.Create(a.values[0], a.values[1], a.values[2]);
+        }));
+    // Opened only when movies are on; the layer listens to the settings to open it later.
+    set(13, Row<CTalkCgImageMovie>([](CTalkCgImageMovie& l, const TalkCgImageArgs& a) {
+            if (a.flag && !l.Load(a.name, a.values[0])) {
+                return false;
+            }
+            if (l.m_pConfigData != nullptr) {
+                l.m_pConfigData->AddNotifyUpdateConfig(&l);
+            }
+            return true;
         }));
     set(14, Row<CTalkCgImageText>([](CTalkCgImageText& l, const TalkCgImageArgs& a) {
             const int32_t* p = a.values;

@@ -230,7 +230,7 @@ public:
     // A copy of the mirror, the frames of playing motions brought up to date.
     TalkCgImageManagerData CaptureData();
     // The first record of the layer number; null when there is none.
-    GraphicsData* FindGraphicsData(int32_t layer);
+    GraphicsData* FindGraphicsData(int32_t layer) override;
     // The kinds the manager makes; tests replace rows.
     CTalkCgImageKinds& GetKinds() { return m_Kinds; }
 

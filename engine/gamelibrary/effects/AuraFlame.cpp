@@ -1,0 +1,150 @@
+// The flame generation over 32-bit and 16-bit pixels.
+#include "engine/gamelibrary/effects/AuraFlame.h"
+
+#include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/math/Random.h"
+#include "engine/base/math/SinTable.h"
+
+namespace QuonGameSDK4th::GameLibrary {
+
+namespace {
+
+namespace G2D = Base::Graphics::Graphics2D;
+
+// Where the two flame channels of a kind sit in a pixel, as shifts of A8R8G8B8 or A4R4G4B4.
+struct Channels {
+    int plain;
+    int cooled;
+};
+
+constexpr int kRed = 16;
+constexpr int kGreen = 8;
+constexpr int kBlue = 0;
+
+Channels ChannelsOf(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return {kBlue, kGreen};
+    case 2:
+        return {kGreen, kBlue};
+    default:
+        return {kRed, kGreen};
+    }
+}
+
+// 32-bit pixels in place of 0xAARRGGBB, 16-bit ones keeping the high nibble of each 8-bit channel.
+uint32_t To4444(uint32_t argb) {
+    return (argb >> 16 & 0xF000) | (argb >> 12 & 0x0F00) | (argb >> 8 & 0x00F0) | (argb >> 4 & 0x000F);
+}
+
+template <typename Pixel>
+Pixel* Row(uint8_t* bits, int32_t pitch, int y) {
+    return reinterpret_cast<Pixel*>(bits + static_cast<ptrdiff_t>(y) * pitch);
+}
+
+void Seed(uint8_t* bits, int32_t pitch, bool wide, int width, int height, int32_t phase, int32_t intensity,
+          int32_t kind) {
+    const AuraFlameColors colors = GetAuraFlameColors(kind);
+    const int q = width / 4;
+    const int64_t bandLength = (static_cast<int64_t>(width - 2 * q) * intensity) >> 7;
+    const int64_t c = Base::Math::CSinTable::Get(static_cast<uint32_t>(phase + 128) & 511);
+    const int64_t bandStart = q + ((c * q) >> 16);
+    Base::Math::CRandom random;
+    const int y = height - 2;
+    for (int x = 0; x < width; ++x) {
+        uint32_t color = 0;
+        if (x >= bandStart && x < bandStart + bandLength) {
+            color = colors.band;
+        } else if (random.GenRand() % 3 == 0) {
+            color = colors.hot;
+        }
+        if (wide) {
+            Row<uint32_t>(bits, pitch, y)[x] = color;
+        } else {
+            Row<uint16_t>(bits, pitch, y)[x] = static_cast<uint16_t>(To4444(color));
+        }
+    }
+}
+
+// Row y - 1 from rows y and y + 1, which this pass has not written yet.
+void Rise32(uint8_t* bits, int32_t pitch, int width, int height, Channels ch) {
+    auto at = [](const uint32_t* row, int x, int shift) { return row[x] >> shift & 0xFF; };
+    for (int y = 1; y <= height - 2; ++y) {
+        uint32_t* out = Row<uint32_t>(bits, pitch, y - 1);
+        const uint32_t* row = Row<uint32_t>(bits, pitch, y);
+        const uint32_t* below = Row<uint32_t>(bits, pitch, y + 1);
+        for (int x = 1; x <= width - 2; ++x) {
+            const uint32_t plain = (at(row, x - 1, ch.plain) + at(row, x, ch.plain) +
+                                    at(row, x + 1, ch.plain) + at(below, x, ch.plain)) >>
+                                   2;
+            const uint32_t cooled = ((at(row, x, ch.cooled) & 0xF9) + (at(below, x, ch.cooled) & 0xF2) +
+                                     at(row, x - 1, ch.cooled) + at(row, x + 1, ch.cooled)) >>
+                                    2;
+            out[x] = 0xFF000000u | plain << ch.plain | cooled << ch.cooled;
+        }
+    }
+}
+
+// Both channels are plain averages at 4 bits.
+void Rise16(uint8_t* bits, int32_t pitch, int width, int height, Channels ch) {
+    const int plainShift = ch.plain / 2;
+    const int cooledShift = ch.cooled / 2;
+    auto at = [](const uint16_t* row, int x, int shift) {
+        return static_cast<uint32_t>(row[x] >> shift & 0xF) * 16;
+    };
+    for (int y = 1; y <= height - 2; ++y) {
+        uint16_t* out = Row<uint16_t>(bits, pitch, y - 1);
+        const uint16_t* row = Row<uint16_t>(bits, pitch, y);
+        const uint16_t* below = Row<uint16_t>(bits, pitch, y + 1);
+        for (int x = 1; x <= width - 2; ++x) {
+            uint32_t pixel = 0xF000;
+            for (const int shift : {plainShift, cooledShift}) {
+                const uint32_t sum =
+                    at(row, x - 1, shift) + at(row, x, shift) + at(row, x + 1, shift) + at(below, x, shift);
+                pixel |= ((sum >> 2) >> 4) << shift;
+            }
+            out[x] = static_cast<uint16_t>(pixel);
+        }
+    }
+}
+
+} // namespace
+
+AuraFlameColors GetAuraFlameColors(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return {0xFF008080u, 0xFF0080FFu};
+    case 2:
+        return {0xFF008080u, 0xFF00FFFFu};
+    default:
+        return {0xFF808000u, 0xFFFFFF00u};
+    }
+}
+
+void GenerateAuraFlame(Base::Graphics::Graphics3D::CD3DTexture* texture, int32_t phase, int32_t intensity,
+                       int32_t kind) {
+    if (texture == nullptr || !texture->IsCreated()) {
+        return;
+    }
+    const int32_t format = texture->GetFormat();
+    const bool wide = format == G2D::FORMAT_A8R8G8B8;
+    if (!wide && format != G2D::FORMAT_A4R4G4B4) {
+        return;
+    }
+    const G2D::SIZE size = texture->GetSize();
+    if (size.cx < 1 || size.cy < 2 || !texture->Lock()) {
+        return;
+    }
+    uint8_t* bits = texture->GetBits();
+    const int32_t pitch = texture->GetPitch();
+    const Channels channels = ChannelsOf(kind);
+    Seed(bits, pitch, wide, size.cx, size.cy, phase, intensity, kind);
+    if (wide) {
+        Rise32(bits, pitch, size.cx, size.cy, channels);
+    } else {
+        Rise16(bits, pitch, size.cx, size.cy, channels);
+    }
+    texture->Unlock();
+}
+
+} // namespace QuonGameSDK4th::GameLibrary

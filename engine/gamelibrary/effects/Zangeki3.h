@@ -1,0 +1,33 @@
+// Slash kind 2: three slashes in a row, then the last one zooms out and fades over white.
+#pragma once
+
+#include "engine/base/math/Counter.h"
+#include "engine/gamebase/SpriteTexture.h"
+#include "engine/gamelibrary/effects/ZangekiBase.h"
+
+namespace QuonGameSDK4th::GameLibrary {
+
+class CZangeki3 : public CZangekiBase {
+public:
+    using CZangekiBase::CZangekiBase;
+
+    // a non-zero takes the heavier cut sound; b is not used.
+    void Start(int32_t a, int32_t b) override;
+    void UpdatePictures() override;
+    void Step() override;
+    void DrawPictures() override;
+    void RefreshPictures() override { m_Picture.Refresh(); }
+    void SuspendPictures() override { m_Picture.OnSuspend(); }
+    void ResumePictures() override { m_Picture.OnResume(); }
+
+    GameBase::CSpriteTexture& GetPicture() { return m_Picture; }
+
+private:
+    int32_t m_Direction = 0;
+    GameBase::CSpriteTexture m_Picture;
+    Base::Math::CLinearCounter m_CounterA;
+    Base::Math::CLinearCounter m_CounterB;
+    Base::Math::CLinearCounter m_CounterC;
+};
+
+} // namespace QuonGameSDK4th::GameLibrary
