@@ -9,6 +9,7 @@
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/math/Random.h"
 #include "engine/base/math/SinTable.h"
+#include "engine/gamelibrary/talk/TalkCgImageManager.h"
 #include "platform/system/Clock.h"
 #include "tests/engine/gamelibrary/effects/LayerDeviceFixture.h"
 
@@ -450,6 +451,29 @@ TEST_F(TalkCgImageAuraTest, RefreshRebuildsTheColumnsFromTheSideFile) {
     EXPECT_FALSE(layer->GetOutline().m_Texture.IsCreated());
     EXPECT_FALSE(layer->IsLoaded());
     EXPECT_FALSE(layer->LoadAura("none.bmp", 0));
+}
+
+TEST_F(TalkCgImageAuraTest, TheManagerPlacesAnAuraWithItsColourKindRecorded) {
+    SetWindowType(m_Config, 0);
+    Open(kWidth, kHeight);
+    WriteBmp("aura", 64, 64, std::vector<uint32_t>(64 * 64, kRed));
+    WriteBmp("aura_ol", 100, 10, std::vector<uint32_t>(100 * 10, kWhite));
+    m_Folder.Write("aura.txt", "#aura_pos\n40 110 130\n");
+    GameBase::CTexturePool pool;
+    CTalkCgImageManager images(&m_Config, &pool);
+    EXPECT_FALSE(images.CreateCgAura(3, true, "none.bmp", 1));
+    EXPECT_EQ(images.GetCg(3), nullptr);
+    EXPECT_EQ(images.FindGraphicsData(3), nullptr);
+    ASSERT_TRUE(images.CreateCgAura(3, true, "aura.bmp", 2));
+    auto* layer = dynamic_cast<CTalkCgImageAura*>(images.GetCg(3));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetAura().GetColumns().size(), 1u);
+    EXPECT_EQ(layer->GetFileName(), "aura.bmp");
+    const auto* record = images.FindGraphicsData(3);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_Type, 11);
+    EXPECT_EQ(record->m_FileName, "aura.bmp");
+    EXPECT_EQ(record->m_AuraParam, 2);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/base/math/SinTable.h"
 #include "engine/base/sound/DirectSoundManager.h"
+#include "engine/gamelibrary/talk/TalkCgImageManager.h"
 #include "platform/audio/Output.h"
 #include "tests/engine/gamelibrary/effects/LayerDeviceFixture.h"
 #include "tests/support/SoundFixtures.h"
@@ -611,6 +612,27 @@ TEST_F(ZangekiTest, TheLayerRunsItsEffectAndEndsOnTheFrameTheWaitSees) {
     // Replaced by a new Create.
     ASSERT_TRUE(layer.Create(4, 0, 0));
     EXPECT_FALSE(layer.GetZangeki()->IsEnd());
+}
+
+TEST_F(ZangekiTest, TheManagerPlacesTheSlashLayerAtTheNextTransitionWithItsKindAndRecord) {
+    GameBase::CTexturePool pool;
+    CTalkCgImageManager images(&m_Config, &pool);
+    EXPECT_FALSE(images.CreateCgZangeki(5, 0, 0)) << "no such kind";
+    EXPECT_EQ(images.FindGraphicsData(CTalkCgImageManager::kZangekiLayer), nullptr);
+    ASSERT_TRUE(images.CreateCgZangeki(1, 0, 4));
+    ASSERT_TRUE(images.StartTransition(0, 0));
+    images.Update();
+    images.Update();
+    auto* layer = dynamic_cast<CTalkCgImageZangeki*>(images.GetCg(CTalkCgImageManager::kZangekiLayer));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->GetZangeki(), nullptr);
+    EXPECT_EQ(typeid(*layer->GetZangeki()), typeid(CZangeki2));
+    EXPECT_FALSE(layer->GetZangeki()->IsEnd());
+    const auto* record = images.FindGraphicsData(CTalkCgImageManager::kZangekiLayer);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_Type, 12);
+    EXPECT_EQ(record->m_ZangekiParams[0], 1);
+    EXPECT_EQ(record->m_ZangekiParams[2], 4);
 }
 
 } // namespace
