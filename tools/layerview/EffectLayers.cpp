@@ -1,12 +1,16 @@
 // The viewer's effect kinds.
 #include "tools/layerview/EffectLayers.h"
 
+#include "engine/gamelibrary/effects/TalkCgImageAura.h"
+#include "engine/gamelibrary/effects/TalkCgImageMovie.h"
 #include "engine/gamelibrary/effects/TalkCgImageNoiseEx.h"
 #include "engine/gamelibrary/effects/TalkCgImageParticle1.h"
 #include "engine/gamelibrary/effects/TalkCgImageRain.h"
 #include "engine/gamelibrary/effects/TalkCgImageRainEx.h"
 #include "engine/gamelibrary/effects/TalkCgImageSand.h"
 #include "engine/gamelibrary/effects/TalkCgImageScrollY.h"
+#include "engine/gamelibrary/effects/TalkCgImageZangeki.h"
+#include "engine/gamelibrary/talk/ConfigData.h"
 
 #include <iterator>
 
@@ -26,6 +30,12 @@ constexpr EffectForm kForms[] = {
     {"rainex", false, 4},
     // Kind, then A and B in thousandths, C, D, E, F and G: the sprites are the demo's "testparticle0" .. 4.
     {"particle", false, 8},
+    // Slash kind 0..4, then its two integers: the demo's "zan" and "zanobj" pictures and "se" sounds.
+    {"zangeki", false, 3},
+    // The picture (with its "_ol" outline and side file), then the flame colour kind.
+    {"aura", true, 1},
+    // The movie, then its loop flag; movies are switched on for it.
+    {"movie", true, 1},
 };
 
 constexpr int kWarmUpUpdates = 1000;
@@ -107,6 +117,19 @@ std::unique_ptr<GL::ITalkCgImageTaskBase> MakeEffectLayer(const LayerSpec& spec,
         }
         layer->SetAlpha(255);
         return layer;
+    }
+    if (spec.kind == "zangeki") {
+        auto layer = Made<GL::CTalkCgImageZangeki>(config, manager);
+        return layer->Create(v[0], v[1], v[2]) ? std::move(layer) : nullptr;
+    }
+    if (spec.kind == "aura") {
+        auto layer = Made<GL::CTalkCgImageAura>(config, manager);
+        return layer->LoadAura(spec.fileName, v[0]) ? std::move(layer) : nullptr;
+    }
+    if (spec.kind == "movie") {
+        config->SetConfigData(19, 1);
+        auto layer = Made<GL::CTalkCgImageMovie>(config, manager);
+        return layer->Load(spec.fileName, v[0]) ? std::move(layer) : nullptr;
     }
     return nullptr;
 }

@@ -1,5 +1,5 @@
-// The layer viewer's weather, scroll, noise and particle kinds: their command-line forms and their creation
-// as the talk commands make them.
+// The layer viewer's weather, scroll, noise, particle, slash, aura and movie kinds: their command-line forms
+// and their creation as the talk commands make them.
 #pragma once
 
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"

@@ -76,6 +76,7 @@ const char* Usage() {
            "         | noise NUMBER | noiseex NUMBER FILE | scrollx|scrolly NUMBER FILE SPEED/1000\n"
            "         | sand|rain NUMBER SPEED ANGLE COUNT | rainex NUMBER SPEED COUNT X Y\n"
            "         | particle NUMBER KIND A/1000 B/1000 C D E F G\n"
+           "         | zangeki NUMBER KIND A B | aura NUMBER FILE COLOUR | movie NUMBER FILE LOOP\n"
            "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n"
            "  --comment TEXT (repeatable): comment lines streamed over the layers\n";
 }

@@ -132,6 +132,36 @@ bool WriteSystemSounds(const std::string& folder) {
     return true;
 }
 
+// Short tones of the slash effects that fade out over a quarter of a second.
+bool WriteDemoSounds(const std::string& folder) {
+    const struct {
+        const char* name;
+        double hz;
+    } sounds[] = {{"se_kin01", 1760.0}, {"se_kin02", 2093.0}, {"se_bun01", 220.0}, {"se_bun02", 262.0},
+                  {"se_nuke25", 330.0}, {"se_gusya", 110.0},  {"se_bakin", 147.0}};
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/se", error);
+    constexpr int kFrames = kTuneRate / 4;
+    for (const auto& sound : sounds) {
+        std::vector<int16_t> samples(static_cast<size_t>(kFrames) * kTuneChannels);
+        for (int i = 0; i < kFrames; ++i) {
+            const double fade = 1.0 - static_cast<double>(i) / kFrames;
+            const double value = 12000.0 * fade * std::sin(2.0 * M_PI * sound.hz * i / kTuneRate);
+            for (int c = 0; c < kTuneChannels; ++c) {
+                samples[static_cast<size_t>(i) * kTuneChannels + static_cast<size_t>(c)] =
+                    static_cast<int16_t>(std::lround(value));
+            }
+        }
+        const std::string bytes = EncodeOgg(samples, kTuneChannels, kTuneRate);
+        std::ofstream file(folder + "/se/" + sound.name + ".ogg", std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (bytes.empty() || !file.good()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Heard Listen(const int16_t* samples, size_t frames, int channels, int rate) {
     Heard heard;
     if (frames == 0 || channels <= 0 || rate <= 0) {

@@ -29,6 +29,11 @@ bool WriteTune(const std::string& path);
 // 002.ogg; false when one cannot be written.
 bool WriteSystemSounds(const std::string& folder);
 
+// The slash effects' sounds under "se": "se_kin01.ogg", "se_kin02.ogg", "se_bun01.ogg", "se_bun02.ogg",
+// "se_nuke25.ogg", "se_gusya.ogg" and "se_bakin.ogg", short falling tones of a pitch each; false when one
+// cannot be written.
+bool WriteDemoSounds(const std::string& folder);
+
 // What a listener hears in interleaved 16-bit frames: the loudness of the first channel as the root mean
 // square of its samples, and its pitch from the rate of its rising zero crossings (0 for silence).
 struct Heard {

@@ -1,7 +1,9 @@
 // The layer viewer run headless on the demo pictures: its shot shows the layers where the talk engine puts
 // them, and its command line refuses what it cannot show.
 #include "tools/layerview/LayerViewOptions.h"
+#include "tools/testmovie/TestMovie.h"
 #include "tools/testpicture/AnimeDemo.h"
+#include "tools/testpicture/EffectDemo.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
@@ -194,6 +196,44 @@ TEST_F(LayerViewTest, EffectKindsDrawNothingWithEffectsOffAndFailWithoutTheirPic
     EXPECT_EQ(Pixel(400, 225), 0u);
     EXPECT_EQ(Run("noiseex 0 missing.bmp"), 1);
     EXPECT_EQ(Run("particle 0 6 1000 500 0 0 1000 400 225"), 1);
+}
+
+TEST_F(LayerViewTest, ShowsTheSlashKindsTheAuraAndTheMovieFromTheDemoFiles) {
+    ASSERT_TRUE(TestPicture::WriteEffectDemo(m_Folder.Host().string()));
+    ASSERT_TRUE(
+        TestMovie::WriteMovie((m_Folder.Host() / "testmovie.wmv").string(), TestMovie::GameMovieSpec()));
+    // The slash kinds show a cut or a flash through their first frames (the viewer may update more often
+    // than it draws, so kind 3, which goes dark between its cuts, only has to run).
+    ASSERT_EQ(Run("--window-type 2 zangeki 0 3 0 0", 4), 0);
+    for (const char* slash : {"zangeki 0 0 0 0", "zangeki 0 1 0 4", "zangeki 0 2 1 0", "zangeki 0 4 0 8"}) {
+        ASSERT_EQ(Run(std::string("--window-type 2 ") + slash, 4), 0) << slash;
+        LoadShot();
+        int lit = 0;
+        for (int y = 0; y < 450; y += 2) {
+            for (int x = 0; x < 800; x += 2) {
+                lit += Pixel(x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20) << slash;
+    }
+    EXPECT_EQ(Run("zangeki 0 5 0 0"), 1);
+    // The figure at its place, and flames beside it, left of its widest point.
+    ASSERT_EQ(Run("aura 0 testaura.bmp 0", 10), 0);
+    LoadShot();
+    EXPECT_EQ(Pixel(TestPicture::kAuraWidth / 2, 200), Rgb(TestPicture::kAuraColor));
+    int flames = 0;
+    for (int y = 240; y < 298; ++y) {
+        for (int x = 2; x < 40; ++x) {
+            flames += Pixel(x, y) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(flames, 20);
+    // The 320-wide movie fills the 1280-wide window: its white stripe on the left, a frame colour beside it.
+    ASSERT_EQ(Run("movie 0 testmovie.wmv 1", 30), 0);
+    LoadShot();
+    EXPECT_EQ(Pixel(20, 300), 0xFFFFFFu);
+    EXPECT_NE(Pixel(640, 300), 0u);
+    EXPECT_EQ(Run("movie 0 missing.wmv 0"), 1);
 }
 
 TEST(LayerViewOptionsTest, ParsesLayersAndRefusesWhatItCannotShow) {

@@ -1,5 +1,6 @@
 // The test picture reads back through the engine's image reader with its alpha plane.
 #include "tools/testpicture/TestPicture.h"
+#include "tools/testpicture/EffectDemo.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
 #include "tests/support/TempFolder.h"
@@ -99,6 +100,30 @@ TEST(TestPicture, DemoFolderGetsTheWeatherAndParticlePictures) {
     const std::vector<uint32_t> grain = MakeGrainTexels(1);
     EXPECT_GT(grain[32 * kGrainSize + 32] >> 24, 200u);
     EXPECT_EQ(grain[0] >> 24, 0u);
+}
+
+TEST(TestPicture, EffectDemoGetsTheSlashPicturesAndTheAura) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteEffectDemo(folder.Host().string()));
+    struct Expected {
+        const char* name;
+        int width, height;
+    };
+    for (const Expected& e :
+         {Expected{"zan/zan000-000.bmp", 800, 600}, Expected{"zan/zan004-001.bmp", 800, 600},
+          Expected{"zanobj/zan005-002.bmp", 240, 240}, Expected{"zanobj/zan001-003.bmp", 800, 600},
+          Expected{"testaura.bmp", kAuraWidth, kAuraHeight},
+          Expected{"testaura_ol.bmp", kAuraWidth, kAuraHeight}}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(e.name))) << e.name;
+        EXPECT_EQ(image.GetSize().cx, e.width) << e.name;
+        EXPECT_EQ(image.GetSize().cy, e.height) << e.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.Host() / "testaura.txt"));
+    // A stroke is opaque white on its line and clear away from it.
+    const std::vector<uint32_t> stroke = MakeStrokeTexels(20, 20, 0, 0, 20, 20, 4, 0xFFE03030);
+    EXPECT_EQ(stroke[10 * 20 + 10], 0xFFFFFFFFu);
+    EXPECT_EQ(stroke[19 * 20 + 0] >> 24, 0u);
 }
 
 } // namespace

@@ -46,6 +46,17 @@ TEST(TestSound, SystemSoundsAreThreeShortBlipsOfRisingPitch) {
     EXPECT_FALSE(WriteSystemSounds((folder.Host() / "blocked").string()));
 }
 
+TEST(TestSound, TheDemoSoundsAreShortTonesTheEngineDecodes) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteDemoSounds(folder.Host().string()));
+    for (const char* name : {"se/se_kin01.ogg", "se/se_kin02.ogg", "se/se_bun01.ogg", "se/se_bun02.ogg",
+                             "se/se_nuke25.ogg", "se/se_gusya.ogg", "se/se_bakin.ogg"}) {
+        QuonGameSDK4th::Base::Sound::CAudioFile file;
+        ASSERT_TRUE(file.Open(folder.Windows(name))) << name;
+        EXPECT_NEAR(file.GetLength(), 0.25, 0.01) << name;
+    }
+}
+
 TEST(TestSound, ListenTellsSilenceAndPitch) {
     const std::vector<int16_t> silence(2000, 0);
     EXPECT_EQ(Listen(silence.data(), 1000, 2, 8000).rms, 0.0);
