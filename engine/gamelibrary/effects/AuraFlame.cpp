@@ -66,22 +66,41 @@ void Seed(uint8_t* bits, int32_t pitch, bool wide, int width, int height, int32_
     }
 }
 
-// Row y - 1 from rows y and y + 1, which this pass has not written yet.
-void Rise32(uint8_t* bits, int32_t pitch, int width, int height, Channels ch) {
-    auto at = [](const uint32_t* row, int x, int shift) { return row[x] >> shift & 0xFF; };
+// Row y - 1 from rows y and y + 1, which this pass has not written yet. The channels are template arguments
+// so that the loop over a row compiles to vector code.
+template <int Plain, int Cooled>
+void Rise32(uint8_t* bits, int32_t pitch, int width, int height) {
     for (int y = 1; y <= height - 2; ++y) {
-        uint32_t* out = Row<uint32_t>(bits, pitch, y - 1);
-        const uint32_t* row = Row<uint32_t>(bits, pitch, y);
-        const uint32_t* below = Row<uint32_t>(bits, pitch, y + 1);
+        uint32_t* __restrict out = Row<uint32_t>(bits, pitch, y - 1);
+        const uint32_t* __restrict row = Row<uint32_t>(bits, pitch, y);
+        const uint32_t* __restrict below = Row<uint32_t>(bits, pitch, y + 1);
         for (int x = 1; x <= width - 2; ++x) {
-            const uint32_t plain = (at(row, x - 1, ch.plain) + at(row, x, ch.plain) +
-                                    at(row, x + 1, ch.plain) + at(below, x, ch.plain)) >>
+            const uint32_t left = row[x - 1];
+            const uint32_t middle = row[x];
+            const uint32_t right = row[x + 1];
+            const uint32_t under = below[x];
+            const uint32_t plain = ((left >> Plain & 0xFF) + (middle >> Plain & 0xFF) +
+                                    (right >> Plain & 0xFF) + (under >> Plain & 0xFF)) >>
                                    2;
-            const uint32_t cooled = ((at(row, x, ch.cooled) & 0xF9) + (at(below, x, ch.cooled) & 0xF2) +
-                                     at(row, x - 1, ch.cooled) + at(row, x + 1, ch.cooled)) >>
+            const uint32_t cooled = ((middle >> Cooled & 0xF9) + (under >> Cooled & 0xF2) +
+                                     (left >> Cooled & 0xFF) + (right >> Cooled & 0xFF)) >>
                                     2;
-            out[x] = 0xFF000000u | plain << ch.plain | cooled << ch.cooled;
+            out[x] = 0xFF000000u | plain << Plain | cooled << Cooled;
         }
+    }
+}
+
+void Rise32(uint8_t* bits, int32_t pitch, int width, int height, int32_t kind) {
+    switch (kind) {
+    case 1:
+        Rise32<kBlue, kGreen>(bits, pitch, width, height);
+        break;
+    case 2:
+        Rise32<kGreen, kBlue>(bits, pitch, width, height);
+        break;
+    default:
+        Rise32<kRed, kGreen>(bits, pitch, width, height);
+        break;
     }
 }
 
@@ -137,12 +156,11 @@ void GenerateAuraFlame(Base::Graphics::Graphics3D::CD3DTexture* texture, int32_t
     }
     uint8_t* bits = texture->GetBits();
     const int32_t pitch = texture->GetPitch();
-    const Channels channels = ChannelsOf(kind);
     Seed(bits, pitch, wide, size.cx, size.cy, phase, intensity, kind);
     if (wide) {
-        Rise32(bits, pitch, size.cx, size.cy, channels);
+        Rise32(bits, pitch, size.cx, size.cy, kind);
     } else {
-        Rise16(bits, pitch, size.cx, size.cy, channels);
+        Rise16(bits, pitch, size.cx, size.cy, ChannelsOf(kind));
     }
     texture->Unlock();
 }

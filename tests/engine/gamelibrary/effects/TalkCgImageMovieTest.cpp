@@ -234,32 +234,25 @@ TEST_F(TalkCgImageMovieTest, TheVolumeFollowsTheSoundEffectSetting) {
 }
 
 TEST_F(TalkCgImageMovieTest, AMovieAsWideAsTheWindowIsDrawnUnscaledAndANarrowerWindowScalesIt) {
-    const MovieSpec spec = ShortSpec(1024, 20);
-    // Window type 1 is 1024 wide: one movie pixel to one window pixel, point sampled.
-    Start(1);
-    Write("m.wmv", spec);
-    CTalkCgImageMovie* movie = Made("m.wmv", 0);
+    const MovieSpec wide = ShortSpec(1280, 20);
+    // Window type 0 is 1280 wide: one movie pixel to one window pixel, point sampled.
+    Start(0);
+    Write("wide.wmv", wide);
+    CTalkCgImageMovie* movie = Made("wide.wmv", 0);
     movie->Update();
     Play(100);
     ASSERT_TRUE(CorvelTest::WaitFor([&] { return movie->GetMovie().GetGraph()->GetDeliveredFrames() >= 2; }));
     Draw(*movie);
     for (int y = 0; y < 20; ++y) {
-        for (const int x : {0, 127, 128, 159}) {
-            ASSERT_EQ(At(x, y) & 0xFFFFFF, PixelOf(spec, 0, x, y)) << x << ',' << y;
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(At(x, y) & 0xFFFFFF, PixelOf(wide, 0, x, y)) << x << ',' << y;
         }
     }
     EXPECT_EQ(At(5, 20), kBlue);
     EXPECT_EQ(Device()->GetStateCache().stages[0].minFilter, 1u);
-    // A 1280-wide movie in the 800-wide window type 2: 0.625, from (0, 0), filtered, and point sampling
-    // restored.
-    const MovieSpec wide = ShortSpec(1280, 20);
-    Write("wide.wmv", wide);
+    // The 800-wide window type 2: 0.625, from (0, 0), filtered, and point sampling restored.
     SetWindowType(m_Config, 2);
     m_Config.SetConfigData(19, 1);
-    movie = Made("wide.wmv", 0);
-    movie->Update();
-    Play(100);
-    ASSERT_TRUE(CorvelTest::WaitFor([&] { return movie->GetMovie().GetGraph()->GetDeliveredFrames() >= 2; }));
     Draw(*movie);
     EXPECT_EQ(Device()->GetStateCache().stages[0].minFilter, 1u);
     const uint32_t colour = PixelOf(wide, 0, 300, 0);
