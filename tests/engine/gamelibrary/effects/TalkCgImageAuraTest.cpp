@@ -306,6 +306,15 @@ TEST_F(TalkCgImageAuraTest, TheSideFileGivesOneWarmedColumnPerLineOfItsBlock) {
     m_Folder.Write("open.txt", "#aura_pos\n10 0 4");
     aura.Load("open.txt", 0);
     EXPECT_EQ(aura.GetColumns().size(), 1u) << "the end of the file ends the block";
+    // A column whose texture cannot be made is skipped, and the others stay.
+    m_Folder.Write("two.txt", "#aura_pos\n10 0 4\n12 4 10\n");
+    ::Platform::Gpu::InjectFailure(::Platform::Gpu::Call::CreateTexture,
+                                   ::Platform::Gpu::Result::OutOfVideoMemory, 1);
+    aura.Load("two.txt", 0);
+    ::Platform::Gpu::ClearInjectedFailures();
+    ASSERT_EQ(aura.GetColumns().size(), 1u);
+    EXPECT_EQ(aura.GetColumns()[0].dstRect.left, 4);
+    EXPECT_EQ(aura.GetColumns()[0].texture, 0);
     EXPECT_FALSE(aura.Load("missing.txt", 0));
     EXPECT_FALSE(aura.Load("", 0));
     EXPECT_TRUE(aura.GetColumns().empty());
