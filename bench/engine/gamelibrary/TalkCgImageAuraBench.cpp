@@ -1,6 +1,7 @@
 // One frame of an aura layer over its 1280x720 picture with a 1280x720 outline and ten 80x200 flame columns
 // (update and draw), with the screen effects on and off, against the plain point-sampled draw of the picture
-// (the yardstick). The aura's own work is the difference between the two layer frames.
+// (the yardstick). The aura's own work is the difference between the two layer frames; its two parts, the
+// flame columns (generation and draws) and the outline, are also timed alone.
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
@@ -72,6 +73,7 @@ public:
 
     bool IsReady() const { return m_Ready; }
     CD3DDevice* Device() { return m_Window.Device(); }
+    CTalkCgImageAura& Layer() { return m_Layer; }
 
     void Frame() {
         Device()->BeginScene();
@@ -120,6 +122,37 @@ void AuraLayer(benchmark::State& state, bool effects) {
 }
 BENCHMARK_CAPTURE(AuraLayer, WithFlamesAndOutline, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AuraLayer, PictureOnly, false)->Unit(benchmark::kMillisecond);
+
+// One update's worth of the flame columns: the shared toggle makes every second one generate.
+void AuraColumns(benchmark::State& state) {
+    CAuraScene scene(true);
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device, picture or columns");
+        return;
+    }
+    CAura& aura = scene.Layer().GetAura();
+    for (auto _ : state) {
+        scene.Device()->BeginScene();
+        aura.ClearGenerated();
+        aura.Draw();
+        scene.Device()->EndScene();
+    }
+}
+BENCHMARK(AuraColumns)->Unit(benchmark::kMillisecond);
+
+void AuraOutline(benchmark::State& state) {
+    CAuraScene scene(true);
+    if (!scene.IsReady()) {
+        state.SkipWithError("no device, picture or columns");
+        return;
+    }
+    for (auto _ : state) {
+        scene.Device()->BeginScene();
+        scene.Layer().GetOutline().Draw(0, 0, 192);
+        scene.Device()->EndScene();
+    }
+}
+BENCHMARK(AuraOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace QuonGameSDK4th::GameLibrary

@@ -5,6 +5,8 @@
 #include "engine/base/math/Random.h"
 #include "engine/base/math/SinTable.h"
 
+#include <emmintrin.h>
+
 namespace QuonGameSDK4th::GameLibrary {
 
 namespace {
@@ -66,26 +68,52 @@ void Seed(uint8_t* bits, int32_t pitch, bool wide, int width, int height, int32_
     }
 }
 
-// Row y - 1 from rows y and y + 1, which this pass has not written yet. The channels are template arguments
-// so that the loop over a row compiles to vector code.
+// One pixel of row y - 1 from its neighbours in rows y and y + 1.
+template <int Plain, int Cooled>
+uint32_t Risen(uint32_t left, uint32_t middle, uint32_t right, uint32_t under) {
+    const uint32_t plain = ((left >> Plain & 0xFF) + (middle >> Plain & 0xFF) + (right >> Plain & 0xFF) +
+                            (under >> Plain & 0xFF)) >>
+                           2;
+    const uint32_t cooled = ((middle >> Cooled & 0xF9) + (under >> Cooled & 0xF2) + (left >> Cooled & 0xFF) +
+                             (right >> Cooled & 0xFF)) >>
+                            2;
+    return 0xFF000000u | plain << Plain | cooled << Cooled;
+}
+
+// Four pixels at a time of the same sums.
+template <int Plain, int Cooled>
+__m128i Risen(__m128i left, __m128i middle, __m128i right, __m128i under) {
+    const auto channel = [](__m128i v, int shift, int mask) {
+        return _mm_and_si128(_mm_srli_epi32(v, shift), _mm_set1_epi32(mask));
+    };
+    const __m128i plain =
+        _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(channel(left, Plain, 0xFF), channel(middle, Plain, 0xFF)),
+                                     _mm_add_epi32(channel(right, Plain, 0xFF), channel(under, Plain, 0xFF))),
+                       2);
+    const __m128i cooled = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(channel(middle, Cooled, 0xF9), channel(under, Cooled, 0xF2)),
+                      _mm_add_epi32(channel(left, Cooled, 0xFF), channel(right, Cooled, 0xFF))),
+        2);
+    return _mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)),
+                        _mm_or_si128(_mm_slli_epi32(plain, Plain), _mm_slli_epi32(cooled, Cooled)));
+}
+
+// Row y - 1 from rows y and y + 1, which this pass has not written yet.
 template <int Plain, int Cooled>
 void Rise32(uint8_t* bits, int32_t pitch, int width, int height) {
+    const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     for (int y = 1; y <= height - 2; ++y) {
-        uint32_t* __restrict out = Row<uint32_t>(bits, pitch, y - 1);
-        const uint32_t* __restrict row = Row<uint32_t>(bits, pitch, y);
-        const uint32_t* __restrict below = Row<uint32_t>(bits, pitch, y + 1);
-        for (int x = 1; x <= width - 2; ++x) {
-            const uint32_t left = row[x - 1];
-            const uint32_t middle = row[x];
-            const uint32_t right = row[x + 1];
-            const uint32_t under = below[x];
-            const uint32_t plain = ((left >> Plain & 0xFF) + (middle >> Plain & 0xFF) +
-                                    (right >> Plain & 0xFF) + (under >> Plain & 0xFF)) >>
-                                   2;
-            const uint32_t cooled = ((middle >> Cooled & 0xF9) + (under >> Cooled & 0xF2) +
-                                     (left >> Cooled & 0xFF) + (right >> Cooled & 0xFF)) >>
-                                    2;
-            out[x] = 0xFF000000u | plain << Plain | cooled << Cooled;
+        uint32_t* out = Row<uint32_t>(bits, pitch, y - 1);
+        const uint32_t* row = Row<uint32_t>(bits, pitch, y);
+        const uint32_t* below = Row<uint32_t>(bits, pitch, y + 1);
+        int x = 1;
+        for (; x + 3 <= width - 2; x += 4) {
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(out + x),
+                Risen<Plain, Cooled>(load(row + x - 1), load(row + x), load(row + x + 1), load(below + x)));
+        }
+        for (; x <= width - 2; ++x) {
+            out[x] = Risen<Plain, Cooled>(row[x - 1], row[x], row[x + 1], below[x]);
         }
     }
 }
