@@ -48,10 +48,12 @@ protected:
     void TearDown() override {
         m_Movie = nullptr;
         m_Images.reset();
-        LayerDeviceTest::TearDown();
+        m_Layer.reset();
         if (m_Sound) {
+            CDirectSoundManager::Release(Application().Handle());
             Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
         }
+        LayerDeviceTest::TearDown();
         m_Clock.reset();
     }
 
