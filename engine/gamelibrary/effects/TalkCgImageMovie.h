@@ -6,6 +6,7 @@
 #include "engine/base/multimedia/MovieTexture.h"
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
+#include "engine/gamelibrary/talk/TalkLayerWaits.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +18,8 @@ namespace QuonGameSDK4th::GameLibrary {
 // position while it is off. Every property operation but the show and hide ones takes the neutral form.
 class CTalkCgImageMovie : public ITalkCgImageTaskBase,
                           public Base::AppFrame::IWinMsgHook,
-                          public INotifyUpdateConfig {
+                          public INotifyUpdateConfig,
+                          public ITalkMovieWaitLayer {
 public:
     static constexpr int32_t kLayer = 104;
 
@@ -52,9 +54,9 @@ public:
     virtual bool Load(const std::string& fileName, int32_t loop);
 
     // A movie without loop has reached its end.
-    bool IsFinished() const { return m_bFinished; }
+    bool IsMovieFinished() override { return m_bFinished; }
     // A frame was taken within 0.1 s of the end; cleared when a looping movie returns to 0.
-    bool IsNearEnd() const { return m_bNearEnd; }
+    bool IsMovieNearEnd() override { return m_bNearEnd; }
     bool IsPlaying() const { return m_bPlaying; }
     bool IsHidden() const { return m_bHidden; }
     int32_t GetLoop() const { return m_Loop; }

@@ -3,14 +3,15 @@
 
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
 #include "engine/gamelibrary/effects/ZangekiBase.h"
+#include "engine/gamelibrary/talk/TalkLayerWaits.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace QuonGameSDK4th::GameLibrary {
 
-// Every property operation takes the neutral form.
-class CTalkCgImageZangeki : public ITalkCgImageTaskBase {
+// Every property operation takes the neutral form. The slash wait asks it for its effect's end.
+class CTalkCgImageZangeki : public ITalkCgImageTaskBase, public ITalkSlashWaitLayer {
 public:
     void Update() override;
     void Draw() override;
@@ -26,8 +27,11 @@ public:
     // effect, for any other kind.
     virtual bool Create(int32_t kind, int32_t a, int32_t b);
 
-    // The running effect (null before a successful Create); the slash wait asks its IsEnd.
+    // The running effect; null before a successful Create.
     CZangekiBase* GetZangeki() { return m_pZangeki.get(); }
+    bool HasSlashEffect() override { return m_pZangeki != nullptr; }
+    // True without an effect.
+    bool IsSlashEnd() override { return m_pZangeki == nullptr || m_pZangeki->IsEnd(); }
 
 private:
     std::unique_ptr<CZangekiBase> m_pZangeki;

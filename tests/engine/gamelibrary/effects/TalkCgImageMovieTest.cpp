@@ -135,21 +135,21 @@ TEST_F(TalkCgImageMovieTest, AMovieWithoutLoopPlaysToItsEndAndStaysThereFinished
     EXPECT_TRUE(movie->IsPlaying());
     Play(500);
     movie->Update();
-    EXPECT_FALSE(movie->IsFinished());
+    EXPECT_FALSE(movie->IsMovieFinished());
     Draw(*movie);
-    EXPECT_FALSE(movie->IsNearEnd());
+    EXPECT_FALSE(movie->IsMovieNearEnd());
     Play(650);
     Draw(*movie);
-    EXPECT_TRUE(movie->IsNearEnd()) << "a frame taken within 0.1 s of the end";
-    EXPECT_FALSE(movie->IsFinished());
+    EXPECT_TRUE(movie->IsMovieNearEnd()) << "a frame taken within 0.1 s of the end";
+    EXPECT_FALSE(movie->IsMovieFinished());
     Play(100);
     movie->Update();
-    EXPECT_TRUE(movie->IsFinished());
+    EXPECT_TRUE(movie->IsMovieFinished());
     EXPECT_TRUE(movie->GetMovie().IsPause());
     // Neither the next updates nor an activation start it again.
     Message(kActivate, 1);
     movie->Update();
-    EXPECT_TRUE(movie->IsFinished());
+    EXPECT_TRUE(movie->IsMovieFinished());
     EXPECT_FALSE(Running());
     EXPECT_DOUBLE_EQ(movie->GetMovie().GetCurrentPos(), movie->GetMovie().GetLength());
 }
@@ -161,11 +161,11 @@ TEST_F(TalkCgImageMovieTest, ALoopingMovieReturnsToTheStartAndClearsItsNearEndMa
     movie->Update();
     Play(1150);
     Draw(*movie);
-    EXPECT_TRUE(movie->IsNearEnd());
+    EXPECT_TRUE(movie->IsMovieNearEnd());
     Play(100);
     movie->Update();
-    EXPECT_FALSE(movie->IsFinished());
-    EXPECT_FALSE(movie->IsNearEnd());
+    EXPECT_FALSE(movie->IsMovieFinished());
+    EXPECT_FALSE(movie->IsMovieNearEnd());
     EXPECT_DOUBLE_EQ(movie->GetMovie().GetCurrentPos(), 0.0);
     EXPECT_TRUE(Running());
     Play(300);
@@ -212,7 +212,7 @@ TEST_F(TalkCgImageMovieTest, MinimisingAndDeactivatingPauseAndRestoringAndActiva
         Message(step.message, step.wparam);
         EXPECT_EQ(Running(), step.running) << step.what;
     }
-    EXPECT_FALSE(movie->IsFinished());
+    EXPECT_FALSE(movie->IsMovieFinished());
 }
 
 TEST_F(TalkCgImageMovieTest, TheVolumeFollowsTheSoundEffectSetting) {
@@ -296,6 +296,11 @@ TEST_F(TalkCgImageMovieTest, TheManagerMakesTheLayerOnlyWhenTheMovieOpens) {
     EXPECT_EQ(m_Config.GetGlobalString(20), m_Folder.Windows("m.wmv"));
     m_Images->Update();
     EXPECT_TRUE(Running());
+    // The movie wait finds the layer's end flags.
+    auto* wait = dynamic_cast<ITalkMovieWaitLayer*>(m_Images->GetCg(104));
+    ASSERT_EQ(wait, m_Movie);
+    EXPECT_FALSE(wait->IsMovieFinished());
+    EXPECT_FALSE(wait->IsMovieNearEnd());
     // Gone with the manager: no listener and no hook are left, and the settings forget the open movie.
     m_Images.reset();
     m_Movie = nullptr;
@@ -331,7 +336,7 @@ TEST_F(TalkCgImageMovieTest, TurningMoviesOffKeepsThePositionAndTurningThemOnRes
     // Off at the end, then on: from the start.
     Play(700);
     m_Images->Update();
-    ASSERT_TRUE(m_Movie->IsFinished());
+    ASSERT_TRUE(m_Movie->IsMovieFinished());
     m_Config.SetConfigData(19, 0);
     m_Config.NotifyUpdateConfig();
     m_Images->Update();

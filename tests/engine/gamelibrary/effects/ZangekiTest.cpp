@@ -562,6 +562,7 @@ TEST_F(ZangekiTest, TheLayerMakesTheFiveKindsAndAnswersNeutrally) {
     CTalkCgImageZangeki layer;
     layer.m_pConfigData = &m_Config;
     EXPECT_EQ(layer.GetZangeki(), nullptr);
+    EXPECT_FALSE(layer.HasSlashEffect());
     layer.Update();
     layer.Draw();
     const struct {
@@ -628,6 +629,15 @@ TEST_F(ZangekiTest, TheManagerPlacesTheSlashLayerAtTheNextTransitionWithItsKindA
     ASSERT_NE(layer->GetZangeki(), nullptr);
     EXPECT_EQ(typeid(*layer->GetZangeki()), typeid(CZangeki2));
     EXPECT_FALSE(layer->GetZangeki()->IsEnd());
+    // The slash wait holds until the effect ends.
+    auto* wait = dynamic_cast<ITalkSlashWaitLayer*>(images.GetCg(CTalkCgImageManager::kZangekiLayer));
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->HasSlashEffect());
+    EXPECT_FALSE(wait->IsSlashEnd());
+    for (int i = 0; i < 18; ++i) {
+        images.Update();
+    }
+    EXPECT_TRUE(wait->IsSlashEnd());
     const auto* record = images.FindGraphicsData(CTalkCgImageManager::kZangekiLayer);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_Type, 12);
