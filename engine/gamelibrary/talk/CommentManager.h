@@ -81,6 +81,9 @@ public:
     const CCommentTexture& GetSlot(int n) const { return m_Slots[static_cast<size_t>(n)]; }
     const std::list<std::unique_ptr<CCommentTexture_Delay>>& GetInlineComments() const { return m_Inline; }
     bool IsRunning() const { return m_bRunning; }
+    // Set while an event picture is the scene's picture, cleared by a background.
+    bool IsEventPicture() const { return m_bEventPicture; }
+    void SetEventPicture(bool on) { m_bEventPicture = on; }
     bool IsStreamFinished() const { return m_bFinished; }
     int32_t GetCurrentBlock() const { return m_CurrentBlock; }
 
@@ -110,6 +113,7 @@ private:
     int32_t m_Position = 0;
     bool m_bFinished = false;
     bool m_bRunning = false;
+    bool m_bEventPicture = false;
     Base::Math::CLinearCounter m_Wait;
 };
 

@@ -14,6 +14,10 @@ CTalkTranslatorCreator& CTalkTranslatorCreator::GetInstance() {
 CTalkTranslatorCreator::CTalkTranslatorCreator() {
     AddTalkCommentCommands(*this);
     AddTalkMessageCommands(*this);
+    AddTalkPictureCommands(*this);
+    AddTalkSoundCommands(*this);
+    AddTalkEffectCommands(*this);
+    AddTalkBranchCommands(*this);
 }
 
 void CTalkTranslatorCreator::_Add(int id, std::unique_ptr<CTalkTranslatorBase> object) {

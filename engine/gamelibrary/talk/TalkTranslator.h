@@ -34,6 +34,14 @@ private:
     void _Add(int id, std::unique_ptr<CTalkTranslatorBase> object);
     friend void AddTalkCommentCommands(CTalkTranslatorCreator& creator);
     friend void AddTalkMessageCommands(CTalkTranslatorCreator& creator);
+    void AddTalkPictureCommands(CTalkTranslatorCreator& creator);
+    void AddTalkSoundCommands(CTalkTranslatorCreator& creator);
+    void AddTalkEffectCommands(CTalkTranslatorCreator& creator);
+    void AddTalkBranchCommands(CTalkTranslatorCreator& creator);
+    friend void AddTalkPictureCommands(CTalkTranslatorCreator& creator);
+    friend void AddTalkSoundCommands(CTalkTranslatorCreator& creator);
+    friend void AddTalkEffectCommands(CTalkTranslatorCreator& creator);
+    friend void AddTalkBranchCommands(CTalkTranslatorCreator& creator);
 
     std::array<std::unique_ptr<CTalkTranslatorBase>, kCommandCount> m_Objects;
 };
@@ -41,6 +49,10 @@ private:
 // The command families; each puts its objects into the table.
 void AddTalkCommentCommands(CTalkTranslatorCreator& creator);
 void AddTalkMessageCommands(CTalkTranslatorCreator& creator);
+void AddTalkPictureCommands(CTalkTranslatorCreator& creator);
+void AddTalkSoundCommands(CTalkTranslatorCreator& creator);
+void AddTalkEffectCommands(CTalkTranslatorCreator& creator);
+void AddTalkBranchCommands(CTalkTranslatorCreator& creator);
 
 // Hands out the shared objects bound to its talk manager. A number outside 0..199 gets the object of 0.
 class CTalkTranslatorFactory : public IScriptTranslatorFactory,

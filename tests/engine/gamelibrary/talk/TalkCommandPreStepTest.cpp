@@ -149,7 +149,8 @@ TEST(TalkRulePicture, TheWidthMarkGoesAtCharacterFifteenOrAtTheEndOfAShorterName
     EXPECT_EQ(TalkRulePictureName("rule_picture_01x", 1280), "rule_picture_01x");
     EXPECT_EQ(TalkRulePictureName("rule_picture_01x", 1024), "rule_picture_01_bx");
     EXPECT_EQ(TalkRulePictureName("rule_picture_01x", 800), "rule_picture_01_cx");
-    EXPECT_EQ(TalkRulePictureName("short", 800), "short_c");
+    EXPECT_EQ(TalkRulePictureName("short", 800), "short");
+    EXPECT_EQ(TalkRulePictureName("rule_picture_01", 800), "rule_picture_01_c");
 }
 
 TEST(TalkParticleSetup, TheSetUpTakesTheTexturesThousandthsValuesAndFloatsInTheirPlaces) {
