@@ -34,10 +34,6 @@ private:
     void _Add(int id, std::unique_ptr<CTalkTranslatorBase> object);
     friend void AddTalkCommentCommands(CTalkTranslatorCreator& creator);
     friend void AddTalkMessageCommands(CTalkTranslatorCreator& creator);
-    void AddTalkPictureCommands(CTalkTranslatorCreator& creator);
-    void AddTalkSoundCommands(CTalkTranslatorCreator& creator);
-    void AddTalkEffectCommands(CTalkTranslatorCreator& creator);
-    void AddTalkBranchCommands(CTalkTranslatorCreator& creator);
     friend void AddTalkPictureCommands(CTalkTranslatorCreator& creator);
     friend void AddTalkSoundCommands(CTalkTranslatorCreator& creator);
     friend void AddTalkEffectCommands(CTalkTranslatorCreator& creator);
