@@ -66,6 +66,7 @@ public:
         CDirect3D8* direct3D = CDirect3D8Manager::GetInstance()->GetDirect3D8(m_Window);
         return direct3D != nullptr ? direct3D->GetDevice() : nullptr;
     }
+    HWND Handle() const { return m_Window; }
 
 private:
     HWND m_Window = nullptr;
