@@ -179,8 +179,10 @@ TEST_F(TalkCommandPreStepTest, AWaitFollowedByAWaitAsksForNothingAndTheSecondMes
         Frame();
     }
     ASSERT_EQ(Shown(), "one");
-    // The second wait asks for what comes before the message, the message for what comes before the next.
-    EXPECT_THAT(Made(), ElementsAreArray({Created(0, "before"), Created(0, "bg"), Created(0, "cg")}));
+    // The second wait asks for what comes before the message, the message for what comes before the next;
+    // the background command in between shows what was made for it.
+    EXPECT_THAT(Made(), ElementsAreArray({Created(0, "before"), std::string("show before"), Created(0, "bg"),
+                                          Created(0, "cg")}));
 }
 
 TEST_F(TalkCommandPreStepTest, ACycleWithoutAStopEndsTheLookAheadWithTheScriptNamed) {

@@ -297,12 +297,12 @@ TEST_F(TalkManagerTest, TwoManagersShareTheCommandObjectsEachBoundToTheManagerTh
     // Numbers outside the table run the comment of 0; numbers without an object have none.
     EXPECT_EQ(first.Create(-1), first.Create(0));
     EXPECT_EQ(first.Create(200), first.Create(0));
-    EXPECT_EQ(first.Create(9), nullptr);
+    EXPECT_EQ(first.Create(23), nullptr);
     EXPECT_NE(first.Create(89), nullptr);
 
-    // Each manager shows its own message although they run the same objects in turn; the picture command
-    // without an object is passed over.
-    ASSERT_TRUE(Play("LoadBg \"bg\"\nShowMsg \"a\" \"one\"\n"));
+    // Each manager shows its own message although they run the same objects in turn; a number without an
+    // object is passed over.
+    ASSERT_TRUE(Play("LoadBg \"bg\"\n23\nShowMsg \"a\" \"one\"\n"));
     ASSERT_TRUE(second.PlayScript(Compile("start\nShowMsg \"b\" \"two\"\n", "two.bin")));
     for (int i = 0; i < 3; ++i) {
         Frame();
