@@ -381,7 +381,18 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         std::uint32_t color;
         _Combine(1, &color);
         std::fill(m_ConstantRow, m_ConstantRow + kMaxSpan, color);
+        m_ConstantFill = (m_State->target.format == Format::A8R8G8B8 ||
+                          m_State->target.format == Format::X8R8G8B8) &&
+                         _ReplacesTarget(color);
     }
+}
+
+bool CSpanShader::_ReplacesTarget(std::uint32_t color) const {
+    // (c * 255 + d * 0 + 127) / 255 is c in every channel, alpha too: the target's pixels drop out.
+    const bool opaque = color >> 24 == 255;
+    return m_BlendPair < 0 || m_BlendPair == KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add) ||
+           (opaque && (m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add) ||
+                       m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::Zero, BlendOp::Add)));
 }
 
 std::uint32_t CSpanShader::_FastColor() const {
@@ -519,6 +530,19 @@ bool CSpanShader::_LayOpaque(int y, int x0, int count, const std::uint32_t* texe
 }
 
 void CSpanShader::_ConstantSpan(int y, int x0, int x1) {
+    if (m_ConstantFill) {
+        const PixelRect& target = m_State->target;
+        auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch);
+        const __m128i color = _mm_set1_epi32(static_cast<int>(m_ConstantRow[0]));
+        int x = x0;
+        for (; x + 4 <= x1; x += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), color);
+        }
+        for (; x < x1; ++x) {
+            pixels[x] = m_ConstantRow[0];
+        }
+        return;
+    }
     for (int x = x0; x < x1; x += kMaxSpan) {
         _Write(y, x, std::min(kMaxSpan, x1 - x), m_ConstantRow, 0xFFFFFFFFu);
     }

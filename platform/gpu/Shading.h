@@ -36,6 +36,7 @@ private:
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
     // The colour the fast paths modulate the first stage's texels by.
     std::uint32_t _FastColor() const;
+    bool _ReplacesTarget(std::uint32_t color) const;
     // A linearly filtered span of an upright picture through the kept mixes across; false, having written
     // nothing, when the picture is not upright.
     bool _UprightSpan(const TriangleSetup& setup, int y, int x0, int x1);
@@ -88,6 +89,7 @@ private:
     std::uint32_t m_Diffuse = 0;
     bool m_FastTriangle = false;
     bool m_ConstantTriangle = false;
+    bool m_ConstantFill = false; // the constant colour replaces the target's pixels whatever they hold
     bool m_UprightTriangle = false;
     CBilinearRows m_BilinearRows;
     // The texels of each chunk of the last scaled span by the chunk's place in its span, kept through a

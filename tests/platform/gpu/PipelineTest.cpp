@@ -641,5 +641,56 @@ TEST_F(PipelineTest, InvertThenAddThenInvertSubtracts) {
     EXPECT_EQ(Pixel(5, 5), 0xFF804000u); // c0 - 40, 80 - 40, 40 - 40 (0x80 x 0x80 / 255 = 0x40)
 }
 
+TEST_F(PipelineTest, OneColourOverTheTargetBlendsAsEachPixelWouldWhateverItsAlpha) {
+    struct Pair {
+        bool blend;
+        std::uint32_t src, dest;
+    };
+    const Pair pairs[] = {{false, Blend::One, Blend::Zero},          {true, Blend::One, Blend::Zero},
+                          {true, Blend::SrcAlpha, Blend::InvSrcAlpha}, {true, Blend::SrcAlpha, Blend::Zero},
+                          {true, Blend::BothSrcAlpha, Blend::Zero},   {true, Blend::One, Blend::One},
+                          {true, Blend::SrcColor, Blend::One},        {true, Blend::InvDestColor, Blend::Zero}};
+    // Wider than a span's chunk, and not from the target's left edge, so a fill of the wrong length shows.
+    constexpr int kWidth = 150, kHeight = 3, kLeft = 5, kRight = 141;
+    for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        CTexture* target = nullptr;
+        ASSERT_EQ(device->CreateTexture(kWidth, kHeight, 1, Usage::RenderTarget, format, Pool::Default, &target),
+                  Result::Ok);
+        CSurface* level = nullptr;
+        target->GetSurfaceLevel(0, &level);
+        device->SetRenderTarget(level, nullptr);
+        const std::uint32_t opaque = format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+        for (const Pair& pair : pairs) {
+            device->SetRenderState(RenderState::AlphaBlendEnable, pair.blend ? 1 : 0);
+            device->SetRenderState(RenderState::SrcBlend, pair.src);
+            device->SetRenderState(RenderState::DestBlend, pair.dest);
+            device->SetRenderState(RenderState::BlendOp, BlendOp::Add);
+            for (std::uint32_t color : {0xFF3070C0u, 0xFEFFFFFFu, 0x00102030u}) {
+                const std::uint32_t under = 0x80C04020u;
+                ASSERT_EQ(device->Clear(0, nullptr, Clear::Target, under, 1.0f, 0), Result::Ok);
+                FillRect(kLeft, 1, kRight, 2, color);
+                const std::uint32_t drawn =
+                    pair.blend ? BlendPixel(pair.src, pair.dest, BlendOp::Add, color, under | opaque) : color;
+                CSurface* copy = nullptr;
+                ASSERT_EQ(device->CreateImageSurface(kWidth, kHeight, format, &copy), Result::Ok);
+                ASSERT_EQ(device->CopyRects(level, nullptr, 0, copy, nullptr), Result::Ok);
+                const std::vector<std::uint32_t> pixels = ReadSurface(copy);
+                copy->Release();
+                for (int y = 0; y < kHeight; ++y) {
+                    for (int x = 0; x < kWidth; ++x) {
+                        const bool inside = y == 1 && x >= kLeft && x < kRight;
+                        ASSERT_EQ(pixels[static_cast<std::size_t>(y * kWidth + x)] | opaque,
+                                  (inside ? drawn : under) | opaque)
+                            << static_cast<int>(format) << " " << pair.src << " " << pair.dest << " " << std::hex
+                            << color << " at " << std::dec << x << "," << y;
+                    }
+                }
+            }
+        }
+        level->Release();
+        target->Release();
+    }
+}
+
 } // namespace
 } // namespace Platform::Gpu
