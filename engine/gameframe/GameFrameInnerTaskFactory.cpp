@@ -1,7 +1,10 @@
 // The script frame's scene factory.
 #include "engine/gameframe/GameFrameInnerTaskFactory.h"
 
+#include "engine/gameframe/ExecuteClearAndJumpScene.h"
 #include "engine/gameframe/ExecuteScriptScene.h"
+#include "engine/gameframe/ExecuteScriptToolScene.h"
+#include "engine/gameframe/ExecuteTalkScene.h"
 #include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameWithScript.h"
 
@@ -19,10 +22,19 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
         return m_UserFactory != nullptr ? m_UserFactory->Create(-kind) : nullptr;
     }
     std::unique_ptr<IExecuteScene> scene;
-    if (kind == kSceneNormal) {
+    switch (kind) {
+    case kSceneNormal: {
         auto script = std::make_unique<CExecuteScriptScene>();
         script->SetScript(GetOwner()->GetPendingScriptFile(), GetOwner()->GetPendingScriptFunction());
         scene = std::move(script);
+        break;
+    }
+    case kSceneTalk:
+    case kSceneTalkPlayView: scene = std::make_unique<CExecuteTalkScene>(kind == kSceneTalkPlayView); break;
+    case kSceneScriptTool: scene = std::make_unique<CExecuteScriptToolScene>(); break;
+    case kSceneClearJumpInit: scene = std::make_unique<CExecuteClearAndJumpInitScene>(); break;
+    case kSceneClearJumpTitle: scene = std::make_unique<CExecuteClearAndJumpTitleScene>(); break;
+    default: break;
     }
     if (scene == nullptr) {
         return nullptr;

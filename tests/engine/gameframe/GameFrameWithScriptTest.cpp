@@ -63,7 +63,13 @@ TEST_F(GameFrameWithScriptTest, TheFactoryMakesTheScriptSceneAndHandsNegativeKin
     EXPECT_EQ(scene->GetScriptFunction(), "scene");
     factory.Release(script);
     for (int kind = 1; kind <= 14; ++kind) {
-        EXPECT_EQ(factory.Create(kind), nullptr) << kind;
+        GameBase::ITask* made = factory.Create(kind);
+        const bool built = kind == kSceneTalk || kind == kSceneTalkPlayView || kind >= kSceneScriptTool;
+        EXPECT_EQ(made != nullptr, built && kind < kSceneKindCount) << kind;
+        if (made != nullptr) {
+            EXPECT_EQ(static_cast<IExecuteScene*>(made)->GetOwner(), &frame);
+            factory.Release(made);
+        }
     }
     EXPECT_EQ(factory.Create(-2), nullptr);
     factory.SetUserFactory(&m_User);
@@ -149,7 +155,6 @@ TEST_F(GameFrameWithScriptTest, UserAndTalkCallsRecordTheirKindsAndClearEmptiesT
     frame.ClearSceneStack();
     EXPECT_TRUE(StackKinds().empty());
     Frames(1);
-    // The talk kinds make nothing yet; the queue goes on.
     EXPECT_EQ(m_User.m_Created, (std::vector<int>{2, 3}));
 }
 
