@@ -78,8 +78,9 @@ TEST_F(TalkSceneTest, HideWinHidesTheWindowWhenLetGo) {
     EXPECT_FALSE(frame.GetTalkManager(false)->m_WindowVisible);
 }
 
-TEST_F(TalkSceneTest, TitleGoesAtOnceOrAfterTheQuestionWhichNoCancels) {
+TEST_F(TalkSceneTest, TitleGoesAtOnceOrAfterTheQuestionWhichNoOrTheSecondButtonCancels) {
     Script("talk.bin", Waiting());
+    WriteQuestionBoxes();
     CGameFrameWithScript& frame = StartTalkFrame({"Title", "Exit"});
     frame.GetConfigData().SetConfigData(11, 0);
     frame.CallTalkScene("talk.bin", false, 0, 0);
@@ -92,12 +93,47 @@ TEST_F(TalkSceneTest, TitleGoesAtOnceOrAfterTheQuestionWhichNoCancels) {
     asking.GetConfigData().SetConfigData(11, 1);
     asking.CallTalkScene("talk.bin", false, 0, 0);
     Frames(3);
-    ClickButton(CExecuteTalkScene::kTitle);
-    EXPECT_EQ(StackKinds().back(), kSceneTalk);
-    CGameScript_MessageBoxTask* box = TalkScene()->GetMessageBox();
-    EXPECT_TRUE(box->IsVisible() || !box->IsLoaded()) << "no MessageBox.ini: the box has nothing to show";
     Talk* talk = asking.GetTalkManager(false);
-    EXPECT_TRUE(talk->IsPushMsgWinButton(CExecuteTalkScene::kTitle));
+    constexpr int kYes[2] = {38, 44};
+    constexpr int kNo[2] = {54, 44};
+    auto ask = [&] {
+        ClickButton(CExecuteTalkScene::kTitle);
+        Frames(20);
+        ASSERT_TRUE(TalkScene()->GetMessageBox()->IsVisible());
+        EXPECT_FALSE(TalkScene()->GetMessageBox()->IsAnimating());
+        EXPECT_TRUE(talk->IsPushMsgWinButton(CExecuteTalkScene::kTitle));
+        EXPECT_EQ(StackKinds().back(), kSceneTalk);
+    };
+    ask();
+    Press(kEsc);
+    EXPECT_FALSE(TalkScene()->GetMessageBox()->IsVisible());
+    EXPECT_FALSE(talk->IsPushMsgWinButton(CExecuteTalkScene::kTitle));
+    Frames(20);
+    ask();
+    ClickAt(kNo[0], kNo[1]);
+    EXPECT_FALSE(TalkScene()->GetMessageBox()->IsVisible());
+    EXPECT_FALSE(talk->IsPushMsgWinButton(CExecuteTalkScene::kTitle));
+    EXPECT_EQ(StackKinds().back(), kSceneTalk);
+    Frames(20);
+    ask();
+    ClickAt(kYes[0], kYes[1]);
+    EXPECT_EQ(StackKinds().back(), kSceneClearJumpTitle);
+}
+
+TEST_F(TalkSceneTest, QuitAfterTheQuestionStartsTheExitFade) {
+    Script("talk.bin", Waiting());
+    WriteQuestionBoxes();
+    CGameFrameWithScript& frame = StartTalkFrame({"Title", "Exit"});
+    frame.GetConfigData().SetConfigData(11, 1);
+    frame.CallTalkScene("talk.bin", false, 0, 0);
+    Frames(3);
+    ClickButton(CExecuteTalkScene::kExit);
+    EXPECT_FALSE(TalkScene()->IsClosing());
+    Frames(20);
+    ClickAt(38, 44);
+    EXPECT_TRUE(TalkScene()->IsClosing());
+    Frames(CExecuteTalkScene::kCloseSteps);
+    EXPECT_GE(m_Counting->m_ForceCloses, 1);
 }
 
 TEST_F(TalkSceneTest, TheExitFadeBlocksInputAndClosesTheProgramOnceItEnds) {

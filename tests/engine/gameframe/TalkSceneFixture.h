@@ -70,6 +70,24 @@ protected:
         frame.GetConfigData().SetConfigData(1, 0);
         return frame;
     }
+    // The title and quit questions of "cfg\MessageBox.ini": a 20x20 box at (30, 30), yes at (34, 40) and no
+    // at (50, 40), each 8x8.
+    void WriteQuestionBoxes() {
+        WriteBmp("box", 40, 20, std::vector<uint32_t>(40 * 20, 0xFF00FF00));
+        WriteBmp("btn", 40, 8, std::vector<uint32_t>(40 * 8, 0xFF0000FF));
+        std::string body = "box.bmp\n30,30\n2,1\n1,0\n";
+        for (int x : {34, 50}) {
+            body += "btn.bmp\n" + std::to_string(x) + ",40\n5,1\n0 0\n1 0\n2 0\n3 0\n4 0\n";
+        }
+        m_Folder.Write("cfg/MessageBox.ini", "#msgbox_exit\n" + body + "##\n#msgbox_gototitle\n" + body + "##\n");
+    }
+    // One frame with the OK key pushed at (x, y).
+    void ClickAt(int x, int y) {
+        m_Mouse.SetPos(x, y);
+        Press(kEnter);
+        m_Mouse.SetPos(-100, -100);
+    }
+
     // The live talk scene of either kind (a scene's id in the queue is its kind); null without one.
     CExecuteTalkScene* TalkScene() {
         auto& tasks = m_Frame->GetSceneTaskControl().GetTaskControl();
