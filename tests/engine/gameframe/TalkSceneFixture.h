@@ -35,9 +35,10 @@ protected:
         m_App.emplace(&*m_Counting);
     }
     void TearDown() override {
-        FrameTest::TearDown();
+        m_Frame.reset();
         m_App.reset();
         Application().Enter();
+        FrameTest::TearDown();
     }
 
     // Compiles "start" and the text into the game folder under the name.
