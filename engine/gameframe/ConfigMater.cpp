@@ -21,9 +21,7 @@ void CConfigMater::Load(const Layout& layout) {
     if (m_Pool == nullptr) {
         return;
     }
-    auto load = [this](const std::string& file) {
-        return file.empty() ? nullptr : m_Pool->Load(file, true);
-    };
+    auto load = [this](const std::string& file) { return file.empty() ? nullptr : m_Pool->Load(file, true); };
     m_Frame = load(m_Layout.frameFile);
     m_Bar = load(m_Layout.barFile);
     m_Knob = load(m_Layout.knobFile);
@@ -77,13 +75,15 @@ void CConfigMater::Draw() {
     const float barX = static_cast<float>(m_Layout.barX);
     const float barY = static_cast<float>(m_Layout.barY);
     const Base::Graphics::Graphics3D::D3DRectF part{0.0f, 0.0f, fill, static_cast<float>(height)};
-    const Base::Graphics::Graphics3D::D3DRectF place{barX, barY, barX + fill, barY + static_cast<float>(height)};
+    const Base::Graphics::Graphics3D::D3DRectF place{barX, barY, barX + fill,
+                                                     barY + static_cast<float>(height)};
     if (fill > 0.0f) {
         m_Bar->DrawStretch(place, part, kOpaqueWhite);
     }
     m_Frame->Draw(static_cast<float>(m_Layout.frameX), static_cast<float>(m_Layout.frameY), kOpaqueWhite);
     if (m_Knob != nullptr) {
-        m_Knob->Draw(static_cast<float>(m_Layout.knobX) + fill, static_cast<float>(m_Layout.knobY), kOpaqueWhite);
+        m_Knob->Draw(static_cast<float>(m_Layout.knobX) + fill, static_cast<float>(m_Layout.knobY),
+                     kOpaqueWhite);
     }
 }
 

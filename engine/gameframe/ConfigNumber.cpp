@@ -50,7 +50,8 @@ void CConfigNumber::DrawGlyph(int glyph, int alpha, int x, int y) {
     }
     Glyph& slot = m_Glyphs[static_cast<size_t>(glyph)];
     const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-    slot.grid.Draw(slot.column, slot.row, static_cast<float>(x), static_cast<float>(y), (a << 24) | 0x00FFFFFFu);
+    slot.grid.Draw(slot.column, slot.row, static_cast<float>(x), static_cast<float>(y),
+                   (a << 24) | 0x00FFFFFFu);
 }
 
 } // namespace QuonGameSDK4th::GameFrameWithScript

@@ -44,8 +44,8 @@ void CExecuteTalkScene::Init() {
     frame->AddNotifyUpdateConfig(this);
     m_Listening = true;
     const GameLibrary::CConfigData& config = frame->GetConfigData();
-    m_MessageBox = std::make_unique<CGameScript_MessageBoxTask>(&frame->GetTexturePool(), config.GetScreenWidth(),
-                                                                config.GetScreenHeight());
+    m_MessageBox = std::make_unique<CGameScript_MessageBoxTask>(
+        &frame->GetTexturePool(), config.GetScreenWidth(), config.GetScreenHeight());
     if (Talk* talk = _Talk()) {
         talk->GetMessageManager()->GetWinTask().SetShowBank(0);
     }
@@ -99,10 +99,17 @@ void CExecuteTalkScene::Update() {
         !m_Closing && !_BoxBusy() && no) {
         int kind = -1;
         switch (frame->GetConfigData().GetConfigData(kConfigRightClick)) {
-        case kRightClickConfig: kind = kSceneConfig; break;
-        case kRightClickSave: kind = kSceneSave; break;
-        case kRightClickLoad: kind = kSceneLoad; break;
-        default: break;
+        case kRightClickConfig:
+            kind = kSceneConfig;
+            break;
+        case kRightClickSave:
+            kind = kSceneSave;
+            break;
+        case kRightClickLoad:
+            kind = kSceneLoad;
+            break;
+        default:
+            break;
         }
         if (kind >= 0) {
             _StopVoices();
@@ -250,7 +257,8 @@ void CExecuteTalkScene::_ExitPath() {
 }
 
 void CExecuteTalkScene::Draw() {
-    Base::Graphics::Graphics3D::CD3DDevice* device = Base::Graphics::Graphics3D::CD3DDeviceReference::GetDevice();
+    Base::Graphics::Graphics3D::CD3DDevice* device =
+        Base::Graphics::Graphics3D::CD3DDeviceReference::GetDevice();
     if (device != nullptr) {
         device->ClearTarget(kOpaqueBlack);
     }
@@ -262,7 +270,8 @@ void CExecuteTalkScene::Draw() {
     }
     if (m_Closing) {
         const GameLibrary::CConfigData& config = GetOwner()->GetConfigData();
-        const Base::Graphics::Graphics3D::D3DRectF screen{0.0f, 0.0f, static_cast<float>(config.GetScreenWidth()),
+        const Base::Graphics::Graphics3D::D3DRectF screen{0.0f, 0.0f,
+                                                          static_cast<float>(config.GetScreenWidth()),
                                                           static_cast<float>(config.GetScreenHeight())};
         const Base::Graphics::Graphics3D::D3DRectF whole{0.0f, 0.0f, 32.0f, 32.0f};
         const uint32_t alpha = static_cast<uint32_t>(m_CloseCounter.GetValue()) & 0xFFu;

@@ -30,11 +30,20 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
         break;
     }
     case kSceneTalk:
-    case kSceneTalkPlayView: scene = std::make_unique<CExecuteTalkScene>(kind == kSceneTalkPlayView); break;
-    case kSceneScriptTool: scene = std::make_unique<CExecuteScriptToolScene>(); break;
-    case kSceneClearJumpInit: scene = std::make_unique<CExecuteClearAndJumpInitScene>(); break;
-    case kSceneClearJumpTitle: scene = std::make_unique<CExecuteClearAndJumpTitleScene>(); break;
-    default: break;
+    case kSceneTalkPlayView:
+        scene = std::make_unique<CExecuteTalkScene>(kind == kSceneTalkPlayView);
+        break;
+    case kSceneScriptTool:
+        scene = std::make_unique<CExecuteScriptToolScene>();
+        break;
+    case kSceneClearJumpInit:
+        scene = std::make_unique<CExecuteClearAndJumpInitScene>();
+        break;
+    case kSceneClearJumpTitle:
+        scene = std::make_unique<CExecuteClearAndJumpTitleScene>();
+        break;
+    default:
+        break;
     }
     if (scene == nullptr) {
         return nullptr;

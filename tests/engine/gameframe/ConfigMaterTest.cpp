@@ -59,8 +59,8 @@ TEST_F(ConfigMaterTest, DraggingFollowsThePointerOverTheBarOnlyWithOkHeld) {
         int32_t value;
     } table[] = {
         {"not held", false, 30, 21, 30},
-        {"the middle", true, 30, 21, 50},           // 20 x 101 / 40
-        {"left end and beyond", true, -10, 21, 0},  // 20 before the bar still counts
+        {"the middle", true, 30, 21, 50},          // 20 x 101 / 40
+        {"left end and beyond", true, -10, 21, 0}, // 20 before the bar still counts
         {"right end and beyond", true, 69, 21, 100},
         {"too far left", true, -11, 21, 100},
         {"above", true, 30, 14, 100},

@@ -1,9 +1,9 @@
 // The script-tool scene against the tool's shared block and the real talk scene, and the clear-and-jump
 // scenes.
+#include "engine/gameframe/ExecuteScriptToolScene.h"
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/auxiliary/ScriptToolHelper.h"
 #include "engine/gameframe/ExecuteClearAndJumpScene.h"
-#include "engine/gameframe/ExecuteScriptToolScene.h"
 #include "engine/gamelibrary/talk/TalkManager.h"
 #include "platform/system/SharedMemory.h"
 #include "tests/engine/gameframe/TalkSceneFixture.h"
@@ -55,74 +55,92 @@ protected:
         return bytes;
     }
 
+public:
+    // The cases, run one after another by the one test.
+    void CommandLineScripts() {
+        for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+            Script(name, "ShowMsg \"\" \"one\"\n");
+        }
+        StartProgram("corvel SCRIPT_TOOL_EXECUTE a.bin b.bin c.bin");
+        ASSERT_TRUE(CScriptToolHelper::GetInstance()->IsToolMode());
+        CGameFrameWithScript& frame = StartTalkFrame({});
+        frame.JumpSystemScene(kSceneScriptTool, 0, 0);
+        Frames(3);
+        ASSERT_NE(ToolScene(), nullptr);
+        EXPECT_TRUE(ToolScene()->IsListMode());
+        for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+            EXPECT_EQ(Talk()->GetScriptName(), name);
+            EXPECT_NE(TalkScene(), nullptr) << name;
+            EXPECT_EQ(NameInBlock(), name);
+            EXPECT_EQ(m_Counting->m_ForceCloses, 0) << name;
+            Press(kEnter);
+            Frames(3);
+        }
+        EXPECT_GE(m_Counting->m_ForceCloses, 1);
+    }
+
+    void BlockScript() {
+        Script("s.bin", "ShowMsg \"\" \"one\"\n");
+        std::memcpy(m_Bytes + 4, "s.bin", 6);
+        StartProgram("corvel SCRIPT_TOOL_EXECUTE");
+        CGameFrameWithScript& frame = StartTalkFrame({});
+        frame.JumpSystemScene(kSceneScriptTool, 0, 0);
+        Frames(3);
+        ASSERT_NE(ToolScene(), nullptr);
+        EXPECT_FALSE(ToolScene()->IsListMode());
+        EXPECT_EQ(Talk()->GetScriptName(), "s.bin");
+        EXPECT_EQ(m_Counting->m_ForceCloses, 0);
+        Press(kEnter);
+        Frames(3);
+        EXPECT_GE(m_Counting->m_ForceCloses, 1);
+        EXPECT_EQ(StackKinds(), std::vector<int32_t>{kSceneScriptTool});
+    }
+
+    void OutsideToolMode() {
+        Script("s.bin", "ShowMsg \"\" \"one\"\n");
+        std::memcpy(m_Bytes + 4, "s.bin", 6);
+        StartProgram("corvel s.bin");
+        CGameFrameWithScript& frame = StartTalkFrame({});
+        frame.JumpSystemScene(kSceneScriptTool, 0, 0);
+        Frames(10);
+        ASSERT_NE(ToolScene(), nullptr);
+        EXPECT_FALSE(ToolScene()->IsActive());
+        EXPECT_EQ(Talk()->GetScriptName(), "");
+        EXPECT_EQ(m_Counting->m_ForceCloses, 0);
+    }
+
+    void LongName() {
+        const std::string longName(400, 'n');
+        const int32_t key = 0x01020304;
+        std::memcpy(m_Bytes + 264, &key, sizeof(key));
+        StartProgram("corvel SCRIPT_TOOL_EXECUTE " + longName);
+        CGameFrameWithScript& frame = StartTalkFrame({});
+        frame.JumpSystemScene(kSceneScriptTool, 0, 0);
+        Frames(3);
+        EXPECT_EQ(NameInBlock(), longName.substr(0, 259));
+        int32_t after = 0;
+        std::memcpy(&after, m_Bytes + 264, sizeof(after));
+        EXPECT_EQ(after, key);
+    }
+
     uint8_t* m_Bytes = nullptr;
     std::unique_ptr<Base::AppFrame::CAppInitializer> m_Initializer;
 };
 
-TEST_F(ScriptToolSceneTest, CommandLineScriptsPlayInOrderInTheTalkSceneThenTheProgramCloses) {
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
-        Script(name, "ShowMsg \"\" \"one\"\n");
+// The tool's block is one for every process of the user: the cases run in one test, one after another,
+// each on a fresh frame.
+TEST_F(ScriptToolSceneTest, NamesFromTheCommandLineOrTheBlockPlayThenTheProgramClosesAndOnlyInToolMode) {
+    for (void (ScriptToolSceneTest::*run)() :
+         {&ScriptToolSceneTest::CommandLineScripts, &ScriptToolSceneTest::BlockScript,
+          &ScriptToolSceneTest::OutsideToolMode, &ScriptToolSceneTest::LongName}) {
+        std::memset(m_Bytes, 0, 544);
+        m_Counting->m_ForceCloses = 0;
+        (this->*run)();
+        m_Frame.reset();
+        if (HasFatalFailure()) {
+            return;
+        }
     }
-    StartProgram("corvel SCRIPT_TOOL_EXECUTE a.bin b.bin c.bin");
-    ASSERT_TRUE(CScriptToolHelper::GetInstance()->IsToolMode());
-    CGameFrameWithScript& frame = StartTalkFrame({});
-    frame.JumpSystemScene(kSceneScriptTool, 0, 0);
-    Frames(3);
-    ASSERT_NE(ToolScene(), nullptr);
-    EXPECT_TRUE(ToolScene()->IsListMode());
-    for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
-        EXPECT_EQ(Talk()->GetScriptName(), name);
-        EXPECT_NE(TalkScene(), nullptr) << name;
-        EXPECT_EQ(NameInBlock(), name);
-        EXPECT_EQ(m_Counting->m_ForceCloses, 0) << name;
-        Press(kEnter);
-        Frames(3);
-    }
-    EXPECT_GE(m_Counting->m_ForceCloses, 1);
-}
-
-TEST_F(ScriptToolSceneTest, WithoutNamesTheBlocksScriptPlaysOnceThenTheProgramCloses) {
-    Script("s.bin", "ShowMsg \"\" \"one\"\n");
-    std::memcpy(m_Bytes + 4, "s.bin", 6);
-    StartProgram("corvel SCRIPT_TOOL_EXECUTE");
-    CGameFrameWithScript& frame = StartTalkFrame({});
-    frame.JumpSystemScene(kSceneScriptTool, 0, 0);
-    Frames(3);
-    ASSERT_NE(ToolScene(), nullptr);
-    EXPECT_FALSE(ToolScene()->IsListMode());
-    EXPECT_EQ(Talk()->GetScriptName(), "s.bin");
-    EXPECT_EQ(m_Counting->m_ForceCloses, 0);
-    Press(kEnter);
-    Frames(3);
-    EXPECT_GE(m_Counting->m_ForceCloses, 1);
-    EXPECT_EQ(StackKinds(), std::vector<int32_t>{kSceneScriptTool});
-}
-
-TEST_F(ScriptToolSceneTest, OutsideToolModeTheSceneIdles) {
-    Script("s.bin", "ShowMsg \"\" \"one\"\n");
-    std::memcpy(m_Bytes + 4, "s.bin", 6);
-    StartProgram("corvel s.bin");
-    CGameFrameWithScript& frame = StartTalkFrame({});
-    frame.JumpSystemScene(kSceneScriptTool, 0, 0);
-    Frames(10);
-    ASSERT_NE(ToolScene(), nullptr);
-    EXPECT_FALSE(ToolScene()->IsActive());
-    EXPECT_EQ(Talk()->GetScriptName(), "");
-    EXPECT_EQ(m_Counting->m_ForceCloses, 0);
-}
-
-TEST_F(ScriptToolSceneTest, ALongCommandLineNameStopsShortOfTheCommandKey) {
-    const std::string longName(400, 'n');
-    const int32_t key = 0x01020304;
-    std::memcpy(m_Bytes + 264, &key, sizeof(key));
-    StartProgram("corvel SCRIPT_TOOL_EXECUTE " + longName);
-    CGameFrameWithScript& frame = StartTalkFrame({});
-    frame.JumpSystemScene(kSceneScriptTool, 0, 0);
-    Frames(3);
-    EXPECT_EQ(NameInBlock(), longName.substr(0, 259));
-    int32_t after = 0;
-    std::memcpy(&after, m_Bytes + 264, sizeof(after));
-    EXPECT_EQ(after, key);
 }
 
 class ClearAndJumpTest : public Test::TalkSceneTest {};

@@ -49,7 +49,8 @@ protected:
         m_Folder.Write(name, bytes);
     }
     // The frame with window buttons of these names in a row of the window, each 8x8 on the small screen
-    // (the layout scales from 1280 wide; a name ending in '*' lets itself go), with the screen effects off so that the window stands at once.
+    // (the layout scales from 1280 wide; a name ending in '*' lets itself go), with the screen effects off so
+    // that the window stands at once.
     CGameFrameWithScript& StartTalkFrame(const std::vector<std::string>& buttons,
                                          std::vector<std::string> initLines = {}) {
         WriteBmp("pic/button", 80, 80, std::vector<uint32_t>(80 * 80, 0xFFFF0000));
@@ -80,7 +81,8 @@ protected:
         for (int x : {34, 50}) {
             body += "btn.bmp\n" + std::to_string(x) + ",40\n5,1\n0 0\n1 0\n2 0\n3 0\n4 0\n";
         }
-        m_Folder.Write("cfg/MessageBox.ini", "#msgbox_exit\n" + body + "##\n#msgbox_gototitle\n" + body + "##\n");
+        m_Folder.Write("cfg/MessageBox.ini",
+                       "#msgbox_exit\n" + body + "##\n#msgbox_gototitle\n" + body + "##\n");
     }
     // One frame with the OK key pushed at (x, y).
     void ClickAt(int x, int y) {
