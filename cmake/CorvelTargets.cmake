@@ -19,9 +19,10 @@ function(corvel_add_engine_library name)
     endif()
 endfunction()
 
-# One GoogleTest binary per library, each test registered with CTest.
+# One GoogleTest binary per library, each test registered with CTest. RESOURCE_LOCK names what its tests must not
+# share with other tests running at the same time.
 function(corvel_add_test name)
-    cmake_parse_arguments(ARG "SHIFT_JIS" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "SHIFT_JIS" "RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -29,13 +30,16 @@ function(corvel_add_test name)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
     endif()
-    set(environment "")
+    # Sound plays on SDL's dummy driver, which consumes in real time without a sound card. (An empty value would
+    # drop out of the list and shift the pairs after it, so each property is added only with a value.)
+    set(properties TIMEOUT 120 ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
     if(CORVEL_SANITIZE)
-        set(environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    # Sound plays on SDL's dummy driver, which consumes in real time without a sound card.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}"
-        ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # A Google Benchmark program under bench/.
