@@ -11,12 +11,6 @@ void CZangeki2::Start(int32_t a, int32_t b) {
     m_Step = 1;
 }
 
-void CZangeki2::UpdatePictures() {
-    m_Picture.Update();
-    m_Picture.m_OffsetX = m_ShakeX;
-    m_Picture.m_OffsetY = m_ShakeY;
-}
-
 void CZangeki2::Step() {
     switch (m_Step) {
     case 1:
@@ -44,8 +38,7 @@ void CZangeki2::Step() {
 }
 
 void CZangeki2::DrawPictures() {
-    FillScreen(0xFF000000u);
-    m_Picture.Draw();
+    DrawOverFill(0xFF000000u);
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

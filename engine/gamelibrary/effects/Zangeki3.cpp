@@ -22,12 +22,6 @@ void CZangeki3::Start(int32_t a, int32_t) {
     m_Step = 1;
 }
 
-void CZangeki3::UpdatePictures() {
-    m_Picture.Update();
-    m_Picture.m_OffsetX = m_ShakeX;
-    m_Picture.m_OffsetY = m_ShakeY;
-}
-
 void CZangeki3::Step() {
     switch (m_Step) {
     case 1:
@@ -75,8 +69,7 @@ void CZangeki3::Step() {
 }
 
 void CZangeki3::DrawPictures() {
-    FillScreen(m_Step == 10 || m_Step == 11 ? 0xFFFFFFFFu : 0xFF000000u);
-    m_Picture.Draw();
+    DrawOverFill(m_Step == 10 || m_Step == 11 ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

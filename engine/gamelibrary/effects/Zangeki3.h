@@ -2,30 +2,20 @@
 #pragma once
 
 #include "engine/base/math/Counter.h"
-#include "engine/gamebase/SpriteTexture.h"
-#include "engine/gamelibrary/effects/ZangekiBase.h"
+#include "engine/gamelibrary/effects/ZangekiOnePicture.h"
 
 namespace QuonGameSDK4th::GameLibrary {
 
-class CZangeki3 : public CZangekiBase {
+class CZangeki3 : public CZangekiOnePicture {
 public:
-    using CZangekiBase::CZangekiBase;
+    using CZangekiOnePicture::CZangekiOnePicture;
 
     // a non-zero takes the heavier cut sound; b is not used.
     void Start(int32_t a, int32_t b) override;
-    void UpdatePictures() override;
     void Step() override;
     void DrawPictures() override;
-    void RefreshPictures() override { m_Picture.Refresh(); }
-    void SuspendPictures() override { m_Picture.OnSuspend(); }
-    void ResumePictures() override { m_Picture.OnResume(); }
-
-    GameBase::CSpriteTexture& GetPicture() { return m_Picture; }
 
 private:
-    int32_t m_Direction = 0;
-    GameBase::CSpriteTexture m_Picture;
-    Base::Math::CLinearCounter m_CounterA;
     Base::Math::CLinearCounter m_CounterB;
     Base::Math::CLinearCounter m_CounterC;
 };

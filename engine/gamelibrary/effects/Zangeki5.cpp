@@ -13,12 +13,6 @@ void CZangeki5::Start(int32_t, int32_t b) {
     m_Step = 1;
 }
 
-void CZangeki5::UpdatePictures() {
-    m_Picture.Update();
-    m_Picture.m_OffsetX = m_ShakeX;
-    m_Picture.m_OffsetY = m_ShakeY;
-}
-
 void CZangeki5::Step() {
     switch (m_Step) {
     case 1:
@@ -70,8 +64,7 @@ void CZangeki5::Step() {
 }
 
 void CZangeki5::DrawPictures() {
-    FillScreen(m_Step == 7 || m_Step == 8 ? 0xFFFFFFFFu : 0xFF000000u);
-    m_Picture.Draw();
+    DrawOverFill(m_Step == 7 || m_Step == 8 ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -2,31 +2,21 @@
 #pragma once
 
 #include "engine/base/math/Counter.h"
-#include "engine/gamebase/SpriteTexture.h"
-#include "engine/gamelibrary/effects/ZangekiBase.h"
+#include "engine/gamelibrary/effects/ZangekiOnePicture.h"
 
 namespace QuonGameSDK4th::GameLibrary {
 
-class CZangeki5 : public CZangekiBase {
+class CZangeki5 : public CZangekiOnePicture {
 public:
-    using CZangekiBase::CZangekiBase;
+    using CZangekiOnePicture::CZangekiOnePicture;
 
     // b is the slash picture index (0..11), loaded at the first step; a is not used.
     void Start(int32_t a, int32_t b) override;
-    void UpdatePictures() override;
     void Step() override;
     void DrawPictures() override;
-    void RefreshPictures() override { m_Picture.Refresh(); }
-    void SuspendPictures() override { m_Picture.OnSuspend(); }
-    void ResumePictures() override { m_Picture.OnResume(); }
-
-    GameBase::CSpriteTexture& GetPicture() { return m_Picture; }
 
 private:
-    int32_t m_Direction = 0;
     int32_t m_SlashIndex = 0;
-    GameBase::CSpriteTexture m_Picture;
-    Base::Math::CLinearCounter m_CounterA;
     Base::Math::CLinearCounter m_CounterB;
     Base::Math::CLinearCounter m_CounterC;
 };
