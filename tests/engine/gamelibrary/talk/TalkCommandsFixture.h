@@ -116,25 +116,9 @@ protected:
         m_Manager->GetCgImageManager()->Update();
         m_Manager->GetCgImageManager()->Update();
     }
-    // The shared object of a command, bound to the manager.
-    IScriptTranslator& Object(int id) {
-        m_Factory.SetOwner(m_Manager.get());
-        IScriptTranslator* object = m_Factory.Create(id);
-        EXPECT_NE(object, nullptr) << id;
-        return *object;
-    }
-    static ScriptCommand Command(uint32_t id, std::vector<int32_t> ints, std::vector<std::string> args = {}) {
-        ScriptCommand command;
-        command.id = id;
-        command.key = 50;
-        std::copy(ints.begin(), ints.end(), command.ints.begin());
-        std::copy(args.begin(), args.end(), command.args.begin());
-        return command;
-    }
 
     std::vector<std::string> m_Log;
     std::map<std::string, std::pair<int32_t, int32_t>> m_Sizes;
-    CTalkTranslatorFactory m_Factory;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary::Test

@@ -8,6 +8,7 @@
 #include "engine/gamelibrary/talk/TalkCommandPreStep.h"
 #include "engine/gamelibrary/talk/TalkLayerWaits.h"
 #include "engine/gamelibrary/talk/TalkManager.h"
+#include "engine/gamelibrary/talk/TalkTranslator.h"
 #include "platform/audio/Output.h"
 #include "tests/engine/gamelibrary/talk/TalkDrawTest.h"
 #include "tests/support/FakeMouse.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -134,6 +136,21 @@ protected:
         m_Script = Compile("start\n" + text);
         return m_Manager->PlayScript(m_Script);
     }
+    // The shared object of a command, bound to the manager.
+    IScriptTranslator& Object(int id) {
+        m_Factory.SetOwner(m_Manager.get());
+        IScriptTranslator* object = m_Factory.Create(id);
+        EXPECT_NE(object, nullptr) << id;
+        return *object;
+    }
+    static ScriptCommand Command(uint32_t id, std::vector<int32_t> ints, std::vector<std::string> args = {}) {
+        ScriptCommand command;
+        command.id = id;
+        command.key = 50;
+        std::copy(ints.begin(), ints.end(), command.ints.begin());
+        std::copy(args.begin(), args.end(), command.args.begin());
+        return command;
+    }
     // A short voice of the tune in the game folder.
     void WriteVoice(const std::string& relative, double seconds = 0.2) {
         std::vector<int16_t> tune = Tools::TestSound::MakeTune();
@@ -182,6 +199,7 @@ protected:
     WheelMouse m_Mouse;
     CGameData m_GameData;
     std::unique_ptr<CTalkManager> m_Manager;
+    CTalkTranslatorFactory m_Factory;
     std::string m_Script;
 };
 

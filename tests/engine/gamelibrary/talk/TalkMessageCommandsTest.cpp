@@ -11,26 +11,7 @@
 namespace QuonGameSDK4th::GameLibrary::Test {
 namespace {
 
-class TalkMessageCommandsTest : public TalkManagerTest {
-protected:
-    // The command object of id bound to the manager.
-    IScriptTranslator& Object(int id) {
-        m_Factory.SetOwner(m_Manager.get());
-        IScriptTranslator* object = m_Factory.Create(id);
-        EXPECT_NE(object, nullptr) << id;
-        return *object;
-    }
-    static ScriptCommand Command(uint32_t id, std::vector<int32_t> ints, std::vector<std::string> args = {}) {
-        ScriptCommand command;
-        command.id = id;
-        command.key = 50;
-        std::copy(ints.begin(), ints.end(), command.ints.begin());
-        std::copy(args.begin(), args.end(), command.args.begin());
-        return command;
-    }
-
-    CTalkTranslatorFactory m_Factory;
-};
+using TalkMessageCommandsTest = TalkManagerTest;
 
 TEST_F(TalkMessageCommandsTest, AWaitIsItsTimeInFramesPlusTwoWithAFlagForEveryNonZeroValue) {
     Make();
