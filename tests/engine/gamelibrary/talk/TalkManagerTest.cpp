@@ -3,6 +3,7 @@
 #include "tests/engine/gamelibrary/talk/TalkManagerFixture.h"
 
 #include "engine/base/file/FilePool.h"
+#include "engine/base/graphics3d/SystemReport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ int ThreadCount() {
 
 TEST_F(TalkManagerTest, ConstructionLaysTheBlackBaseLayerAndTeardownLeavesNoThread) {
     Base::File::CFilePool::GetInstance();
+    // The device's system report may still be waiting on its own thread for the processor clock.
+    Base::Graphics::Graphics3D::WaitForSystemReport();
     const int before = ThreadCount();
     CTalkManager& manager = Make();
     CTalkCgImageManager& images = *manager.GetCgImageManager();
