@@ -1,17 +1,12 @@
 // The comment overlay on a headless device, driven by the input: a settings byte, a comment file, then
 // operations (start a block, add inline lines, step, draw, clear, release, reset, restore), then a few
 // hundred frames more. Row reservations must stay in range and each with one slot at most.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gamelibrary/talk/CommentManager.h"
-#include "engine/gamelibrary/talk/ConfigData.h"
 #include "engine/gamelibrary/talk/GameData.h"
 #include "platform/system/Clock.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTalkSetup.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -25,12 +20,7 @@ constexpr int kHeight = 90;
 constexpr int kFramesAfter = 300;
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
-    static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
-        setenv("XDG_DATA_HOME", CorvelFuzz::Folder().Host().c_str(), 1);
-        static Base::Graphics::Graphics3D::CDeviceWindow window(kWidth, kHeight);
-        return window.Device();
-    }();
-    return device;
+    return CorvelFuzz::TalkDevice(kWidth, kHeight, [] {});
 }
 
 // Each reservation held by one slot at most; a reserved slot holds a comment until it gives it back.
@@ -57,11 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
-    config.SetDefaultConfig();
     const uint8_t setup = in.Byte();
-    constexpr int kTypes[] = {0, 1, 2, 10, 11, 12};
-    config.SetConfigData(50, kTypes[setup % 6]);
-    config.ApplyWindowType();
+    CorvelFuzz::SetTalkWindowType(config, setup);
     config.SetConfigData(52, (setup >> 3) & 1);
     GameLibrary::CGameData gameData;
     gameData.SetLocalSenarioData(CCommentManager::kHideSwitch, (setup >> 4) & 1);

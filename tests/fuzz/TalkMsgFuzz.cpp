@@ -2,13 +2,11 @@
 // settings byte, a message log, then steps of four bytes (operation, x, y, flags) that move the pointer,
 // click, hold and drag, turn the wheel, page, open and close the log, move the window and plate, and restore
 // choices with any count. Window and plate states, the scroll index and the choice count must stay in range.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gamelibrary/talk/TalkMsgLogTask.h"
 #include "engine/gamelibrary/talk/TalkMsgWinTask.h"
 #include "engine/gamelibrary/talk/TalkSelectionManager.h"
 #include "tests/fuzz/FuzzPictures.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTalkSetup.h"
 #include "tests/support/FakeMouse.h"
 
 #include <algorithm>
@@ -31,9 +29,7 @@ constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
-    static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
-        const std::filesystem::path& folder = CorvelFuzz::Folder().Host();
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    return CorvelFuzz::TalkDevice(kWidth, kHeight, [] {
         for (const auto& [name, width, height] :
              std::initializer_list<std::tuple<const char*, int, int>>{{"sys/black", 16, 9},
                                                                       {"obj/i000_001", 24, 40},
@@ -50,10 +46,7 @@ Base::Graphics::Graphics3D::CD3DDevice* Device() {
         }
         CorvelFuzz::Folder().Write("init.ini", "SelectPlateFilename plate.bmp\r\nSelectButton2PosX 20\r\n"
                                                "SelectButton2PosY 8\r\nSelectPlateDivideNum 3\r\n");
-        static Base::Graphics::Graphics3D::CDeviceWindow window(kWidth, kHeight);
-        return window.Device();
-    }();
-    return device;
+    });
 }
 
 } // namespace
@@ -66,11 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
-    config.SetDefaultConfig();
     const uint8_t setup = in.Byte();
-    constexpr int kTypes[] = {0, 1, 2, 10, 11, 12};
-    config.SetConfigData(50, kTypes[setup % 6]);
-    config.ApplyWindowType();
+    CorvelFuzz::SetTalkWindowType(config, setup);
     config.SetConfigData(10, setup & 0x40 ? 1 : 0);
     config.SetConfigData(6, 100);
 

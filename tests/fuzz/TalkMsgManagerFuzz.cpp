@@ -1,10 +1,8 @@
 // The talk message manager on a headless device, built from random init.ini values and a random button
 // declaration file and driven through a few frames of requests. Requests and button slots must stay in range.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gamelibrary/talk/TalkMessageManager.h"
 #include "tests/fuzz/FuzzPictures.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTalkSetup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,16 +21,11 @@ constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
-    static Base::Graphics::Graphics3D::CD3DDevice* device = [] {
-        const std::filesystem::path& folder = CorvelFuzz::Folder().Host();
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    return CorvelFuzz::TalkDevice(kWidth, kHeight, [] {
         for (const char* name : {"sys/black", "win", "plate", "button", "hover", "mark"}) {
             WritePicture(name, 16, 16);
         }
-        static Base::Graphics::Graphics3D::CDeviceWindow window(kWidth, kHeight);
-        return window.Device();
-    }();
-    return device;
+    });
 }
 
 constexpr const char* kIntKeys[] = {"MsgWaitMarkPattern",
@@ -133,11 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
 
     GameLibrary::CConfigData config;
-    config.SetDefaultConfig();
     const uint8_t setup = in.Byte();
-    constexpr int kTypes[] = {0, 1, 2, 10, 11, 12};
-    config.SetConfigData(50, kTypes[setup % 6]);
-    config.ApplyWindowType();
+    CorvelFuzz::SetTalkWindowType(config, setup);
     config.SetConfigData(52, setup & 0x08 ? 1 : 0);
     config.SetConfigData(10, setup & 0x40 ? 1 : 0);
     CorvelFuzz::Folder().Write("cfg/init.ini", MakeIni(in));
