@@ -4,12 +4,12 @@
 #include "bench/engine/base/graphics3d/BenchApplication.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameFrameWithScript.h"
+#include "tests/engine/base/graphics2d/BmpFixture.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <optional>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -20,32 +20,12 @@ using namespace Base::Graphics::Graphics3D;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// A 24-bit bottom-up picture of the size in the engine's BMP layout, with a ramp of colours.
-std::string Bitmap(int width, int height) {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    std::string bmp(54 + stride * static_cast<uint32_t>(height), '\0');
-    auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&bmp[at], &value, 4); };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    bmp[26] = 1;
-    bmp[28] = 24;
-    for (size_t i = 54; i < bmp.size(); ++i) {
-        bmp[i] = static_cast<char>(i * 7);
-    }
-    return bmp;
-}
-
 class CFrameScene {
 public:
     CFrameScene() : m_Window(kWidth, kHeight), m_DataHome("XDG_DATA_HOME", m_Data.Host().c_str()) {
         m_Folder.Write("cfg/init.ini", "SaveSmallImageSizeW 256\r\nSaveSmallImageSizeH 144\r\n");
-        m_Folder.Write("back.bmp", Bitmap(kWidth, kHeight));
-        m_Folder.Write("pic.bmp", Bitmap(32, 32));
+        m_Folder.Write("back.bmp", CorvelTest::MakeRampBmp24(kWidth, kHeight));
+        m_Folder.Write("pic.bmp", CorvelTest::MakeRampBmp24(32, 32));
         m_Folder.Write("scene/main.txt",
                        "function main() { LoadSprite(200, \"back.bmp\", false);"
                        " for (local i = 0; i < 100; i++) { LoadSprite(i, \"pic.bmp\", false);"

@@ -5,11 +5,11 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameScript.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
+#include "tests/engine/base/graphics2d/BmpFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -23,31 +23,10 @@ constexpr const char* kScript =
     " SetSpriteScale(i, 1.0 + (i % 5) * 0.1, 1.0, 16, 16); SetSpriteRotate(i, 0, 0, t + i, 16, 16);"
     " SetSpriteBright(i, 128 + i % 128); } t++; Suspend(); } }";
 
-// A 32 x 32 24-bit picture, bottom-up, in the engine's BMP layout.
-std::string Bitmap() {
-    const int side = 32;
-    const uint32_t pixels = side * side * 3;
-    std::string bmp(54 + pixels, '\0');
-    auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&bmp[at], &value, 4); };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, side);
-    put32(22, side);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    for (uint32_t i = 0; i < pixels; ++i) {
-        bmp[54 + i] = static_cast<char>(i * 7);
-    }
-    return bmp;
-}
-
 class CScriptScene {
 public:
     explicit CScriptScene(const char* script = kScript) : m_Window(1280, 720) {
-        m_Folder.Write("pic.bmp", Bitmap());
+        m_Folder.Write("pic.bmp", CorvelTest::MakeRampBmp24(32, 32));
         std::string file = m_Folder.Windows("pic.bmp");
         std::string quoted;
         for (char c : file) {

@@ -45,6 +45,19 @@ inline std::string MakeBmp(const BmpHeader& header, const std::string& body) {
     return out + body;
 }
 
+// A 24-bit bottom-up picture of the size whose bytes run through a ramp of colours.
+inline std::string MakeRampBmp24(int width, int height) {
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    std::string body(stride * static_cast<size_t>(height), '\0');
+    for (size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>((i + 54) * 7);
+    }
+    BmpHeader header;
+    header.width = width;
+    header.height = height;
+    return MakeBmp(header, body);
+}
+
 // A palette of 256 entries: entry i is blue i, green 255 - i, red i / 2.
 inline std::string MakePalette() {
     std::string palette;
