@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The talk host plays the sample scene of demo/talk: the message window where the settings put it, the
-# speaker's name and the text typing out, a click completing the text and the next bringing the next message,
-# the first message's voice in the captured sound, and status 0 once the script has run out.
+# The talk host plays the sample scene of demo/talk with the junction value given: the background after the
+# update command's fade, the character slid in to its place, the music alone in the captured sound, the
+# message window where the settings put it with the speaker's name and the text typing out and spoken, a click
+# completing the text and the next bringing the next message, the shake swaying the character, the event
+# picture of the junction's way wiped in, and status 0 once the script has run out.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
@@ -9,78 +11,44 @@ sound_tool="$4"
 audio_probe="$5"
 talkscript="$6"
 demo="$7"
+way="$8"
 source "$(dirname "$0")/common.sh"
-
-title=CorvelTalk
-capture="$work/capture.raw"
-window_color=283c78
-# Inside the window picture (40, 500, 1200 x 200), below the text; the name's and the text's rectangles.
-wx=640
-wy=680
-name_rect="80 510 300 40"
-text_rect="80 560 1100 100"
+source "$(dirname "$0")/talk_common.sh"
 
 start_x_server
-make_game "AppName $title" "WindowTitle $title" 'DebugMode 0' 'FPS 60' 'TalkScript sample.bin' \
-    'MsgWinFilename testwindow.bmp' 'MsgWinPosX 40' 'MsgWinPosY 500' \
-    'MsgNamePosX 80' 'MsgNamePosY 510' 'MsgStringPosX 80' 'MsgStringPosY 560' \
-    'MsgFontSize 28' 'MsgMaxCharNum 40' 'MsgMaxLineNum 3' \
-    'MsgColorR 255' 'MsgColorG 255' 'MsgColorB 255' 'MsgNameColorR 255' 'MsgNameColorG 255' 'MsgNameColorB 255' \
-    'MsgButtonDeclFilename msgwin_buttons.txt'
-"$talkscript" compile "$demo/sample.txt" "$work/game/sample.bin" || fail "the sample did not compile"
-cp "$demo/msgwin_buttons.txt" "$work/game/"
-mkdir -p "$work/game/voice"
-cp "$work/game/testtune.ogg" "$work/game/voice/sample001.ogg"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
-start_game
-wait_for 60 header_written || fail "no run header in log.txt"
-wait_for 60 window_count "$title" 1 || fail "the window never appeared"
-wait_for 30 "$window_tool" focus "$title" || fail "could not focus the window"
+make_talk_game
+start_talk --junction "$way"
 
-pixel=""
-window_shown() { pixel=$("$window_tool" pixel "$title" "$wx" "$wy") && [ "$pixel" = "$window_color" ]; }
-bright() { "$window_tool" bright "$title" $1; }
-some_name() { [ "$(bright "$name_rect")" -gt 0 ]; }
-some_text() { [ "$(bright "$text_rect")" -gt 0 ]; }
+wait_for 30 background_shown || fail "the background never showed ($(pixel 100 100))"
+wait_for 30 character_in_place || fail "the character never stood in the middle ($(pixel 640 250))"
+# The music plays alone until the first message; if the voice came first, the music is alone after it.
+wait_for 30 hears "$music_hz" || fail "the music was never heard ($heard)"
+echo "music: $heard"
 
-wait_for 60 window_shown || fail "the message window never showed where the settings put it ($pixel)"
-wait_for 30 some_name || fail "the speaker's name never showed"
-wait_for 30 some_text || fail "the text never began"
+wait_for 60 window_shown || fail "the message window never showed where the settings put it ($(pixel "$wx" "$wy"))"
+wait_for 30 eval '[ "$(bright "$name_rect")" -gt 0 ]' || fail "the speaker's name never showed"
+wait_for 30 eval '[ "$(bright "$text_rect")" -gt 0 ]' || fail "the text never began"
 early=$(bright "$text_rect")
 sleep 0.5
 later=$(bright "$text_rect")
 [ "$later" -gt "$early" ] || fail "the text was not typing out ($early, then $later bright pixels)"
+wait_for 10 hears "$voice_hz" || fail "the voice was not heard ($heard)"
+echo "voice: $heard"
 
-# The voice starts with the message: a second of the tune, at its pitch.
-sleep 1
-read -r rms hz < <("$audio_probe" "$capture" 1.0) || fail "could not read the capture"
-echo "heard: rms $rms, $hz Hz"
-awk -v r="$rms" 'BEGIN { exit !(r > 1000) }' || fail "the voice is silent (rms $rms)"
-awk -v h="$hz" 'BEGIN { exit !(h > 435 && h < 445) }' || fail "the voice is not the tune ($hz Hz)"
-
-# Typed at the slowest speed the first message needs about seven seconds; the click completes it at once
-# (the few seconds allowed are for a loaded machine).
-"$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
-whole=0
-steady() {
-    whole=$(bright "$text_rect")
-    sleep 0.3
-    [ "$(bright "$text_rect")" = "$whole" ]
-}
-wait_for 3 steady || fail "the click did not complete the text"
+# Typed at the slowest speed the first message needs several seconds; the click completes it at once.
+click
+wait_for 10 text_steady || fail "the click did not complete the text"
 [ "$whole" -gt "$later" ] || fail "the completed text is no longer than the typing one ($whole, $later)"
-
-"$window_tool" click "$title" "$wx" "$wy" >/dev/null || fail "could not click"
-next_started() { local n; n=$(bright "$text_rect"); [ "$n" -gt 0 ] && [ "$n" -lt "$whole" ]; }
+first=$whole
+click
+next_started() { local n; n=$(bright "$text_rect"); [ "$n" -gt 0 ] && [ "$n" -lt "$first" ]; }
 wait_for 30 next_started || fail "the next message never came"
 
-# The rest of the scene: click through until the script ends and the program with it.
-through() {
-    game_running || return 0
-    "$window_tool" click "$title" "$wx" "$wy" >/dev/null 2>&1 || true
-    ! game_running
-}
-wait_for 60 through || fail "the script never ended"
-wait_game_end 30
-[ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
+# The second message is spoken during a side-to-side shake: the body's left edge sways off its place.
+swayed() { [ "$(pixel 545 400)" = "$sky_color" ]; }
+wait_for 20 swayed || fail "the shake never moved the character"
+next_message
+
+wait_for 30 event_picture_shown "$way" || fail "the event picture of way $way never showed ($(pixel 100 100))"
+click_through
 echo "PASS"

@@ -59,8 +59,9 @@ make_game() {
     export XDG_DATA_HOME="$work/data"
 }
 
+# The arguments go to the program.
 start_game() {
-    (cd "$work/game" && exec ./corvel 2>>"$work/stderr.txt") &
+    (cd "$work/game" && exec ./corvel "$@" 2>>"$work/stderr.txt") &
     game_pid=$!
 }
 

@@ -2,8 +2,9 @@
 // second picture folder/testpicture2.bmp and .alp, the button sheet folder/testbutton.bmp and .alp, and the
 // spark pictures folder/zanobj/zan006-000.bmp and zan006-001.bmp, and the layer picture folder/testlayer.bmp
 // with its miniature folder/obj/small/testlayer.bmp, the animation demo of AnimeDemo.h, and the slash and
-// aura demo of EffectDemo.h.
+// aura demo of EffectDemo.h, and the talk sample's pictures of TalkDemo.h.
 #include "tools/testpicture/EffectDemo.h"
+#include "tools/testpicture/TalkDemo.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include <iostream>
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: testpicture <folder>\n";
         return 2;
     }
-    if (!Tools::TestPicture::WriteDemoPictures(argv[1]) || !Tools::TestPicture::WriteEffectDemo(argv[1])) {
+    if (!Tools::TestPicture::WriteDemoPictures(argv[1]) || !Tools::TestPicture::WriteEffectDemo(argv[1]) ||
+        !Tools::TestPicture::WriteTalkDemo(argv[1])) {
         std::cerr << "testpicture: cannot write into " << argv[1] << "\n";
         return 1;
     }

@@ -80,7 +80,7 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, long ra
     return out;
 }
 
-std::vector<int16_t> MakeTune() {
+std::vector<int16_t> MakeTune(double hz) {
     constexpr double kNoteSeconds = 0.5;
     constexpr double kPeak = 12000.0;
     const auto frames = static_cast<size_t>(kTuneSeconds * kTuneRate);
@@ -91,14 +91,14 @@ std::vector<int16_t> MakeTune() {
         const double envelope = 1.0 / 3.0 + 2.0 / 3.0 * std::exp(-6.0 * intoNote);
         // The tune lasts a whole number of cycles, so the loop joins in phase.
         const auto value =
-            static_cast<int16_t>(std::lround(kPeak * envelope * std::sin(2 * M_PI * kTuneHz * t)));
+            static_cast<int16_t>(std::lround(kPeak * envelope * std::sin(2 * M_PI * hz * t)));
         std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * kTuneChannels), kTuneChannels, value);
     }
     return samples;
 }
 
-bool WriteTune(const std::string& path) {
-    const std::string bytes = EncodeOgg(MakeTune(), kTuneChannels, kTuneRate);
+bool WriteTune(const std::string& path, double hz) {
+    const std::string bytes = EncodeOgg(MakeTune(hz), kTuneChannels, kTuneRate);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return !bytes.empty() && file.good();
@@ -132,7 +132,28 @@ bool WriteSystemSounds(const std::string& folder) {
     return true;
 }
 
-// Short tones of the slash effects that fade out over a quarter of a second.
+namespace {
+
+// A tone that fades out over a quarter of a second.
+bool WriteFadingTone(const std::string& path, double hz) {
+    constexpr int kFrames = kTuneRate / 4;
+    std::vector<int16_t> samples(static_cast<size_t>(kFrames) * kTuneChannels);
+    for (int i = 0; i < kFrames; ++i) {
+        const double fade = 1.0 - static_cast<double>(i) / kFrames;
+        const double value = 12000.0 * fade * std::sin(2.0 * M_PI * hz * i / kTuneRate);
+        for (int c = 0; c < kTuneChannels; ++c) {
+            samples[static_cast<size_t>(i) * kTuneChannels + static_cast<size_t>(c)] =
+                static_cast<int16_t>(std::lround(value));
+        }
+    }
+    const std::string bytes = EncodeOgg(samples, kTuneChannels, kTuneRate);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !bytes.empty() && file.good();
+}
+
+} // namespace
+
 bool WriteDemoSounds(const std::string& folder) {
     const struct {
         const char* name;
@@ -141,25 +162,26 @@ bool WriteDemoSounds(const std::string& folder) {
                   {"se_nuke25", 330.0}, {"se_gusya", 110.0},  {"se_bakin", 147.0}};
     std::error_code error;
     std::filesystem::create_directories(folder + "/se", error);
-    constexpr int kFrames = kTuneRate / 4;
     for (const auto& sound : sounds) {
-        std::vector<int16_t> samples(static_cast<size_t>(kFrames) * kTuneChannels);
-        for (int i = 0; i < kFrames; ++i) {
-            const double fade = 1.0 - static_cast<double>(i) / kFrames;
-            const double value = 12000.0 * fade * std::sin(2.0 * M_PI * sound.hz * i / kTuneRate);
-            for (int c = 0; c < kTuneChannels; ++c) {
-                samples[static_cast<size_t>(i) * kTuneChannels + static_cast<size_t>(c)] =
-                    static_cast<int16_t>(std::lround(value));
-            }
-        }
-        const std::string bytes = EncodeOgg(samples, kTuneChannels, kTuneRate);
-        std::ofstream file(folder + "/se/" + sound.name + ".ogg", std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (bytes.empty() || !file.good()) {
+        if (!WriteFadingTone(folder + "/se/" + sound.name + ".ogg", sound.hz)) {
             return false;
         }
     }
     return true;
+}
+
+bool WriteTalkDemoSounds(const std::string& folder) {
+    std::error_code error;
+    for (const char* sub : {"/bgm", "/voice", "/se"}) {
+        std::filesystem::create_directories(folder + sub, error);
+    }
+    for (const char* voice : {"/voice/talkdemo001.ogg", "/voice/talkdemo002.ogg", "/voice/talkdemo003.ogg"}) {
+        if (!WriteTune(folder + voice)) {
+            return false;
+        }
+    }
+    return WriteTune(folder + "/bgm/talkdemo.ogg", kTalkMusicHz) &&
+           WriteFadingTone(folder + "/se/talkdemo_se.ogg", kTalkEffectHz);
 }
 
 Heard Listen(const int16_t* samples, size_t frames, int channels, int rate) {

@@ -1,5 +1,6 @@
 // The test sound maker's entry point: testsound <folder> writes folder/testtune.ogg and the three system
-// sounds under folder/sys, and the slash effects' sounds under folder/se.
+// sounds under folder/sys, the slash effects' sounds under folder/se, and the talk sample's music, voices and
+// sound effect.
 #include "tools/testsound/TestSound.h"
 
 #include <iostream>
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!Tools::TestSound::WriteTune(std::string(argv[1]) + "/testtune.ogg") ||
-        !Tools::TestSound::WriteSystemSounds(argv[1]) || !Tools::TestSound::WriteDemoSounds(argv[1])) {
+        !Tools::TestSound::WriteSystemSounds(argv[1]) || !Tools::TestSound::WriteDemoSounds(argv[1]) ||
+        !Tools::TestSound::WriteTalkDemoSounds(argv[1])) {
         std::cerr << "testsound: cannot write into " << argv[1] << "\n";
         return 1;
     }
