@@ -192,6 +192,26 @@ TEST_F(TalkEffectCommandsTest, AMovieNamedWithWmvIsTriedAgainWithoutIt) {
     EXPECT_EQ(tried, std::vector<std::string>{"mv\\op.ogv"});
 }
 
+// Only a movie entry of the preload cache would stand for the movie; nothing queues one, so a picture queued
+// under the movie's name leaves the movie to be made, and the picture's entry to its own placement.
+TEST_F(TalkEffectCommandsTest, APictureQueuedUnderTheMoviesNameIsNoPreloadedMovie) {
+    MakeRecording();
+    int made = 0;
+    TalkCgImageKind kind = Images().GetKinds().Find(13);
+    kind.create = [&made](ITalkCgImageTaskBase&, const TalkCgImageArgs&) { return ++made > 0; };
+    Images().GetKinds().Set(13, std::move(kind));
+    // The script waits; meanwhile a picture of the movie's name is queued, as a look-ahead would.
+    Run("Wait 1000 1\nBeginMovie 0 0 0 0 0 0 0 0 0 3 \"mv\\op.ogv\"\n");
+    ASSERT_EQ(made, 0);
+    Images().PreloadCgImage("mv\\op.ogv");
+    ASSERT_TRUE(Images().IsMovieNotPreloaded("mv\\op.ogv"));
+    m_Manager->SetWait(true, 0, false, false, false, false);
+    Frame();
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(Images().GetCg(CTalkManager::kMovieLayer), nullptr);
+    EXPECT_EQ(Images().GetPreloadCount(), 1u);
+}
+
 TEST_F(TalkEffectCommandsTest, TheLightFormsWriteRecordsOnly) {
     MakeRecording();
     EXPECT_EQ(Object(82).Evaluate(Command(82, {1, 2, 3})), 2);
