@@ -1,6 +1,7 @@
 // The test picture reads back through the engine's image reader with its alpha plane.
 #include "tools/testpicture/TestPicture.h"
 #include "tools/testpicture/EffectDemo.h"
+#include "tools/testpicture/TalkDemo.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
 #include "tests/support/TempFolder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace Tools::TestPicture {
 namespace {
@@ -124,6 +126,30 @@ TEST(TestPicture, EffectDemoGetsTheSlashPicturesAndTheAura) {
     const std::vector<uint32_t> stroke = MakeStrokeTexels(20, 20, 0, 0, 20, 20, 4, 0xFFE03030);
     EXPECT_EQ(stroke[10 * 20 + 10], 0xFFFFFFFFu);
     EXPECT_EQ(stroke[19 * 20 + 0] >> 24, 0u);
+}
+
+TEST(TestPicture, TheTalkSamplePicturesAreScreenSizedButTheCharacter) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteTalkDemo(folder.Host().string()));
+    for (const char* name : {"bg\\talkdemo_bg.bmp", "chara\\talkdemo_chara.bmp", "cg\\talkdemo_cg_a.bmp",
+                             "cg\\talkdemo_cg_b.bmp", "rule\\talkdemo_wipe.bmp"}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(name))) << name;
+        const bool chara = std::string(name).find("chara") != std::string::npos;
+        EXPECT_EQ(image.GetSize().cx, chara ? kCharaWidth : kTalkScreenWidth) << name;
+        EXPECT_EQ(image.GetSize().cy, chara ? kCharaHeight : kTalkScreenHeight) << name;
+    }
+    // The character stands on a clear ground: head and body opaque, the corners and beside the body clear.
+    const std::vector<uint32_t> chara = MakeCharaTexels();
+    EXPECT_EQ(chara[kCharaHeadY * kCharaWidth + kCharaHeadX], kCharaHeadColor);
+    EXPECT_EQ(chara[(kCharaHeight - 1) * kCharaWidth + kCharaWidth / 2], kCharaBodyColor);
+    EXPECT_EQ(chara[0] >> 24, 0u);
+    EXPECT_EQ(chara[(kCharaHeight - 1) * kCharaWidth] >> 24, 0u);
+    // The rule rises from the left edge to the right in colour and alpha alike.
+    const std::vector<uint32_t> rule = MakeWipeRuleTexels(256, 2);
+    EXPECT_EQ(rule[0], 0u);
+    EXPECT_EQ(rule[256 + 255], 0xFFFFFFFFu);
+    EXPECT_EQ(rule[128], 0x80808080u);
 }
 
 } // namespace

@@ -57,6 +57,28 @@ TEST(TestSound, TheDemoSoundsAreShortTonesTheEngineDecodes) {
     }
 }
 
+// The music and the voices must be told apart by their pitch in a captured mix.
+TEST(TestSound, TheTalkSampleHasMusicVoicesAndAnEffectOfTheirOwnPitches) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteTalkDemoSounds(folder.Host().string()));
+    struct Expected {
+        const char* name;
+        double seconds, hz;
+    };
+    for (const Expected& e : {Expected{"bgm\\talkdemo.ogg", kTuneSeconds, kTalkMusicHz},
+                              Expected{"voice\\talkdemo001.ogg", kTuneSeconds, kTuneHz},
+                              Expected{"voice\\talkdemo003.ogg", kTuneSeconds, kTuneHz},
+                              Expected{"se\\talkdemo_se.ogg", 0.25, kTalkEffectHz}}) {
+        QuonGameSDK4th::Base::Sound::CAudioFile file;
+        ASSERT_TRUE(file.Open(folder.Windows(e.name))) << e.name;
+        EXPECT_NEAR(file.GetLength(), e.seconds, 0.01) << e.name;
+        std::vector<int16_t> pcm(static_cast<size_t>(kTuneRate / 10) * kTuneChannels);
+        ASSERT_EQ(file.Read(pcm.data(), static_cast<uint32_t>(pcm.size() * 2), false, nullptr),
+                  pcm.size() * 2);
+        EXPECT_NEAR(Listen(pcm.data(), kTuneRate / 10, kTuneChannels, kTuneRate).hz, e.hz, 15.0) << e.name;
+    }
+}
+
 TEST(TestSound, ListenTellsSilenceAndPitch) {
     const std::vector<int16_t> silence(2000, 0);
     EXPECT_EQ(Listen(silence.data(), 1000, 2, 8000).rms, 0.0);
