@@ -3,10 +3,10 @@
 // the Skip, Auto, LogMode and HideWin buttons, and draws. It plays the compiled script that "TalkScript" of
 // init.ini names and ends with status 0 when the script has run out, 1 when the script cannot be played or
 // a slot cannot be saved or loaded. Options:
-//   --junction <n>        local scenario value 5002 of the game data, which the script's junction reads
-//   --save <file> <n>     once the n-th message of the run has typed out in full, the talk state goes into the
-//                         game data and the game data is saved as the slot file; "saved <file>" is logged
-//   --load <file>         the slot file is loaded and its talk state restored instead of playing the script
+// --junction <n>     local scenario value 5002 of the game data, which the script's junction reads;
+// --save <file> <n>  once the n-th message of the run has typed out in full, the talk state goes into the
+//                    game data and the game data is saved as the slot file ("saved <file>" is logged);
+// --load <file>      the slot file is loaded and its talk state restored instead of playing the script.
 #include "engine/base/appframe/AppBase.h"
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
@@ -175,7 +175,8 @@ private:
     // The script from its start, or the state of a slot; false when neither can be had.
     bool _Start(CTalkManager& talk, GameLibrary::CGameData& gameData) {
         if (!m_Options.valid) {
-            Auxiliary::ErrorPrint("usage: corvel_talk_host [--junction <n>] [--save <file> <n>] [--load <file>]");
+            Auxiliary::ErrorPrint(
+                "usage: corvel_talk_host [--junction <n>] [--save <file> <n>] [--load <file>]");
             return false;
         }
         if (m_Options.junctionGiven) {

@@ -2,7 +2,8 @@
 # A talk state saved into a slot in the middle of the sample scene of demo/talk and loaded in a fresh run of
 # the talk host: the first run takes the junction's second way and saves once the first message has typed
 # out; the second run loads the slot and draws the same picture (background, character, window, name and
-# text), plays the music, and goes on from there along the saved way to the end.
+# text), plays the music, and goes on from there along the saved way to the end. A slot that is not there
+# ends a third run with status 1 and a log line.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
@@ -51,4 +52,9 @@ click
 next_message
 wait_for 30 event_picture_shown 1 || fail "the loaded game did not take the saved way ($(pixel 100 100))"
 click_through
+
+start_game --load "$work/missing.sav"
+wait_game_end 60
+[ "$game_status" -eq 1 ] || fail "a missing slot ended the run with status $game_status"
+grep -q "the slot $work/missing.sav cannot be loaded" "$log" || fail "a missing slot was not logged"
 echo "PASS"

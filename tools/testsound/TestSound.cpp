@@ -90,8 +90,7 @@ std::vector<int16_t> MakeTune(double hz) {
         const double intoNote = std::fmod(t, kNoteSeconds);
         const double envelope = 1.0 / 3.0 + 2.0 / 3.0 * std::exp(-6.0 * intoNote);
         // The tune lasts a whole number of cycles, so the loop joins in phase.
-        const auto value =
-            static_cast<int16_t>(std::lround(kPeak * envelope * std::sin(2 * M_PI * hz * t)));
+        const auto value = static_cast<int16_t>(std::lround(kPeak * envelope * std::sin(2 * M_PI * hz * t)));
         std::fill_n(samples.begin() + static_cast<std::ptrdiff_t>(i * kTuneChannels), kTuneChannels, value);
     }
     return samples;
