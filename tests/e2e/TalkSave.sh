@@ -39,7 +39,9 @@ echo "saved picture: $before"
 wait_game_end 30
 [ "$game_status" -eq 0 ] || fail "the first run ended with status $game_status"
 
-# The same picture, the text whole at once; the music restored, the voice not spoken again.
+# The same picture, the text whole at once; the music restored, the voice not spoken again (only this run's
+# sound is captured).
+rm -f "$capture"
 start_talk --load "$slot"
 after=""
 same_picture() { after=$(picture); [ "$after" = "$before" ]; }
