@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A talk state saved into a slot in the middle of the sample scene of demo/talk and loaded in a fresh run of
-# the talk host: the first run takes the junction's second way and saves once the first message has typed
-# out; the second run loads the slot and draws the same picture (background, character, window, name and
-# text), plays the music, and goes on from there along the saved way to the end. A slot that is not there
-# ends a third run with status 1 and a log line.
+# the talk host: the first run takes the junction's second way and saves once the first message has typed out
+# by itself; the second run loads the slot and draws the same picture (background, character, window, name
+# and text), plays the music, and goes on from there along the saved way to the end. A slot that is not
+# there ends a third run with status 1 and a log line.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
@@ -22,9 +22,8 @@ start_talk --junction 1 --save "$slot" 1
 wait_for 60 character_in_place || fail "the character never stood in the middle ($(pixel 640 250))"
 wait_for 60 window_shown || fail "the message window never showed"
 wait_for 30 eval '[ "$(bright "$text_rect")" -gt 0 ]' || fail "the text never began"
-click
 saved() { grep -q "saved $slot" "$log" && [ -s "$slot" ]; }
-wait_for 30 saved || fail "the slot was never saved"
+wait_for 60 saved || fail "the slot was never saved"
 wait_for 10 text_steady || fail "the text did not stand still"
 points="100 100 100 460 640 250 640 400 520 400 $wx $wy"
 picture() {

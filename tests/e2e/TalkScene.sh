@@ -3,7 +3,8 @@
 # update command's fade, the character slid in to its place, the music alone in the captured sound, the
 # message window where the settings put it with the speaker's name and the text typing out and spoken, a click
 # completing the text and the next bringing the next message, the shake swaying the character, the event
-# picture of the junction's way wiped in, and status 0 once the script has run out.
+# picture of the junction's way wiped in from the left by the rule picture, and status 0 once the script has
+# run out.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
@@ -35,9 +36,10 @@ later=$(bright "$text_rect")
 wait_for 10 hears "$voice_hz" || fail "the voice was not heard ($heard)"
 echo "voice: $heard"
 
-# Typed at the slowest speed the first message needs several seconds; the click completes it at once.
+# Typed at the slowest speed the first message needs about eight seconds; the click completes it at once
+# (the few seconds allowed are for a loaded machine).
 click
-wait_for 10 text_steady || fail "the click did not complete the text"
+wait_for 3 text_steady || fail "the click did not complete the text"
 [ "$whole" -gt "$later" ] || fail "the completed text is no longer than the typing one ($whole, $later)"
 first=$whole
 click
@@ -49,6 +51,10 @@ swayed() { [ "$(pixel 545 400)" = "$sky_color" ]; }
 wait_for 20 swayed || fail "the shake never moved the character"
 next_message
 
+# The rule picture wipes the event picture in from the left: for a while its left side is there and the old
+# sky still on the right.
+wiping() { [ "$(pixel 100 100)" = "${cg_colors[$way]}" ] && [ "$(pixel 1200 100)" = "$sky_color" ]; }
+wait_for 30 wiping || fail "the event picture did not wipe in from the left"
 wait_for 30 event_picture_shown "$way" || fail "the event picture of way $way never showed ($(pixel 100 100))"
 click_through
 echo "PASS"

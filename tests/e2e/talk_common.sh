@@ -68,10 +68,10 @@ text_steady() {
     [ "$whole" -gt 0 ] && [ "$(bright "$text_rect")" = "$whole" ]
 }
 
-# Completes the message on screen and closes it.
+# Waits for the message on screen to type out in full (at the slowest speed some seconds, longer under load),
+# then closes it. A click while it types would complete it, but it might just have typed out by then.
 next_message() {
-    click
-    wait_for 10 text_steady || fail "the click did not complete the text"
+    wait_for 60 text_steady || fail "the text never stood still"
     click
 }
 
