@@ -39,9 +39,10 @@ constexpr int kHideWinButton = 8;
 // The slowest typing, so that a watcher sees the text appear.
 constexpr int kMessageSpeed = 0;
 
-std::atomic<int> g_ExitCode{0};
-
+// The local scenario value the sample's junction reads.
 constexpr int kJunctionValue = 5002;
+
+std::atomic<int> g_ExitCode{0};
 
 struct HostOptions {
     bool junctionGiven = false;
