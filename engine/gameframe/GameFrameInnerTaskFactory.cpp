@@ -2,6 +2,7 @@
 #include "engine/gameframe/GameFrameInnerTaskFactory.h"
 
 #include "engine/gameframe/ExecuteClearAndJumpScene.h"
+#include "engine/gameframe/ExecuteConfigScene.h"
 #include "engine/gameframe/ExecuteScriptScene.h"
 #include "engine/gameframe/ExecuteScriptToolScene.h"
 #include "engine/gameframe/ExecuteTalkScene.h"
@@ -32,6 +33,9 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
     case kSceneTalk:
     case kSceneTalkPlayView:
         scene = std::make_unique<CExecuteTalkScene>(kind == kSceneTalkPlayView);
+        break;
+    case kSceneConfig:
+        scene = std::make_unique<CExecuteConfigScene>();
         break;
     case kSceneScriptTool:
         scene = std::make_unique<CExecuteScriptToolScene>();

@@ -64,7 +64,8 @@ TEST_F(GameFrameWithScriptTest, TheFactoryMakesTheScriptSceneAndHandsNegativeKin
     factory.Release(script);
     for (int kind = 1; kind <= 14; ++kind) {
         GameBase::ITask* made = factory.Create(kind);
-        const bool built = kind == kSceneTalk || kind == kSceneTalkPlayView || kind >= kSceneScriptTool;
+        const bool built = kind == kSceneTalk || kind == kSceneTalkPlayView || kind == kSceneConfig ||
+                           kind >= kSceneScriptTool;
         EXPECT_EQ(made != nullptr, built && kind < kSceneKindCount) << kind;
         if (made != nullptr) {
             EXPECT_EQ(static_cast<IExecuteScene*>(made)->GetOwner(), &frame);
