@@ -68,6 +68,22 @@ TEST_F(TalkSceneTest, TheMenuButtonsCallTheirScreensAndTheModeButtonsSwitchTheMo
     EXPECT_TRUE(talk->IsSkipMode());
 }
 
+TEST_F(TalkSceneTest, ASecondClickOnSkipOrAutoTurnsItOff) {
+    Script("talk.bin", Waiting());
+    CGameFrameWithScript& frame = StartTalkFrame({"Skip^", "Auto^"});
+    frame.CallTalkScene("talk.bin", false, 0, 0);
+    Frames(3);
+    Talk* talk = frame.GetTalkManager(false);
+    ClickButton(CExecuteTalkScene::kAuto);
+    ASSERT_TRUE(talk->IsAutoMode());
+    ClickButton(CExecuteTalkScene::kAuto);
+    EXPECT_FALSE(talk->IsAutoMode());
+    ClickButton(CExecuteTalkScene::kSkip);
+    ASSERT_TRUE(talk->IsSkipMode());
+    ClickButton(CExecuteTalkScene::kSkip);
+    EXPECT_FALSE(talk->IsSkipMode());
+}
+
 TEST_F(TalkSceneTest, HideWinHidesTheWindowWhenLetGo) {
     Script("talk.bin", Waiting());
     CGameFrameWithScript& frame = StartTalkFrame({"HideWin*"});

@@ -49,8 +49,8 @@ protected:
         m_Folder.Write(name, bytes);
     }
     // The frame with window buttons of these names in a row of the window, each 8x8 on the small screen
-    // (the layout scales from 1280 wide; a name ending in '*' lets itself go), with the screen effects off so
-    // that the window stands at once.
+    // (the layout scales from 1280 wide; a name ending in '*' lets itself go, one ending in '^' is let go
+    // by a second click), with the screen effects off so that the window stands at once.
     CGameFrameWithScript& StartTalkFrame(const std::vector<std::string>& buttons,
                                          std::vector<std::string> initLines = {}) {
         WriteBmp("pic/button", 80, 80, std::vector<uint32_t>(80 * 80, 0xFFFF0000));
@@ -58,11 +58,12 @@ protected:
         std::string decl;
         int x = 0;
         for (std::string name : buttons) {
-            const bool autoUp = name.back() == '*';
-            if (autoUp) {
+            char type = '0';
+            if (name.back() == '*' || name.back() == '^') {
+                type = name.back() == '*' ? '1' : '2';
                 name.pop_back();
             }
-            decl += "#inner " + name + "\n" + picture + (autoUp ? "\n1\n" : "\n0\n") + std::to_string(x) +
+            decl += "#inner " + name + "\n" + picture + "\n" + type + "\n" + std::to_string(x) +
                     ",0\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
             x += 100;
         }
