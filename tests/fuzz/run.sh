@@ -101,6 +101,10 @@ done
 mkdir -p "$corpus/seeds/MessageBoxFuzz"
 cp "$seeds"/msgbox/*.ini "$corpus/seeds/MessageBoxFuzz/"
 
+# Settings screen layouts, as they are.
+mkdir -p "$corpus/seeds/ConfigSceneFuzz"
+cp "$seeds"/configscene/*.ini "$corpus/seeds/ConfigSceneFuzz/"
+
 # Talk message screens: a settings byte, five hover kinds, the log capacity, a log of messages (voice type,
 # name, text, voice flag, volume, pan), then steps of operation, x, y and flags.
 talkmsgseeds=$corpus/seeds/TalkMsgFuzz
@@ -136,7 +140,7 @@ inline='x,3,40\ny,-1,-1,1,2,3,4,5,6,48\n\n'
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
-    TalkMsgManagerFuzz CommentFuzz"
+    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
@@ -145,6 +149,7 @@ for target in ${FUZZ_TARGETS:-$all_targets}; do
     dict=()
     [ "$target" = SquirrelScriptFuzz ] && dict=(-dict="$root/tests/fuzz/squirrel.dict")
     [ "$target" = MessageBoxFuzz ] && dict=(-dict="$root/tests/fuzz/msgbox.dict")
+    [ "$target" = ConfigSceneFuzz ] && dict=(-dict="$root/tests/fuzz/configscene.dict")
     "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
