@@ -16,6 +16,23 @@ if [ ! -f "$game/cfg/init.ini" ]; then
 AppName Corvel
 WindowTitle Corvel
 DebugMode 0
+MsgWinFilename testwindow.bmp
+MsgWinPosX 40
+MsgWinPosY 500
+MsgNamePosX 80
+MsgNamePosY 510
+MsgStringPosX 80
+MsgStringPosY 560
+MsgFontSize 28
+MsgMaxCharNum 40
+MsgMaxLineNum 3
+MsgColorR 255
+MsgColorG 255
+MsgColorB 255
+MsgNameColorR 255
+MsgNameColorG 255
+MsgNameColorB 255
+MsgButtonDeclFilename msgwin_buttons.txt
 INI
 fi
 cp build/game/app/corvel "$game/corvel"
@@ -24,5 +41,12 @@ cp -r demo/scene "$game/"
 build/tools/testpicture/testpicture "$game"
 build/tools/testsound/testsound "$game"
 build/tools/testmovie/testmovie "$game"
+# The settings screen's layout, and the talk sample the first screen plays, with its window's buttons and
+# its voice.
+cp demo/cfg/ConfigScene.ini "$game/cfg/"
+build/tools/talkscript/talkscript compile demo/talk/sample.txt "$game/sample.bin"
+cp demo/talk/msgwin_buttons.txt "$game/"
+mkdir -p "$game/voice"
+cp "$game/testtune.ogg" "$game/voice/sample001.ogg"
 cd "$game"
 exec ./corvel "$@"

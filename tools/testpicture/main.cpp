@@ -2,7 +2,9 @@
 // second picture folder/testpicture2.bmp and .alp, the button sheet folder/testbutton.bmp and .alp, and the
 // spark pictures folder/zanobj/zan006-000.bmp and zan006-001.bmp, and the layer picture folder/testlayer.bmp
 // with its miniature folder/obj/small/testlayer.bmp, the animation demo of AnimeDemo.h, and the slash and
-// aura demo of EffectDemo.h, and the talk sample's pictures of TalkDemo.h.
+// aura demo of EffectDemo.h, the talk sample's pictures of TalkDemo.h, and the settings screen's pictures of
+// ConfigDemo.h.
+#include "tools/testpicture/ConfigDemo.h"
 #include "tools/testpicture/EffectDemo.h"
 #include "tools/testpicture/TalkDemo.h"
 #include "tools/testpicture/TestPicture.h"
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!Tools::TestPicture::WriteDemoPictures(argv[1]) || !Tools::TestPicture::WriteEffectDemo(argv[1]) ||
-        !Tools::TestPicture::WriteTalkDemo(argv[1])) {
+        !Tools::TestPicture::WriteTalkDemo(argv[1]) || !Tools::TestPicture::WriteConfigDemo(argv[1])) {
         std::cerr << "testpicture: cannot write into " << argv[1] << "\n";
         return 1;
     }
