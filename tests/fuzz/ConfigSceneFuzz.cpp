@@ -3,14 +3,13 @@
 // the layouts naming them load. The settings screen is built on a script frame over a headless device and
 // updated while the pointer sweeps the screen clicking, dragging and cancelling, drawn now and then, and
 // removed; every picture it took must go back to the pool.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/ExecuteConfigScene.h"
 #include "engine/gameframe/GameFrameWithScript.h"
 #include "platform/window/MessageBox.h"
 #include "tests/engine/gameframe/ScriptHost.h"
 #include "tests/fuzz/FuzzPictures.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzTalkSetup.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,32 +29,31 @@ constexpr int kEnter = 0x0D;
 constexpr int kEsc = 0x1B;
 constexpr int kFrames = 48;
 
-// The frame with its input, over the game folder with its pictures, made once.
+// The frame with its input, over the game folder with its pictures and the headless device, made once.
 struct Host {
     Host() {
-        const std::filesystem::path& folder = CorvelFuzz::Folder().Host();
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::filesystem::create_directories(folder / "Corvel");
-        Platform::Window::SetMessageBoxHandler(
-            [](const std::string&, const std::string&, uint32_t) { return Platform::Window::IDOK; });
-        for (const auto& [name, width, height] :
-             std::initializer_list<std::tuple<const char*, int, int>>{{"btn", 40, 8},
-                                                                      {"bar", 40, 4},
-                                                                      {"knob", 2, 2},
-                                                                      {"help", 6, 6},
-                                                                      {"digits", 48, 4},
-                                                                      {"box", 40, 20}}) {
-            CorvelFuzz::WritePicture(name, width, height);
-        }
-        std::string box = "box.bmp\n30,30\n2,1\n1,0\n";
-        for (int x : {34, 50}) {
-            box += "btn.bmp\n" + std::to_string(x) + ",40\n5,1\n0 0\n1 0\n2 0\n3 0\n4 0\n";
-        }
-        CorvelFuzz::Folder().Write("cfg/MessageBox.ini",
-                                   "#msgbox_exit\n" + box + "##\n#msgbox_gototitle\n" + box + "##\n");
-        window = std::make_unique<Base::Graphics::Graphics3D::CDeviceWindow>(kWidth, kHeight);
-        const CorvelTest::CurrentFolder current(folder);
+        device = CorvelFuzz::TalkDevice(kWidth, kHeight, [] {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::filesystem::create_directories(CorvelFuzz::Folder().Host() / "Corvel");
+            Platform::Window::SetMessageBoxHandler(
+                [](const std::string&, const std::string&, uint32_t) { return Platform::Window::IDOK; });
+            for (const auto& [name, width, height] :
+                 std::initializer_list<std::tuple<const char*, int, int>>{{"btn", 40, 8},
+                                                                          {"bar", 40, 4},
+                                                                          {"knob", 2, 2},
+                                                                          {"help", 6, 6},
+                                                                          {"digits", 48, 4},
+                                                                          {"box", 40, 20}}) {
+                CorvelFuzz::WritePicture(name, width, height);
+            }
+            std::string box = "box.bmp\n30,30\n2,1\n1,0\n";
+            for (int x : {34, 50}) {
+                box += "btn.bmp\n" + std::to_string(x) + ",40\n5,1\n0 0\n1 0\n2 0\n3 0\n4 0\n";
+            }
+            CorvelFuzz::Folder().Write("cfg/MessageBox.ini",
+                                       "#msgbox_exit\n" + box + "##\n#msgbox_gototitle\n" + box + "##\n");
+        });
+        const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
         frame = std::make_unique<CGameFrameWithScript>();
         frame->GetConfigData().SetScreenSize(kWidth, kHeight);
         keys.Bind(Base::Input::GK_OK, &keyboard, kEnter);
@@ -65,7 +63,7 @@ struct Host {
         frame->SetVirtualKey(&keys);
     }
 
-    std::unique_ptr<Base::Graphics::Graphics3D::CDeviceWindow> window;
+    Base::Graphics::Graphics3D::CD3DDevice* device = nullptr;
     GameFrameWithScript::Test::FakeKeyboard keyboard;
     CorvelTest::FakeMouse mouse;
     Base::Input::CVirtualKey keys;
@@ -88,7 +86,7 @@ void DropSceneCommands(CGameFrameWithScript& frame) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Host& host = TheHost();
-    Base::Graphics::Graphics3D::CD3DDevice* device = host.window->Device();
+    Base::Graphics::Graphics3D::CD3DDevice* device = host.device;
     Check(device != nullptr);
     CorvelFuzz::Folder().Write("cfg/ConfigScene.ini", CorvelFuzz::AsString(data, size));
     // The fuzzer reads its corpus by relative paths, so the game folder is current only meanwhile.
