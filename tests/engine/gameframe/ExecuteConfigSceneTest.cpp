@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
