@@ -508,10 +508,15 @@ TEST_F(ConfigSceneTest, ExitClosesAfterTheFadeAtOnceOrAfterTheQuestion) {
     SetConfig(kConfirm, 0);
     ClickOn(7);
     EXPECT_TRUE(Screen()->IsExiting());
-    Frames(CExecuteConfigScene::kExitSteps - 5);
+    Frames(CExecuteConfigScene::kExitSteps / 2);
+    const uint32_t half = DrawnAt(ButtonX(17) + 4, ButtonY(17) + 4);
+    EXPECT_NE(half, kGrey);
+    EXPECT_NE(half, kBlack) << "half way the buttons show dimmed";
+    Frames(CExecuteConfigScene::kExitSteps / 2 - 5);
     EXPECT_EQ(m_Counting->m_ForceCloses, 0);
     Frames(10);
     EXPECT_EQ(m_Counting->m_ForceCloses, 1) << "once, without further input";
+    EXPECT_EQ(DrawnAt(ButtonX(17) + 4, ButtonY(17) + 4), kBlack) << "the screen has faded to black";
     m_Frame.reset();
     m_Counting->m_ForceCloses = 0;
 
