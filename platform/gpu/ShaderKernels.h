@@ -109,5 +109,8 @@ const ShaderKernels& ScalarShaderKernels();
 const ShaderKernels& Sse2ShaderKernels();
 // Only for a processor with AVX2.
 const ShaderKernels& Avx2ShaderKernels();
+// Avx2ShaderKernels' Gaussian row kernel, in a file of its own.
+void GaussianRowAvx2(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                     const RowWrite& write, std::uint32_t* argb);
 
 } // namespace Platform::Gpu

@@ -1,0 +1,588 @@
+// The Gaussian program's row kernel with AVX2: four weighted taps, point or linearly filtered, eight
+// pixels at a time, chosen only when the processor reports AVX2.
+#include "platform/gpu/ShaderKernels.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+
+// As in ShaderKernelsAvx2.cpp: only the kernels below use AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace Platform::Gpu {
+namespace {
+
+#include "platform/gpu/TexelReadsAvx2.h"
+
+#include "platform/gpu/RunReadsAvx2.h"
+
+// Texel coordinates held inside the limit, in 1/256 of a texel from the texel centres, rounded to even.
+inline __m256i FixedTexels(__m256 v) {
+    v = _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
+    return _mm256_cvtps_epi32(
+        _mm256_sub_ps(_mm256_mul_ps(v, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+}
+
+// Eight pixels of a linearly filtered stage from pixel index, as the bilinear kernel reads them. When
+// they lie on one pair of texel rows and, across, within nine texels of the texture (no edge in reach,
+// so clamping and repeating agree), two reads of each row and shuffles; else the bilinear kernel.
+inline __m256i ReadLinearStage(const RunStage& run, __m256 index, int n) {
+    const PointStage& stage = run.stage;
+    const TexelSource& source = stage.source;
+    const __m256 s = _mm256_mul_ps(Along(run.u, index), _mm256_set1_ps(stage.width));
+    const __m256 t = _mm256_mul_ps(Along(run.v, index), _mm256_set1_ps(stage.height));
+    const __m256i si = FixedTexels(s), ti = FixedTexels(t);
+    const __m256i x = _mm256_srai_epi32(si, 8);
+    const __m256i x0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, x0);
+    const __m256i ti0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(ti));
+    const int first = _mm256_cvtsi256_si32(x0), fixedT = _mm256_cvtsi256_si32(ti0);
+    const bool near = _mm256_movemask_epi8(_mm256_and_si256(
+                          _mm256_cmpeq_epi32(_mm256_min_epu32(offset, _mm256_set1_epi32(7)), offset),
+                          _mm256_cmpeq_epi32(ti, ti0))) == -1;
+    if (!near || first < 0 || first > source.width - 9) {
+        alignas(32) float ss[8], ts[8];
+        alignas(32) std::uint32_t texels[8] = {};
+        _mm256_store_ps(ss, s);
+        _mm256_store_ps(ts, t);
+        Avx2Kernels()->bilinear(source, ss, ts, n, texels);
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(texels));
+    }
+    const int y = fixedT >> 8, fy = fixedT & 255;
+    auto address = [&](int row) {
+        return source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1);
+    };
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    auto load = [&](int row, int at) {
+        const auto* p =
+            reinterpret_cast<const std::uint32_t*>(source.bits + address(row) * source.pitch) + at;
+        return _mm256_or_si256(
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), offset),
+            alpha);
+    };
+    __m256i wLow, wHigh;
+    SpreadWeights(_mm256_and_si256(si, _mm256_set1_epi32(255)), &wLow, &wHigh);
+    __m256i low, high;
+    MixAcross(load(y, first), load(y, first + 1), wLow, wHigh, &low, &high);
+    if (fy != 0) {
+        // Down: the upper row's mix with the lower row's, weighed by fy.
+        __m256i lowerLow, lowerHigh;
+        MixAcross(load(y + 1, first), load(y + 1, first + 1), wLow, wHigh, &lowerLow, &lowerHigh);
+        const __m256i wy = _mm256_set1_epi16(static_cast<short>(fy));
+        low = MixLanes(low, lowerLow, wy);
+        high = MixLanes(high, lowerHigh, wy);
+    }
+    return _mm256_packus_epi16(low, high);
+}
+
+// a in the low 16 bits of every 32-bit lane, b in the high.
+inline __m256i Lanes(std::uint16_t a, std::uint16_t b) {
+    return _mm256_set1_epi32(static_cast<int>(a | (static_cast<std::uint32_t>(b) << 16)));
+}
+
+// The weights of four taps in registers: pairs of taps by channel for pmaddwd (coarse), or (fine) each
+// tap's weights of the channels in the low and in the high byte of each 16-bit lane.
+template <bool Fine>
+struct TapWeights {
+    __m256i w01, w23;
+    __m256i low[4], high[4];
+
+    explicit TapWeights(const GaussianWeights& weights) {
+        if constexpr (Fine) {
+            for (int k = 0; k < 4; ++k) {
+                const std::uint16_t* w = weights.fine[k];
+                low[k] = Lanes(w[0], w[2]);
+                high[k] = Lanes(w[1], w[3]);
+            }
+        } else {
+            w01 = PairWeights(weights.coarse[0], weights.coarse[1]);
+            w23 = PairWeights(weights.coarse[2], weights.coarse[3]);
+        }
+    }
+};
+
+// Eight pixels of four taps whose weights (in 1/65536) are none below 0, in 16-bit lanes: each channel
+// moved to the top byte of its lane and multiplied, keeping the high half (a term in 1/256 of a channel,
+// rounded down), the terms summed with saturation (none is negative, so a sum held at 65535 is a channel
+// above 255) and rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
+inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels,
+                                                             const TapWeights<true>& w) {
+    const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    auto low = [&](int k) { return _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]); };
+    auto high = [&](int k) { return _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]); };
+    // Summed as two pairs: the additions of each pair wait on no other.
+    const __m256i half = _mm256_set1_epi16(128 + 2);
+    const __m256i lows = _mm256_adds_epu16(_mm256_adds_epu16(low(0), low(1)),
+                                           _mm256_adds_epu16(_mm256_adds_epu16(low(2), low(3)), half));
+    const __m256i highs = _mm256_adds_epu16(_mm256_adds_epu16(high(0), high(1)),
+                                            _mm256_adds_epu16(_mm256_adds_epu16(high(2), high(3)), half));
+    return _mm256_or_si256(_mm256_srli_epi16(lows, 8), _mm256_and_si256(highs, top));
+}
+
+template <bool Fine>
+inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights<Fine>& w) {
+    if constexpr (Fine) {
+        return WeighEightFine(texels, w);
+    } else {
+        return WeighEight(texels[0], texels[1], texels[2], texels[3], w.w01, w.w23);
+    }
+}
+
+// Eight pixels from i of a run of count put into argb as write says; past the run's end, masked off.
+inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
+    std::uint32_t* at = argb + i;
+    if (i + 8 <= count) {
+        if (write.add) {
+            pixels = _mm256_adds_epu8(
+                pixels, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), alpha));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+        return;
+    }
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (write.add) {
+        pixels = _mm256_adds_epu8(
+            pixels, _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask), alpha));
+    }
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, pixels);
+}
+
+// What a tap's windowed reads keep through a row ...
+struct WindowRow {
+    __m256 step, width;
+    __m256i lastWindows; // the last column a read of eight may start at
+    __m256i alpha;
+};
+
+// ... and through a run, as RowReads has them.
+struct WindowRun {
+    __m256 start;
+    __m256i repeats;
+    const std::uint32_t* row;
+    int first;
+};
+
+// Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
+// held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
+// pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is;
+// Plain, the run has no repeats before its columns and no read of eight from them passes the row's end.
+template <bool Alpha, bool Plain>
+inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run,
+                                                            __m256 index) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+    __m256i x = _mm256_cvttps_epi32(s), first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    if (!Plain) {
+        x = _mm256_sub_epi32(x, run.repeats);
+        first = _mm256_min_epi32(_mm256_sub_epi32(first, run.repeats), tap.lastWindows);
+    }
+    const __m256i texels = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + _mm256_cvtsi256_si32(first))),
+        _mm256_sub_epi32(x, first));
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
+// The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
+// are consecutive.
+template <bool Alpha, bool Plain = false>
+inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run,
+                                                         __m256 index, int i) {
+    if (run.first >= 0) {
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + run.first + i));
+        return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+    }
+    return ReadWindowEnd<Alpha, Plain>(tap, run, index);
+}
+
+// A linearly filtered tap's reads along a run whose pixels all lie on one pair of texel rows, moving right
+// by less than one texel a pixel, with no edge in reach: eight pixels from two reads of eight in each row
+// and shuffles, as ReadLinearStage reads them.
+struct LinearRun {
+    __m256 start;
+    const std::uint32_t* upper;
+    const std::uint32_t* lower;
+    __m256i down; // the lower row's weight (in 1/256) in every 16-bit lane
+    bool mixed;   // the lower row weighs anything
+    int from;     // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
+};
+
+// A coordinate in 1/256 of a texel from the texel centres, as FixedTexels makes it.
+inline int FixedTexel(float v) {
+    const __m128 held =
+        _mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(-kCoordinateLimit)), _mm_set_ss(kCoordinateLimit));
+    return _mm_cvtss_si32(_mm_sub_ss(_mm_mul_ss(held, _mm_set_ss(256.0f)), _mm_set_ss(128.0f)));
+}
+
+// Sets run up for a linear tap along count pixels from its ramps; false when the run is not such a run.
+// The texel coordinates change monotonically, so their ends tell the rows and the edges. Pixels seven apart
+// lie within 7 x rate + 2^-22 x (the last + 32) texels as windowed runs do; their fixed coordinates within
+// 256 times that and 2 more: within 7 - 4/256 texels, their columns lie within 7.
+inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, LinearRun* run) {
+    const float last = static_cast<float>(count - 1);
+    const float s0 = u.start * tap.width, s1 = (u.start + last * u.step) * tap.width;
+    const float t0 = v.start * tap.height, t1 = (v.start + last * v.step) * tap.height;
+    const float rate = u.step * tap.width;
+    const int fixedT = FixedTexel(t0), first = FixedTexel(s0);
+    const TexelSource& source = tap.source;
+    // At one texel a pixel, coordinates that ConsecutiveFrom finds consecutive and their fixed ones less
+    // half a texel stay exact, so the columns move by one a pixel.
+    const bool near = rate >= 0.0f && s1 < 65536.0f &&
+                      (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 ||
+                       ConsecutiveFrom(RunStage(tap, u, v), count) >= 0);
+    if (!near || fixedT != FixedTexel(t1) || (FixedTexel(s1) >> 8) > source.width - 9) {
+        return false;
+    }
+    // At the left edge, the first eight pixels are read as ReadLinearStage reads them, the others so when
+    // the ninth lies right of the first texel centre (with room for the kernel's rounding of its coordinate).
+    run->from = 0;
+    if (first < 0) {
+        if (count <= 8 || FixedTexel((u.start + 8.0f * u.step) * tap.width) < 2) {
+            return false;
+        }
+        run->from = 8;
+    }
+    auto address = [&](int row) {
+        return reinterpret_cast<const std::uint32_t*>(
+            source.bits + (source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1)) *
+                              source.pitch);
+    };
+    run->start = _mm256_set1_ps(u.start);
+    run->upper = address(fixedT >> 8);
+    run->lower = address((fixedT >> 8) + 1);
+    run->down = _mm256_set1_epi16(static_cast<short>(fixedT & 255));
+    run->mixed = (fixedT & 255) != 0;
+    return true;
+}
+
+// Eight pixels of a linear tap's run from pixel index; in its last eight, the pixels past its end read any
+// texels.
+template <bool Alpha>
+inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run,
+                                                               __m256 index) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+    const __m256i fixed =
+        _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(s, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+    const __m256i x = _mm256_srai_epi32(fixed, 8);
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, first);
+    const int at = _mm256_cvtsi256_si32(first);
+    auto load = [&](const std::uint32_t* row, int column) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + column)),
+                                           offset);
+    };
+    __m256i wLow, wHigh;
+    SpreadWeights(_mm256_and_si256(fixed, _mm256_set1_epi32(255)), &wLow, &wHigh);
+    __m256i low, high;
+    MixAcross(load(run.upper, at), load(run.upper, at + 1), wLow, wHigh, &low, &high);
+    if (run.mixed) {
+        __m256i lowerLow, lowerHigh;
+        MixAcross(load(run.lower, at), load(run.lower, at + 1), wLow, wHigh, &lowerLow, &lowerHigh);
+        low = MixLanes(low, lowerLow, run.down);
+        high = MixLanes(high, lowerHigh, run.down);
+    }
+    const __m256i texels = _mm256_packus_epi16(low, high);
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
+// The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
+// its reads up from, all taps at once.
+struct TapLanes {
+    __m256d uBase, uDx, uDy, vBase, vDx, vDy;
+    __m256d uDyY, vDyY; // dy times the row
+    __m128 uStep, vStep, width, height;
+    __m128 across, down; // where reads stop being inside: the size, or kCoordinateLimit when repeated
+    __m128i repeatMask;  // the bits of a column above the texture's width when repeated across, else 0
+    __m128i lastWindow;  // the last column a read of eight may start at
+    __m128 windowSpan;   // 7 x the rate in texels a pixel
+    int pointTaps;       // bit k: tap k reads by point sampling
+    int windowTaps;      // bit k: a point tap at 0 .. 1 texel a pixel on a texture at least 8 texels wide
+    int unitTaps;        // bit k: a point tap at exactly one texel a pixel on a power-of-two width
+    bool opaque;         // some tap reads a texture without alpha
+    WindowRow windows[4];
+
+    explicit TapLanes(const PointStage* taps) {
+        const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
+        uBase = _mm256_setr_pd(a.u.base, b.u.base, c.u.base, d.u.base);
+        uDx = _mm256_setr_pd(a.u.dx, b.u.dx, c.u.dx, d.u.dx);
+        uDy = _mm256_setr_pd(a.u.dy, b.u.dy, c.u.dy, d.u.dy);
+        vBase = _mm256_setr_pd(a.v.base, b.v.base, c.v.base, d.v.base);
+        vDx = _mm256_setr_pd(a.v.dx, b.v.dx, c.v.dx, d.v.dx);
+        vDy = _mm256_setr_pd(a.v.dy, b.v.dy, c.v.dy, d.v.dy);
+        uStep = _mm256_cvtpd_ps(uDx), vStep = _mm256_cvtpd_ps(vDx);
+        width = _mm_setr_ps(a.width, b.width, c.width, d.width);
+        height = _mm_setr_ps(a.height, b.height, c.height, d.height);
+        auto size = [](bool repeated, float size) { return repeated ? kCoordinateLimit : size; };
+        across = _mm_setr_ps(size(a.source.wrapU, a.width), size(b.source.wrapU, b.width),
+                             size(c.source.wrapU, c.width), size(d.source.wrapU, d.width));
+        down = _mm_setr_ps(size(a.source.wrapV, a.height), size(b.source.wrapV, b.height),
+                           size(c.source.wrapV, c.height), size(d.source.wrapV, d.height));
+        auto mask = [](const PointStage& tap) { return tap.source.wrapU ? ~(tap.source.width - 1) : 0; };
+        repeatMask = _mm_setr_epi32(mask(a), mask(b), mask(c), mask(d));
+        lastWindow =
+            _mm_setr_epi32(a.source.width - 8, b.source.width - 8, c.source.width - 8, d.source.width - 8);
+        const __m128 rate = _mm_mul_ps(uStep, width);
+        windowSpan = _mm_mul_ps(rate, _mm_set1_ps(7.0f));
+        const int within = _mm_movemask_ps(
+            _mm_and_ps(_mm_cmpge_ps(rate, _mm_setzero_ps()), _mm_cmple_ps(rate, _mm_set1_ps(1.0f))));
+        const int unit = _mm_movemask_ps(_mm_cmpeq_ps(rate, _mm_set1_ps(1.0f)));
+        pointTaps = windowTaps = unitTaps = 0;
+        opaque = false;
+        for (int k = 0; k < 4; ++k) {
+            const TexelSource& source = taps[k].source;
+            opaque = opaque || source.opaque;
+            windows[k] = {_mm256_set1_ps(static_cast<float>(taps[k].u.dx)), _mm256_set1_ps(taps[k].width),
+                          _mm256_set1_epi32(source.width - 8),
+                          _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0)};
+            if (taps[k].linear) {
+                continue;
+            }
+            pointTaps |= 1 << k;
+            windowTaps |= source.width >= 8 ? within & (1 << k) : 0;
+            unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
+        }
+    }
+
+    void AtRow(int y) {
+        const __m256d row = _mm256_set1_pd(static_cast<double>(y));
+        uDyY = _mm256_mul_pd(uDy, row);
+        vDyY = _mm256_mul_pd(vDy, row);
+    }
+};
+
+inline bool SamePlane(const Plane& a, const Plane& b) {
+    auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    return bits(a.base) == bits(b.base) && bits(a.dx) == bits(b.dx) && bits(a.dy) == bits(b.dy);
+}
+
+// Whether two taps make the same lanes, their numbers compared bit for bit.
+inline bool SameTap(const PointStage& a, const PointStage& b) {
+    const TexelSource &p = a.source, &q = b.source;
+    return p.bits == q.bits && p.pitch == q.pitch && p.width == q.width && p.height == q.height &&
+           p.wrapU == q.wrapU && p.wrapV == q.wrapV && p.opaque == q.opaque && a.linear == b.linear &&
+           std::bit_cast<std::uint32_t>(a.width) == std::bit_cast<std::uint32_t>(b.width) &&
+           std::bit_cast<std::uint32_t>(a.height) == std::bit_cast<std::uint32_t>(b.height) &&
+           SamePlane(a.u, b.u) && SamePlane(a.v, b.v);
+}
+
+// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share.
+const TapLanes& LanesAt(const PointStage* taps, int y) {
+    struct Kept {
+        PointStage taps[4];
+        std::optional<TapLanes> lanes;
+    };
+    thread_local Kept kept;
+    if (!kept.lanes || !SameTap(kept.taps[0], taps[0]) || !SameTap(kept.taps[1], taps[1]) ||
+        !SameTap(kept.taps[2], taps[2]) || !SameTap(kept.taps[3], taps[3])) {
+        std::copy(taps, taps + 4, kept.taps);
+        kept.lanes.emplace(taps);
+    }
+    kept.lanes->AtRow(y);
+    return *kept.lanes;
+}
+
+// One run of count pixels from column x of the row, for every tap: RunStage's ramps, which taps read
+// inside (as ReadsInside tells) and which of those windowed (as Windowed tells, with rounding allowed for).
+struct RunSetUp {
+    Ramp u[4], v[4];
+    int inside;
+    int windowed;
+    int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
+    WindowRun windows[4]; // of each tap that reads inside
+    bool linearFirst;     // the first tap filters linearly, its run in linear
+    LinearRun linear;
+
+    RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
+        // Plane::At's sums in its order, then to floats as RampAt makes them.
+        const __m256d column = _mm256_set1_pd(static_cast<double>(x));
+        const __m128 u0 = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_add_pd(lanes.uBase, _mm256_mul_pd(lanes.uDx, column)), lanes.uDyY));
+        const __m128 v0 = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_add_pd(lanes.vBase, _mm256_mul_pd(lanes.vDx, column)), lanes.vDyY));
+        const __m128 last = _mm_set1_ps(static_cast<float>(count - 1));
+        const __m128 s0 = _mm_mul_ps(u0, lanes.width), t0 = _mm_mul_ps(v0, lanes.height);
+        const __m128 s1 = _mm_mul_ps(_mm_add_ps(u0, _mm_mul_ps(last, lanes.uStep)), lanes.width);
+        const __m128 t1 = _mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(last, lanes.vStep)), lanes.height);
+        const __m128 zero = _mm_setzero_ps();
+        __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(s0, zero), _mm_cmpge_ps(s1, zero)),
+                               _mm_and_ps(_mm_cmplt_ps(s0, lanes.across), _mm_cmplt_ps(s1, lanes.across)));
+        in = _mm_and_ps(in,
+                        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmpge_ps(t1, zero)),
+                                   _mm_and_ps(_mm_cmplt_ps(t0, lanes.down), _mm_cmplt_ps(t1, lanes.down))));
+        const __m128i row0 = _mm_cvttps_epi32(t0), end = _mm_cvttps_epi32(s1);
+        const __m128i repeat = _mm_and_si128(_mm_cvttps_epi32(s0), lanes.repeatMask);
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)),
+                                           _mm_cmpeq_epi32(repeat, _mm_and_si128(end, lanes.repeatMask)));
+        inside = _mm_movemask_ps(_mm_and_ps(in, _mm_castsi128_ps(same))) & lanes.pointTaps;
+        // The coordinates of pixels seven apart lie 7 x rate texels apart, and less than 2^-22 x (the last
+        // one + 32) more for their rounding (2^-20 leaves room): when that stays within 7 texels, so do
+        // their columns, and one read of eight from the first one's serves them.
+        const __m128 spread = _mm_add_ps(
+            lanes.windowSpan, _mm_mul_ps(_mm_add_ps(s1, _mm_set1_ps(64.0f)), _mm_set1_ps(1.0f / (1 << 20))));
+        windowed = inside & lanes.windowTaps &
+                   _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(spread, _mm_set1_ps(7.0f)),
+                                              _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
+        plain = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(
+            _mm_cmpgt_epi32(end, lanes.lastWindow), _mm_cmpeq_epi32(repeat, _mm_setzero_si128()))));
+        // ConsecutiveFrom's test for the taps at one texel a pixel that read inside (so s0 >= 0): s0's
+        // fraction is of few enough bits when it is still exact added to the whole texels to the run's end,
+        // below 2^24 (at least 1, so the sum less that end is exact).
+        const __m128 whole = _mm_floor_ps(s0);
+        const __m128 fraction = _mm_sub_ps(s0, whole);
+        const __m128 reach = _mm_add_ps(whole, _mm_set1_ps(static_cast<float>(count)));
+        const int consecutive =
+            inside & lanes.unitTaps &
+            _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_add_ps(reach, fraction), reach), fraction),
+                                       _mm_cmplt_ps(reach, _mm_set1_ps(16777216.0f))));
+        windowed |= consecutive & lanes.windowTaps;
+        alignas(16) float us[4], vs[4], du[4], dv[4];
+        alignas(16) std::int32_t lines[4], repeats[4], firsts[4];
+        _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
+        _mm_store_ps(du, lanes.uStep), _mm_store_ps(dv, lanes.vStep);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lines), row0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_sub_epi32(_mm_cvttps_epi32(s0), repeat));
+        for (int k = 0; k < 4; ++k) {
+            u[k] = {us[k], du[k]};
+            v[k] = {vs[k], dv[k]};
+            if ((inside >> k & 1) == 0) {
+                continue;
+            }
+            const TexelSource& source = taps[k].source;
+            const int line = source.wrapV ? lines[k] & (source.height - 1) : lines[k];
+            WindowRun& window = windows[k];
+            window.start = _mm256_set1_ps(us[k]);
+            window.repeats = _mm256_set1_epi32(repeats[k]);
+            window.row = reinterpret_cast<const std::uint32_t*>(source.bits + line * source.pitch);
+            // Consecutive columns lie within seven of each other too.
+            window.first = (consecutive >> k & 1) != 0 ? firsts[k] : -1;
+        }
+        linearFirst = taps[0].linear && LinearWindowed(taps[0], u[0], v[0], count, &linear);
+    }
+
+    // The reads of tap k, which reads inside.
+    RowReads Reads(const TapLanes& lanes, const PointStage& tap, int k) const {
+        const TexelSource& source = tap.source;
+        const WindowRow& row = lanes.windows[k];
+        const WindowRun& run = windows[k];
+        return {run.start, row.step,         row.width, run.repeats, _mm256_set1_epi32(source.width - 1),
+                run.row,   source.width - 8, row.alpha, run.first};
+    }
+};
+
+// A run whose taps all read windowed, the first one perhaps linearly filtered (Linear): the common case,
+// with no choice per read. Without Alpha, no tap reads a texture without alpha; Plain, every point tap's
+// run is.
+template <bool Fine, bool Alpha, bool Plain, bool Linear>
+void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, const RowWrite& write,
+                 __m256i alpha, std::uint32_t* out, int count, int from) {
+    const WindowRun* runs = run.windows;
+    int i = from;
+    __m256 index = Index(from);
+    for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
+                                          : ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i),
+                                   ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i)};
+        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+    if (i < count) {
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
+                                          : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index),
+                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index)};
+        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+}
+
+// The same, choosing its form.
+template <bool Fine, bool Linear>
+void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& run,
+                 const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
+                 std::uint32_t* out, int count, int from) {
+    if (alpha) {
+        (plain ? WindowedRun<Fine, true, true, Linear>
+               : WindowedRun<Fine, true, false, Linear>)(taps, run, w, write, destinationAlpha, out, count,
+                                                         from);
+    } else {
+        (plain ? WindowedRun<Fine, false, true, Linear>
+               : WindowedRun<Fine, false, false, Linear>)(taps, run, w, write, destinationAlpha, out, count,
+                                                          from);
+    }
+}
+
+template <bool Fine>
+void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                  const RowWrite& write, std::uint32_t* argb) {
+    const TapWeights<Fine> w(weights);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
+    const TapLanes& lanes = LanesAt(taps, row.y);
+    ForEachRun(row, [&](int x, int count, int at) {
+        std::uint32_t* out = argb + at;
+        const RunSetUp run(lanes, taps, x, count);
+        if (run.windowed == 15) {
+            WindowedRun<Fine, false>(lanes.opaque, run.plain == 15, lanes.windows, run, w, write, alpha, out,
+                                     count, 0);
+            return;
+        }
+        // A windowed linear first tap's run, perhaps from its ninth pixel; else every pixel read here.
+        const bool linear = run.linearFirst && (run.windowed | 1) == 15;
+        const int here = linear ? run.linear.from : count;
+        RowReads reads[4];
+        for (int k = 0; k < 4; ++k) {
+            if ((run.inside >> k & 1) != 0) {
+                reads[k] = run.Reads(lanes, taps[k], k);
+            }
+        }
+        for (int i = 0; i < here; i += 8) {
+            const __m256 index = Index(i);
+            const bool last = i + 8 > count;
+            __m256i texels[4];
+            for (int k = 0; k < 4; ++k) {
+                if ((run.windowed >> k & 1) != 0 && !last) {
+                    texels[k] = ReadWindow<true>(lanes.windows[k], run.windows[k], index, i);
+                } else if ((run.inside >> k & 1) != 0) {
+                    texels[k] = ReadRun(reads[k], index, i, last);
+                } else if (taps[k].linear) {
+                    texels[k] =
+                        ReadLinearStage(RunStage(taps[k], run.u[k], run.v[k]), index, last ? count - i : 8);
+                } else {
+                    texels[k] = ReadStage(RunStage(taps[k], run.u[k], run.v[k]), index);
+                }
+            }
+            Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        }
+        if (linear) {
+            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
+                                    out, count, run.linear.from);
+        }
+    });
+}
+
+} // namespace
+
+void GaussianRowAvx2(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
+                     const RowWrite& write, std::uint32_t* argb) {
+    if (weights.unsignedFine) {
+        GaussianRows<true>(taps, weights, row, write, argb);
+    } else {
+        GaussianRows<false>(taps, weights, row, write, argb);
+    }
+}
+
+} // namespace Platform::Gpu
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
