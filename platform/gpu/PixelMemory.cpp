@@ -3,7 +3,11 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
+#include <vector>
 
 namespace Platform::Gpu {
 namespace {
@@ -45,30 +49,115 @@ std::uint8_t* MapForHugePages(std::size_t length) {
     return aligned;
 }
 
-} // namespace
-
-void PixelMemoryDeleter::operator()(std::uint8_t* p) const {
-    if (mapped != 0) {
-        munmap(p, mapped);
+void Free(std::uint8_t* p, const PixelMemoryDeleter& block) {
+    if (block.mapped) {
+        munmap(p, block.length);
     } else {
         std::free(p);
     }
 }
 
+// Blocks of at least kKeptFrom bytes given back, the latest last, at most kKeptBlocks of them and kKeptBytes
+// in all: the heap would hand such a block back to the system, and a new one would fault in again.
+constexpr std::size_t kKeptFrom = std::size_t{64} << 10;
+constexpr std::size_t kKeptBlocks = 8;
+constexpr std::size_t kKeptBytes = std::size_t{24} << 20;
+
+class CKeptBlocks {
+public:
+    // A kept block of that length and kind, else null.
+    std::uint8_t* Take(std::size_t length, bool mapped) {
+        const std::lock_guard lock(m_Lock);
+        for (auto it = m_Blocks.rbegin(); it != m_Blocks.rend(); ++it) {
+            if (it->deleter.length == length && it->deleter.mapped == mapped) {
+                std::uint8_t* p = it->p;
+                m_Bytes -= length;
+                m_Blocks.erase(std::next(it).base());
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    void Keep(std::uint8_t* p, const PixelMemoryDeleter& deleter) {
+        std::vector<Block> freed;
+        {
+            const std::lock_guard lock(m_Lock);
+            m_Blocks.push_back({p, deleter});
+            m_Bytes += deleter.length;
+            std::size_t drop = 0;
+            for (std::size_t bytes = m_Bytes; m_Blocks.size() - drop > kKeptBlocks || bytes > kKeptBytes;
+                 ++drop) {
+                bytes -= m_Blocks[drop].deleter.length;
+            }
+            freed.assign(m_Blocks.begin(), m_Blocks.begin() + static_cast<std::ptrdiff_t>(drop));
+            m_Blocks.erase(m_Blocks.begin(), m_Blocks.begin() + static_cast<std::ptrdiff_t>(drop));
+            for (const Block& block : freed) {
+                m_Bytes -= block.deleter.length;
+            }
+        }
+        for (const Block& block : freed) {
+            Free(block.p, block.deleter);
+        }
+    }
+
+private:
+    struct Block {
+        std::uint8_t* p;
+        PixelMemoryDeleter deleter;
+    };
+    std::mutex m_Lock;
+    std::vector<Block> m_Blocks;
+    std::size_t m_Bytes = 0;
+};
+
+// Never destroyed: surfaces may outlive every other static. What it holds at exit goes with the process.
+CKeptBlocks& KeptBlocks() {
+    static CKeptBlocks* const kept = new CKeptBlocks;
+    return *kept;
+}
+
+// The sanitizers watch heap blocks only: under them every block comes from the heap and goes back to it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlaced = false;
+#else
+constexpr bool kPlaced = true;
+#endif
+
+PixelMemory Kept(std::size_t length, bool mapped) {
+    if (!kPlaced || length < kKeptFrom) {
+        return nullptr;
+    }
+    return PixelMemory(KeptBlocks().Take(length, mapped), PixelMemoryDeleter{length, mapped});
+}
+
+} // namespace
+
+void PixelMemoryDeleter::operator()(std::uint8_t* p) const {
+    if (kPlaced && length >= kKeptFrom) {
+        KeptBlocks().Keep(p, *this);
+    } else {
+        Free(p, *this);
+    }
+}
+
 PixelMemory AllocatePixelMemory(std::size_t size) {
-    // The sanitizers watch heap blocks only: under them every block comes from the heap.
-#if !defined(__SANITIZE_ADDRESS__)
-    if (size >= kHugePage - kHugePage / 8) {
+    if (kPlaced && size >= kHugePage - kHugePage / 8) {
         const std::size_t length = MappedLength(size);
+        if (PixelMemory kept = Kept(length, true)) {
+            return kept;
+        }
         if (std::uint8_t* block = MapForHugePages(length)) {
-            return PixelMemory(block, PixelMemoryDeleter{length});
+            return PixelMemory(block, PixelMemoryDeleter{length, true});
         }
         return PixelMemory(nullptr, PixelMemoryDeleter{});
     }
-#endif
     const std::size_t length = RoundUp(size == 0 ? kHeapAlignment : size, kHeapAlignment);
+    if (PixelMemory kept = Kept(length, false)) {
+        return kept;
+    }
     return PixelMemory(static_cast<std::uint8_t*>(std::aligned_alloc(kHeapAlignment, length)),
-                       PixelMemoryDeleter{});
+                       PixelMemoryDeleter{length, false});
 }
 
 } // namespace Platform::Gpu

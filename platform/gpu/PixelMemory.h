@@ -1,7 +1,8 @@
 // Storage for pixels. A fresh page costs a fault when it is first written, and on some virtual machines a
 // fault takes tens of microseconds, so a frame-sized buffer of 4 KiB pages costs milliseconds before it is
 // drawn into. Blocks of about 2 MiB and more are therefore placed where the system can back them with huge
-// pages, one fault each, where it offers them on request.
+// pages, one fault each, where it offers them on request; and large blocks given back are kept a while for
+// the next request of their size, since effects take and give back the same targets every frame.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,10 @@
 namespace Platform::Gpu {
 
 struct PixelMemoryDeleter {
-    // The length of the mapping for a block placed for huge pages; 0 for one from the heap.
-    std::size_t mapped = 0;
+    // The block's length as allocated, and whether it is a mapping placed for huge pages (else from the
+    // heap).
+    std::size_t length = 0;
+    bool mapped = false;
     void operator()(std::uint8_t* p) const;
 };
 

@@ -1,4 +1,5 @@
-// Storage for pixels: small blocks from the heap, large ones placed for huge pages.
+// Storage for pixels: small blocks from the heap, large ones placed for huge pages, large ones given back
+// kept for the next request of their size.
 #include "platform/gpu/PixelMemory.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,26 @@ TEST(PixelMemory, EveryByteOfABlockIsUsable) {
 TEST(PixelMemory, FrameSizedBlocksStartOnAHugePageBoundary) {
     const PixelMemory block = AllocatePixelMemory(800 * 600 * 4);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % (std::size_t{2} << 20), 0u);
+}
+
+TEST(PixelMemory, ALargeBlockGivenBackServesTheNextRequestOfItsSizeOnly) {
+    for (const std::size_t size : {std::size_t{512} << 10, std::size_t{2} << 20}) {
+        SCOPED_TRACE(size);
+        std::uint8_t* given = nullptr;
+        {
+            PixelMemory block = AllocatePixelMemory(size);
+            given = block.get();
+        }
+        // Another size does not take it; the same size does, and every byte of it is usable.
+        const PixelMemory other = AllocatePixelMemory(size + (std::size_t{64} << 10));
+        EXPECT_NE(other.get(), given);
+        PixelMemory same = AllocatePixelMemory(size);
+        EXPECT_EQ(same.get(), given);
+        std::memset(same.get(), 0x5A, size);
+        // Taken once: a second block of the size is another.
+        const PixelMemory second = AllocatePixelMemory(size);
+        EXPECT_NE(second.get(), given);
+    }
 }
 #endif
 
