@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 // As in ShaderKernelsAvx2.cpp: only the kernels below use AVX2.
 #if defined(__clang__)
@@ -357,31 +359,18 @@ struct TapLanes {
     }
 };
 
-inline bool SamePlane(const Plane& a, const Plane& b) {
-    auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
-    return bits(a.base) == bits(b.base) && bits(a.dx) == bits(b.dx) && bits(a.dy) == bits(b.dy);
-}
-
-// Whether two taps make the same lanes, their numbers compared bit for bit.
-inline bool SameTap(const PointStage& a, const PointStage& b) {
-    const TexelSource &p = a.source, &q = b.source;
-    return p.bits == q.bits && p.pitch == q.pitch && p.width == q.width && p.height == q.height &&
-           p.wrapU == q.wrapU && p.wrapV == q.wrapV && p.opaque == q.opaque && a.linear == b.linear &&
-           std::bit_cast<std::uint32_t>(a.width) == std::bit_cast<std::uint32_t>(b.width) &&
-           std::bit_cast<std::uint32_t>(a.height) == std::bit_cast<std::uint32_t>(b.height) &&
-           SamePlane(a.u, b.u) && SamePlane(a.v, b.v);
-}
-
 // The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share.
+// The taps are compared byte for byte, their numbers so bit for bit: bytes between members that differ
+// only make the lanes again.
 const TapLanes& LanesAt(const PointStage* taps, int y) {
+    static_assert(std::is_trivially_copyable_v<PointStage>);
     struct Kept {
         PointStage taps[4];
         std::optional<TapLanes> lanes;
     };
     thread_local Kept kept;
-    if (!kept.lanes || !SameTap(kept.taps[0], taps[0]) || !SameTap(kept.taps[1], taps[1]) ||
-        !SameTap(kept.taps[2], taps[2]) || !SameTap(kept.taps[3], taps[3])) {
-        std::copy(taps, taps + 4, kept.taps);
+    if (!kept.lanes || std::memcmp(kept.taps, taps, sizeof kept.taps) != 0) {
+        std::memcpy(kept.taps, taps, sizeof kept.taps);
         kept.lanes.emplace(taps);
     }
     kept.lanes->AtRow(y);
@@ -537,9 +526,12 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
         // A windowed linear first tap's run, perhaps from its ninth pixel; else every pixel read here.
         const bool linear = run.linearFirst && (run.windowed | 1) == 15;
         const int here = linear ? run.linear.from : count;
+        // Windowed taps need their reads only in a last eight passing the run's end.
+        const bool passesEnd = here > 0 && (here - 1) / 8 * 8 + 8 > count;
+        const int reading = passesEnd ? run.inside : run.inside & ~run.windowed;
         RowReads reads[4];
         for (int k = 0; k < 4; ++k) {
-            if ((run.inside >> k & 1) != 0) {
+            if ((reading >> k & 1) != 0) {
                 reads[k] = run.Reads(lanes, taps[k], k);
             }
         }
