@@ -111,15 +111,25 @@ struct TapWeights {
     }
 };
 
-// Eight pixels of four taps whose weights (in 1/65536) are none below 0, in 16-bit lanes: each channel
-// moved to the top byte of its lane and multiplied, keeping the high half (a term in 1/256 of a channel,
-// rounded down), the terms summed with saturation (none is negative, so a sum held at 65535 is a channel
-// above 255) and rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
-inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels,
-                                                             const TapWeights<true>& w) {
+// Eight pixels of a tap with each channel in the top byte of a 16-bit lane: blue and red (even), green and
+// alpha (odd).
+struct TopBytes {
+    __m256i even, odd;
+};
+
+inline TopBytes Tops(__m256i texels) {
+    return {_mm256_slli_epi16(texels, 8),
+            _mm256_and_si256(texels, _mm256_set1_epi16(static_cast<short>(0xFF00)))};
+}
+
+// Eight pixels of four taps whose weights (in 1/65536) are none below 0, in 16-bit lanes: each channel in
+// the top byte of its lane multiplied, keeping the high half (a term in 1/256 of a channel, rounded down),
+// the terms summed with saturation (none is negative, so a sum held at 65535 is a channel above 255) and
+// rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
+inline __attribute__((always_inline)) __m256i WeighTops(const TopBytes* taps, const TapWeights<true>& w) {
     const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
-    auto low = [&](int k) { return _mm256_mulhi_epu16(_mm256_slli_epi16(texels[k], 8), w.low[k]); };
-    auto high = [&](int k) { return _mm256_mulhi_epu16(_mm256_and_si256(texels[k], top), w.high[k]); };
+    auto low = [&](int k) { return _mm256_mulhi_epu16(taps[k].even, w.low[k]); };
+    auto high = [&](int k) { return _mm256_mulhi_epu16(taps[k].odd, w.high[k]); };
     // Summed as two pairs: the additions of each pair wait on no other.
     const __m256i half = _mm256_set1_epi16(128 + 2);
     const __m256i lows = _mm256_adds_epu16(_mm256_adds_epu16(low(0), low(1)),
@@ -127,6 +137,12 @@ inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texe
     const __m256i highs = _mm256_adds_epu16(_mm256_adds_epu16(high(0), high(1)),
                                             _mm256_adds_epu16(_mm256_adds_epu16(high(2), high(3)), half));
     return _mm256_or_si256(_mm256_srli_epi16(lows, 8), _mm256_and_si256(highs, top));
+}
+
+inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels,
+                                                             const TapWeights<true>& w) {
+    const TopBytes taps[4] = {Tops(texels[0]), Tops(texels[1]), Tops(texels[2]), Tops(texels[3])};
+    return WeighTops(taps, w);
 }
 
 template <bool Fine>
@@ -292,6 +308,50 @@ inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& 
     }
     const __m256i texels = _mm256_packus_epi16(low, high);
     return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
+// MixLanes' channel in the top byte of its lane, the low byte cleared.
+inline __m256i MixLanesTop(__m256i a, __m256i b, __m256i w) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_and_si256(_mm256_add_epi16(sum, _mm256_set1_epi16(128)),
+                            _mm256_set1_epi16(static_cast<short>(0xFF00)));
+}
+
+// The same pixels as ReadLinearWindow, in the form the fine weighing takes: each channel mixed in its own
+// 16-bit lane as MixAcross mixes it, left in the top byte.
+template <bool Alpha>
+inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const WindowRow& tap,
+                                                                    const LinearRun& run, __m256 index) {
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+    const __m256i fixed =
+        _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(s, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+    const __m256i x = _mm256_srai_epi32(fixed, 8);
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
+    const __m256i offset = _mm256_sub_epi32(x, first);
+    const int at = _mm256_cvtsi256_si32(first);
+    auto load = [&](const std::uint32_t* row, int column) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + column)),
+                                           offset);
+    };
+    // Each pixel's weight in both 16-bit lanes of its own.
+    const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
+    const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    auto even = [&](__m256i t) { return _mm256_and_si256(t, _mm256_set1_epi16(0xFF)); };
+    auto odd = [&](__m256i t) { return _mm256_srli_epi16(t, 8); };
+    const __m256i a = load(run.upper, at), b = load(run.upper, at + 1);
+    TopBytes tops;
+    if (run.mixed) {
+        const __m256i c = load(run.lower, at), d = load(run.lower, at + 1);
+        tops = {MixLanesTop(MixLanes(even(a), even(b), twice), MixLanes(even(c), even(d), twice), run.down),
+                MixLanesTop(MixLanes(odd(a), odd(b), twice), MixLanes(odd(c), odd(d), twice), run.down)};
+    } else {
+        tops = {MixLanesTop(even(a), even(b), twice), MixLanesTop(odd(a), odd(b), twice)};
+    }
+    if (Alpha) {
+        tops.odd = _mm256_or_si256(tops.odd, tap.alpha);
+    }
+    return tops;
 }
 
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
@@ -475,6 +535,24 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
     const WindowRun* runs = run.windows;
     int i = from;
     __m256 index = Index(from);
+    if constexpr (Fine && Linear) {
+        // The linear first tap goes to the weighing unpacked.
+        for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+            const TopBytes tops[4] = {ReadLinearWindowTops<Alpha>(taps[0], run.linear, index),
+                                      Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i)),
+                                      Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i)),
+                                      Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i))};
+            Put(write, alpha, out, count, i, WeighTops(tops, w));
+        }
+        if (i < count) {
+            const TopBytes tops[4] = {ReadLinearWindowTops<Alpha>(taps[0], run.linear, index),
+                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index)),
+                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index)),
+                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index))};
+            Put(write, alpha, out, count, i, WeighTops(tops, w));
+        }
+        return;
+    }
     for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
         const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
                                           : ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),

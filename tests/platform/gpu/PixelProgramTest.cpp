@@ -445,7 +445,7 @@ TEST(PixelProgram, RowKernelsColourLongRowsAsTheInterpretersRowsDo) {
 
 // The blur passes' rows: taps filtered linearly or not, each moved along the row (a pass across) or with
 // its rows fixed between two texel rows (a pass down), near the texture's edges too. One tap at a time
-// weighs 1, so each filtered read shows exactly.
+// weighs 1, or 1 - 2^-16, which the weighing in 16 bits takes: each filtered read shows exactly.
 TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
@@ -461,7 +461,7 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
                                 kSide * 4, reinterpret_cast<std::uint8_t*>(texels.data())};
         Sampler samplers[kStageCount];
         Vector4 constants[kPixelShaderConstants] = {};
-        constants[state.Below(4)].fill(1.0f);
+        constants[state.Below(4)].fill(state.Below(2) == 0 ? 1.0f : 65535.0f / 65536.0f);
         Plane planes[kAttributeCount];
         const bool down = state.Below(2) == 0;
         for (int s = 0; s < 4; ++s) {
