@@ -369,6 +369,9 @@ struct TapLanes {
     int unitTaps;        // bit k: a point tap at exactly one texel a pixel on a power-of-two width
     bool opaque;         // some tap reads a texture without alpha
     WindowRow windows[4];
+    alignas(16) float du[4], dv[4]; // uStep and vStep
+    __m128i lineMask;               // a texel row's bits within the texture: height - 1 when repeated down
+    __m256i bits, pitches;          // each texture's first texel row and its pitch, in 64-bit lanes
 
     explicit TapLanes(const PointStage* taps) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
@@ -395,6 +398,15 @@ struct TapLanes {
         const int within = _mm_movemask_ps(
             _mm_and_ps(_mm_cmpge_ps(rate, _mm_setzero_ps()), _mm_cmple_ps(rate, _mm_set1_ps(1.0f))));
         const int unit = _mm_movemask_ps(_mm_cmpeq_ps(rate, _mm_set1_ps(1.0f)));
+        _mm_store_ps(du, uStep);
+        _mm_store_ps(dv, vStep);
+        auto lines = [](const PointStage& tap) { return tap.source.wrapV ? tap.source.height - 1 : -1; };
+        lineMask = _mm_setr_epi32(lines(a), lines(b), lines(c), lines(d));
+        auto address = [](const PointStage& tap) {
+            return static_cast<long long>(reinterpret_cast<std::uintptr_t>(tap.source.bits));
+        };
+        bits = _mm256_setr_epi64x(address(a), address(b), address(c), address(d));
+        pitches = _mm256_setr_epi64x(a.source.pitch, b.source.pitch, c.source.pitch, d.source.pitch);
         pointTaps = windowTaps = unitTaps = 0;
         opaque = false;
         for (int k = 0; k < 4; ++k) {
@@ -440,12 +452,17 @@ const TapLanes& LanesAt(const PointStage* taps, int y) {
 // One run of count pixels from column x of the row, for every tap: RunStage's ramps, which taps read
 // inside (as ReadsInside tells) and which of those windowed (as Windowed tells, with rounding allowed for).
 struct RunSetUp {
-    Ramp u[4], v[4];
     int inside;
     int windowed;
     int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
-    WindowRun windows[4]; // of each tap that reads inside
-    bool linearFirst;     // the first tap filters linearly, its run in linear
+    // Each tap's ramps' start, and where it reads inside, its repeats before the run, the first column
+    // when its columns are consecutive (else -1) and its texel row.
+    alignas(16) float us[4];
+    alignas(16) float vs[4];
+    alignas(16) std::int32_t repeats[4];
+    alignas(16) std::int32_t firsts[4];
+    alignas(32) const std::uint32_t* rows[4];
+    bool linearFirst; // the first tap filters linearly, its run in linear
     LinearRun linear;
 
     RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
@@ -491,36 +508,36 @@ struct RunSetUp {
             _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_add_ps(reach, fraction), reach), fraction),
                                        _mm_cmplt_ps(reach, _mm_set1_ps(16777216.0f))));
         windowed |= consecutive & lanes.windowTaps;
-        alignas(16) float us[4], vs[4], du[4], dv[4];
-        alignas(16) std::int32_t lines[4], repeats[4], firsts[4];
-        _mm_store_ps(us, u0), _mm_store_ps(vs, v0);
-        _mm_store_ps(du, lanes.uStep), _mm_store_ps(dv, lanes.vStep);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lines), row0);
+        _mm_store_ps(us, u0);
+        _mm_store_ps(vs, v0);
         _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
-        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_sub_epi32(_mm_cvttps_epi32(s0), repeat));
-        for (int k = 0; k < 4; ++k) {
-            u[k] = {us[k], du[k]};
-            v[k] = {vs[k], dv[k]};
-            if ((inside >> k & 1) == 0) {
-                continue;
-            }
-            const TexelSource& source = taps[k].source;
-            const int line = source.wrapV ? lines[k] & (source.height - 1) : lines[k];
-            WindowRun& window = windows[k];
-            window.start = _mm256_set1_ps(us[k]);
-            window.repeats = _mm256_set1_epi32(repeats[k]);
-            window.row = reinterpret_cast<const std::uint32_t*>(source.bits + line * source.pitch);
-            // Consecutive columns lie within seven of each other too.
-            window.first = (consecutive >> k & 1) != 0 ? firsts[k] : -1;
-        }
-        linearFirst = taps[0].linear && LinearWindowed(taps[0], u[0], v[0], count, &linear);
+        // Consecutive columns lie within seven of each other too.
+        const __m128i bit = _mm_setr_epi32(1, 2, 4, 8);
+        const __m128i consecutiveLanes =
+            _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(consecutive), bit), bit);
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts),
+                        _mm_blendv_epi8(_mm_set1_epi32(-1), _mm_sub_epi32(_mm_cvttps_epi32(s0), repeat),
+                                        consecutiveLanes));
+        const __m128i line = _mm_and_si128(row0, lanes.lineMask);
+        _mm256_store_si256(
+            reinterpret_cast<__m256i*>(rows),
+            _mm256_add_epi64(lanes.bits, _mm256_mul_epi32(_mm256_cvtepi32_epi64(line), lanes.pitches)));
+        linearFirst = taps[0].linear && LinearWindowed(taps[0], U(lanes, 0), V(lanes, 0), count, &linear);
+    }
+
+    Ramp U(const TapLanes& lanes, int k) const { return {us[k], lanes.du[k]}; }
+    Ramp V(const TapLanes& lanes, int k) const { return {vs[k], lanes.dv[k]}; }
+
+    // The windowed reads of tap k, which reads inside.
+    WindowRun Window(int k) const {
+        return {_mm256_set1_ps(us[k]), _mm256_set1_epi32(repeats[k]), rows[k], firsts[k]};
     }
 
     // The reads of tap k, which reads inside.
     RowReads Reads(const TapLanes& lanes, const PointStage& tap, int k) const {
         const TexelSource& source = tap.source;
         const WindowRow& row = lanes.windows[k];
-        const WindowRun& run = windows[k];
+        const WindowRun run = Window(k);
         return {run.start, row.step,         row.width, run.repeats, _mm256_set1_epi32(source.width - 1),
                 run.row,   source.width - 8, row.alpha, run.first};
     }
@@ -532,7 +549,7 @@ struct RunSetUp {
 template <bool Fine, bool Alpha, bool Plain, bool Linear>
 void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, const RowWrite& write,
                  __m256i alpha, std::uint32_t* out, int count, int from) {
-    const WindowRun* runs = run.windows;
+    const WindowRun runs[4] = {run.Window(0), run.Window(1), run.Window(2), run.Window(3)};
     int i = from;
     __m256 index = Index(from);
     if constexpr (Fine && Linear) {
@@ -619,14 +636,14 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
             __m256i texels[4];
             for (int k = 0; k < 4; ++k) {
                 if ((run.windowed >> k & 1) != 0 && !last) {
-                    texels[k] = ReadWindow<true>(lanes.windows[k], run.windows[k], index, i);
+                    texels[k] = ReadWindow<true>(lanes.windows[k], run.Window(k), index, i);
                 } else if ((run.inside >> k & 1) != 0) {
                     texels[k] = ReadRun(reads[k], index, i, last);
                 } else if (taps[k].linear) {
-                    texels[k] =
-                        ReadLinearStage(RunStage(taps[k], run.u[k], run.v[k]), index, last ? count - i : 8);
+                    texels[k] = ReadLinearStage(RunStage(taps[k], run.U(lanes, k), run.V(lanes, k)), index,
+                                                last ? count - i : 8);
                 } else {
-                    texels[k] = ReadStage(RunStage(taps[k], run.u[k], run.v[k]), index);
+                    texels[k] = ReadStage(RunStage(taps[k], run.U(lanes, k), run.V(lanes, k)), index);
                 }
             }
             Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
