@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -124,11 +125,17 @@ constexpr bool kPlaced = false;
 constexpr bool kPlaced = true;
 #endif
 
+// Zeroed as a fresh block of that size comes from the system, so a surface's first content never depends on
+// what was freed before it.
 PixelMemory Kept(std::size_t length, bool mapped) {
     if (!kPlaced || length < kKeptFrom) {
         return nullptr;
     }
-    return PixelMemory(KeptBlocks().Take(length, mapped), PixelMemoryDeleter{length, mapped});
+    std::uint8_t* p = KeptBlocks().Take(length, mapped);
+    if (p != nullptr) {
+        std::memset(p, 0, length);
+    }
+    return PixelMemory(p, PixelMemoryDeleter{length, mapped});
 }
 
 } // namespace

@@ -35,13 +35,17 @@ TEST(PixelMemory, ALargeBlockGivenBackServesTheNextRequestOfItsSizeOnly) {
         {
             PixelMemory block = AllocatePixelMemory(size);
             given = block.get();
+            std::memset(block.get(), 0xC3, size);
         }
         // Another size does not take it; the same size does, and every byte of it is usable.
         const PixelMemory other = AllocatePixelMemory(size + (std::size_t{64} << 10));
         EXPECT_NE(other.get(), given);
         PixelMemory same = AllocatePixelMemory(size);
         EXPECT_EQ(same.get(), given);
-        std::memset(same.get(), 0x5A, size);
+        // Zeroed as a fresh block is: nothing of what was freed shows through.
+        EXPECT_EQ(same.get()[0], 0);
+        EXPECT_EQ(same.get()[size - 1], 0);
+        EXPECT_EQ(std::memchr(same.get(), 0xC3, size), nullptr);
         // Taken once: a second block of the size is another.
         const PixelMemory second = AllocatePixelMemory(size);
         EXPECT_NE(second.get(), given);
