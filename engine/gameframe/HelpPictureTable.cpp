@@ -80,14 +80,14 @@ int CHelpPictureTable::GetShare(int slot) const {
     return m_Slots[static_cast<size_t>(slot)].share;
 }
 
-void CHelpPictureTable::Show(int slot) {
+void CHelpPictureTable::Show(int slot, bool turnBackHiding) {
     GameBase::CMotionTextureBase* shown = GetMotion(slot);
     _ForEachMotion([shown](GameBase::CMotionTextureBase& motion) {
         if (&motion != shown && motion.IsVisible() && !motion.IsHiding()) {
             motion.Hide();
         }
     });
-    if (shown != nullptr && (!shown->IsVisible() || shown->IsHiding())) {
+    if (shown != nullptr && (!shown->IsVisible() || (turnBackHiding && shown->IsHiding()))) {
         shown->Show();
     }
 }

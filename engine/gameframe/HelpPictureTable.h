@@ -36,9 +36,9 @@ public:
     GameBase::CMotionTextureBase* GetMotion(int slot);
     // The slot whose picture this one uses, or -1.
     int GetShare(int slot) const;
-    // The slot's help comes in (a hiding one turns round); every other visible help that is not hiding
-    // goes.
-    void Show(int slot);
+    // The slot's help comes in (a hiding one turns round unless told not to); every other visible help that
+    // is not hiding goes.
+    void Show(int slot, bool turnBackHiding = true);
     // Every visible help that is not hiding goes.
     void HideAll();
 

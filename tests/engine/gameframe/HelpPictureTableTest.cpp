@@ -115,6 +115,8 @@ TEST_F(HelpPictureTableTest, ShowingOneHidesTheOthersAndHidingOneTurnsRound) {
     EXPECT_TRUE(red->IsHiding());
     EXPECT_TRUE(blue->IsShowing());
     help.Update();
+    help.Show(0, false);
+    EXPECT_TRUE(red->IsHiding()) << "left to end its hide when asked";
     help.Show(0);
     EXPECT_TRUE(red->IsShowing()) << "the hiding picture comes back";
     EXPECT_TRUE(blue->IsHiding());
