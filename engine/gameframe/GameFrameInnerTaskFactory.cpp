@@ -1,8 +1,11 @@
 // The script frame's scene factory.
 #include "engine/gameframe/GameFrameInnerTaskFactory.h"
 
+#include "engine/gameframe/ExecuteCgViewInnerScene.h"
+#include "engine/gameframe/ExecuteCgViewScene.h"
 #include "engine/gameframe/ExecuteClearAndJumpScene.h"
 #include "engine/gameframe/ExecuteConfigScene.h"
+#include "engine/gameframe/ExecutePlayViewScene.h"
 #include "engine/gameframe/ExecuteScriptScene.h"
 #include "engine/gameframe/ExecuteScriptToolScene.h"
 #include "engine/gameframe/ExecuteTalkScene.h"
@@ -36,6 +39,15 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
         break;
     case kSceneConfig:
         scene = std::make_unique<CExecuteConfigScene>();
+        break;
+    case kSceneCgView:
+        scene = std::make_unique<CExecuteCgViewScene>();
+        break;
+    case kScenePlayView:
+        scene = std::make_unique<CExecutePlayViewScene>();
+        break;
+    case kSceneCgViewInner:
+        scene = std::make_unique<CExecuteCgViewInnerScene>();
         break;
     case kSceneScriptTool:
         scene = std::make_unique<CExecuteScriptToolScene>();

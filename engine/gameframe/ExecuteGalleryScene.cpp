@@ -1,0 +1,139 @@
+// What the picture and scene-replay galleries share.
+#include "engine/gameframe/ExecuteGalleryScene.h"
+
+#include "engine/gameframe/LayoutBlock.h"
+
+namespace QuonGameSDK4th::GameFrameWithScript {
+namespace {
+
+void ReadCells(const CLayoutBlock& block, int first, int (&cells)[10]) {
+    for (int state = 0; state < 5; ++state) {
+        if (block.Has(first + state)) {
+            cells[state * 2] = block.Int(first + state, 0);
+            cells[state * 2 + 1] = block.Int(first + state, 1);
+        }
+    }
+}
+
+// The pair of line `line`, when the block has it.
+void ReadPair(const CLayoutBlock& block, int line, int32_t* a, int32_t* b) {
+    if (block.Has(line)) {
+        *a = block.Int(line, 0);
+        *b = block.Int(line, 1);
+    }
+}
+
+} // namespace
+
+bool CExecuteGalleryScene::_ReadOwnTag(const std::string& tag, Base::File::CScriptReader& reader) {
+    CLayoutBlock block;
+    if (tag == "#page_frame_num") {
+        block.Read(reader, 2, 1);
+        if (block.Has(0)) {
+            _SetGrid(block.Int(0, 0), block.Int(0, 1));
+        }
+        return true;
+    }
+    if (tag != "#frame") {
+        return false;
+    }
+    // Lines the block lacks keep what an earlier "#frame" gave.
+    block.Read(reader, 2, kFrameLineCount);
+    FrameLayout& f = m_FrameLayout;
+    if (block.Has(0)) {
+        f.underFile = block.Text(0);
+    }
+    if (block.Has(1)) {
+        f.overFile = block.Text(1);
+    }
+    ReadPair(block, 2, &f.underCols, &f.underRows);
+    ReadCells(block, 3, f.underCells);
+    ReadPair(block, 8, &f.overCols, &f.overRows);
+    ReadCells(block, 9, f.overCells);
+    ReadPair(block, 14, &f.underX, &f.underY);
+    ReadPair(block, 15, &f.underStepX, &f.underStepY);
+    ReadPair(block, 16, &f.overX, &f.overY);
+    ReadPair(block, 17, &f.overStepX, &f.overStepY);
+    ReadPair(block, 18, &f.thumbX, &f.thumbY);
+    ReadPair(block, 19, &f.thumbStepX, &f.thumbStepY);
+    ReadPair(block, 20, &f.hoverX, &f.hoverY);
+    ReadPair(block, 21, &f.hoverStepX, &f.hoverStepY);
+    if (block.Has(22)) {
+        f.hoverKind = block.Int(22, 0);
+    }
+    return true;
+}
+
+void CExecuteGalleryScene::ChooseCategory(int category) {
+    const int perPage = GetCellsPerPage();
+    const int entries = _EntryCount(category);
+    m_SubPageCount = std::max(1, (entries + perPage - 1) / perPage);
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kCategoryFirst + i);
+        if (i == category) {
+            button->PushDown();
+        } else {
+            button->PushUp();
+        }
+    }
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
+        if (i < m_SubPageCount) {
+            button->PushUp();
+            button->SetBright(255);
+        } else {
+            button->Disable();
+            button->SetBright(0);
+        }
+    }
+    m_Category = category;
+    ChooseSubPage(0);
+}
+
+void CExecuteGalleryScene::ChooseSubPage(int subPage) {
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
+        if (button->IsDisable()) {
+            continue;
+        }
+        if (i == subPage) {
+            button->PushDown();
+        } else {
+            button->PushUp();
+        }
+    }
+    m_SubPage = subPage;
+    _ShowPageObject(m_Category, subPage);
+    _EmptyCells();
+    const int perPage = GetCellsPerPage();
+    const int64_t first = int64_t{subPage} * perPage;
+    Entry entry;
+    for (int k = 0;
+         k < perPage && first + k <= INT32_MAX && _GetEntry(m_Category, static_cast<int>(first + k), &entry);
+         ++k) {
+        _LoadCellFrames(k);
+        Cell* cell = GetCell(k);
+        if (!entry.unlocked) {
+            cell->under.Disable();
+            cell->over.Disable();
+            continue;
+        }
+        _LoadCellThumbnail(k, entry.thumbnail);
+        _LoadCellHover(k, entry.hover);
+    }
+}
+
+void CExecuteGalleryScene::_PageButtons() {
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        if (GetButton(kCategoryFirst + i)->IsPushDown()) {
+            ChooseCategory(i);
+        }
+    }
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        if (GetButton(kSubPageFirst + i)->IsPushDown()) {
+            ChooseSubPage(i);
+        }
+    }
+}
+
+} // namespace QuonGameSDK4th::GameFrameWithScript
