@@ -65,7 +65,7 @@ TEST_F(GameFrameWithScriptTest, TheFactoryMakesTheScriptSceneAndHandsNegativeKin
     for (int kind = 1; kind <= 14; ++kind) {
         GameBase::ITask* made = factory.Create(kind);
         const bool built = kind == kSceneTalk || kind == kSceneTalkPlayView || kind == kSceneConfig ||
-                           kind >= kSceneScriptTool;
+                           kind == kSceneCgView || kind == kScenePlayView || kind >= kSceneCgViewInner;
         EXPECT_EQ(made != nullptr, built && kind < kSceneKindCount) << kind;
         if (made != nullptr) {
             EXPECT_EQ(static_cast<IExecuteScene*>(made)->GetOwner(), &frame);
