@@ -104,6 +104,7 @@ void CExecuteGalleryScene::ChooseSubPage(int subPage) {
     }
     m_SubPage = subPage;
     _ShowPageObject(m_Category, subPage);
+    const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();
     _EmptyCells();
     const int perPage = GetCellsPerPage();
     const int64_t first = int64_t{subPage} * perPage;
@@ -121,6 +122,7 @@ void CExecuteGalleryScene::ChooseSubPage(int subPage) {
         _LoadCellThumbnail(k, entry.thumbnail);
         _LoadCellHover(k, entry.hover);
     }
+    _GiveBack(held);
 }
 
 void CExecuteGalleryScene::_PageButtons() {

@@ -260,6 +260,30 @@ void CExecuteLayoutScene::_LoadCellHover(int k, const std::string& file) {
     cell.hoverMotion = std::move(motion);
 }
 
+std::vector<GameBase::CTexturePool::CTextureMulti*> CExecuteLayoutScene::_HoldPagePictures() {
+    GameBase::CTexturePool& pool = _Frame()->GetTexturePool();
+    std::vector<GameBase::CTexturePool::CTextureMulti*> held;
+    for (const std::string* file : {&m_FrameLayout.underFile, &m_FrameLayout.overFile}) {
+        if (GameBase::CTexturePool::CTextureMulti* picture = pool.Load(*file, true)) {
+            held.push_back(picture);
+        }
+    }
+    for (const std::unique_ptr<Cell>& cell : m_Cells) {
+        cell->hoverMotion.reset();
+        if (cell->hoverImage != nullptr) {
+            held.push_back(cell->hoverImage);
+            cell->hoverImage = nullptr;
+        }
+    }
+    return held;
+}
+
+void CExecuteLayoutScene::_GiveBack(const std::vector<GameBase::CTexturePool::CTextureMulti*>& pictures) {
+    for (GameBase::CTexturePool::CTextureMulti* picture : pictures) {
+        _Frame()->GetTexturePool().Release(picture);
+    }
+}
+
 void CExecuteLayoutScene::_PushUpCellFrames(bool skipDisabled) {
     for (const std::unique_ptr<Cell>& cell : m_Cells) {
         for (CGameScript_ButtonSpriteTask* frame : {&cell->over, &cell->under}) {

@@ -131,6 +131,11 @@ protected:
     // The hover picture from the pool with the colour key, in a hidden motion of the frame's kind.
     void _LoadCellHover(int k, const std::string& file);
     void _PushUpCellFrames(bool skipDisabled);
+    // One more reference of the frame pictures, and the cells' hover pictures taken from them (their motions
+    // go), for the caller to give back once the next page has loaded: pictures on both pages are not read
+    // again.
+    std::vector<GameBase::CTexturePool::CTextureMulti*> _HoldPagePictures();
+    void _GiveBack(const std::vector<GameBase::CTexturePool::CTextureMulti*>& pictures);
 
     CGameFrameWithScript* _Frame() { return GetOwner(); }
 
