@@ -41,9 +41,9 @@ cp -r demo/scene "$game/"
 build/tools/testpicture/testpicture "$game"
 build/tools/testsound/testsound "$game"
 build/tools/testmovie/testmovie "$game"
-# The settings screen's layout, and the talk sample the first screen plays with its window's buttons (its
-# pictures and sounds come from the tools above).
-cp demo/cfg/ConfigScene.ini "$game/cfg/"
+# The screens' layouts and the galleries' tables, and the talk sample the first screen plays with its
+# window's buttons (their pictures and sounds come from the tools above).
+cp -r demo/cfg/. "$game/cfg/"
 build/tools/talkscript/talkscript compile demo/talk/sample.txt "$game/sample.bin"
 cp demo/talk/msgwin_buttons.txt "$game/"
 cd "$game"

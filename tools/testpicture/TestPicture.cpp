@@ -2,6 +2,7 @@
 #include "tools/testpicture/TestPicture.h"
 
 #include "tools/testpicture/AnimeDemo.h"
+#include "tools/testpicture/GalleryDemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,7 +261,7 @@ bool WriteDemoPictures(const std::string& folder) {
            WritePicture(folder + "/obj/small/testlayer", kLayerWidth / 4, kLayerHeight / 4,
                         MakeLayerTexels(kLayerWidth / 4, kLayerHeight / 4)) &&
            WritePicture(folder + "/testwindow", kWindowWidth, kWindowHeight, MakeWindowTexels()) &&
-           WriteAnimeDemo(folder);
+           WriteAnimeDemo(folder) && WriteGalleryDemo(folder);
 }
 
 } // namespace Tools::TestPicture

@@ -64,9 +64,10 @@ bool WritePicture(const std::string& stem, int width, int height, const std::vec
 bool WritePicture(const std::string& stem, int width, int height);
 // Everything the program shows into the folder: both test pictures, the button sheet "testbutton", the two
 // spark pictures in its "zanobj" folder, the layer picture "testlayer" with its miniature in "obj/small",
-// the animation demo (AnimeDemo.h), the message window "testwindow", the noise "sys/noise2_small", the scroll
-// picture "testscroll", the grains "parts/0_000_000" .. "parts/0_000_002", the streak "sys/rain" and the
-// particle sprites; false when anything cannot be written.
+// the animation demo (AnimeDemo.h), the galleries' pictures (GalleryDemo.h), the message window
+// "testwindow", the noise "sys/noise2_small", the scroll picture "testscroll", the grains "parts/0_000_000"
+// .. "parts/0_000_002", the streak "sys/rain" and the particle sprites; false when anything cannot be
+// written.
 bool WriteDemoPictures(const std::string& folder);
 
 } // namespace Tools::TestPicture

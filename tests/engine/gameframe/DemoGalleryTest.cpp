@@ -1,0 +1,92 @@
+// The demo's galleries as the program finds them: the layouts and tables of demo/cfg with the pictures the
+// picture tool makes. The pictures the talk sample shows unlock their entries, which open in the viewer.
+#include "tests/engine/gameframe/GalleryFixture.h"
+#include "tools/testpicture/GalleryDemo.h"
+#include "tools/testpicture/TestPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+namespace QuonGameSDK4th::GameFrameWithScript {
+namespace {
+
+using Test::GalleryTest;
+using Scene = CExecuteGalleryScene;
+
+bool Loaded(CGameScript_ButtonSpriteTask& button) {
+    const auto rect = button.GetRect();
+    return rect.right > rect.left;
+}
+
+class DemoGalleryTest : public GalleryTest {
+protected:
+    void SetUp() override {
+        GalleryTest::SetUp();
+        std::filesystem::copy(CORVEL_DEMO_CFG, m_Folder.Host() / "cfg",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        const std::string folder = m_Folder.Host().string();
+        ASSERT_TRUE(Tools::TestPicture::WriteGalleryDemo(folder));
+        ASSERT_TRUE(Tools::TestPicture::WritePicture(folder + "/testbutton", Tools::TestPicture::kButtonWidth,
+                                                     Tools::TestPicture::kButtonHeight * 5,
+                                                     Tools::TestPicture::MakeButtonTexels()));
+    }
+};
+
+TEST_F(DemoGalleryTest, TheTalkSamplesPicturesOpenInTheViewer) {
+    StartScene(kSceneCgView);
+    CExecuteCgViewScene* gallery = Gallery();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->GetObjects().size(), 1u);
+    EXPECT_EQ(gallery->GetCellsPerPage(), 12);
+    for (int id : {int{Scene::kGotoCgView}, int{Scene::kGotoPlayView}, int{Scene::kReturn},
+                   int{Scene::kCategoryFirst}, Scene::kCategoryFirst + 1, int{Scene::kSubPageFirst}}) {
+        EXPECT_TRUE(Loaded(*gallery->GetButton(id))) << id;
+    }
+    EXPECT_TRUE(gallery->GetButton(Scene::kGotoCgView)->IsPush());
+    // Every control shares the one help note.
+    EXPECT_EQ(gallery->GetHelp()->GetShare(Scene::kReturn), Scene::kGotoCgView);
+    EXPECT_TRUE(gallery->GetCell(0)->over.IsDisable());
+
+    // As the talk sample's picture commands mark them.
+    m_Frame->GetConfigData().SetCgViewed("cg\\talkdemo_cg_a.bmp");
+    m_Frame->GetConfigData().SetCgViewed("bg\\talkdemo_bg.bmp");
+    gallery->ChooseCategory(0);
+    EXPECT_TRUE(gallery->GetCell(0)->thumbnail.IsLoaded());
+    EXPECT_NE(gallery->GetCell(0)->hoverMotion, nullptr);
+    EXPECT_TRUE(gallery->GetCell(1)->over.IsDisable());
+    EXPECT_TRUE(gallery->GetCell(2)->over.IsDisable());
+
+    ClickAt(120, 125);
+    Frames(25);
+    CExecuteCgViewInnerScene* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->HasPicture());
+    EXPECT_EQ(viewer->GetCategory(), 0);
+    EXPECT_EQ(viewer->GetEntry(), 0);
+    ASSERT_NE(viewer->GetPlate(), nullptr);
+    EXPECT_TRUE(viewer->GetPlate()->IsLoaded());
+    EXPECT_EQ(viewer->GetCounterGlyphs(), (std::array<int, 5>{1, 0, 10, 1, 0}));
+    // The next entry with a seen picture is the background, in the second category.
+    ClickAt(124, 570);
+    EXPECT_EQ(viewer->GetCategory(), 1);
+    EXPECT_EQ(viewer->GetEntry(), 0);
+}
+
+TEST_F(DemoGalleryTest, TheReplayGalleryListsItsEntriesLocked) {
+    StartScene(kScenePlayView);
+    CExecutePlayViewScene* replay = Replay();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_TRUE(replay->GetButton(Scene::kGotoPlayView)->IsPush());
+    EXPECT_EQ(replay->GetSubPageCount(), 1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_TRUE(Loaded(replay->GetCell(k)->over)) << k;
+        EXPECT_TRUE(replay->GetCell(k)->over.IsDisable()) << k;
+    }
+    EXPECT_FALSE(Loaded(replay->GetCell(2)->over));
+}
+
+} // namespace
+} // namespace QuonGameSDK4th::GameFrameWithScript
