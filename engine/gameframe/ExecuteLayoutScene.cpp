@@ -8,7 +8,6 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/input/Mouse.h"
 #include "engine/base/input/VirtualKey.h"
-#include "engine/base/math/MathHelpers.h"
 #include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameWithScript.h"
 #include "engine/gameframe/LayoutBlock.h"
@@ -24,7 +23,6 @@ constexpr int kConfigConfirm = 11;
 constexpr int kMenuFrames = 20;
 constexpr int32_t kSoundFadeOutMs = 1000;
 constexpr int kOutside = -9999;
-constexpr int kNoPointer = -1;
 
 // The control buttons' tags with their identifiers; "#button_init" has no button of its own here and takes
 // the place of the save jump.
@@ -59,10 +57,6 @@ int ButtonType(int id) {
         return 4;
     }
     return id >= CExecuteLayoutScene::kSubPageFirst ? 0 : 3;
-}
-
-bool Inside(const CGameScript_ButtonSpriteTask::RECT& rect, int x, int y) {
-    return Base::Math::IsPointInRect(rect, {x, y});
 }
 
 } // namespace
@@ -173,127 +167,6 @@ void CExecuteLayoutScene::_ReadButton(int id, Base::File::CScriptReader& reader)
     m_Help->Set(id, layout.helpFile, layout.helpX, layout.helpY, layout.helpKind);
 }
 
-void CExecuteLayoutScene::_SetGrid(int columns, int rows) {
-    m_Columns = std::max(columns, 1);
-    m_Rows = std::max(rows, 1);
-    const int64_t cells = int64_t{m_Columns} * m_Rows;
-    if (cells > kMaxCells) {
-        Base::Auxiliary::ErrorPrint("%s: a page of %d x %d cells keeps only its first %d", _LayoutFile(),
-                                    m_Columns, m_Rows, kMaxCells);
-    }
-    m_CellsPerPage = static_cast<int>(std::min<int64_t>(cells, kMaxCells));
-}
-
-void CExecuteLayoutScene::_ShowPageObject(int category, int subPage) {
-    const bool inTable =
-        category >= 0 && category < kPageObjectSide && subPage >= 0 && subPage < kPageObjectSide;
-    const int shown = inTable ? category * kPageObjectSide + subPage : -1;
-    for (size_t i = 0; i < m_PageObjects.size(); ++i) {
-        if (m_PageObjects[i] != nullptr) {
-            m_PageObjects[i]->SetBright(static_cast<int>(i) == shown ? 255 : 0);
-        }
-    }
-}
-
-void CExecuteLayoutScene::_EmptyCell(int k) {
-    Cell& cell = *m_Cells[static_cast<size_t>(k)];
-    cell.under.Release();
-    cell.over.Release();
-    cell.thumbnail.Release();
-    cell.hoverMotion.reset();
-    if (cell.hoverImage != nullptr) {
-        _Frame()->GetTexturePool().Release(cell.hoverImage);
-        cell.hoverImage = nullptr;
-    }
-}
-
-void CExecuteLayoutScene::_EmptyCells() {
-    for (int k = 0; k < static_cast<int>(m_Cells.size()); ++k) {
-        _EmptyCell(k);
-    }
-}
-
-void CExecuteLayoutScene::_LoadCellFrames(int k) {
-    Cell& cell = *m_Cells[static_cast<size_t>(k)];
-    const FrameLayout& f = m_FrameLayout;
-    const int column = k % m_Columns;
-    const int row = k / m_Columns;
-    if (cell.under.Load(0, f.underFile, true, f.underCols, f.underRows, f.underCells)) {
-        cell.under.SetPos(f.underX + column * f.underStepX, f.underY + row * f.underStepY);
-        cell.under.SetBright(255);
-    }
-    if (cell.over.Load(0, f.overFile, true, f.overCols, f.overRows, f.overCells)) {
-        cell.over.SetPos(f.overX + column * f.overStepX, f.overY + row * f.overStepY);
-        cell.over.SetBright(255);
-    }
-}
-
-void CExecuteLayoutScene::_LoadCellThumbnail(int k, const std::string& file) {
-    Cell& cell = *m_Cells[static_cast<size_t>(k)];
-    const FrameLayout& f = m_FrameLayout;
-    if (!cell.thumbnail.Load(file, false, 1, 1)) {
-        return;
-    }
-    cell.thumbnail.m_Property.x = f.thumbX + k % m_Columns * f.thumbStepX;
-    cell.thumbnail.m_Property.y = f.thumbY + k / m_Columns * f.thumbStepY;
-    cell.thumbnail.m_CellX = 0;
-    cell.thumbnail.m_CellY = 0;
-    cell.thumbnail.SetBright(255);
-}
-
-void CExecuteLayoutScene::_LoadCellHover(int k, const std::string& file) {
-    Cell& cell = *m_Cells[static_cast<size_t>(k)];
-    const FrameLayout& f = m_FrameLayout;
-    std::unique_ptr<GameBase::CMotionTextureBase> motion = CreateHelpMotion(f.hoverKind);
-    if (motion == nullptr) {
-        return;
-    }
-    cell.hoverImage = _Frame()->GetTexturePool().Load(file, true);
-    if (cell.hoverImage == nullptr) {
-        return;
-    }
-    motion->SetTexture(cell.hoverImage);
-    motion->SetPos(f.hoverX + k % m_Columns * f.hoverStepX, f.hoverY + k / m_Columns * f.hoverStepY);
-    motion->SetAlpha(255);
-    motion->SetMotionTime(CHelpPictureTable::kMotionTime);
-    motion->HideNow();
-    cell.hoverMotion = std::move(motion);
-}
-
-std::vector<GameBase::CTexturePool::CTextureMulti*> CExecuteLayoutScene::_HoldPagePictures() {
-    GameBase::CTexturePool& pool = _Frame()->GetTexturePool();
-    std::vector<GameBase::CTexturePool::CTextureMulti*> held;
-    for (const std::string* file : {&m_FrameLayout.underFile, &m_FrameLayout.overFile}) {
-        if (GameBase::CTexturePool::CTextureMulti* picture = pool.Load(*file, true)) {
-            held.push_back(picture);
-        }
-    }
-    for (const std::unique_ptr<Cell>& cell : m_Cells) {
-        cell->hoverMotion.reset();
-        if (cell->hoverImage != nullptr) {
-            held.push_back(cell->hoverImage);
-            cell->hoverImage = nullptr;
-        }
-    }
-    return held;
-}
-
-void CExecuteLayoutScene::_GiveBack(const std::vector<GameBase::CTexturePool::CTextureMulti*>& pictures) {
-    for (GameBase::CTexturePool::CTextureMulti* picture : pictures) {
-        _Frame()->GetTexturePool().Release(picture);
-    }
-}
-
-void CExecuteLayoutScene::_PushUpCellFrames(bool skipDisabled) {
-    for (const std::unique_ptr<Cell>& cell : m_Cells) {
-        for (CGameScript_ButtonSpriteTask* frame : {&cell->over, &cell->under}) {
-            if (!skipDisabled || !frame->IsDisable()) {
-                frame->PushUp();
-            }
-        }
-    }
-}
-
 void CExecuteLayoutScene::Update() {
     CGameFrameWithScript* frame = _Frame();
     Base::Input::CVirtualKey* keys = frame->GetVirtualKey();
@@ -361,57 +234,6 @@ void CExecuteLayoutScene::Update() {
     _ButtonActions();
 }
 
-void CExecuteLayoutScene::_UpdateCells(bool inputOpen, bool transition, bool ok, int x, int y) {
-    const int inputX = inputOpen ? x : kNoPointer;
-    const int inputY = inputOpen ? y : kNoPointer;
-    const bool push = inputOpen && ok;
-    bool anyOver = false;
-    int pushed = -1;
-    for (int k = 0; k < m_CellsPerPage; ++k) {
-        Cell& cell = *m_Cells[static_cast<size_t>(k)];
-        cell.over.UpdateInput(push, inputX, inputY);
-        cell.over.Update();
-        if (Inside(cell.over.GetRect(), inputX, inputY) && !cell.over.IsPush()) {
-            anyOver = true;
-        }
-        if (!transition && cell.over.IsIntersectFirst()) {
-            _Frame()->PlaySystemSE1();
-            for (int other = 0; other < m_CellsPerPage; ++other) {
-                GameBase::CMotionTextureBase* motion = m_Cells[static_cast<size_t>(other)]->hoverMotion.get();
-                if (motion == nullptr) {
-                    continue;
-                }
-                if (other == k) {
-                    if (!motion->IsVisible() || motion->IsHiding()) {
-                        motion->Show();
-                    }
-                } else if (motion->IsVisible() && !motion->IsHiding()) {
-                    motion->Hide();
-                }
-            }
-        }
-        if (!transition && pushed < 0 && cell.over.IsPushDown()) {
-            pushed = k;
-        }
-    }
-    if (!anyOver) {
-        for (int k = 0; k < m_CellsPerPage; ++k) {
-            GameBase::CMotionTextureBase* motion = m_Cells[static_cast<size_t>(k)]->hoverMotion.get();
-            if (motion != nullptr && motion->IsVisible() && !motion->IsHiding()) {
-                motion->Hide();
-            }
-        }
-    }
-    for (int k = 0; k < m_CellsPerPage; ++k) {
-        Cell& cell = *m_Cells[static_cast<size_t>(k)];
-        cell.under.UpdateInput(push, inputX, inputY);
-        cell.under.Update();
-    }
-    if (pushed >= 0) {
-        _OnCellPushed(pushed);
-    }
-}
-
 void CExecuteLayoutScene::_UpdateButtons(bool inputOpen, bool transition, bool ok, int x, int y) {
     CGameFrameWithScript* frame = _Frame();
     bool claimed = false;
@@ -422,7 +244,7 @@ void CExecuteLayoutScene::_UpdateButtons(bool inputOpen, bool transition, bool o
         const int inputX = receives ? x : kNoPointer;
         const int inputY = receives ? y : kNoPointer;
         button.UpdateInput(receives && ok, inputX, inputY);
-        const bool inRect = Inside(button.GetRect(), inputX, inputY);
+        const bool inRect = _Inside(button.GetRect(), inputX, inputY);
         claimed = claimed || inRect;
         button.Update();
         if (inRect && (button.GetType() == 4 || !button.IsPush())) {

@@ -138,6 +138,11 @@ protected:
     void _GiveBack(const std::vector<GameBase::CTexturePool::CTextureMulti*>& pictures);
 
     CGameFrameWithScript* _Frame() { return GetOwner(); }
+    // Left and top inclusive.
+    static bool _Inside(const CGameScript_ButtonSpriteTask::RECT& rect, int x, int y);
+
+    // The position a control or cell is handed while it takes no input.
+    static constexpr int kNoPointer = -1;
 
     FrameLayout m_FrameLayout;
     int m_Category = 0;
