@@ -3,6 +3,8 @@
 // viewer's plate and counter digits, and the thumbnails of the gallery entries.
 #pragma once
 
+#include "tools/testpicture/TalkDemo.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,8 +19,9 @@ inline constexpr int kFrameHeight = 98;
 inline constexpr int kDigitWidth = 16;
 inline constexpr int kDigitHeight = 24;
 inline constexpr int kDigitGlyphs = 11;
-// The thumbnails "thumb_a" .. "thumb_d", one colour each.
-inline constexpr uint32_t kThumbColors[] = {0xFFD06040, 0xFF4080D0, 0xFF60B060, 0xFFC0A040};
+// The thumbnails "thumb_a" .. "thumb_d", one colour each: those of the talk sample's two event pictures and
+// its sky (TalkDemo.h), and one of a picture it never shows.
+inline constexpr uint32_t kThumbColors[] = {kTalkCgColors[0], kTalkCgColors[1], 0xFFC0A040, kTalkSkyColor};
 
 // False when a picture cannot be written.
 bool WriteGalleryDemo(const std::string& folder);

@@ -2,6 +2,7 @@
 // picture tool makes. The pictures the talk sample shows unlock their entries, which open in the viewer.
 #include "tests/engine/gameframe/GalleryFixture.h"
 #include "tools/testpicture/GalleryDemo.h"
+#include "tools/testpicture/TalkDemo.h"
 #include "tools/testpicture/TestPicture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
         const std::string folder = m_Folder.Host().string();
         ASSERT_TRUE(Tools::TestPicture::WriteGalleryDemo(folder));
+        ASSERT_TRUE(Tools::TestPicture::WriteTalkDemo(folder));
         ASSERT_TRUE(Tools::TestPicture::WritePicture(folder + "/testbutton", Tools::TestPicture::kButtonWidth,
                                                      Tools::TestPicture::kButtonHeight * 5,
                                                      Tools::TestPicture::MakeButtonTexels()));
@@ -66,6 +68,8 @@ TEST_F(DemoGalleryTest, TheTalkSamplesPicturesOpenInTheViewer) {
     EXPECT_TRUE(viewer->HasPicture());
     EXPECT_EQ(viewer->GetCategory(), 0);
     EXPECT_EQ(viewer->GetEntry(), 0);
+    // The talk sample's first event picture, full screen.
+    EXPECT_EQ(DrawnAt(10, 10), Tools::TestPicture::kTalkCgColors[0]);
     ASSERT_NE(viewer->GetPlate(), nullptr);
     EXPECT_TRUE(viewer->GetPlate()->IsLoaded());
     EXPECT_EQ(viewer->GetCounterGlyphs(), (std::array<int, 5>{1, 0, 10, 1, 0}));
