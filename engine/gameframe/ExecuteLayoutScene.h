@@ -99,8 +99,6 @@ public:
     int GetSubPage() const { return m_SubPage; }
     // Columns x rows of a page, at most kMaxCells.
     int GetCellsPerPage() const { return m_CellsPerPage; }
-    int GetColumns() const { return m_Columns; }
-    int GetRows() const { return m_Rows; }
 
 protected:
     virtual const char* _LayoutFile() const = 0;
@@ -121,8 +119,7 @@ protected:
     void _SetGrid(int columns, int rows);
     // Every per-page object hidden but the one of the category and sub page.
     void _ShowPageObject(int category, int subPage);
-    // Both frames released, the thumbnail and the hover picture gone.
-    void _EmptyCell(int k);
+    // Both frames of every cell released, the thumbnails and the hover pictures gone.
     void _EmptyCells();
     // The cell's two frames loaded, placed and shown.
     void _LoadCellFrames(int k);
@@ -170,7 +167,6 @@ private:
     std::unique_ptr<CHelpPictureTable> m_Help;
     std::vector<std::unique_ptr<Cell>> m_Cells;
     int m_Columns = 1;
-    int m_Rows = 1;
     int m_CellsPerPage = 1;
     int m_BoxKind = CGameScript_MessageBoxTask::kExit;
     bool m_Fading = false;

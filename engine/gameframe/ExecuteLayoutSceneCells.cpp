@@ -15,11 +15,11 @@ bool CExecuteLayoutScene::_Inside(const CGameScript_ButtonSpriteTask::RECT& rect
 
 void CExecuteLayoutScene::_SetGrid(int columns, int rows) {
     m_Columns = std::max(columns, 1);
-    m_Rows = std::max(rows, 1);
-    const int64_t cells = int64_t{m_Columns} * m_Rows;
+    rows = std::max(rows, 1);
+    const int64_t cells = int64_t{m_Columns} * rows;
     if (cells > kMaxCells) {
         Base::Auxiliary::ErrorPrint("%s: a page of %d x %d cells keeps only its first %d", _LayoutFile(),
-                                    m_Columns, m_Rows, kMaxCells);
+                                    m_Columns, rows, kMaxCells);
     }
     m_CellsPerPage = static_cast<int>(std::min<int64_t>(cells, kMaxCells));
 }
@@ -35,21 +35,16 @@ void CExecuteLayoutScene::_ShowPageObject(int category, int subPage) {
     }
 }
 
-void CExecuteLayoutScene::_EmptyCell(int k) {
-    Cell& cell = *m_Cells[static_cast<size_t>(k)];
-    cell.under.Release();
-    cell.over.Release();
-    cell.thumbnail.Release();
-    cell.hoverMotion.reset();
-    if (cell.hoverImage != nullptr) {
-        _Frame()->GetTexturePool().Release(cell.hoverImage);
-        cell.hoverImage = nullptr;
-    }
-}
-
 void CExecuteLayoutScene::_EmptyCells() {
-    for (int k = 0; k < static_cast<int>(m_Cells.size()); ++k) {
-        _EmptyCell(k);
+    for (const std::unique_ptr<Cell>& cell : m_Cells) {
+        cell->under.Release();
+        cell->over.Release();
+        cell->thumbnail.Release();
+        cell->hoverMotion.reset();
+        if (cell->hoverImage != nullptr) {
+            _Frame()->GetTexturePool().Release(cell->hoverImage);
+            cell->hoverImage = nullptr;
+        }
     }
 }
 
