@@ -141,6 +141,11 @@ public:
     // changes no scene). A slot that does not load is logged and leaves the game as it was.
     bool LoadData(const std::string& file);
 
+    // The host's first script in place of "scene\main.txt" from "main".
+    void SetFirstScript(const std::string& file, const std::string& function) {
+        m_FirstFile = file;
+        m_FirstFunction = function;
+    }
     const std::string& GetFirstScriptFile() const { return m_FirstFile; }
     const std::string& GetFirstScriptFunction() const { return m_FirstFunction; }
     const std::string& GetPendingScriptFile() const { return m_PendingFile; }

@@ -1,145 +1,60 @@
 // The game's application base.
 #include "game/app/MyAppBase.h"
 
-#include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/auxiliary/ScriptToolHelper.h"
-#include "engine/base/graphics3d/DebugStringLayer3D.h"
-#include "engine/base/graphics3d/Direct3DDrawFrame.h"
-#include "engine/base/input/Keyboard.h"
-#include "engine/base/input/Mouse.h"
-#include "engine/base/input/VirtualKey.h"
-#include "engine/base/sound/SoundEx.h"
-#include "engine/base/sound/WaveSound.h"
-#include "engine/base/timer/FPSTimer.h"
-#include "engine/gameframe/GameFrameNames.h"
-#include "engine/gameframe/GameFrameWithScript.h"
-#include "game/app/TestEntry.h"
-#include "game/app/TestMessage.h"
-#include "game/app/TestMovie.h"
-#include "game/app/TestScene.h"
-
-#include <memory>
+#include "engine/gamelibrary/talk/ConfigData.h"
+#include "game/app/App.h"
+#include "game/app/WindowTypes.h"
+#include "platform/window/MessageBox.h"
 
 using namespace QuonGameSDK4th::Base;
 
 namespace {
 
-constexpr int32_t kTuneFadeInMs = 1500;
+constexpr int kSizeByTypeEntry = 30;
+constexpr int kWindowTypeEntry = 50;
 
-using QuonGameSDK4th::GameFrameWithScript::CGameFrameWithScript;
-
-// Hands the frame what the game's begin scenes will hand it, then starts its first scene: the script tool's
-// own scene when the tool started the program, else the first script, without a transition.
-void StartScriptFrame(CGameFrameWithScript& frame, Graphics::Graphics3D::CDirect3DDrawFrame& drawFrame,
-                      AppFrame::IWindow* window, Input::CKeyboard& keyboard, Input::CMouse& mouse,
-                      Input::CVirtualKey& virtualKey) {
-    constexpr const char* kSystemSounds[CGameFrameWithScript::kSystemSoundCount] = {
-        "sys\\004.ogg", "sys\\001.ogg", "sys\\002.ogg"};
-    frame.SetDrawFrame(&drawFrame);
-    frame.SetWindow(window);
-    if (window != nullptr) {
-        int width = 0;
-        int height = 0;
-        window->GetClientSize(&width, &height);
-        frame.GetConfigData().SetScreenSize(width, height);
+// The saved window type's client size; type 0 takes the start-up settings' size.
+bool SavedWindowSize(const AppFrame::CInitializerScript& settings, int* width, int* height) {
+    QuonGameSDK4th::GameLibrary::CConfigData config;
+    config.Load();
+    if (config.GetConfigData(kSizeByTypeEntry) == 0) {
+        *width = 800;
+        *height = 600;
+        return true;
     }
-    frame.SetKeyboard(&keyboard);
-    frame.SetMouse(&mouse);
-    frame.SetVirtualKey(&virtualKey);
-    for (int n = 0; n < CGameFrameWithScript::kSystemSoundCount; ++n) {
-        frame.GetSystemSound(n)->Load(kSystemSounds[n]);
+    const int32_t type = config.GetConfigData(kWindowTypeEntry);
+    if (type == 0) {
+        *width = settings.GetInt("WindowWidth");
+        *height = settings.GetInt("WindowHeight");
+        return true;
     }
-    if (Auxiliary::CScriptToolHelper::GetInstance()->IsToolMode()) {
-        frame.JumpSystemScene(QuonGameSDK4th::GameFrameWithScript::kSceneScriptTool, 0, 0);
-    } else {
-        frame.JumpScriptScene(frame.GetFirstScriptFile(), frame.GetFirstScriptFunction(), 0, 0);
-    }
+    return GetWindowTypeSize(type, width, height);
 }
 
 } // namespace
 
+void CMyAppBase::MainLoop() {
+    CApp app;
+    app.Start();
+}
+
 void CMyAppBase::OnWindowInfo(AppFrame::CWindowInfo& info) {
     const AppFrame::CInitializerScript& settings =
         AppFrame::CAppInitializer::GetInstance()->GetInitializerScript();
+    int width = 0;
+    int height = 0;
+    if (SavedWindowSize(settings, &width, &height)) {
+        info.m_Width = width;
+        info.m_Height = height;
+    }
+    info.m_Title = settings.GetString("WindowTitle");
     info.m_Class.className = "CorvelGame";
     info.m_Class.iconName = "ID_ICON";
-    info.m_Title = settings.GetString("WindowTitle");
-    info.m_Width = 800;
-    info.m_Height = 600;
 }
 
-void CMyAppBase::MainLoop() {
-    AppFrame::CAppFrame frame;
-    Input::CKeyboard keyboard;
-    Input::CMouse mouse;
-    keyboard.Create();
-    mouse.Create();
-    Timer::CFPSTimer pacer;
-    Graphics::Graphics3D::CDirect3DDrawFrame drawFrame;
-    drawFrame.Create();
-    // Until the game's begin scenes host it, the program shows the screens of the game folder's scripts.
-    Input::CVirtualKey virtualKey;
-    virtualKey.Bind(Input::GK_OK, &keyboard, 0x0D);
-    virtualKey.Bind(Input::GK_OK, &keyboard, 0x20);
-    virtualKey.Bind(Input::GK_NO, &keyboard, 0x1B);
-    CGameFrameWithScript scriptFrame;
-    StartScriptFrame(scriptFrame, drawFrame, GetWindow(), keyboard, mouse, virtualKey);
-    CTestButtonLayer buttonLayer;
-    CTestMessage message;
-    CTestEntry entry;
-    // Until the game has music of its own, the test tune plays, faded in, and until the talk movie layer
-    // exists, the test movie plays looped in a corner. Both start once the first frame is shown: loading them
-    // would only keep the new window empty longer.
-    Sound::CSoundEx tune;
-    CTestMovie movie;
-    bool started = false;
-    std::unique_ptr<Graphics::Graphics3D::CDebugStringLayer3D> statistics;
-    if (AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("DebugMode") != 0) {
-        statistics = std::make_unique<Graphics::Graphics3D::CDebugStringLayer3D>();
-    }
-    while (frame.IsRunning()) {
-        pacer.Start();
-        keyboard.Update();
-        mouse.Update();
-        if (AppFrame::IWindow* window = GetWindow(); window != nullptr && window->IsActive()) {
-            Sound::WaveSoundUnmuteAll();
-        } else {
-            Sound::WaveSoundMuteAll();
-        }
-        if (drawFrame.IsDeviceLost() && drawFrame.RestoreDevice()) {
-            scriptFrame.Refresh();
-            buttonLayer.Refresh();
-            entry.Refresh();
-        }
-        scriptFrame.Update();
-        movie.Update();
-        const Input::MousePoint pointer = mouse.GetPos();
-        buttonLayer.Update(pointer.x, pointer.y, mouse.IsLeftPush());
-        message.Update();
-        entry.Update();
-        if (!drawFrame.IsDeviceLost() && drawFrame.BeginScene()) {
-            scriptFrame.Draw();
-            movie.Draw();
-            buttonLayer.Draw();
-            message.Draw();
-            entry.Draw();
-            if (statistics != nullptr) {
-                statistics->Draw();
-            }
-            drawFrame.EndScene();
-            if (drawFrame.Present() && statistics != nullptr) {
-                statistics->Tick();
-            }
-        }
-        if (!started) {
-            started = true;
-            if (tune.Load("testtune.ogg")) {
-                tune.FadeIn(0, kTuneFadeInMs, 0.0);
-            }
-            movie.Start(GetHWnd(), "testmovie.wmv", 800, 600);
-        }
-        pacer.GetElapsed();
-        pacer.Wait();
-    }
+bool CMyAppBase::OnClose() {
+    return Platform::Window::MessageBox(GetHWnd(), "ゲームを終了します。\nよろしいですか？", "終了確認",
+                                        Platform::Window::MB_YESNO | Platform::Window::MB_ICONINFORMATION) ==
+           Platform::Window::IDYES;
 }

@@ -3,6 +3,7 @@
 #include "engine/base/auxiliary/CPUID.h"
 #include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/auxiliary/ScriptToolHelper.h"
+#include "engine/base/sound/DirectSoundBuffer.h"
 #include "engine/base/thread/Mutex.h"
 #include "engine/base/thread/ThreadManager.h"
 #include "game/app/MyAppBase.h"
@@ -29,6 +30,7 @@ int main() {
         Thread::CThreadManager::GetInstance()->StopAll();
         return 0;
     }
+    Sound::CDirectSoundConfig::_GetInnerConfig()->globalFocus = true;
     Thread::CMutex appNameMutex;
     if (appNameMutex.Create(initializer.GetInitializerScript().GetString("AppName")) != 1) {
         return 0;
@@ -37,7 +39,7 @@ int main() {
         Platform::Window::MessageBox(nullptr,
                                      "画面解像度24bitカラーで起動することができません。\n"
                                      "16bitカラーか、32bitカラーに変更して、再度起動してください。",
-                                     "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONWARNING);
+                                     "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONERROR);
         return 1; // a refusal to start, not a normal end
     }
 

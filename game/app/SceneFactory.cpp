@@ -1,0 +1,48 @@
+// The top-level scenes by kind.
+#include "game/app/SceneFactory.h"
+
+#include "game/app/BeginScene.h"
+#include "game/app/JumpScenes.h"
+
+#include <new>
+
+using QuonGameSDK4th::GameBase::ITask;
+
+namespace {
+
+IGameTask* Make(int kind, CApp* owner) {
+    switch (kind) {
+    case CSceneFactory::kBeginScene:
+        return new (std::nothrow) CBeginScene(owner);
+    case CSceneFactory::kBeginScriptScene:
+        return new (std::nothrow) CBeginScriptScene(owner);
+    case CSceneFactory::kJumpToExitScene:
+        return new (std::nothrow) CJumpToExitScene();
+    case CSceneFactory::kJumpToTitleScene:
+        return new (std::nothrow) CJumpToTitleScene();
+    case CSceneFactory::kJumpToGameMainScene:
+        return new (std::nothrow) CJumpToGameMainScene();
+    case CSceneFactory::kJumpToGameMainPlayViewScene:
+        return new (std::nothrow) CJumpToGameMainPlayViewScene();
+    case CSceneFactory::kJumpToGameMainSkipTitleScene:
+        return new (std::nothrow) CJumpToGameMainSkipTitleScene();
+    case CSceneFactory::kJumpToGameMainRestoreScene:
+        return new (std::nothrow) CJumpToGameMainRestoreScene();
+    case CSceneFactory::kJumpToGameMainRestoreSelectionScene:
+        return new (std::nothrow) CJumpToGameMainRestoreSelectionScene();
+    case CSceneFactory::kJumpToExtraScene:
+        return new (std::nothrow) CJumpToExtraScene();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+ITask* CSceneFactory::Create(int kind) {
+    IGameTask* scene = Make(kind, GetOwner());
+    if (scene != nullptr) {
+        scene->SetOwner(GetOwner());
+    }
+    return scene;
+}
