@@ -52,6 +52,17 @@ public:
         return true;
     }
     bool CanFullScreen(int bits) override { return bits == 16 || bits == 32; }
+    // Active, windowed, 800 x 600, nothing recorded; the handle stays.
+    void Reset() {
+        m_Active = true;
+        m_Iconic = false;
+        m_Width = 800;
+        m_Height = 600;
+        m_Bits = 0;
+        m_Resizes.clear();
+        m_Moves.clear();
+        m_Switches.clear();
+    }
     bool IsFullScreen() override { return m_Bits != 0; }
     int GetFullScreenBits() override { return m_Bits; }
 
