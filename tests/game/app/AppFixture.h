@@ -198,6 +198,17 @@ protected:
         m_Base.m_OnFrame = std::move(onFrame);
         m_App->Start();
     }
+    // The colour at (x, y) of the application's render target, opaque.
+    uint32_t TargetPixelOfApp(int x, int y) {
+        using namespace QuonGameSDK4th::Base::Graphics;
+        Graphics3D::CD3DSurface target;
+        target.Attach(m_App->GetDrawFrame().GetDevice()->GetRenderTargetSurface());
+        const Graphics2D::SIZE size = target.GetSize();
+        Graphics3D::CD3DSurface copy;
+        EXPECT_TRUE(copy.Create(target.GetFormat(), size.cx, size.cy));
+        EXPECT_TRUE(Graphics3D::CopySurfaceRect(&copy, &target, 0, 0, 0, 0, size.cx, size.cy));
+        return copy.GetPixel(x, y) | 0xFF000000u;
+    }
     // A short tone as "name" in the game folder.
     void WriteSound(const std::string& name) {
         m_Folder.Write(name, EncodeOgg(Tone(4410, 1, 44100, 440.0), 1, 44100));
