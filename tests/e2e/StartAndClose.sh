@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Starts the real program in a fresh game folder on its own X server: the log gets its run header, the window
-# shows the game's picture, a second copy ends at once without a window, and closing the window ends the program
-# with the log's footer.
+# Started by the script tool on the demo's talk sample in a fresh game folder on its own X server: the log gets
+# its run header, the window shows the sample's first message, a second copy ends at once without a window, and
+# closing the window asks the close question; answered yes, the program ends with status 0, every thread
+# joined (the log's footer is written after them) and the settings saved.
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
+sound_tool="$4"
+talkscript="$5"
 source "$(dirname "$0")/common.sh"
 
 start_x_server
-make_game 'AppName CorvelEndToEnd' 'WindowTitle CorvelEndToEnd' 'DebugMode 0'
-start_game
+make_tool_game 'AppName CorvelEndToEnd' 'WindowTitle CorvelEndToEnd' 'DebugMode 0'
+start_tool_game
 wait_for 60 header_written || fail "no run header in log.txt"
 wait_for 60 window_count CorvelEndToEnd 1 || fail "the window did not appear"
-# The middle of the 800 x 600 window is covered by the picture, never the black of a cleared frame.
-drawn() { pixel=$("$window_tool" pixel CorvelEndToEnd 400 300) && [ "$pixel" != "000000" ]; }
-wait_for 60 drawn || fail "the window shows no picture"
+# The message window's picture covers the middle of the 800 x 600 window, and the first message types out
+# below it.
+window_color=283c78
+pixel=""
+shown() { pixel=$("$window_tool" pixel CorvelEndToEnd 400 300) && [ "$pixel" = "$window_color" ]; }
+wait_for 60 shown || fail "the message window never showed ($pixel)"
+some_text() { [ "$("$window_tool" bright CorvelEndToEnd 40 330 720 80)" -gt 0 ]; }
+wait_for 30 some_text || fail "the first message never showed"
 
 # A second copy of the same program ends by itself, without a window.
 start=$(date +%s)
@@ -23,7 +31,17 @@ start=$(date +%s)
 window_count CorvelEndToEnd 1 || fail "the second copy opened a window"
 
 "$window_tool" close CorvelEndToEnd || fail "could not close the window"
+if answer_close_question 1 Escape; then
+    sleep 1
+    game_running || fail "answered no, the program ended"
+    "$window_tool" close CorvelEndToEnd || fail "could not close the window again"
+    answer_close_question 2 Return
+else
+    echo "no close box on this desktop: the question went to standard error"
+fi
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
 grep -q ' ---------end of process ' "$log" || fail "no footer in log.txt"
+[ -s "$work/data/Corvel/save/cfg.sav" ] || fail "no cfg.sav in the save folder"
+[ -s "$work/data/Corvel/save/read.sav" ] || fail "no read.sav in the save folder"
 echo "PASS"

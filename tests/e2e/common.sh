@@ -59,6 +59,40 @@ make_game() {
     export XDG_DATA_HOME="$work/data"
 }
 
+# A game folder as make_game's, with the demo's talk sample compiled into it and its message window set up, for a
+# start by the script tool ($talkscript is the talk-script compiler).
+make_tool_game() {
+    make_game "$@" 'FPS 60' 'MsgWinFilename testwindow.bmp' 'MsgWinPosX 40' 'MsgWinPosY 500' \
+        'MsgNamePosX 80' 'MsgNamePosY 510' 'MsgStringPosX 80' 'MsgStringPosY 560' \
+        'MsgFontSize 28' 'MsgMaxCharNum 40' 'MsgMaxLineNum 3' \
+        'MsgColorR 255' 'MsgColorG 255' 'MsgColorB 255' 'MsgNameColorR 255' 'MsgNameColorG 255' 'MsgNameColorB 255'
+    local demo
+    demo="$(dirname "${BASH_SOURCE[0]}")/../../demo/talk"
+    "$talkscript" compile "$demo/sample.txt" "$work/game/sample.bin" || fail "the talk sample did not compile"
+}
+
+# As the script tool starts the game: its first message waits for a click, so the program runs until closed.
+start_tool_game() { start_game SCRIPT_TOOL_EXECUTE sample.bin; }
+
+# The close question, for the $1-th time in this test: answered with the key $2 (Return for yes, Escape for no)
+# when the desktop shows its box. Without the X core fonts SDL cannot show a box; the question then goes to
+# standard error and the first answer, yes, is taken.
+close_box=""
+close_question_asked() {
+    close_box=$(xdotool search --name '終了確認' 2>/dev/null | head -n 1) || true
+    [ -n "$close_box" ] && return 0
+    [ "$(grep -c '終了確認' "$work/stderr.txt" 2>/dev/null)" -ge "$1" ]
+}
+answer_close_question() {
+    command -v xdotool >/dev/null || fail "xdotool is not installed (tools/install-deps.sh installs it)"
+    wait_for 30 close_question_asked "$1" || fail "the close question was not asked"
+    if [ -n "$close_box" ]; then
+        xdotool key --window "$close_box" "$2" || fail "could not answer the close question"
+    elif [ "$2" != Return ]; then
+        return 1
+    fi
+}
+
 # The arguments go to the program.
 start_game() {
     (cd "$work/game" && exec ./corvel "$@" 2>>"$work/stderr.txt") &
