@@ -47,4 +47,6 @@ cp -r demo/cfg/. "$game/cfg/"
 build/tools/talkscript/talkscript compile demo/talk/sample.txt "$game/sample.bin"
 cp demo/talk/msgwin_buttons.txt "$game/"
 cd "$game"
-exec ./corvel "$@"
+# Until the game's front screens exist, a normal start shows nothing: the program is started as the script tool
+# starts it, naming the compiled talk sample.
+exec ./corvel SCRIPT_TOOL_EXECUTE sample.bin "$@"
