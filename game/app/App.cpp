@@ -21,8 +21,12 @@ CApp::CApp() {
     m_Keyboard.Create();
     m_Mouse.Create();
     m_DrawFrame.Create();
-    m_FPSTimer.SetFPS(static_cast<uint32_t>(
-        AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("FPS")));
+    // A missing rate keeps 60 frames a second; the timer is not handed the 0, which would leave it unable to
+    // reset its pacing.
+    if (const int fps = AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetInt("FPS");
+        fps > 0) {
+        m_FPSTimer.SetFPS(static_cast<uint32_t>(fps));
+    }
     m_ConfigData.Load();
     m_ConfigData.ApplyWindowType();
     BindKeys();

@@ -195,7 +195,15 @@ protected:
         m_Base.m_Frames = frames;
         m_Base.m_Index = 0;
         m_Base.m_Stopped = false;
-        m_Base.m_OnFrame = std::move(onFrame);
+        // What the test did before took time on the clock: the pacing starts with the loop.
+        m_Base.m_OnFrame = [this, onFrame = std::move(onFrame)](int n) {
+            if (n == 0) {
+                m_App->GetFPSTimer().Reset();
+            }
+            if (onFrame) {
+                onFrame(n);
+            }
+        };
         m_App->Start();
     }
     // The colour at (x, y) of the application's render target, opaque.

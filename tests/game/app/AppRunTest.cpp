@@ -136,7 +136,6 @@ TEST_F(AppRunTest, AMissingFrameRateKeepsSixtyFramesASecondAndAGivenOneIsUsed) {
     for (const auto& [lines, least, most] : {std::tuple{std::vector<std::string>{"DebugMode 0"}, 95u, 105u},
                                              {std::vector<std::string>{"FPS 30"}, 195u, 205u}}) {
         MakeApp(lines);
-        m_App->GetFPSTimer().Reset();
         const uint32_t before = m_Clock.Slept();
         RunFrames(6);
         EXPECT_GE(m_Clock.Slept() - before, least) << lines[0];
@@ -178,8 +177,6 @@ TEST_F(AppRunTest, ScenesUpdateOnlyWhileTheGameMayRunAndAreDrawnEveryFrame) {
         ASSERT_TRUE(sound.SetVolume(-300));
         m_App->GetTalkManager()->SetSkipMode(true);
         m_App->GetTalkManager()->SetAutoMode(true);
-        // Loading the sound took time: the pacing starts afresh.
-        m_App->GetFPSTimer().Reset();
         RunWithProbe(3);
         EXPECT_EQ(m_Probe.m_Updates, c.updating ? 3 : 0) << c.name;
         EXPECT_EQ(m_Probe.m_Draws, 3) << c.name;
