@@ -6,12 +6,11 @@
 #include "engine/base/sound/DirectSoundBuffer.h"
 #include "engine/base/thread/Mutex.h"
 #include "engine/base/thread/ThreadManager.h"
+#include "game/app/DesktopDepth.h"
 #include "game/app/MyAppBase.h"
 #include "platform/gdi/Font.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
-#include "platform/window/Display.h"
-#include "platform/window/MessageBox.h"
 
 #include <thread>
 
@@ -35,11 +34,7 @@ int main() {
     if (appNameMutex.Create(initializer.GetInitializerScript().GetString("AppName")) != 1) {
         return 0;
     }
-    if (Platform::Window::GetDisplay().GetDesktopBits() == 24) {
-        Platform::Window::MessageBox(nullptr,
-                                     "画面解像度24bitカラーで起動することができません。\n"
-                                     "16bitカラーか、32bitカラーに変更して、再度起動してください。",
-                                     "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONERROR);
+    if (RefuseDesktopDepth()) {
         return 1; // a refusal to start, not a normal end
     }
 
