@@ -7,7 +7,7 @@ CORVEL_PACKAGES=(
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     clang libclang-rt-dev
-    xvfb xdotool
+    xvfb xdotool xfonts-base
 )
 
 corvel_install_deps() {

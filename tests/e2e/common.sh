@@ -75,19 +75,24 @@ make_tool_game() {
 start_tool_game() { start_game SCRIPT_TOOL_EXECUTE sample.bin; }
 
 # The close question, for the $1-th time in this test: answered with the key $2 (Return for yes, Escape for no)
-# when the desktop shows its box. Without the X core fonts SDL cannot show a box; the question then goes to
-# standard error and the first answer, yes, is taken.
+# when the desktop shows its box. SDL's box needs the X core fonts (tools/install-deps.sh installs them); where
+# they are missing it cannot show, the question goes to standard error and the first answer, yes, is taken.
 close_box=""
 close_question_asked() {
-    close_box=$(xdotool search --name '終了確認' 2>/dev/null | head -n 1) || true
-    [ -n "$close_box" ] && return 0
+    close_box=""
+    if [ "$("$window_tool" count '終了確認')" -ge 1 ]; then
+        close_box=shown
+        return 0
+    fi
     [ "$(grep -c '終了確認' "$work/stderr.txt" 2>/dev/null)" -ge "$1" ]
 }
 answer_close_question() {
     command -v xdotool >/dev/null || fail "xdotool is not installed (tools/install-deps.sh installs it)"
     wait_for 30 close_question_asked "$1" || fail "the close question was not asked"
     if [ -n "$close_box" ]; then
-        xdotool key --window "$close_box" "$2" || fail "could not answer the close question"
+        # Without a window manager the box gets the keyboard only when given the focus.
+        wait_for 10 "$window_tool" focus '終了確認' || fail "could not focus the close question"
+        xdotool key "$2" || fail "could not answer the close question"
     elif [ "$2" != Return ]; then
         return 1
     fi
