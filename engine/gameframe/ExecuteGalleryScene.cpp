@@ -4,26 +4,6 @@
 #include "engine/gameframe/LayoutBlock.h"
 
 namespace QuonGameSDK4th::GameFrameWithScript {
-namespace {
-
-void ReadCells(const CLayoutBlock& block, int first, int (&cells)[10]) {
-    for (int state = 0; state < 5; ++state) {
-        if (block.Has(first + state)) {
-            cells[state * 2] = block.Int(first + state, 0);
-            cells[state * 2 + 1] = block.Int(first + state, 1);
-        }
-    }
-}
-
-// The pair of line `line`, when the block has it.
-void ReadPair(const CLayoutBlock& block, int line, int32_t* a, int32_t* b) {
-    if (block.Has(line)) {
-        *a = block.Int(line, 0);
-        *b = block.Int(line, 1);
-    }
-}
-
-} // namespace
 
 bool CExecuteGalleryScene::_ReadOwnTag(const std::string& tag, Base::File::CScriptReader& reader) {
     CLayoutBlock block;
@@ -39,27 +19,9 @@ bool CExecuteGalleryScene::_ReadOwnTag(const std::string& tag, Base::File::CScri
     }
     // Lines the block lacks keep what an earlier "#frame" gave.
     block.Read(reader, 2, kFrameLineCount);
-    FrameLayout& f = m_FrameLayout;
-    if (block.Has(0)) {
-        f.underFile = block.Text(0);
-    }
-    if (block.Has(1)) {
-        f.overFile = block.Text(1);
-    }
-    ReadPair(block, 2, &f.underCols, &f.underRows);
-    ReadCells(block, 3, f.underCells);
-    ReadPair(block, 8, &f.overCols, &f.overRows);
-    ReadCells(block, 9, f.overCells);
-    ReadPair(block, 14, &f.underX, &f.underY);
-    ReadPair(block, 15, &f.underStepX, &f.underStepY);
-    ReadPair(block, 16, &f.overX, &f.overY);
-    ReadPair(block, 17, &f.overStepX, &f.overStepY);
-    ReadPair(block, 18, &f.thumbX, &f.thumbY);
-    ReadPair(block, 19, &f.thumbStepX, &f.thumbStepY);
-    ReadPair(block, 20, &f.hoverX, &f.hoverY);
-    ReadPair(block, 21, &f.hoverStepX, &f.hoverStepY);
+    _ReadFrameLines(block, 0);
     if (block.Has(22)) {
-        f.hoverKind = block.Int(22, 0);
+        m_FrameLayout.hoverKind = block.Int(22, 0);
     }
     return true;
 }

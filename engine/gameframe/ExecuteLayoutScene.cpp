@@ -180,7 +180,8 @@ void CExecuteLayoutScene::Update() {
     const bool no = keys->IsPush(Base::Input::GK_NO);
     const Base::Input::MousePoint pointer = mouse->GetPos();
 
-    if (transition || m_Fading) {
+    bool busy = _IsBusy();
+    if (transition || m_Fading || busy) {
         m_MessageBox->UpdateInput(false, kOutside, kOutside);
     } else {
         m_MessageBox->UpdateInput(ok, pointer.x, pointer.y);
@@ -196,6 +197,9 @@ void CExecuteLayoutScene::Update() {
             }
         }
     }
+    _AfterFade();
+    // A save ends within its update, and what follows takes input again.
+    busy = _IsBusy();
 
     for (const auto& object : m_Objects) {
         object->Update();
@@ -215,18 +219,19 @@ void CExecuteLayoutScene::Update() {
         cell->thumbnail.Update();
     }
 
-    if (no && !transition && !m_MessageBox->IsAnimating() && !m_Fading) {
+    if (no && !transition && !m_MessageBox->IsAnimating() && !m_Fading && !busy) {
         frame->PlaySystemSE3();
         if (m_MessageBox->IsVisible()) {
             m_MessageBox->Hide();
             _ReleaseTitleAndExit();
+            _OnBoxDeclined();
         } else {
             frame->ReturnScene(kTransitionFade, kMenuFrames);
         }
     }
 
     const bool inputOpen =
-        !transition && !m_MessageBox->IsVisible() && !m_MessageBox->IsAnimating() && !m_Fading;
+        !transition && !m_MessageBox->IsVisible() && !m_MessageBox->IsAnimating() && !m_Fading && !busy;
     _UpdateCells(inputOpen, transition, ok, pointer.x, pointer.y);
     _UpdateButtons(inputOpen, transition, ok, pointer.x, pointer.y);
     _MessageBoxAnswers();
@@ -276,11 +281,14 @@ void CExecuteLayoutScene::_MessageBoxAnswers() {
             frame->JumpTitle();
         } else if (m_BoxKind == CGameScript_MessageBoxTask::kExit) {
             _StartExitFade();
+        } else {
+            _OnOwnAnswer(m_BoxKind);
         }
     } else if (m_MessageBox->IsButtonPushDown(1)) {
         frame->PlaySystemSE2();
         m_MessageBox->Hide();
         _ReleaseTitleAndExit();
+        _OnBoxDeclined();
     }
 }
 
@@ -339,6 +347,7 @@ void CExecuteLayoutScene::Draw() {
     if (m_MessageBox == nullptr) {
         return;
     }
+    _DrawOwn(DrawLayer::kBehind);
     for (const auto& object : m_Objects) {
         object->Draw();
     }
@@ -359,6 +368,7 @@ void CExecuteLayoutScene::Draw() {
     for (int k = 0; k < m_CellsPerPage; ++k) {
         m_Cells[static_cast<size_t>(k)]->over.Draw();
     }
+    _DrawOwn(DrawLayer::kOverCells);
     if (_Frame()->GetConfigData().GetConfigData(kConfigTutorial) != 0) {
         m_Help->Draw();
         for (int k = 0; k < m_CellsPerPage; ++k) {
@@ -377,6 +387,7 @@ void CExecuteLayoutScene::Draw() {
                                                      static_cast<float>(config.GetScreenHeight()));
         }
     }
+    _DrawOwn(DrawLayer::kOnTop);
 }
 
 void CExecuteLayoutScene::_ForEachTask(void (GameBase::ITask::*call)()) {

@@ -10,6 +10,7 @@
 #include "engine/gameframe/GameScriptDivideSprite.h"
 #include "engine/gameframe/GameScriptMessageBox.h"
 #include "engine/gameframe/HelpPictureTable.h"
+#include "engine/gameframe/LayoutBlock.h"
 #include "engine/gamelibrary/talk/ConfigData.h"
 
 #include <array>
@@ -113,6 +114,18 @@ protected:
     virtual void _OnCellPushed(int k) = 0;
     // Category and sub-page buttons, after the message box's answers.
     virtual void _PageButtons() {}
+    // The screen's steps right after the exit fade's.
+    virtual void _AfterFade() {}
+    // While busy the message box, the cancel key, the cells and the buttons take no input.
+    virtual bool _IsBusy() const { return false; }
+    // After the cells' input and update, with the pointer as the cells received it.
+    virtual void _CellsUpdated(int, int) {}
+    // The box's first answer to a question of the screen's own kind.
+    virtual void _OnOwnAnswer(int) {}
+    // The box closed without a yes, by its second answer or the cancel key.
+    virtual void _OnBoxDeclined() {}
+    enum class DrawLayer { kBehind, kOverCells, kOnTop };
+    virtual void _DrawOwn(DrawLayer) {}
 
     // Columns and rows as a layout gives them: counts below 1 read as 1 and a page keeps only its first
     // kMaxCells cells.
@@ -133,6 +146,10 @@ protected:
     // again.
     std::vector<GameBase::CTexturePool::CTextureMulti*> _HoldPagePictures();
     void _GiveBack(const std::vector<GameBase::CTexturePool::CTextureMulti*>& pictures);
+    // The gallery form of "#frame" from line `first` on; lines the block lacks keep what was there.
+    void _ReadFrameLines(const CLayoutBlock& block, int first);
+    // Opens the message box with the question.
+    void _Ask(int kind);
 
     CGameFrameWithScript* _Frame() { return GetOwner(); }
     // Left and top inclusive.
@@ -153,7 +170,6 @@ private:
     void _UpdateButtons(bool inputOpen, bool transition, bool ok, int x, int y);
     void _MessageBoxAnswers();
     void _ButtonActions();
-    void _Ask(int kind);
     void _StartExitFade();
     void _ReleaseTitleAndExit();
     void _ForEachTask(void (GameBase::ITask::*call)());

@@ -8,6 +8,48 @@
 #include <algorithm>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
+namespace {
+
+void ReadCells(const CLayoutBlock& block, int first, int (&cells)[10]) {
+    for (int state = 0; state < 5; ++state) {
+        if (block.Has(first + state)) {
+            cells[state * 2] = block.Int(first + state, 0);
+            cells[state * 2 + 1] = block.Int(first + state, 1);
+        }
+    }
+}
+
+// The pair of line `line`, when the block has it.
+void ReadPair(const CLayoutBlock& block, int line, int32_t* a, int32_t* b) {
+    if (block.Has(line)) {
+        *a = block.Int(line, 0);
+        *b = block.Int(line, 1);
+    }
+}
+
+} // namespace
+
+void CExecuteLayoutScene::_ReadFrameLines(const CLayoutBlock& block, int first) {
+    FrameLayout& f = m_FrameLayout;
+    if (block.Has(first)) {
+        f.underFile = block.Text(first);
+    }
+    if (block.Has(first + 1)) {
+        f.overFile = block.Text(first + 1);
+    }
+    ReadPair(block, first + 2, &f.underCols, &f.underRows);
+    ReadCells(block, first + 3, f.underCells);
+    ReadPair(block, first + 8, &f.overCols, &f.overRows);
+    ReadCells(block, first + 9, f.overCells);
+    ReadPair(block, first + 14, &f.underX, &f.underY);
+    ReadPair(block, first + 15, &f.underStepX, &f.underStepY);
+    ReadPair(block, first + 16, &f.overX, &f.overY);
+    ReadPair(block, first + 17, &f.overStepX, &f.overStepY);
+    ReadPair(block, first + 18, &f.thumbX, &f.thumbY);
+    ReadPair(block, first + 19, &f.thumbStepX, &f.thumbStepY);
+    ReadPair(block, first + 20, &f.hoverX, &f.hoverY);
+    ReadPair(block, first + 21, &f.hoverStepX, &f.hoverStepY);
+}
 
 bool CExecuteLayoutScene::_Inside(const CGameScript_ButtonSpriteTask::RECT& rect, int x, int y) {
     return Base::Math::IsPointInRect(rect, {x, y});
@@ -175,6 +217,7 @@ void CExecuteLayoutScene::_UpdateCells(bool inputOpen, bool transition, bool ok,
         cell.under.UpdateInput(push, inputX, inputY);
         cell.under.Update();
     }
+    _CellsUpdated(inputX, inputY);
     if (pushed >= 0) {
         _OnCellPushed(pushed);
     }

@@ -5,6 +5,7 @@
 #include "engine/gameframe/ExecuteCgViewScene.h"
 #include "engine/gameframe/ExecuteClearAndJumpScene.h"
 #include "engine/gameframe/ExecuteConfigScene.h"
+#include "engine/gameframe/ExecuteDataScene.h"
 #include "engine/gameframe/ExecutePlayViewScene.h"
 #include "engine/gameframe/ExecuteScriptScene.h"
 #include "engine/gameframe/ExecuteScriptToolScene.h"
@@ -45,6 +46,11 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
         break;
     case kScenePlayView:
         scene = std::make_unique<CExecutePlayViewScene>();
+        break;
+    case kSceneSave:
+    case kSceneLoad:
+        scene = std::make_unique<CExecuteDataScene>(kind == kSceneSave ? CExecuteDataScene::kSave
+                                                                       : CExecuteDataScene::kLoad);
         break;
     case kSceneCgViewInner:
         scene = std::make_unique<CExecuteCgViewInnerScene>();
