@@ -43,6 +43,7 @@ void CExecuteDataScene::Init() {
     m_Date = std::make_unique<NumberDisplay>(pool);
     m_Time = std::make_unique<NumberDisplay>(pool);
     m_Phase = std::make_unique<NumberDisplay>(pool);
+    m_Read = std::make_unique<GameLibrary::CGameData>();
     CExecuteLayoutScene::Init();
 }
 
@@ -144,8 +145,7 @@ void CExecuteDataScene::ShowPage(int page) {
     const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();
     _EmptyCells();
     m_Slots.fill(Slot{});
-    // One game data read aside serves every slot of the page.
-    GameLibrary::CGameData read;
+    GameLibrary::CGameData& read = *m_Read;
     for (int k = 0; k < GetCellsPerPage(); ++k) {
         _LoadCellFrames(k);
         const int64_t number = GetSlotNumber(k);
@@ -346,6 +346,7 @@ void CExecuteDataScene::OnRemove() {
     m_Date.reset();
     m_Time.reset();
     m_Phase.reset();
+    m_Read.reset();
 }
 
 } // namespace QuonGameSDK4th::GameFrameWithScript
