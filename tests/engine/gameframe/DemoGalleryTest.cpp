@@ -1,5 +1,6 @@
 // The demo's galleries as the program finds them: the layouts and tables of demo/cfg with the pictures the
 // picture tool makes. The pictures the talk sample shows unlock their entries, which open in the viewer.
+#include "engine/gameframe/ExecuteDataScene.h"
 #include "tests/engine/gameframe/GalleryFixture.h"
 #include "tools/testpicture/GalleryDemo.h"
 #include "tools/testpicture/TalkDemo.h"
@@ -90,6 +91,31 @@ TEST_F(DemoGalleryTest, TheReplayGalleryListsItsEntriesLocked) {
         EXPECT_TRUE(replay->GetCell(k)->over.IsDisable()) << k;
     }
     EXPECT_FALSE(Loaded(replay->GetCell(2)->over));
+}
+
+TEST_F(DemoGalleryTest, ASaveFromTheDemoShowsItsThumbnailAndDateInItsSlot) {
+    CGameFrameWithScript& frame = MakeFrame({"SaveSmallImageSizeW 160", "SaveSmallImageSizeH 90"});
+    frame.JumpUserScene(1, 0, 0);
+    Frames(1);
+    frame.CallSystemScene(kSceneSave, 0, 0);
+    Frames(1);
+    auto* save = SceneOf<CExecuteDataScene>(kSceneSave);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->GetCellsPerPage(), 12);
+    for (int id :
+         {int{Scene::kGotoSave}, int{Scene::kGotoLoad}, int{Scene::kReturn}, int{Scene::kSubPageFirst}}) {
+        EXPECT_TRUE(Loaded(*save->GetButton(id))) << id;
+    }
+    EXPECT_TRUE(save->GetButton(Scene::kGotoSave)->IsPush());
+    EXPECT_FALSE(save->GetCell(0)->thumbnail.IsLoaded());
+
+    // The first slot, in the middle of its frame.
+    m_Mouse.SetPos(120, 125);
+    Press(kEnter);
+    ASSERT_TRUE(save->GetSlot(0)->saved);
+    EXPECT_TRUE(save->GetCell(0)->thumbnail.IsLoaded());
+    EXPECT_EQ(save->GetHoveredCell(), 0);
+    EXPECT_GE(save->GetSlot(0)->stamp[0], 2000);
 }
 
 } // namespace
