@@ -20,9 +20,9 @@ namespace {
 
 #include "platform/gpu/TexelReadsAvx2.h"
 
+// (x + 128) x 257 / 65536 is x / 255 rounded for every x up to 255 x 255.
 inline __m256i Div255x16(__m256i x) {
-    const __m256i rounded = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(rounded, _mm256_srli_epi16(rounded, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 inline __m256i AlphaOf(__m256i pixels16) {
@@ -63,8 +63,6 @@ template <BlendPair Pair>
 inline __m256i Blend16(__m256i d, __m256i s) {
     if constexpr (Pair.source == Blend::One && Pair.destination == Blend::Zero) {
         return s;
-    } else if constexpr (Pair.source == Blend::One && Pair.destination == Blend::One) {
-        return _mm256_add_epi16(d, s);
     }
     const __m256i source = _mm256_mullo_epi16(s, Factor16<Pair.source>(s, d));
     if constexpr (Pair.destination == Blend::Zero) {
@@ -76,40 +74,73 @@ inline __m256i Blend16(__m256i d, __m256i s) {
     }
 }
 
+// A pair that adds a source term to the destination: a factor of ONE on the destination and a source factor
+// that does not read it. Each channel is then the destination's plus a term of at most 255, so the sum is
+// taken on bytes with saturation, and the destination is never widened.
+template <BlendPair Pair>
+constexpr bool kAddsToDestination =
+    Pair.destination == Blend::One &&
+    (Pair.source == Blend::One || Pair.source == Blend::Zero || Pair.source == Blend::SrcColor ||
+     Pair.source == Blend::InvSrcColor || Pair.source == Blend::SrcAlpha || Pair.source == Blend::InvSrcAlpha);
+
 struct Avx2Blend {
+    // Eight pixels: src as read, dst with the target's alpha mask applied.
+    template <BlendPair Pair, bool Modulated>
+    static __m256i Eight(__m256i src, __m256i dst, __m256i color16) {
+        const __m256i zero = _mm256_setzero_si256();
+        if constexpr (kAddsToDestination<Pair> && Pair.source == Blend::One && !Modulated) {
+            return _mm256_adds_epu8(dst, src);
+        }
+        __m256i sLo = _mm256_unpacklo_epi8(src, zero);
+        __m256i sHi = _mm256_unpackhi_epi8(src, zero);
+        if constexpr (Modulated) {
+            sLo = Div255x16(_mm256_mullo_epi16(sLo, color16));
+            sHi = Div255x16(_mm256_mullo_epi16(sHi, color16));
+        }
+        if constexpr (kAddsToDestination<Pair>) {
+            if constexpr (Pair.source != Blend::One) {
+                sLo = Div255x16(_mm256_mullo_epi16(sLo, Factor16<Pair.source>(sLo, zero)));
+                sHi = Div255x16(_mm256_mullo_epi16(sHi, Factor16<Pair.source>(sHi, zero)));
+            }
+            return _mm256_adds_epu8(dst, _mm256_packus_epi16(sLo, sHi));
+        } else {
+            const __m256i lo = Blend16<Pair>(_mm256_unpacklo_epi8(dst, zero), sLo);
+            const __m256i hi = Blend16<Pair>(_mm256_unpackhi_epi8(dst, zero), sHi);
+            return _mm256_packus_epi16(lo, hi);
+        }
+    }
+
     template <BlendPair Pair, bool Modulated>
     static void Loop(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
                      std::uint32_t destinationAlpha) {
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i color16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
+        const __m256i color16 =
+            _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), _mm256_setzero_si256());
         const __m256i alpha = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
         int i = 0;
         for (; i + 8 <= count; i += 8) {
+            auto* to = reinterpret_cast<__m256i*>(destination + i);
             const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
             if constexpr (Pair.source == Blend::SrcAlpha && Pair.destination == Blend::InvSrcAlpha &&
                           !Modulated) {
-                // Opaque pixels cover the destination: each channel comes back as it is.
+                // Opaque pixels cover the destination, which is then not read: each channel comes back as
+                // it is.
                 if (_mm256_testc_si256(src, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), src);
+                    _mm256_storeu_si256(to, src);
                     continue;
                 }
             }
-            const __m256i dst =
-                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i)), alpha);
-            __m256i sLo = _mm256_unpacklo_epi8(src, zero);
-            __m256i sHi = _mm256_unpackhi_epi8(src, zero);
-            if constexpr (Modulated) {
-                sLo = Div255x16(_mm256_mullo_epi16(sLo, color16));
-                sHi = Div255x16(_mm256_mullo_epi16(sHi, color16));
-            }
-            const __m256i lo = Blend16<Pair>(_mm256_unpacklo_epi8(dst, zero), sLo);
-            const __m256i hi = Blend16<Pair>(_mm256_unpackhi_epi8(dst, zero), sHi);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(lo, hi));
+            const __m256i dst = _mm256_or_si256(_mm256_loadu_si256(to), alpha);
+            _mm256_storeu_si256(to, Eight<Pair, Modulated>(src, dst, color16));
         }
-        for (; i < count; ++i) {
-            destination[i] = BlendPixel(Pair.source, Pair.destination, BlendOp::Add,
-                                        Modulated ? ModulateArgb(source[i], color) : source[i],
-                                        destination[i] | destinationAlpha);
+        if (i < count) {
+            // The last pixels through masked reads and writes: the lanes past the row are neither read nor
+            // written.
+            const __m256i mask =
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            auto* to = reinterpret_cast<int*>(destination + i);
+            const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + i), mask);
+            const __m256i dst = _mm256_or_si256(_mm256_maskload_epi32(to, mask), alpha);
+            _mm256_maskstore_epi32(to, mask, Eight<Pair, Modulated>(src, dst, color16));
         }
     }
 

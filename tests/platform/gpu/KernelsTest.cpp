@@ -75,6 +75,52 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
     EXPECT_NE(BestKernels().name, nullptr);
 }
 
+// Every source and destination level of a channel, through each pair with and without a colour, over rows
+// of every length up to three vectors and a bit: the pixels past a row keep what they held.
+TEST(Kernels, VectorKernelsMatchThePlainOnesOverEveryLevelAndRowEnd) {
+    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+    constexpr int kGuard = 9;
+    std::vector<std::uint32_t> levels;
+    for (std::uint32_t s = 0; s < 256; ++s) {
+        for (std::uint32_t d : {0u, 1u, 127u, 128u, 200u, 254u, 255u}) {
+            // Every level in each source channel, in an order of its own; destinations at the ends and middle.
+            const std::uint32_t t = (s * 73 + 31) & 255;
+            levels.push_back(s << 24 | t << 16 | (255 - s) << 8 | (s ^ 0x5A));
+            levels.push_back(d * 0x01010101u ^ (s & 0x0F) << 8);
+        }
+    }
+    for (const Kernels* set : sets) {
+        if (set == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(set->name);
+        for (std::size_t pair = 0; pair < kKernelBlendPairCount; ++pair) {
+            for (std::uint32_t color : {0xFFFFFFFFu, 0xC0C0C0C0u, 0x80FF4010u}) {
+                for (std::uint32_t destinationAlpha : {0u, 0xFF000000u}) {
+                    for (int count = 1; count <= 27; ++count) {
+                        const std::size_t rows = levels.size() / 2 / static_cast<std::size_t>(count);
+                        for (std::size_t row = 0; row < rows; ++row) {
+                            std::vector<std::uint32_t> source(static_cast<std::size_t>(count));
+                            std::vector<std::uint32_t> destination(source.size() + kGuard, 0xA5A5A5A5u);
+                            for (std::size_t i = 0; i < source.size(); ++i) {
+                                source[i] = levels[2 * (row * source.size() + i)];
+                                destination[i] = levels[2 * (row * source.size() + i) + 1];
+                            }
+                            auto expected = destination;
+                            auto actual = destination;
+                            ScalarKernels().blend[pair](expected.data(), source.data(), count, color,
+                                                        destinationAlpha);
+                            set->blend[pair](actual.data(), source.data(), count, color, destinationAlpha);
+                            ASSERT_EQ(actual, expected) << "pair " << pair << ", count " << count << ", colour "
+                                                        << std::hex << color << ", alpha " << destinationAlpha;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Texels of a 16 x 8 texture, and coordinates across it and beyond it on every side.
 struct Reads {
     explicit Reads(std::uint32_t seed) : random(seed), texels(16 * 8), s(67), t(67) {
