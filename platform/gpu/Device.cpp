@@ -152,6 +152,8 @@ HResult CDevice::Reset(PresentParameters* parameters) {
     if (m_Loss == Loss::Lost) {
         return Result::DeviceLost;
     }
+    // Every render target loses its contents.
+    m_PendingClear = {};
     for (CResource* resource : m_Resources) {
         if (resource->m_Pool == Pool::Default && resource->m_Valid) {
             resource->_Invalidate();
@@ -241,6 +243,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (m_InScene || overrideWindow != nullptr || dirtyRegion != nullptr) {
         return Result::InvalidCall;
     }
+    _CarryOutClear(m_BackBuffer);
     const PixelRect& back = m_BackBuffer->_Pixels();
     Rect source{0, 0, back.width, back.height};
     if (sourceRect != nullptr) {
@@ -323,6 +326,9 @@ void CDevice::_Forget(CResource* resource) {
         if (static_cast<CResource*>(texture) == resource) {
             texture = nullptr;
         }
+    }
+    if (static_cast<CResource*>(m_PendingClear.surface) == resource) {
+        m_PendingClear = {};
     }
     if (static_cast<CResource*>(m_Stream) == resource) {
         m_Stream = nullptr;

@@ -140,6 +140,9 @@ private:
     void _Forget(CResource* resource);
     HResult _Draw(PrimitiveType type, std::uint32_t primitiveCount, const std::uint8_t* vertices,
                   std::uint32_t stride, std::uint32_t vertexCount);
+    static void _Fill(const PixelRect& target, const Rect& area, std::uint32_t color);
+    // Carries out the kept clear when it is on surface.
+    void _CarryOutClear(const CSurface* surface);
     void _UpdateLoss();
 
     mutable std::recursive_mutex m_Mutex;
@@ -161,6 +164,16 @@ private:
     std::uint64_t m_DefaultPoolBytes = 0;
 
     CSurface* m_RenderTarget = nullptr;
+    // The last clear of one rectangle of the target, kept until the target is read, partly drawn over or
+    // left: a draw that lays one colour over the whole rectangle makes it needless. It is only ever on the
+    // current target, which a draw that samples it reads through the target's own path, and render targets
+    // cannot be locked.
+    struct PendingClear {
+        CSurface* surface = nullptr;
+        Rect area{};
+        std::uint32_t color = 0;
+    };
+    PendingClear m_PendingClear;
     Viewport m_Viewport;
     std::uint32_t m_RenderStates[RenderState::Count] = {};
     std::uint32_t m_StageStates[kStageCount][StageState::Count] = {};

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace Platform::Gpu {
 namespace {
@@ -42,16 +41,7 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
     const Rect viewport{static_cast<std::int32_t>(m_Viewport.X), static_cast<std::int32_t>(m_Viewport.Y),
                         static_cast<std::int32_t>(m_Viewport.X + m_Viewport.Width),
                         static_cast<std::int32_t>(m_Viewport.Y + m_Viewport.Height)};
-    const int step = BytesPerPixel(target.format);
-    std::uint8_t pixel[4];
-    WritePixel(target.format, pixel, color);
-    // One row of the colour, copied to every row of each area.
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(target.width * step));
-    for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(step)) {
-        std::memcpy(&line[at], pixel, static_cast<std::size_t>(step));
-    }
-    const std::uint32_t areas = count == 0 ? 1 : count;
-    for (std::uint32_t i = 0; i < areas; ++i) {
+    auto areaOf = [&](std::uint32_t i) {
         Rect area = viewport;
         if (count != 0) {
             area.left = std::max(area.left, rects[i].left);
@@ -59,13 +49,59 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
             area.right = std::min(area.right, rects[i].right);
             area.bottom = std::min(area.bottom, rects[i].bottom);
         }
-        const int bytes = (area.right - area.left) * step;
-        for (int y = area.top; y < area.bottom && bytes > 0; ++y) {
-            std::memcpy(target.bits + y * target.pitch + area.left * step, line.data(),
-                        static_cast<std::size_t>(bytes));
+        return area;
+    };
+    if (count > 1) {
+        _CarryOutClear(m_RenderTarget);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            _Fill(target, areaOf(i), color);
+        }
+        return Result::Ok;
+    }
+    const Rect area = areaOf(0);
+    if (area.left >= area.right || area.top >= area.bottom) {
+        return Result::Ok;
+    }
+    // A kept clear of this target that the new one does not cover shows through where it is left.
+    const Rect& kept = m_PendingClear.area;
+    if (m_PendingClear.surface != m_RenderTarget || kept.left < area.left || kept.top < area.top ||
+        kept.right > area.right || kept.bottom > area.bottom) {
+        _CarryOutClear(m_PendingClear.surface);
+    }
+    m_PendingClear = {m_RenderTarget, area, color};
+    return Result::Ok;
+}
+
+void CDevice::_Fill(const PixelRect& target, const Rect& area, std::uint32_t color) {
+    const int step = BytesPerPixel(target.format);
+    const int bytes = (area.right - area.left) * step;
+    if (bytes <= 0) {
+        return;
+    }
+    std::uint8_t pixel[4];
+    WritePixel(target.format, pixel, color);
+    // One row of the colour, copied to the area's other rows.
+    std::uint8_t* first = target.bits + area.top * target.pitch + area.left * step;
+    if (step == 4) {
+        std::uint32_t value;
+        std::memcpy(&value, pixel, 4);
+        std::fill_n(reinterpret_cast<std::uint32_t*>(first), area.right - area.left, value);
+    } else {
+        for (int at = 0; at < bytes; at += step) {
+            std::memcpy(first + at, pixel, static_cast<std::size_t>(step));
         }
     }
-    return Result::Ok;
+    for (int y = area.top + 1; y < area.bottom; ++y) {
+        std::memcpy(target.bits + y * target.pitch + area.left * step, first, static_cast<std::size_t>(bytes));
+    }
+}
+
+void CDevice::_CarryOutClear(const CSurface* surface) {
+    if (surface == nullptr || m_PendingClear.surface != surface) {
+        return;
+    }
+    _Fill(surface->_Pixels(), m_PendingClear.area, m_PendingClear.color);
+    m_PendingClear = {};
 }
 
 HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t count, CSurface* destination,
@@ -76,6 +112,8 @@ HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t co
         source->_Pixels().format != destination->_Pixels().format) {
         return Result::InvalidCall;
     }
+    _CarryOutClear(source);
+    _CarryOutClear(destination);
     const PixelRect& from = source->_Pixels();
     const PixelRect& to = destination->_Pixels();
     const Rect whole{0, 0, from.width, from.height};
@@ -173,7 +211,16 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     state.vertexConstants = m_VertexConstants;
     state.pixelConstants = m_PixelConstants;
     state.kernels = m_Kernels;
+    const bool replacesClear =
+        m_PendingClear.surface == m_RenderTarget &&
+        DrawReplacesArea(state, type, primitiveCount, vertices, stride, m_PendingClear.area);
+    if (!replacesClear) {
+        _CarryOutClear(m_RenderTarget);
+    }
     const HResult result = DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
+    if (replacesClear && Succeeded(result)) {
+        m_PendingClear = {};
+    }
     if (m_DrawObserver && Succeeded(result)) {
         m_DrawObserver(state, vertices, stride, vertexCount);
     }

@@ -75,6 +75,9 @@ HResult CDevice::SetRenderTarget(CSurface* renderTarget, CSurface* depthStencil)
         (renderTarget->_Usage() & Usage::RenderTarget) == 0) {
         return Result::InvalidCall;
     }
+    if (renderTarget != m_RenderTarget) {
+        _CarryOutClear(m_RenderTarget);
+    }
     m_RenderTarget = renderTarget;
     const PixelRect& target = renderTarget->_Pixels();
     m_Viewport = {

@@ -7,6 +7,8 @@
 #include "platform/gpu/Shading.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace Platform::Gpu {
@@ -230,6 +232,29 @@ struct DrawScratch {
     std::vector<ScreenVertex> screen;
 };
 
+DrawScratch& Scratch() {
+    thread_local DrawScratch scratch;
+    return scratch;
+}
+
+// The vertices of primitive p and whether its winding is read reversed.
+void TriangleIndices(PrimitiveType type, std::uint32_t p, std::uint32_t* i0, std::uint32_t* i1,
+                     std::uint32_t* i2, bool* flipped) {
+    *flipped = false;
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        *i0 = 3 * p, *i1 = 3 * p + 1, *i2 = 3 * p + 2;
+        break;
+    case PrimitiveType::TriangleStrip:
+        *i0 = p, *i1 = p + 1, *i2 = p + 2;
+        *flipped = (p & 1) != 0;
+        break;
+    default:
+        *i0 = 0, *i1 = p + 1, *i2 = p + 2;
+        break;
+    }
+}
+
 class CTriangleDrawer {
 public:
     CTriangleDrawer(const DrawState& state, CSpanShader& shader) : m_State(state), m_Shader(shader) {
@@ -242,12 +267,18 @@ public:
         m_Cull = state.renderStates[RenderState::CullMode];
     }
 
-    void Draw(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flipped) {
+    bool IsCulled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flipped) const {
         double area = SignedArea(a, b, c);
         if (flipped) {
             area = -area;
         }
-        if ((m_Cull == Cull::Ccw && area < 0) || (m_Cull == Cull::Cw && area > 0)) {
+        return (m_Cull == Cull::Ccw && area < 0) || (m_Cull == Cull::Cw && area > 0);
+    }
+
+    const Rect& Scissor() const { return m_Scissor; }
+
+    void Draw(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flipped) {
+        if (IsCulled(a, b, c, flipped)) {
             return;
         }
         m_Shader.BeginTriangle(a, b, c);
@@ -286,7 +317,7 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         type != PrimitiveType::TriangleFan) {
         return Result::InvalidCall;
     }
-    thread_local DrawScratch scratch;
+    DrawScratch& scratch = Scratch();
     CSpanShader& shader = scratch.shader;
     if (HResult result = shader.Prepare(state, state.kernels); Failed(result)) {
         return result;
@@ -316,19 +347,8 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
     CTriangleDrawer drawer(state, shader);
     for (std::uint32_t p = 0; p < primitiveCount; ++p) {
         std::uint32_t i0, i1, i2;
-        bool flipped = false;
-        switch (type) {
-        case PrimitiveType::TriangleList:
-            i0 = 3 * p, i1 = 3 * p + 1, i2 = 3 * p + 2;
-            break;
-        case PrimitiveType::TriangleStrip:
-            i0 = p, i1 = p + 1, i2 = p + 2;
-            flipped = (p & 1) != 0;
-            break;
-        default:
-            i0 = 0, i1 = p + 1, i2 = p + 2;
-            break;
-        }
+        bool flipped;
+        TriangleIndices(type, p, &i0, &i1, &i2, &flipped);
         if (pretransformed) {
             drawer.Draw(screen[i0], screen[i1], screen[i2], flipped);
         } else {
@@ -336,6 +356,84 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         }
     }
     return Result::Ok;
+}
+
+bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                      const std::uint8_t* vertices, std::uint32_t stride, const Rect& area) {
+    FvfLayout layout;
+    if (primitiveCount != 2 || state.vertexShader != nullptr || state.pixelShader != nullptr ||
+        (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+         type != PrimitiveType::TriangleFan) ||
+        !ParseFvf(state.fvf, &layout) || !layout.pretransformed || stride < layout.stride) {
+        return false;
+    }
+    CSpanShader& shader = Scratch().shader;
+    if (Failed(shader.Prepare(state, state.kernels))) {
+        return false;
+    }
+    const CTriangleDrawer drawer(state, shader);
+    // The corners of the rectangle in the rasteriser's subpixels, and the corner each triangle leaves out.
+    std::int64_t xs[2] = {}, ys[2] = {};
+    int xCount = 0, yCount = 0;
+    int left[2] = {};
+    for (std::uint32_t p = 0; p < 2; ++p) {
+        std::uint32_t index[3];
+        bool flipped;
+        TriangleIndices(type, p, &index[0], &index[1], &index[2], &flipped);
+        ScreenVertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            ClipVertex fetched;
+            FetchFvf(layout, state, vertices + std::size_t{index[k]} * stride, &fetched);
+            v[k] = Pretransformed(fetched);
+        }
+        if (drawer.IsCulled(v[0], v[1], v[2], flipped)) {
+            return false;
+        }
+        shader.BeginTriangle(v[0], v[1], v[2]);
+        if (!shader.FillsTriangle()) {
+            return false;
+        }
+        int corners = 0;
+        for (const ScreenVertex& vertex : v) {
+            if (!(std::fabs(vertex.x) < kGuardBand && std::fabs(vertex.y) < kGuardBand)) {
+                return false;
+            }
+            const std::int64_t x = SnapToSubpixel(vertex.x), y = SnapToSubpixel(vertex.y);
+            auto place = [](std::int64_t value, std::int64_t* values, int* count) {
+                for (int i = 0; i < *count; ++i) {
+                    if (values[i] == value) {
+                        return i;
+                    }
+                }
+                if (*count == 2) {
+                    return -1;
+                }
+                values[*count] = value;
+                return (*count)++;
+            };
+            const int column = place(x, xs, &xCount), row = place(y, ys, &yCount);
+            if (column < 0 || row < 0 || (corners & (1 << (row * 2 + column))) != 0) {
+                return false;
+            }
+            corners |= 1 << (row * 2 + column);
+        }
+        left[p] = std::countr_zero(static_cast<unsigned>(~corners & 15));
+    }
+    // Two triangles of the corners that leave out opposite ones share a diagonal and, by the top-left rule,
+    // cover the pixel centres of the rectangle with its top and left edges and without its bottom and right.
+    if (xCount != 2 || yCount != 2 || (left[0] ^ left[1]) != 3) {
+        return false;
+    }
+    const Rect& scissor = drawer.Scissor();
+    auto firstCentre = [](std::int64_t edge) { return -FloorDivide(-edge, kSubpixelUnit); };
+    const Rect covered{
+        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.left, firstCentre(std::min(xs[0], xs[1])))),
+        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.top, firstCentre(std::min(ys[0], ys[1])))),
+        static_cast<std::int32_t>(std::min<std::int64_t>(scissor.right, firstCentre(std::max(xs[0], xs[1])))),
+        static_cast<std::int32_t>(
+            std::min<std::int64_t>(scissor.bottom, firstCentre(std::max(ys[0], ys[1]))))};
+    return covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
+           covered.bottom >= area.bottom;
 }
 
 } // namespace Platform::Gpu

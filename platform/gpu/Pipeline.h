@@ -58,6 +58,12 @@ struct DrawState {
 HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                        const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t vertexCount);
 
+// Whether the draw lays one colour over every pixel of area whatever the target holds there: two
+// pre-transformed triangles of a rectangle around it, each filled with a colour that replaces the target's
+// pixels. False when that cannot be told without drawing.
+bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                      const std::uint8_t* vertices, std::uint32_t stride, const Rect& area);
+
 // Bytes of one vertex of a flexible vertex format; 0 for a format the device cannot read.
 std::uint32_t FvfStride(std::uint32_t fvf);
 

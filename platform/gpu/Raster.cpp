@@ -7,9 +7,7 @@
 namespace Platform::Gpu {
 namespace {
 
-constexpr int kSubpixelBits = 8;
 constexpr double kSubpixel = 1 << kSubpixelBits;
-constexpr double kGuardBand = 1 << 22;
 
 // Edge from (x0, y0) to (x1, y1) in subpixels, the inside on its right (clockwise triangles, y down):
 // a pixel X of the row at subpixel height py is inside when a * X + b >= 0, with a = -dy * 256 and
@@ -29,14 +27,6 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
     return {dx, dy, x0, y0, topLeft ? 0 : -1};
 }
 
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
-    std::int64_t q = n / d;
-    if ((n % d != 0) && ((n < 0) != (d < 0))) {
-        --q;
-    }
-    return q;
-}
-
 Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det, double f0,
                 double f1, double f2) {
     Plane plane;
@@ -47,6 +37,14 @@ Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double
 }
 
 } // namespace
+
+std::int64_t FloorDivide(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0))) {
+        --q;
+    }
+    return q;
+}
 
 double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     return (double{b.x} - a.x) * (double{c.y} - a.y) - (double{c.x} - a.x) * (double{b.y} - a.y);
@@ -62,8 +60,8 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     }
     std::int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
-        x[i] = std::llround(double{v[i]->x} * kSubpixel);
-        y[i] = std::llround(double{v[i]->y} * kSubpixel);
+        x[i] = SnapToSubpixel(v[i]->x);
+        y[i] = SnapToSubpixel(v[i]->y);
     }
     std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area == 0) {
@@ -100,9 +98,9 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     const std::int64_t minY = std::min({y[0], y[1], y[2]});
     const std::int64_t maxY = std::max({y[0], y[1], y[2]});
     const int rowStart =
-        static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDiv(-minY, 1 << kSubpixelBits)));
+        static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDivide(-minY, 1 << kSubpixelBits)));
     const int rowEnd =
-        static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDiv(maxY, 1 << kSubpixelBits)));
+        static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDivide(maxY, 1 << kSubpixelBits)));
     for (int row = rowStart; row <= rowEnd; ++row) {
         const std::int64_t py = std::int64_t{row} << kSubpixelBits;
         std::int64_t left = scissor.left;
@@ -111,9 +109,9 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
             const std::int64_t a = -e.dy * (1 << kSubpixelBits);
             const std::int64_t b = e.dx * (py - e.y0) + e.dy * e.x0 + e.bias;
             if (a > 0) {
-                left = std::max(left, -FloorDiv(b, a));
+                left = std::max(left, -FloorDivide(b, a));
             } else if (a < 0) {
-                right = std::min(right, FloorDiv(b, -a));
+                right = std::min(right, FloorDivide(b, -a));
             } else if (b < 0) {
                 right = left - 1;
             }

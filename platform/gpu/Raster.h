@@ -3,9 +3,22 @@
 
 #include "platform/gpu/Structs.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Platform::Gpu {
+
+// Positions snap to 1/256 of a pixel; a triangle with a vertex at or beyond the guard band draws nothing.
+constexpr int kSubpixelBits = 8;
+constexpr std::int64_t kSubpixelUnit = std::int64_t{1} << kSubpixelBits;
+constexpr double kGuardBand = 1 << 22;
+
+inline std::int64_t SnapToSubpixel(float v) {
+    return std::llround(double{v} * static_cast<double>(kSubpixelUnit));
+}
+
+// n / d rounded towards minus infinity.
+std::int64_t FloorDivide(std::int64_t n, std::int64_t d);
 
 // Vertex attributes: diffuse rgba, specular rgba, then eight texture coordinate sets of four.
 constexpr int kAttributeDiffuse = 0;

@@ -24,6 +24,8 @@ public:
     // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
+    // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
+    bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
 
 private:
     struct Stage {
