@@ -2,6 +2,7 @@
 #include "platform/gpu/Device.h"
 
 #include "platform/gpu/Format.h"
+#include "platform/gpu/Kernels.h"
 #include "platform/gpu/Surface.h"
 #include "platform/gpu/Texture.h"
 #include "platform/gpu/VertexBuffer.h"
@@ -85,7 +86,7 @@ void CDevice::_Fill(const PixelRect& target, const Rect& area, std::uint32_t col
     if (step == 4) {
         std::uint32_t value;
         std::memcpy(&value, pixel, 4);
-        std::fill_n(reinterpret_cast<std::uint32_t*>(first), area.right - area.left, value);
+        BestKernels().fill(reinterpret_cast<std::uint32_t*>(first), area.right - area.left, value);
     } else {
         for (int at = 0; at < bytes; at += step) {
             std::memcpy(first + at, pixel, static_cast<std::size_t>(step));

@@ -21,6 +21,10 @@ struct ScalarBlend {
     }
 };
 
+void FillScalar(std::uint32_t* destination, int count, std::uint32_t color) {
+    std::fill_n(destination, count, color);
+}
+
 void ModulateScalar(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     for (int i = 0; i < count; ++i) {
         destination[i] = ModulateArgb(source[i], color);
@@ -92,6 +96,7 @@ const Kernels& ScalarKernels() {
     static const Kernels kernels{"scalar",
                                  MakeBlendRowTable<ScalarBlend>(),
                                  ModulateScalar,
+                                 FillScalar,
                                  BilinearScalar,
                                  PointScalar,
                                  RampScalar,

@@ -111,6 +111,8 @@ struct Kernels {
     BlendRowTable blend;
     // destination = ModulateArgb(source, color).
     void (*modulate)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color);
+    // destination = color.
+    void (*fill)(std::uint32_t* destination, int count, std::uint32_t color);
     // s, t in texels; texel (i, j) weighted by its distance from s - 0.5, t - 0.5 in 1/256 (rounded to even).
     void (*bilinear)(const TexelSource& source, const float* s, const float* t, int count,
                      std::uint32_t* argb);

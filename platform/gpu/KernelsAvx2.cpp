@@ -155,6 +155,19 @@ struct Avx2Blend {
     }
 };
 
+void Fill(std::uint32_t* destination, int count, std::uint32_t color) {
+    const __m256i value = _mm256_set1_epi32(static_cast<int>(color));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), value);
+    }
+    if (i < count) {
+        _mm256_maskstore_epi32(
+            reinterpret_cast<int*>(destination + i),
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), value);
+    }
+}
+
 void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i color16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), zero);
@@ -374,7 +387,7 @@ namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
     static const Kernels kernels{
-        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Bilinear, PointRow, RampRow, &Avx2ShaderKernels()};
+        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Fill, Bilinear, PointRow, RampRow, &Avx2ShaderKernels()};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

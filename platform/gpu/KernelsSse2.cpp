@@ -106,6 +106,17 @@ struct Sse2Blend {
     }
 };
 
+void Fill(std::uint32_t* destination, int count, std::uint32_t color) {
+    const __m128i value = _mm_set1_epi32(static_cast<int>(color));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), value);
+    }
+    for (; i < count; ++i) {
+        destination[i] = color;
+    }
+}
+
 void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
@@ -231,7 +242,7 @@ void RampRow(float* out, float start, float step, int count, const float* factor
 
 const Kernels* Sse2Kernels() {
     static const Kernels kernels{
-        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Bilinear, PointRow, RampRow, &Sse2ShaderKernels()};
+        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Fill, Bilinear, PointRow, RampRow, &Sse2ShaderKernels()};
     return &kernels;
 }
 

@@ -532,15 +532,8 @@ bool CSpanShader::_LayOpaque(int y, int x0, int count, const std::uint32_t* texe
 void CSpanShader::_ConstantSpan(int y, int x0, int x1) {
     if (m_ConstantFill) {
         const PixelRect& target = m_State->target;
-        auto* pixels = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch);
-        const __m128i color = _mm_set1_epi32(static_cast<int>(m_ConstantRow[0]));
-        int x = x0;
-        for (; x + 4 <= x1; x += 4) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + x), color);
-        }
-        for (; x < x1; ++x) {
-            pixels[x] = m_ConstantRow[0];
-        }
+        m_Kernels->fill(reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, x1 - x0,
+                        m_ConstantRow[0]);
         return;
     }
     for (int x = x0; x < x1; x += kMaxSpan) {

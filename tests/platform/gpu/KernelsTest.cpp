@@ -121,6 +121,22 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesOverEveryLevelAndRowEnd) {
     }
 }
 
+TEST(Kernels, VectorFillsWriteTheRowAndNothingPastIt) {
+    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+    for (const Kernels* set : sets) {
+        if (set == nullptr) {
+            continue;
+        }
+        for (int count = 0; count <= 19; ++count) {
+            std::vector<std::uint32_t> row(static_cast<std::size_t>(count) + 9, 0xA5A5A5A5u);
+            auto expected = row;
+            std::fill_n(expected.begin(), count, 0x12345678u);
+            set->fill(row.data(), count, 0x12345678u);
+            EXPECT_EQ(row, expected) << set->name << " " << count;
+        }
+    }
+}
+
 // Texels of a 16 x 8 texture, and coordinates across it and beyond it on every side.
 struct Reads {
     explicit Reads(std::uint32_t seed) : random(seed), texels(16 * 8), s(67), t(67) {
