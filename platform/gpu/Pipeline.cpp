@@ -304,6 +304,83 @@ private:
     std::uint32_t m_Cull;
 };
 
+// The pixels two pre-transformed triangles of a rectangle fill with one colour whatever the target holds,
+// as the rasteriser covers them, with the shader prepared for the draw; false for any other draw.
+bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                     const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader, Rect* covered,
+                     std::uint32_t* color) {
+    FvfLayout layout;
+    if (primitiveCount != 2 || state.vertexShader != nullptr || state.pixelShader != nullptr ||
+        (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+         type != PrimitiveType::TriangleFan) ||
+        !ParseFvf(state.fvf, &layout) || !layout.pretransformed || stride < layout.stride) {
+        return false;
+    }
+    const CTriangleDrawer drawer(state, shader);
+    // The corners of the rectangle in the rasteriser's subpixels, and the corner each triangle leaves out.
+    std::int64_t xs[2] = {}, ys[2] = {};
+    int xCount = 0, yCount = 0;
+    int left[2] = {};
+    for (std::uint32_t p = 0; p < 2; ++p) {
+        std::uint32_t index[3];
+        bool flipped;
+        TriangleIndices(type, p, &index[0], &index[1], &index[2], &flipped);
+        ScreenVertex v[3];
+        for (int k = 0; k < 3; ++k) {
+            ClipVertex fetched;
+            FetchFvf(layout, state, vertices + std::size_t{index[k]} * stride, &fetched);
+            v[k] = Pretransformed(fetched);
+        }
+        if (drawer.IsCulled(v[0], v[1], v[2], flipped)) {
+            return false;
+        }
+        shader.BeginTriangle(v[0], v[1], v[2]);
+        if (!shader.FillsTriangle() || (p == 1 && shader.FillColor() != *color)) {
+            return false;
+        }
+        *color = shader.FillColor();
+        int corners = 0;
+        for (const ScreenVertex& vertex : v) {
+            if (!(std::fabs(vertex.x) < kGuardBand && std::fabs(vertex.y) < kGuardBand)) {
+                return false;
+            }
+            const std::int64_t x = SnapToSubpixel(vertex.x), y = SnapToSubpixel(vertex.y);
+            auto place = [](std::int64_t value, std::int64_t* values, int* count) {
+                for (int i = 0; i < *count; ++i) {
+                    if (values[i] == value) {
+                        return i;
+                    }
+                }
+                if (*count == 2) {
+                    return -1;
+                }
+                values[*count] = value;
+                return (*count)++;
+            };
+            const int column = place(x, xs, &xCount), row = place(y, ys, &yCount);
+            if (column < 0 || row < 0 || (corners & (1 << (row * 2 + column))) != 0) {
+                return false;
+            }
+            corners |= 1 << (row * 2 + column);
+        }
+        left[p] = std::countr_zero(static_cast<unsigned>(~corners & 15));
+    }
+    // Two triangles of the corners that leave out opposite ones share a diagonal and, by the top-left rule,
+    // cover the pixel centres of the rectangle with its top and left edges and without its bottom and right.
+    if (xCount != 2 || yCount != 2 || (left[0] ^ left[1]) != 3) {
+        return false;
+    }
+    const Rect& scissor = drawer.Scissor();
+    auto firstCentre = [](std::int64_t edge) { return -FloorDivide(-edge, kSubpixelUnit); };
+    *covered = {
+        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.left, firstCentre(std::min(xs[0], xs[1])))),
+        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.top, firstCentre(std::min(ys[0], ys[1])))),
+        static_cast<std::int32_t>(std::min<std::int64_t>(scissor.right, firstCentre(std::max(xs[0], xs[1])))),
+        static_cast<std::int32_t>(
+            std::min<std::int64_t>(scissor.bottom, firstCentre(std::max(ys[0], ys[1]))))};
+    return true;
+}
+
 } // namespace
 
 std::uint32_t FvfStride(std::uint32_t fvf) {
@@ -325,6 +402,17 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
     FvfLayout layout;
     if (state.vertexShader == nullptr && !ParseFvf(state.fvf, &layout)) {
         return Result::InvalidCall;
+    }
+    // A rectangle of one colour: its rows are filled whole, without a span per triangle.
+    Rect covered;
+    std::uint32_t color = 0;
+    if (FilledRectangle(state, type, primitiveCount, vertices, stride, shader, &covered, &color)) {
+        for (int y = covered.top; y < covered.bottom && covered.left < covered.right; ++y) {
+            state.kernels->fill(reinterpret_cast<std::uint32_t*>(state.target.bits + y * state.target.pitch) +
+                                    covered.left,
+                                covered.right - covered.left, color);
+        }
+        return Result::Ok;
     }
     std::vector<ClipVertex>& processed = scratch.processed;
     processed.resize(vertexCount);
@@ -360,79 +448,12 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
 
 bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                       const std::uint8_t* vertices, std::uint32_t stride, const Rect& area) {
-    FvfLayout layout;
-    if (primitiveCount != 2 || state.vertexShader != nullptr || state.pixelShader != nullptr ||
-        (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
-         type != PrimitiveType::TriangleFan) ||
-        !ParseFvf(state.fvf, &layout) || !layout.pretransformed || stride < layout.stride) {
-        return false;
-    }
     CSpanShader& shader = Scratch().shader;
-    if (Failed(shader.Prepare(state, state.kernels))) {
-        return false;
-    }
-    const CTriangleDrawer drawer(state, shader);
-    // The corners of the rectangle in the rasteriser's subpixels, and the corner each triangle leaves out.
-    std::int64_t xs[2] = {}, ys[2] = {};
-    int xCount = 0, yCount = 0;
-    int left[2] = {};
-    for (std::uint32_t p = 0; p < 2; ++p) {
-        std::uint32_t index[3];
-        bool flipped;
-        TriangleIndices(type, p, &index[0], &index[1], &index[2], &flipped);
-        ScreenVertex v[3];
-        for (int k = 0; k < 3; ++k) {
-            ClipVertex fetched;
-            FetchFvf(layout, state, vertices + std::size_t{index[k]} * stride, &fetched);
-            v[k] = Pretransformed(fetched);
-        }
-        if (drawer.IsCulled(v[0], v[1], v[2], flipped)) {
-            return false;
-        }
-        shader.BeginTriangle(v[0], v[1], v[2]);
-        if (!shader.FillsTriangle()) {
-            return false;
-        }
-        int corners = 0;
-        for (const ScreenVertex& vertex : v) {
-            if (!(std::fabs(vertex.x) < kGuardBand && std::fabs(vertex.y) < kGuardBand)) {
-                return false;
-            }
-            const std::int64_t x = SnapToSubpixel(vertex.x), y = SnapToSubpixel(vertex.y);
-            auto place = [](std::int64_t value, std::int64_t* values, int* count) {
-                for (int i = 0; i < *count; ++i) {
-                    if (values[i] == value) {
-                        return i;
-                    }
-                }
-                if (*count == 2) {
-                    return -1;
-                }
-                values[*count] = value;
-                return (*count)++;
-            };
-            const int column = place(x, xs, &xCount), row = place(y, ys, &yCount);
-            if (column < 0 || row < 0 || (corners & (1 << (row * 2 + column))) != 0) {
-                return false;
-            }
-            corners |= 1 << (row * 2 + column);
-        }
-        left[p] = std::countr_zero(static_cast<unsigned>(~corners & 15));
-    }
-    // Two triangles of the corners that leave out opposite ones share a diagonal and, by the top-left rule,
-    // cover the pixel centres of the rectangle with its top and left edges and without its bottom and right.
-    if (xCount != 2 || yCount != 2 || (left[0] ^ left[1]) != 3) {
-        return false;
-    }
-    const Rect& scissor = drawer.Scissor();
-    auto firstCentre = [](std::int64_t edge) { return -FloorDivide(-edge, kSubpixelUnit); };
-    const Rect covered{
-        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.left, firstCentre(std::min(xs[0], xs[1])))),
-        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.top, firstCentre(std::min(ys[0], ys[1])))),
-        static_cast<std::int32_t>(std::min<std::int64_t>(scissor.right, firstCentre(std::max(xs[0], xs[1])))),
-        static_cast<std::int32_t>(
-            std::min<std::int64_t>(scissor.bottom, firstCentre(std::max(ys[0], ys[1]))))};
-    return covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
+    Rect covered;
+    std::uint32_t color = 0;
+    return Succeeded(shader.Prepare(state, state.kernels)) &&
+           FilledRectangle(state, type, primitiveCount, vertices, stride, shader, &covered, &color) &&
+           covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
            covered.bottom >= area.bottom;
 }
 

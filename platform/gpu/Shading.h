@@ -26,6 +26,7 @@ public:
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
     bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
+    std::uint32_t FillColor() const { return m_ConstantRow[0]; }
 
 private:
     struct Stage {

@@ -1,7 +1,10 @@
-// Clears kept until the target is read: what a fill over them and every reader of the target see.
+// Clears kept until the target is read, and rectangles of one colour filled row by row: what a fill over a
+// clear, every reader of the target and the rows of a filled rectangle show.
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include "platform/gpu/Kernels.h"
+
+#include <random>
 
 namespace Platform::Gpu {
 namespace {
@@ -148,6 +151,36 @@ TEST_F(ClearTest, AFillAfterAClearLeavesThePixelsOfBothWhetherOrNotItCoversTheCl
             results[road] = ReadTarget();
         }
         EXPECT_EQ(results[0], results[1]);
+    }
+}
+
+// Rectangles with edges anywhere in and around pixels, by each primitive type, filled on the fast road and
+// through the general path's triangles: the same pixels.
+TEST_F(ClearTest, ARectangleOfOneColourFillsThePixelsItsTrianglesCover) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> quarter(-8, 72);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    for (int i = 0; i < 60; ++i) {
+        float edges[4];
+        for (float& edge : edges) {
+            // Quarter pixels, now and then a hair off one.
+            edge = static_cast<float>(quarter(random)) / 4.0f + (i % 3 == 0 ? 0.002f : 0.0f);
+        }
+        const Quad quad{std::min(edges[0], edges[1]), std::min(edges[2], edges[3]), std::max(edges[0], edges[1]),
+                        std::max(edges[2], edges[3])};
+        const PrimitiveType type = i % 3 == 0   ? PrimitiveType::TriangleList
+                                   : i % 3 == 1 ? PrimitiveType::TriangleStrip
+                                                : PrimitiveType::TriangleFan;
+        std::vector<std::uint32_t> results[2];
+        for (int road = 0; road < 2; ++road) {
+            device->UseKernels(road == 0 ? &BestKernels() : nullptr);
+            Paint();
+            device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+            DrawColorQuad(device, type, quad, kGreen);
+            results[road] = ReadTarget();
+        }
+        EXPECT_EQ(results[0], results[1]) << quad.left << " " << quad.top << " " << quad.right << " "
+                                          << quad.bottom;
     }
 }
 
