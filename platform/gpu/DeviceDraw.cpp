@@ -93,7 +93,8 @@ void CDevice::_Fill(const PixelRect& target, const Rect& area, std::uint32_t col
         }
     }
     for (int y = area.top + 1; y < area.bottom; ++y) {
-        std::memcpy(target.bits + y * target.pitch + area.left * step, first, static_cast<std::size_t>(bytes));
+        std::memcpy(target.bits + y * target.pitch + area.left * step, first,
+                    static_cast<std::size_t>(bytes));
     }
 }
 

@@ -93,14 +93,10 @@ int KernelBlendPair(std::uint32_t srcBlend, std::uint32_t destBlend, std::uint32
 }
 
 const Kernels& ScalarKernels() {
-    static const Kernels kernels{"scalar",
-                                 MakeBlendRowTable<ScalarBlend>(),
-                                 ModulateScalar,
-                                 FillScalar,
-                                 BilinearScalar,
-                                 PointScalar,
-                                 RampScalar,
-                                 &ScalarShaderKernels()};
+    static const Kernels kernels{"scalar",       MakeBlendRowTable<ScalarBlend>(),
+                                 ModulateScalar, FillScalar,
+                                 BilinearScalar, PointScalar,
+                                 RampScalar,     &ScalarShaderKernels()};
     return kernels;
 }
 

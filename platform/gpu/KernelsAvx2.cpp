@@ -78,10 +78,10 @@ inline __m256i Blend16(__m256i d, __m256i s) {
 // that does not read it. Each channel is then the destination's plus a term of at most 255, so the sum is
 // taken on bytes with saturation, and the destination is never widened.
 template <BlendPair Pair>
-constexpr bool kAddsToDestination =
-    Pair.destination == Blend::One &&
-    (Pair.source == Blend::One || Pair.source == Blend::Zero || Pair.source == Blend::SrcColor ||
-     Pair.source == Blend::InvSrcColor || Pair.source == Blend::SrcAlpha || Pair.source == Blend::InvSrcAlpha);
+constexpr bool kAddsToDestination = Pair.destination == Blend::One &&
+                                    (Pair.source == Blend::One || Pair.source == Blend::Zero ||
+                                     Pair.source == Blend::SrcColor || Pair.source == Blend::InvSrcColor ||
+                                     Pair.source == Blend::SrcAlpha || Pair.source == Blend::InvSrcAlpha);
 
 struct Avx2Blend {
     // Eight pixels: src as read, dst with the target's alpha mask applied.
@@ -164,7 +164,8 @@ void Fill(std::uint32_t* destination, int count, std::uint32_t color) {
     if (i < count) {
         _mm256_maskstore_epi32(
             reinterpret_cast<int*>(destination + i),
-            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), value);
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+            value);
     }
 }
 
@@ -386,8 +387,10 @@ void RampRow(float* out, float start, float step, int count, const float* factor
 namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
-    static const Kernels kernels{
-        "avx2", MakeBlendRowTable<Avx2Blend>(), Modulate, Fill, Bilinear, PointRow, RampRow, &Avx2ShaderKernels()};
+    static const Kernels kernels{"avx2",   MakeBlendRowTable<Avx2Blend>(),
+                                 Modulate, Fill,
+                                 Bilinear, PointRow,
+                                 RampRow,  &Avx2ShaderKernels()};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -241,8 +241,10 @@ void RampRow(float* out, float start, float step, int count, const float* factor
 } // namespace
 
 const Kernels* Sse2Kernels() {
-    static const Kernels kernels{
-        "sse2", MakeBlendRowTable<Sse2Blend>(), Modulate, Fill, Bilinear, PointRow, RampRow, &Sse2ShaderKernels()};
+    static const Kernels kernels{"sse2",   MakeBlendRowTable<Sse2Blend>(),
+                                 Modulate, Fill,
+                                 Bilinear, PointRow,
+                                 RampRow,  &Sse2ShaderKernels()};
     return &kernels;
 }
 

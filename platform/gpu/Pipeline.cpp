@@ -310,7 +310,8 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
                      const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader, Rect* covered,
                      std::uint32_t* color) {
     FvfLayout layout;
-    if (primitiveCount != 2 || state.vertexShader != nullptr || state.pixelShader != nullptr ||
+    if (primitiveCount != 2 || !shader.DrawsOneColor() || state.vertexShader != nullptr ||
+        state.pixelShader != nullptr ||
         (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
          type != PrimitiveType::TriangleFan) ||
         !ParseFvf(state.fvf, &layout) || !layout.pretransformed || stride < layout.stride) {
@@ -451,7 +452,8 @@ bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t 
     CSpanShader& shader = Scratch().shader;
     Rect covered;
     std::uint32_t color = 0;
-    return Succeeded(shader.Prepare(state, state.kernels)) &&
+    return primitiveCount == 2 && state.pixelShader == nullptr &&
+           Succeeded(shader.Prepare(state, state.kernels)) &&
            FilledRectangle(state, type, primitiveCount, vertices, stride, shader, &covered, &color) &&
            covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
            covered.bottom >= area.bottom;

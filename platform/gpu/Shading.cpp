@@ -381,9 +381,9 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         std::uint32_t color;
         _Combine(1, &color);
         std::fill(m_ConstantRow, m_ConstantRow + kMaxSpan, color);
-        m_ConstantFill = (m_State->target.format == Format::A8R8G8B8 ||
-                          m_State->target.format == Format::X8R8G8B8) &&
-                         _ReplacesTarget(color);
+        m_ConstantFill =
+            (m_State->target.format == Format::A8R8G8B8 || m_State->target.format == Format::X8R8G8B8) &&
+            _ReplacesTarget(color);
     }
 }
 

@@ -24,6 +24,8 @@ public:
     // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
+    // After Prepare: whether a triangle of one diffuse colour is drawn in one colour.
+    bool DrawsOneColor() const { return m_ConstantEligible; }
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
     bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
     std::uint32_t FillColor() const { return m_ConstantRow[0]; }

@@ -83,7 +83,8 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesOverEveryLevelAndRowEnd) {
     std::vector<std::uint32_t> levels;
     for (std::uint32_t s = 0; s < 256; ++s) {
         for (std::uint32_t d : {0u, 1u, 127u, 128u, 200u, 254u, 255u}) {
-            // Every level in each source channel, in an order of its own; destinations at the ends and middle.
+            // Every level in each source channel, in an order of its own; destinations at the ends and
+            // middle.
             const std::uint32_t t = (s * 73 + 31) & 255;
             levels.push_back(s << 24 | t << 16 | (255 - s) << 8 | (s ^ 0x5A));
             levels.push_back(d * 0x01010101u ^ (s & 0x0F) << 8);
@@ -111,8 +112,9 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesOverEveryLevelAndRowEnd) {
                             ScalarKernels().blend[pair](expected.data(), source.data(), count, color,
                                                         destinationAlpha);
                             set->blend[pair](actual.data(), source.data(), count, color, destinationAlpha);
-                            ASSERT_EQ(actual, expected) << "pair " << pair << ", count " << count << ", colour "
-                                                        << std::hex << color << ", alpha " << destinationAlpha;
+                            ASSERT_EQ(actual, expected)
+                                << "pair " << pair << ", count " << count << ", colour " << std::hex << color
+                                << ", alpha " << destinationAlpha;
                         }
                     }
                 }
