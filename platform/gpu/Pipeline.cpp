@@ -282,6 +282,9 @@ public:
             return;
         }
         m_Shader.BeginTriangle(a, b, c);
+        if (m_Shader.IsKeepingSpoilt()) {
+            return;
+        }
         RasterizeTriangle(a, b, c, m_Shader.UsedAttributes(), m_Scissor, m_Shader);
     }
 
@@ -434,6 +437,21 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         }
     }
     CTriangleDrawer drawer(state, shader);
+    if (pretransformed && primitiveCount == 2 && shader.MayCopyTexels()) {
+        // A picture's quad copied one texel to a pixel: the two halves of each row are written as one.
+        shader.KeepCopiedRows(true);
+        for (std::uint32_t p = 0; p < 2; ++p) {
+            std::uint32_t i0, i1, i2;
+            bool flipped;
+            TriangleIndices(type, p, &i0, &i1, &i2, &flipped);
+            drawer.Draw(screen[i0], screen[i1], screen[i2], flipped);
+        }
+        const bool written = shader.WriteKeptRows();
+        shader.KeepCopiedRows(false);
+        if (written) {
+            return Result::Ok;
+        }
+    }
     for (std::uint32_t p = 0; p < primitiveCount; ++p) {
         std::uint32_t i0, i1, i2;
         bool flipped;

@@ -337,6 +337,7 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
 }
 
 void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    bool oneToOne = false;
     m_ConstantDiffuse = true;
     for (int k = kAttributeDiffuse; k < kAttributeDiffuse + 4; ++k) {
         m_ConstantDiffuse =
@@ -352,6 +353,9 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         double dsdx, dsdy, dtdx, dtdy;
         Derivatives(a, b, c, k, stage.sampler.texture->width, &dsdx, &dsdy);
         Derivatives(a, b, c, k + 1, stage.sampler.texture->height, &dtdx, &dtdy);
+        if (s == 0) {
+            oneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
+        }
         const double footprint = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
         const std::uint32_t filter = footprint > 1.001 ? stage.minFilter : stage.magFilter;
         stage.sampler.linear = filter == Filter::Linear &&
@@ -368,6 +372,10 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
                      !m_Stages[0].sampler.linear;
     m_UprightTriangle = m_UprightEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                         m_Stages[0].sampler.linear;
+    if (m_Keeping) {
+        ++m_KeptTriangle;
+        m_KeepingSpoilt = m_KeepingSpoilt || !m_FastTriangle || !oneToOne || m_KeptTriangle > 1;
+    }
     if (m_UprightTriangle && !m_BilinearRows.IsBegun()) {
         m_BilinearRows.Begin(m_UprightSource, static_cast<int>(m_State->target.width));
     }
@@ -435,31 +443,88 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
     if (std::fabs(u.dx * tex.width - 1.0) > 1e-9) {
         return _ScaledSpan(u, v, tex, y, x0, x1, color);
     }
-    if (std::fabs(v.dx) > 1e-12) {
+    const std::uint32_t* texels = _CopiedTexels(setup, y, x0, x1);
+    if (texels == nullptr) {
         return false;
+    }
+    _WriteCopied(y, x0, x1, texels, color);
+    return true;
+}
+
+const std::uint32_t* CSpanShader::_CopiedTexels(const TriangleSetup& setup, int y, int x0, int x1) const {
+    const Stage& stage = m_Stages[0];
+    const PixelRect& tex = *stage.sampler.texture;
+    const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
+    const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
+    if (std::fabs(u.dx * tex.width - 1.0) > 1e-9 || std::fabs(v.dx) > 1e-12) {
+        return nullptr;
     }
     const double s0 = u.At(x0, y) * tex.width;
     const double t0 = v.At(x0, y) * tex.height;
     if (!(s0 >= 0.0 && t0 >= 0.0 && s0 < tex.width && t0 < tex.height)) {
-        return false;
+        return nullptr;
     }
     const int column = static_cast<int>(s0);
     const int row = static_cast<int>(t0);
     if (column + (x1 - x0) > tex.width) {
-        return false;
+        return nullptr;
     }
-    const auto* texels = reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
+    return reinterpret_cast<const std::uint32_t*>(tex.bits + row * tex.pitch) + column;
+}
+
+void CSpanShader::_WriteCopied(int y, int x0, int x1, const std::uint32_t* texels, std::uint32_t color) {
+    const PixelRect& tex = *m_Stages[0].sampler.texture;
     if (tex.format == Format::A8R8G8B8) {
         _Write(y, x0, x1 - x0, texels, color);
-        return true;
+        return;
     }
     if (_LayOpaque(y, x0, x1 - x0, texels, color)) {
-        return true;
+        return;
     }
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
         CopyOpaque(m_TextureRows[0], texels + (x - x0), count);
         _Write(y, x, count, m_TextureRows[0], color);
+    }
+}
+
+void CSpanShader::KeepCopiedRows(bool keep) {
+    m_Keeping = keep;
+    m_KeepingSpoilt = false;
+    m_KeptTriangle = -1;
+    m_KeptRows[0].clear();
+    m_KeptRows[1].clear();
+}
+
+bool CSpanShader::WriteKeptRows() {
+    if (m_KeepingSpoilt) {
+        return false;
+    }
+    // Each triangle's rows go down the target; where both have a row, one may continue the other.
+    const std::vector<CopiedRow>& first = m_KeptRows[0];
+    const std::vector<CopiedRow>& second = m_KeptRows[1];
+    std::size_t i = 0, j = 0;
+    while (i < first.size() || j < second.size()) {
+        if (j == second.size() || (i < first.size() && first[i].y < second[j].y)) {
+            const CopiedRow& r = first[i++];
+            _WriteCopied(r.y, r.x0, r.x1, r.texels, r.color);
+            continue;
+        }
+        if (i == first.size() || second[j].y < first[i].y) {
+            const CopiedRow& r = second[j++];
+            _WriteCopied(r.y, r.x0, r.x1, r.texels, r.color);
+            continue;
+        }
+        const CopiedRow& a = first[i].x0 < second[j].x0 ? first[i] : second[j];
+        const CopiedRow& b = first[i].x0 < second[j].x0 ? second[j] : first[i];
+        if (a.x1 == b.x0 && b.texels == a.texels + (a.x1 - a.x0) && a.color == b.color) {
+            _WriteCopied(a.y, a.x0, b.x1, a.texels, a.color);
+        } else {
+            _WriteCopied(a.y, a.x0, a.x1, a.texels, a.color);
+            _WriteCopied(b.y, b.x0, b.x1, b.texels, b.color);
+        }
+        ++i;
+        ++j;
     }
     return true;
 }
@@ -573,6 +638,15 @@ void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, 
 }
 
 void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
+    if (m_Keeping) {
+        const std::uint32_t* texels = m_KeepingSpoilt ? nullptr : _CopiedTexels(setup, y, x0, x1);
+        if (texels == nullptr) {
+            m_KeepingSpoilt = true;
+            return;
+        }
+        m_KeptRows[m_KeptTriangle].push_back({y, x0, x1, texels, _FastColor()});
+        return;
+    }
     if (m_FastTriangle && _FastSpan(setup, y, x0, x1)) {
         return;
     }

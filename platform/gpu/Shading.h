@@ -29,6 +29,15 @@ public:
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
     bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
     std::uint32_t FillColor() const { return m_ConstantRow[0]; }
+    // While set, the rows of triangles that copy texels one to a pixel (the fast road) are kept instead of
+    // written, and any other triangle or row spoils the keeping. Setting it clears what was kept.
+    void KeepCopiedRows(bool keep);
+    bool IsKeepingSpoilt() const { return m_Keeping && m_KeepingSpoilt; }
+    // After Prepare: whether triangles of one diffuse colour may take the fast road.
+    bool MayCopyTexels() const { return m_FastEligible; }
+    // Writes the kept rows, those of two triangles that continue each other along a row as one; false, with
+    // nothing written, when the keeping was spoilt.
+    bool WriteKeptRows();
 
 private:
     struct Stage {
@@ -39,6 +48,9 @@ private:
     };
 
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
+    // The texel of the span's first pixel on the fast road at one texel a pixel, or null.
+    const std::uint32_t* _CopiedTexels(const TriangleSetup& setup, int y, int x0, int x1) const;
+    void _WriteCopied(int y, int x0, int x1, const std::uint32_t* texels, std::uint32_t color);
     // The colour the fast paths modulate the first stage's texels by.
     std::uint32_t _FastColor() const;
     bool _ReplacesTarget(std::uint32_t color) const;
@@ -93,6 +105,15 @@ private:
     bool m_ConstantDiffuse = false;
     std::uint32_t m_Diffuse = 0;
     bool m_FastTriangle = false;
+    struct CopiedRow {
+        int y, x0, x1;
+        const std::uint32_t* texels;
+        std::uint32_t color;
+    };
+    bool m_Keeping = false;
+    bool m_KeepingSpoilt = false;
+    int m_KeptTriangle = -1;
+    std::vector<CopiedRow> m_KeptRows[2];
     bool m_ConstantTriangle = false;
     bool m_ConstantFill = false; // the constant colour replaces the target's pixels whatever they hold
     bool m_UprightTriangle = false;

@@ -406,6 +406,47 @@ private:
     int m_Height = 0;
 };
 
+// A quad copied texel for pixel whose two halves read the texture on different slants, or off its edge:
+// each half as its own triangle draws it.
+TEST_F(PipelineTest, QuadHalvesThatDoNotContinueEachOtherAreDrawnApart) {
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x030507u);
+    }
+    CTexture* texture = MakeTexture(16, 16, texels);
+    device->SetTexture(0, texture);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, Blend::SrcColor);
+    device->SetRenderState(RenderState::DestBlend, Blend::One);
+    const struct {
+        const char* name;
+        float lastV; // the bottom right corner's; 1 continues the other corners' mapping
+        float lastU;
+    } cases[] = {{"one mapping", 1.0f, 1.0f},
+                 {"bottom right a row further", 1.0f + 2.0f / 16, 1.0f},
+                 {"bottom right a column further", 1.0f, 1.0f + 1.0f / 16},
+                 {"bottom right beyond the texture", 1.0f, 1.5f}};
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> results[2];
+        for (int road = 0; road < 2; ++road) {
+            device->UseKernels(road == 0 ? &BestKernels() : nullptr);
+            ClearTarget(0xFF102030);
+            const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1, W, 0, 0},
+                                            {15.5f, -0.5f, 0, 1, W, 1, 0},
+                                            {-0.5f, 15.5f, 0, 1, W, 0, 1},
+                                            {15.5f, 15.5f, 0, 1, W, c.lastU, c.lastV}};
+            device->SetVertexShader(kTexturedFvf);
+            ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TexturedVertex)),
+                      Result::Ok);
+            results[road] = ReadTarget();
+        }
+        EXPECT_EQ(results[0], results[1]) << c.name;
+    }
+    device->UseKernels(&BestKernels());
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 // Every state the engine's draw forms and fills set, drawn by each kernel set and by the general path alone
 // over a target of every format it renders into, with widths that end inside and beyond a vector and a span,
 // from textures of both 32-bit formats (the unused byte of X8R8G8B8 holding noise), texel for pixel and
@@ -607,8 +648,8 @@ TEST_F(PipelineTest, PointEnlargedPicturesDrawWhatTheGeneralPathDrawsToTheByte) 
                     LockedRect locked;
                     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), Result::Ok);
                     for (int y = 0; y < 8; ++y) {
-                        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked.pBits) +
-                                                                     y * locked.Pitch);
+                        auto* row = reinterpret_cast<std::uint32_t*>(
+                            static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch);
                         for (int x = 0; x < 8; ++x) {
                             row[x] ^= 0x00FFFFFFu;
                         }
@@ -646,16 +687,21 @@ TEST_F(PipelineTest, OneColourOverTheTargetBlendsAsEachPixelWouldWhateverItsAlph
         bool blend;
         std::uint32_t src, dest;
     };
-    const Pair pairs[] = {{false, Blend::One, Blend::Zero},          {true, Blend::One, Blend::Zero},
-                          {true, Blend::SrcAlpha, Blend::InvSrcAlpha}, {true, Blend::SrcAlpha, Blend::Zero},
-                          {true, Blend::BothSrcAlpha, Blend::Zero},   {true, Blend::One, Blend::One},
-                          {true, Blend::SrcColor, Blend::One},        {true, Blend::InvDestColor, Blend::Zero}};
+    const Pair pairs[] = {{false, Blend::One, Blend::Zero},
+                          {true, Blend::One, Blend::Zero},
+                          {true, Blend::SrcAlpha, Blend::InvSrcAlpha},
+                          {true, Blend::SrcAlpha, Blend::Zero},
+                          {true, Blend::BothSrcAlpha, Blend::Zero},
+                          {true, Blend::One, Blend::One},
+                          {true, Blend::SrcColor, Blend::One},
+                          {true, Blend::InvDestColor, Blend::Zero}};
     // Wider than a span's chunk, and not from the target's left edge, so a fill of the wrong length shows.
     constexpr int kWidth = 150, kHeight = 3, kLeft = 5, kRight = 141;
     for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
         CTexture* target = nullptr;
-        ASSERT_EQ(device->CreateTexture(kWidth, kHeight, 1, Usage::RenderTarget, format, Pool::Default, &target),
-                  Result::Ok);
+        ASSERT_EQ(
+            device->CreateTexture(kWidth, kHeight, 1, Usage::RenderTarget, format, Pool::Default, &target),
+            Result::Ok);
         CSurface* level = nullptr;
         target->GetSurfaceLevel(0, &level);
         device->SetRenderTarget(level, nullptr);
@@ -681,8 +727,8 @@ TEST_F(PipelineTest, OneColourOverTheTargetBlendsAsEachPixelWouldWhateverItsAlph
                         const bool inside = y == 1 && x >= kLeft && x < kRight;
                         ASSERT_EQ(pixels[static_cast<std::size_t>(y * kWidth + x)] | opaque,
                                   (inside ? drawn : under) | opaque)
-                            << static_cast<int>(format) << " " << pair.src << " " << pair.dest << " " << std::hex
-                            << color << " at " << std::dec << x << "," << y;
+                            << static_cast<int>(format) << " " << pair.src << " " << pair.dest << " "
+                            << std::hex << color << " at " << std::dec << x << "," << y;
                     }
                 }
             }
