@@ -3,8 +3,7 @@
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/math/MathHelpers.h"
 #include "game/app/App.h"
-
-#include <algorithm>
+#include "game/app/ButtonRecords.h"
 
 namespace {
 
@@ -13,10 +12,6 @@ using Platform::Gpu::Matrix;
 constexpr int kHintConfig = 10;
 constexpr int kSlideFrames = 20;
 constexpr int kSlideSpan = 200;
-
-bool IsInRect(const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& rect, int x, int y) {
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
-}
 
 Matrix SlideMatrix(ButtonRecord& record) {
     Matrix t;
@@ -75,73 +70,33 @@ void CButtonManager::_StartSlide(bool in) {
 }
 
 void CButtonManager::UpdateInput(bool clicked, int x, int y) {
-    bool taken = false;
-    for (ButtonRecord& record : m_Records) {
-        if (m_State == kShown && !taken) {
-            record.button->UpdateInput(x, y, clicked);
-        } else {
-            record.button->UpdateInput(kNoPointer, kNoPointer, false);
-        }
-        if (IsInRect(record.button->GetRect(), x, y)) {
-            taken = true;
-        }
-    }
+    FeedButtonRecords(m_Records, [this](const ButtonRecord&) { return m_State == kShown; }, clicked, x, y);
 }
 
 void CButtonManager::Update() {
-    std::vector<CMotionTextureBase*> hints;
-    bool hovered = false;
+    UpdateButtonHovers(m_Records);
+    if (!_IsSliding()) {
+        return;
+    }
     bool allDone = true;
     for (ButtonRecord& record : m_Records) {
-        record.button->UpdateAutoPushUp();
-        if (record.hint != nullptr && std::find(hints.begin(), hints.end(), record.hint) == hints.end()) {
-            hints.push_back(record.hint);
-        }
-        if (record.button->IsIntersectFirst()) {
-            hovered = true;
-            if (record.hint != nullptr) {
-                record.hint->Show();
-                for (ButtonRecord& other : m_Records) {
-                    if (other.hint != nullptr && other.hint != record.hint && other.hint->IsVisible()) {
-                        other.hint->Hide();
-                    }
-                }
-            }
-        }
-        if (record.button->IsIntersect()) {
-            hovered = true;
-        }
-        if (_IsSliding()) {
-            record.slideTimer.Next();
-            record.fade.Next();
-            const int32_t step = record.slideTimer.GetValue();
-            record.offsetX.SetStep(step);
-            record.offsetY.SetStep(step);
-            if (!record.slideTimer.IsEnd() || !record.fade.IsEnd()) {
-                allDone = false;
-            }
+        record.slideTimer.Next();
+        record.fade.Next();
+        const int32_t step = record.slideTimer.GetValue();
+        record.offsetX.SetStep(step);
+        record.offsetY.SetStep(step);
+        if (!record.slideTimer.IsEnd() || !record.fade.IsEnd()) {
+            allDone = false;
         }
     }
-    for (CMotionTextureBase* hint : hints) {
-        hint->Update();
-    }
-    if (!hovered) {
-        for (CMotionTextureBase* hint : hints) {
-            if (hint->IsVisible()) {
-                hint->Hide();
-            }
-        }
-    }
-    if (allDone && m_State == kSlidingIn) {
-        m_State = kShown;
-    } else if (allDone && m_State == kSlidingOut) {
-        m_State = kHidden;
+    if (allDone) {
+        m_State = m_State == kSlidingIn ? kShown : kHidden;
     }
 }
 
 void CButtonManager::Draw() {
     _DrawButtons();
-    _DrawHintsDirect();
+    DrawButtonHints(m_Records, GetOwner(), nullptr);
 }
 
 void CButtonManager::_DrawButtons() {
@@ -172,35 +127,12 @@ void CButtonManager::DrawWithMatrix(const Matrix& m, uint32_t color) {
     }
 }
 
-void CButtonManager::_DrawHintsDirect() {
-    if (!IsButtonHintOn(GetOwner())) {
-        return;
-    }
-    for (ButtonRecord& record : m_Records) {
-        if (record.hint != nullptr) {
-            record.hint->Draw();
-        }
-    }
-}
-
 void CButtonManager::DrawHints(const Matrix& m) {
-    if (!IsButtonHintOn(GetOwner())) {
-        return;
-    }
-    for (ButtonRecord& record : m_Records) {
-        if (record.hint != nullptr) {
-            record.hint->DrawWithMatrix(&m);
-        }
-    }
+    DrawButtonHints(m_Records, GetOwner(), &m);
 }
 
 void CButtonManager::Refresh() {
-    for (ButtonRecord& record : m_Records) {
-        record.button->Recreate();
-        if (record.hint != nullptr) {
-            record.hint->Refresh();
-        }
-    }
+    RefreshButtonRecords(m_Records);
 }
 
 void CButtonManager::Clear() {

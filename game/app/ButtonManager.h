@@ -34,9 +34,6 @@ public:
 
     enum State : int32_t { kHidden = 0, kSlidingIn = 1, kShown = 2, kSlidingOut = 3 };
 
-    // The pointer given to buttons that must not see it.
-    static constexpr int kNoPointer = -9999;
-
     void Init() override {}
     void Update() override;
     // The buttons, then the hints, without a caller's matrix.
@@ -75,7 +72,6 @@ public:
 private:
     void _StartSlide(bool in);
     void _DrawButtons();
-    void _DrawHintsDirect();
     bool _IsSliding() const { return m_State == kSlidingIn || m_State == kSlidingOut; }
 
     std::vector<ButtonRecord> m_Records;
@@ -83,6 +79,3 @@ private:
     int32_t m_SlideOriginY = 0;
     int32_t m_State = kHidden;
 };
-
-// Whether the hint setting is on for that owner; off without one.
-bool IsButtonHintOn(CApp* owner);
