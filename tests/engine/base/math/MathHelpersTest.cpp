@@ -44,6 +44,18 @@ TEST(MathHelpers, MultiplyAppliesTheLeftMatrixFirst) {
     EXPECT_EQ(std::memcmp(copy.m, zero.m, sizeof(copy.m)), 0); // positive zeros, bit for bit
 }
 
+TEST(MathHelpers, MultiplyGivesTheRowByColumnProductInTheOrderGiven) {
+    const Matrix a(1, 2, 0, 0, 0, 1, 3, 0, 4, 0, 1, 0, 0, 5, 0, 1);
+    const Matrix b(2, 0, 0, 1, 0, 3, 0, 0, 1, 0, 1, 0, 0, 0, 2, 1);
+    const Matrix ab(2, 6, 0, 1, 3, 3, 3, 0, 9, 0, 1, 4, 0, 15, 2, 1);
+    const Matrix ba(2, 9, 0, 1, 0, 3, 9, 0, 5, 2, 1, 0, 8, 5, 2, 1);
+    Matrix out(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9); // cleared first
+    EXPECT_EQ(MatrixMultiply(&out, &a, &b), &out);
+    EXPECT_TRUE(IsEqualMatrix(&out, &ab));
+    MatrixMultiply(&out, &b, &a);
+    EXPECT_TRUE(IsEqualMatrix(&out, &ba));
+}
+
 TEST(MathHelpers, MatricesAreEqualElementByElement) {
     const Matrix move(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1);
     Matrix other = move;
