@@ -70,7 +70,8 @@ void CButtonManager::_StartSlide(bool in) {
 }
 
 void CButtonManager::UpdateInput(bool clicked, int x, int y) {
-    FeedButtonRecords(m_Records, [this](const ButtonRecord&) { return m_State == kShown; }, clicked, x, y);
+    FeedButtonRecords(
+        m_Records, [this](const ButtonRecord&) { return m_State == kShown; }, clicked, x, y);
 }
 
 void CButtonManager::Update() {
@@ -107,7 +108,8 @@ void CButtonManager::_DrawButtons() {
         }
     } else if (m_State == kShown) {
         for (ButtonRecord& record : m_Records) {
-            record.button->DrawWithMatrix((static_cast<uint32_t>(record.alpha) << 24) | 0xFFFFFFu, Identity());
+            record.button->DrawWithMatrix((static_cast<uint32_t>(record.alpha) << 24) | 0xFFFFFFu,
+                                          Identity());
         }
     }
 }

@@ -1,5 +1,5 @@
-// The manager that feeds, slides, fades and draws a screen's buttons and shows their hint pictures. The buttons
-// and hints stay the screen's; the owner calls the task operations itself.
+// The manager that feeds, slides, fades and draws a screen's buttons and shows their hint pictures. The
+// buttons and hints stay the screen's; the owner calls the task operations itself.
 #pragma once
 
 #include "engine/base/math/Counter.h"

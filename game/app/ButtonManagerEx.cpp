@@ -33,8 +33,8 @@ bool CButtonManagerEx::IsButtonShowing(int i) {
 }
 
 void CButtonManagerEx::UpdateInput(bool clicked, int x, int y) {
-    FeedButtonRecords(m_Records, [](const ButtonRecordEx& record) { return record.state == kShown; }, clicked, x,
-                      y);
+    FeedButtonRecords(
+        m_Records, [](const ButtonRecordEx& record) { return record.state == kShown; }, clicked, x, y);
 }
 
 void CButtonManagerEx::Update() {

@@ -75,7 +75,8 @@ TEST(ButtonManagerTest, SlideInDeceleratesFromTheOriginWhileFadingThenShows) {
         // Offsets run over 200 steps from (origin - position) x 100 to 0.
         const float x = static_cast<float>(-20000 + 20000 * step / 200) / 100.0f;
         const float y = static_cast<float>(-20000 + 20000 * step / 200) / 100.0f;
-        EXPECT_EQ(button.m_Draws[0].first, (static_cast<uint32_t>(255 * frame / 20) << 24) | 0xFFFFFFu) << frame;
+        EXPECT_EQ(button.m_Draws[0].first, (static_cast<uint32_t>(255 * frame / 20) << 24) | 0xFFFFFFu)
+            << frame;
         ExpectMatrix(button.m_Draws[0].second, Translation(x, y));
         EXPECT_EQ(manager.GetState(), frame < 20 ? CButtonManager::kSlidingIn : CButtonManager::kShown);
     }
