@@ -9,8 +9,8 @@
 #include <utility>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
-using QuonGameSDK4th::Base::Math::CRandom;
 using Platform::Gpu::Matrix;
+using QuonGameSDK4th::Base::Math::CRandom;
 
 namespace {
 
@@ -138,9 +138,13 @@ void CMindVoice::Update() {
     m_Timer.Next();
 }
 
-void CMindVoice::DrawBack() { _Draw(false); }
+void CMindVoice::DrawBack() {
+    _Draw(false);
+}
 
-void CMindVoice::DrawFront() { _Draw(true); }
+void CMindVoice::DrawFront() {
+    _Draw(true);
+}
 
 CRandom& CMindVoice::ShuffleRandom() {
     static CRandom random;
@@ -177,7 +181,9 @@ bool CMindVoice::_StartBubble(const std::string& picture, const std::string& voi
     return false;
 }
 
-void CMindVoice::_SetBubblePos(int bubble, int32_t x, int32_t y) { m_Bubbles[bubble].SetPosition(x, y); }
+void CMindVoice::_SetBubblePos(int bubble, int32_t x, int32_t y) {
+    m_Bubbles[bubble].SetPosition(x, y);
+}
 
 void CMindVoice::_Draw(bool front) {
     const float s = _ScreenScale();

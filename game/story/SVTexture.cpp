@@ -32,11 +32,15 @@ const Tail kTails[kDirections] = {
     {-300, 70, 2, 0},  {-20, 120, 1, 0},  {220, 70, 0, 0},
 };
 
-const Tail& TailOf(int32_t direction) { return kTails[std::clamp(direction, 0, kDirections - 1)]; }
+const Tail& TailOf(int32_t direction) {
+    return kTails[std::clamp(direction, 0, kDirections - 1)];
+}
 
 } // namespace
 
-CSVTexture::CSVTexture() { m_FrameCells.m_pTexture = &m_Frame; }
+CSVTexture::CSVTexture() {
+    m_FrameCells.m_pTexture = &m_Frame;
+}
 
 bool CSVTexture::Load(bool variant, int32_t style, int32_t tag, const std::string& words,
                       const std::string& voice, int32_t frameSize, int32_t direction, int32_t offsetX,

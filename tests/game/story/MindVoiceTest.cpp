@@ -38,7 +38,8 @@ protected:
         D3DTest::TearDown();
     }
     std::vector<MindVoiceEntry> Entries(int count) {
-        return std::vector<MindVoiceEntry>(static_cast<size_t>(count), MindVoiceEntry{m_Picture, "none.ogg", 7});
+        return std::vector<MindVoiceEntry>(static_cast<size_t>(count),
+                                           MindVoiceEntry{m_Picture, "none.ogg", 7});
     }
     // The first two numbers of a generator seeded as every fresh one is.
     static std::pair<uint32_t, uint32_t> FreshNumbers() {
@@ -151,7 +152,8 @@ TEST_F(MindVoiceTest, WithEveryBubbleInUseAStartIsSkippedButTheOrderAndTimerMove
 
 TEST_F(MindVoiceTest, AMissingPictureLosesTheStart) {
     CMindVoice voice;
-    voice.SetEntries({MindVoiceEntry{"missing.bmp", "none.ogg", 0}, MindVoiceEntry{m_Picture, "none.ogg", 0}});
+    voice.SetEntries(
+        {MindVoiceEntry{"missing.bmp", "none.ogg", 0}, MindVoiceEntry{m_Picture, "none.ogg", 0}});
     DueNow(voice);
     voice.Update();
     EXPECT_EQ(BusyBubbles(voice), 0);

@@ -38,7 +38,8 @@ constexpr int kWordsSide = 4;
 
 // Frame picture f (size x 2 + variant), cell c.
 constexpr uint32_t FrameColour(int f, int c) {
-    return 0xFF000040u | static_cast<uint32_t>(0x20 * (f + 1)) << 16 | static_cast<uint32_t>(0x20 * (c + 1)) << 8;
+    return 0xFF000040u | static_cast<uint32_t>(0x20 * (f + 1)) << 16 |
+           static_cast<uint32_t>(0x20 * (c + 1)) << 8;
 }
 
 struct Placement {
@@ -72,7 +73,8 @@ protected:
             }
             WriteBmp(std::string("obj/o014_") + names[f], 6 * kCellWidth, kCellHeight, texels);
         }
-        m_WordsFile = WriteBmp("words", kWordsSide, kWordsSide, std::vector<uint32_t>(kWordsSide * kWordsSide, kWords));
+        m_WordsFile =
+            WriteBmp("words", kWordsSide, kWordsSide, std::vector<uint32_t>(kWordsSide * kWordsSide, kWords));
     }
     void TearDown() override {
         m_Here.reset();
