@@ -1,22 +1,18 @@
 // The save and load screen on a 1280 x 720 screen with pages of 4 x 3 slots, every slot saved with its
 // 160 x 90 thumbnail: showing a page against reading the same twelve slot files with the archive alone, and
 // the screen's own size with a layout of 500 cells.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "bench/engine/gameframe/FrameBenchHost.h"
 #include "engine/base/file/Archive.h"
 #include "engine/base/graphics2d/ImageFileBMP.h"
 #include "engine/gameframe/ExecuteDataScene.h"
 #include "engine/gameframe/GameFrameNames.h"
-#include "engine/gameframe/GameFrameWithScript.h"
 #include "engine/gamelibrary/talk/GameData.h"
 #include "platform/fs/PathMapping.h"
 #include "tests/engine/base/graphics2d/BmpFixture.h"
-#include "tests/support/ScopedVariable.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -34,13 +30,12 @@ std::string Layout(int columns, int rows) {
            "40,40\n200,110\n40,40\n200,110\n50,45\n200,110\n##\n";
 }
 
-class CDataBench {
+class CDataBench : public CFrameBenchHost {
 public:
-    explicit CDataBench(int columns, int rows)
-        : m_Window(kWidth, kHeight), m_DataHome("XDG_DATA_HOME", m_Data.Host().c_str()) {
-        m_Folder.Write("frame.bmp", CorvelTest::MakeRampBmp24(900, 100));
-        m_Folder.Write("cfg/DataScene.ini", Layout(columns, rows));
-        m_Here.emplace(m_Folder.Host());
+    CDataBench(int columns, int rows) : CFrameBenchHost(kWidth, kHeight) {
+        Folder().Write("frame.bmp", CorvelTest::MakeRampBmp24(900, 100));
+        Folder().Write("cfg/DataScene.ini", Layout(columns, rows));
+        EnterFolder();
         GameLibrary::CGameData data;
         const std::string thumbnail = CorvelTest::MakeRampBmp24(160, 90);
         for (int n = 1; n <= kSlots; ++n) {
@@ -49,29 +44,14 @@ public:
             std::ofstream(Platform::Fs::ToHostPath(CExecuteDataScene::ThumbnailFile(n)), std::ios::binary)
                 << thumbnail;
         }
-        m_Frame.emplace();
-        m_Frame->GetConfigData().SetScreenSize(kWidth, kHeight);
+        MakeFrame();
     }
-    ~CDataBench() {
-        m_Frame.reset();
-        m_Here.reset();
-    }
-    bool IsReady() { return m_Window.Device() != nullptr; }
-    CGameFrameWithScript& Frame() { return *m_Frame; }
-
-private:
-    CDeviceWindow m_Window;
-    CorvelTest::TempFolder m_Folder;
-    CorvelTest::TempFolder m_Data;
-    CorvelTest::ScopedVariable m_DataHome;
-    std::optional<CorvelTest::CurrentFolder> m_Here;
-    std::optional<CGameFrameWithScript> m_Frame;
 };
 
 // Page 0 shown again: frames, slot files and thumbnails.
 void BM_DataScenePageShow(benchmark::State& state) {
     CDataBench bench(4, 3);
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
@@ -89,7 +69,7 @@ BENCHMARK(BM_DataScenePageShow)->Unit(benchmark::kMillisecond);
 // The twelve slot files read by the archive alone.
 void BM_SlotFilesArchiveAlone(benchmark::State& state) {
     CDataBench bench(4, 3);
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
@@ -109,7 +89,7 @@ BENCHMARK(BM_SlotFilesArchiveAlone)->Unit(benchmark::kMillisecond);
 // The screen object with a 500-cell layout, built and shown; its own size is reported.
 void BM_DataSceneMemory500Cells(benchmark::State& state) {
     CDataBench bench(25, 20);
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }

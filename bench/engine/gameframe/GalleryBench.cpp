@@ -1,17 +1,13 @@
 // The picture gallery on a 1280 x 720 screen with pages of 5 x 4 cells, each cell with its own 160 x 90
 // thumbnail: the screen's Init (layout, ten control buttons, the first page) and a page change, each against
 // loading and giving back the same twenty thumbnails through the texture pool alone.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
+#include "bench/engine/gameframe/FrameBenchHost.h"
 #include "engine/gameframe/ExecuteCgViewScene.h"
 #include "engine/gameframe/GameFrameNames.h"
-#include "engine/gameframe/GameFrameWithScript.h"
 #include "tests/engine/base/graphics2d/BmpFixture.h"
-#include "tests/support/ScopedVariable.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,19 +31,19 @@ std::string Button(const std::string& tag, int x, int y) {
            "\n1,5\n0,0\n0,1\n0,2\n0,3\n0,4\nhelp.bmp\n" + std::to_string(x) + ",600\n0,0\n0,0\n1\n##\n";
 }
 
-class CGalleryBench {
+class CGalleryBench : public CFrameBenchHost {
 public:
-    CGalleryBench() : m_Window(kWidth, kHeight), m_DataHome("XDG_DATA_HOME", m_Data.Host().c_str()) {
-        m_Folder.Write("frame.bmp", CorvelTest::MakeRampBmp24(900, 100));
-        m_Folder.Write("button.bmp", CorvelTest::MakeRampBmp24(120, 200));
-        m_Folder.Write("help.bmp", CorvelTest::MakeRampBmp24(300, 60));
-        m_Folder.Write("back.bmp", CorvelTest::MakeRampBmp24(kWidth, kHeight));
+    CGalleryBench() : CFrameBenchHost(kWidth, kHeight) {
+        Folder().Write("frame.bmp", CorvelTest::MakeRampBmp24(900, 100));
+        Folder().Write("button.bmp", CorvelTest::MakeRampBmp24(120, 200));
+        Folder().Write("help.bmp", CorvelTest::MakeRampBmp24(300, 60));
+        Folder().Write("back.bmp", CorvelTest::MakeRampBmp24(kWidth, kHeight));
         std::string table;
         for (int n = 0; n < kEntries; ++n) {
-            m_Folder.Write(Thumbnail(n), CorvelTest::MakeRampBmp24(160, 90));
+            Folder().Write(Thumbnail(n), CorvelTest::MakeRampBmp24(160, 90));
             table += "#p 0 " + Thumbnail(n) + " help.bmp\nx y cg" + std::to_string(n) + ".bmp\n##\n";
         }
-        m_Folder.Write("cfg/cg_view.ini", table);
+        Folder().Write("cfg/cg_view.ini", table);
         std::string layout =
             "#page_frame_num\n5,4\n##\n#frame\nframe.bmp\nframe.bmp\n5,1\n0,0\n1,0\n2,0\n3,0\n4,0\n"
             "5,1\n0,0\n1,0\n2,0\n3,0\n4,0\n40,40\n200,110\n40,40\n200,110\n50,45\n200,110\n"
@@ -59,34 +55,18 @@ public:
         for (int i = 0; i < 10; ++i) {
             layout += Button(tags[i], 1100 + i % 2 * 60, 40 + i / 2 * 50);
         }
-        m_Folder.Write("cfg/CgViewScene.ini", layout);
-        m_Here.emplace(m_Folder.Host());
-        m_Frame.emplace();
-        m_Frame->GetConfigData().SetScreenSize(kWidth, kHeight);
+        Folder().Write("cfg/CgViewScene.ini", layout);
+        CGameFrameWithScript& frame = MakeFrame();
         for (int n = 0; n < kEntries; ++n) {
-            m_Frame->GetConfigData().SetCgViewed("cg" + std::to_string(n) + ".bmp");
+            frame.GetConfigData().SetCgViewed("cg" + std::to_string(n) + ".bmp");
         }
     }
-    ~CGalleryBench() {
-        m_Frame.reset();
-        m_Here.reset();
-    }
-    bool IsReady() { return m_Window.Device() != nullptr; }
-    CGameFrameWithScript& Frame() { return *m_Frame; }
-
-private:
-    CDeviceWindow m_Window;
-    CorvelTest::TempFolder m_Folder;
-    CorvelTest::TempFolder m_Data;
-    CorvelTest::ScopedVariable m_DataHome;
-    std::optional<CorvelTest::CurrentFolder> m_Here;
-    std::optional<CGameFrameWithScript> m_Frame;
 };
 
 // Made by the frame's factory, as the frame makes it, and removed again.
 void BM_GalleryInit(benchmark::State& state) {
     CGalleryBench bench;
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
@@ -105,7 +85,7 @@ BENCHMARK(BM_GalleryInit)->Unit(benchmark::kMillisecond);
 // The first page's thumbnails loaded through the pool, as the gallery's Init loads them.
 void BM_FirstPageThumbnailsAlone(benchmark::State& state) {
     CGalleryBench bench;
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
@@ -127,7 +107,7 @@ BENCHMARK(BM_FirstPageThumbnailsAlone)->Unit(benchmark::kMillisecond);
 // From one page of twenty to the other and back.
 void BM_GalleryPageChange(benchmark::State& state) {
     CGalleryBench bench;
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
@@ -147,7 +127,7 @@ BENCHMARK(BM_GalleryPageChange)->Unit(benchmark::kMillisecond);
 // The same: one page's thumbnails given back and the other's loaded.
 void BM_PageThumbnailsAlone(benchmark::State& state) {
     CGalleryBench bench;
-    if (!bench.IsReady()) {
+    if (!bench.HasDevice()) {
         state.SkipWithError("no device");
         return;
     }
