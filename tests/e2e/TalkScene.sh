@@ -49,12 +49,16 @@ wait_for 30 next_started || fail "the next message never came"
 # The second message is spoken during a side-to-side shake: the body's left edge sways off its place.
 swayed() { [ "$(pixel 545 400)" = "$sky_color" ]; }
 wait_for 20 swayed || fail "the shake never moved the character"
-next_message
+wait_for 60 text_steady || fail "the text never stood still"
 
-# The rule picture wipes the event picture in from the left: for a while its left side is there and the old
-# sky still on the right.
+# The click closes the message and the rule picture wipes the event picture in from the left: for a while its
+# left side is there and the old sky still on the right. The click's tool watches its point for two seconds,
+# most of the wipe, so the wipe is looked for meanwhile.
+click &
+clicker=$!
 wiping() { [ "$(pixel 100 100)" = "${cg_colors[$way]}" ] && [ "$(pixel 1200 100)" = "$sky_color" ]; }
 wait_for 30 wiping || fail "the event picture did not wipe in from the left"
+wait "$clicker" || fail "could not click"
 wait_for 30 event_picture_shown "$way" || fail "the event picture of way $way never showed ($(pixel 100 100))"
 click_through
 echo "PASS"
