@@ -31,6 +31,8 @@ protected:
         D3DTest::SetUp();
         Open(kWidth, kHeight);
         Platform::System::SetClockSeedOverride(kSeed);
+        // The shuffle's generator lives for the whole program: each test starts it afresh.
+        CMindVoice::ShuffleRandom() = QuonGameSDK4th::Base::Math::CRandom();
         m_Picture = WriteBmp("bubble", kSide, kSide, std::vector<uint32_t>(kSide * kSide, kBubble));
     }
     void TearDown() override {
