@@ -4,8 +4,6 @@
 // "scene\main.txt" and its function "main".
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/auxiliary/CPUID.h"
-#include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/auxiliary/ScriptToolHelper.h"
 #include "engine/base/graphics3d/DebugStringLayer3D.h"
 #include "engine/base/graphics3d/Direct3DDrawFrame.h"
@@ -14,23 +12,16 @@
 #include "engine/base/input/VirtualKey.h"
 #include "engine/base/sound/SoundEx.h"
 #include "engine/base/sound/WaveSound.h"
-#include "engine/base/thread/Mutex.h"
-#include "engine/base/thread/ThreadManager.h"
 #include "engine/base/timer/FPSTimer.h"
 #include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameWithScript.h"
-#include "platform/gdi/Font.h"
-#include "platform/system/Process.h"
-#include "platform/system/Signals.h"
-#include "platform/window/Display.h"
-#include "platform/window/MessageBox.h"
+#include "game/app/ProgramEntry.h"
 #include "tests/e2e/scenehost/TestEntry.h"
 #include "tests/e2e/scenehost/TestMessage.h"
 #include "tests/e2e/scenehost/TestMovie.h"
 #include "tests/e2e/scenehost/TestScene.h"
 
 #include <memory>
-#include <thread>
 
 using namespace QuonGameSDK4th::Base;
 
@@ -163,50 +154,5 @@ void CSceneHostApp::MainLoop() {
 }
 
 int main() {
-    // A signal to end closes the window like its close box, so the run ends in order.
-    Platform::System::InstallCloseSignals();
-    // The font configuration is read while the settings load and the window opens.
-    std::jthread fonts(&Platform::Gdi::PrepareFonts);
-    AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
-    Auxiliary::CScriptToolHelper::GetInstance()->CheckCommandLine();
-
-    AppFrame::CSingleApp singleApp;
-    if (!singleApp.Check()) {
-        Thread::CThreadManager::GetInstance()->StopAll();
-        return 0;
-    }
-    Thread::CMutex appNameMutex;
-    if (appNameMutex.Create(initializer.GetInitializerScript().GetString("AppName")) != 1) {
-        return 0;
-    }
-    if (Platform::Window::GetDisplay().GetDesktopBits() == 24) {
-        Platform::Window::MessageBox(nullptr,
-                                     "画面解像度24bitカラーで起動することができません。\n"
-                                     "16bitカラーか、32bitカラーに変更して、再度起動してください。",
-                                     "警告", Platform::Window::MB_OK | Platform::Window::MB_ICONWARNING);
-        return 1; // a refusal to start, not a normal end
-    }
-
-    Auxiliary::CDebugWindow* debugWindow = Auxiliary::CDebugWindow::GetInstance();
-    debugWindow->SetFileLogging(true);
-    debugWindow->OpenLogFile();
-    if (initializer.GetInitializerScript().GetInt("DebugMode") != 0) {
-        debugWindow->Show();
-    }
-
-    // The system report's clock measurement sleeps: it runs while the window opens.
-    Auxiliary::CCPUID::StartClockMeasurement();
-    int exitCode = 0;
-    {
-        CSceneHostApp app;
-        if (app.Run()) {
-            Thread::CThreadManager::GetInstance()->WaitAll();
-        } else {
-            // The failure is logged by the application base; the threads still running would be waited on
-            // for ever.
-            Thread::CThreadManager::GetInstance()->StopAll();
-            exitCode = 1;
-        }
-    }
-    return exitCode;
+    return RunProgram([] { return std::make_unique<CSceneHostApp>(); });
 }
