@@ -1,28 +1,19 @@
 // The help pictures of a screen's controls.
 #include "engine/gameframe/HelpPictureTable.h"
 
-#include "engine/gamebase/FadeMotionTexture.h"
-#include "engine/gamebase/ZoomMotionTexture.h"
+#include "engine/gamebase/HoverMotion.h"
 
 namespace QuonGameSDK4th::GameFrameWithScript {
 
+namespace {
+
+// Help pictures take the hover motions up to the zooms; the rotation is the message window's alone.
+constexpr int kLastHelpMotionKind = 5;
+
+} // namespace
+
 std::unique_ptr<GameBase::CMotionTextureBase> CreateHelpMotion(int kind) {
-    switch (kind) {
-    case 0:
-        return std::make_unique<GameBase::CNullMotionTexture>();
-    case 1:
-        return std::make_unique<GameBase::CFadeMotionTexture>();
-    case 2:
-        return std::make_unique<GameBase::CZoomFade10MotionTexture>();
-    case 3:
-        return std::make_unique<GameBase::CZoomFade9MotionTexture>();
-    case 4:
-        return std::make_unique<GameBase::CZoomFade12MotionTexture>();
-    case 5:
-        return std::make_unique<GameBase::CZoomFade11MotionTexture>();
-    default:
-        return nullptr;
-    }
+    return kind <= kLastHelpMotionKind ? GameBase::CreateHoverMotion(kind) : nullptr;
 }
 
 void CHelpPictureTable::Set(int slot, const std::string& file, int x, int y, int motionKind) {

@@ -1,10 +1,8 @@
 #include "engine/gamelibrary/talk/TalkMsgWinTask.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/gamebase/FadeMotionTexture.h"
-#include "engine/gamebase/RotateMotionTexture.h"
+#include "engine/gamebase/HoverMotion.h"
 #include "engine/gamebase/TextureFilter.h"
-#include "engine/gamebase/ZoomMotionTexture.h"
 #include "engine/gamelibrary/talk/TalkImage.h"
 #include "engine/gamelibrary/talk/TalkLayout.h"
 
@@ -24,28 +22,6 @@ bool Inside(const RECT& r, int x, int y) {
 
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < CTalkMsgWinTask::kButtonCount;
-}
-
-// Null for a kind outside the table.
-std::unique_ptr<CMotionTextureBase> MakeHoverMotion(int kind) {
-    switch (kind) {
-    case 0:
-        return std::make_unique<GameBase::CNullMotionTexture>();
-    case 1:
-        return std::make_unique<GameBase::CFadeMotionTexture>();
-    case 2:
-        return std::make_unique<GameBase::CZoomFade10MotionTexture>();
-    case 3:
-        return std::make_unique<GameBase::CZoomFade9MotionTexture>();
-    case 4:
-        return std::make_unique<GameBase::CZoomFade12MotionTexture>();
-    case 5:
-        return std::make_unique<GameBase::CZoomFade11MotionTexture>();
-    case 6:
-        return std::make_unique<GameBase::CRotateFade2MotionTexture>();
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -146,7 +122,7 @@ void CTalkMsgWinTask::CreateButton(int slot, const std::string& file, const std:
         return;
     }
     m_HoverName[slot] = hoverFile;
-    m_pHoverMotion[slot] = MakeHoverMotion(hoverKind);
+    m_pHoverMotion[slot] = GameBase::CreateHoverMotion(hoverKind);
     if (CMotionTextureBase* motion = m_pHoverMotion[slot].get(); motion != nullptr) {
         motion->SetDivideTexture(m_pHoverImage[slot], hoverCols, hoverRows, hoverCol, hoverRow);
         motion->SetPos(hoverX, hoverY);
