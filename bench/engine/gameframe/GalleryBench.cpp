@@ -25,6 +25,21 @@ std::string Thumbnail(int n) {
     return "thumb/" + std::to_string(n) + ".bmp";
 }
 
+using Thumbnails = std::vector<GameBase::CTexturePool::CTextureMulti*>;
+
+// One page's thumbnails loaded through the pool, as the gallery loads them.
+void LoadPage(GameBase::CTexturePool& pool, Thumbnails& loaded, int page) {
+    for (int n = 0; n < kCellsPerPage; ++n) {
+        loaded[static_cast<size_t>(n)] = pool.Load(Thumbnail(page * kCellsPerPage + n), false);
+    }
+}
+
+void ReleaseAll(GameBase::CTexturePool& pool, const Thumbnails& loaded) {
+    for (auto* texture : loaded) {
+        pool.Release(texture);
+    }
+}
+
 // A button block on the five-state sheet.
 std::string Button(const std::string& tag, int x, int y) {
     return tag + "\nbutton.bmp\n" + std::to_string(x) + "," + std::to_string(y) +
@@ -90,15 +105,11 @@ void BM_FirstPageThumbnailsAlone(benchmark::State& state) {
         return;
     }
     GameBase::CTexturePool& pool = bench.Frame().GetTexturePool();
-    std::vector<GameBase::CTexturePool::CTextureMulti*> loaded(kCellsPerPage);
+    Thumbnails loaded(kCellsPerPage);
     for (auto _ : state) {
-        for (int n = 0; n < kCellsPerPage; ++n) {
-            loaded[static_cast<size_t>(n)] = pool.Load(Thumbnail(n), false);
-        }
+        LoadPage(pool, loaded, 0);
         state.PauseTiming();
-        for (auto* texture : loaded) {
-            pool.Release(texture);
-        }
+        ReleaseAll(pool, loaded);
         state.ResumeTiming();
     }
 }
@@ -132,21 +143,15 @@ void BM_PageThumbnailsAlone(benchmark::State& state) {
         return;
     }
     GameBase::CTexturePool& pool = bench.Frame().GetTexturePool();
-    std::vector<GameBase::CTexturePool::CTextureMulti*> loaded(kCellsPerPage);
-    for (int n = 0; n < kCellsPerPage; ++n) {
-        loaded[static_cast<size_t>(n)] = pool.Load(Thumbnail(n), false);
-    }
+    Thumbnails loaded(kCellsPerPage);
+    LoadPage(pool, loaded, 0);
     int page = 0;
     for (auto _ : state) {
         page = 1 - page;
-        for (int n = 0; n < kCellsPerPage; ++n) {
-            pool.Release(loaded[static_cast<size_t>(n)]);
-            loaded[static_cast<size_t>(n)] = pool.Load(Thumbnail(page * kCellsPerPage + n), false);
-        }
+        ReleaseAll(pool, loaded);
+        LoadPage(pool, loaded, page);
     }
-    for (auto* texture : loaded) {
-        pool.Release(texture);
-    }
+    ReleaseAll(pool, loaded);
 }
 BENCHMARK(BM_PageThumbnailsAlone)->Unit(benchmark::kMillisecond);
 
