@@ -1,0 +1,136 @@
+// A test program for the end-to-end run: a screen's controls in a 1280 x 720 window. Three buttons of the
+// test sheet slide in from the top-left corner: a toggle at (100, 120), a button that springs back at
+// (100, 220) and a quit button at (100, 320). The quit button asks question 4 in the yes/no window; No closes
+// the window and releases the quit button, Yes ends the program with status 0. The buttons take the pointer
+// only while the window is closed.
+#include "engine/base/appframe/AppBase.h"
+#include "engine/base/appframe/AppInitializer.h"
+#include "engine/base/auxiliary/DebugWindow.h"
+#include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/base/graphics3d/D3DMatrix.h"
+#include "engine/base/thread/ThreadManager.h"
+#include "engine/gamebase/Button.h"
+#include "game/app/App.h"
+#include "game/app/ButtonManager.h"
+#include "game/app/ConfirmationWindow.h"
+#include "platform/system/Process.h"
+#include "platform/system/Signals.h"
+
+using namespace QuonGameSDK4th;
+using namespace QuonGameSDK4th::Base;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr uint32_t kBackground = 0xFF102030;
+constexpr int kButtonCount = 3;
+constexpr int kButtonX = 100;
+constexpr int kButtonY[kButtonCount] = {120, 220, 320};
+constexpr int kQuitButton = 2;
+constexpr int kQuitQuestion = 4;
+
+class CControlsApp : public CApp {
+public:
+    void Run() override {
+        GetConfigData().SetScreenSize(kWidth, kHeight);
+        GetConfigData().SetConfigData(10, 1);
+        GetConfigData().SetConfigData(11, 1);
+        Graphics::Graphics3D::CTextureMulti sheet;
+        sheet.LoadFile("testbutton.bmp", Graphics::Graphics2D::FORMAT_A8R8G8B8,
+                       Graphics::Graphics3D::kPoolManaged, false);
+        GameBase::CButton buttons[kButtonCount];
+        CButtonManager manager;
+        manager.SetOwner(this);
+        for (int i = 0; i < kButtonCount; ++i) {
+            buttons[i].Create(&sheet, 1, 5, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4);
+            buttons[i].SetAutoPushUp(i == 1);
+            buttons[i].SetEnablePushIntersect(true);
+            buttons[i].SetPos(kButtonX, kButtonY[i]);
+            manager.AddButton(&buttons[i]);
+        }
+        manager.Show();
+        CConfirmationWindow question(this);
+        Platform::Gpu::Matrix screen;
+        Graphics::Graphics3D::MatrixIdentity(&screen);
+
+        while (IsRunning()) {
+            GetFPSTimer().Start();
+            GetKeyboard().Update();
+            GetMouse().Update();
+            if (GetDrawFrame().IsDeviceLost() && GetDrawFrame().RestoreDevice()) {
+                manager.Refresh();
+                question.Refresh();
+            }
+            const Input::MousePoint pointer = GetMouse().GetPos();
+            const bool clicked = GetMouse().IsLeftPush();
+            question.UpdateInput(clicked, pointer.x, pointer.y);
+            question.Update();
+            if (question.GetState() == CConfirmationWindow::kClosed) {
+                manager.UpdateInput(clicked, pointer.x, pointer.y);
+            } else {
+                manager.UpdateInput(false, -9999, -9999);
+            }
+            manager.Update();
+            if (buttons[kQuitButton].IsPushDown()) {
+                question.Open(kQuitQuestion);
+            }
+            if (question.GetState() == CConfirmationWindow::kOpen) {
+                if (question.GetAnswer() == CConfirmationWindow::kYes) {
+                    Close();
+                } else if (question.GetAnswer() == CConfirmationWindow::kNo) {
+                    question.Close();
+                    manager.PushUp(kQuitButton);
+                }
+            }
+            GetFPSTimer().GetElapsed();
+            if (!GetDrawFrame().IsDeviceLost() && GetDrawFrame().BeginScene()) {
+                GetDrawFrame().GetDevice()->ClearTarget(kBackground);
+                manager.DrawWithMatrix(screen, 0xFFFFFFFFu);
+                manager.DrawHints(screen);
+                question.Draw();
+                GetDrawFrame().EndScene();
+                GetDrawFrame().Present();
+            }
+            GetFPSTimer().Wait();
+        }
+    }
+};
+
+class CControlsHostApp : public AppFrame::CGameAppBase {
+public:
+    ~CControlsHostApp() override { Stop(); }
+
+    void OnWindowInfo(AppFrame::CWindowInfo& info) override {
+        info.m_Class.className = "CorvelControls";
+        info.m_Title =
+            AppFrame::CAppInitializer::GetInstance()->GetInitializerScript().GetString("WindowTitle");
+        info.m_Width = kWidth;
+        info.m_Height = kHeight;
+    }
+
+    void MainLoop() override {
+        CControlsApp app;
+        app.Start();
+    }
+};
+
+} // namespace
+
+int main() {
+    Platform::System::InstallCloseSignals();
+    AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
+    Auxiliary::CDebugWindow* debugWindow = Auxiliary::CDebugWindow::GetInstance();
+    debugWindow->SetFileLogging(true);
+    debugWindow->OpenLogFile();
+    {
+        CControlsHostApp app;
+        if (!app.Run()) {
+            Thread::CThreadManager::GetInstance()->StopAll();
+            return 1;
+        }
+        Thread::CThreadManager::GetInstance()->WaitAll();
+    }
+    return 0;
+}
