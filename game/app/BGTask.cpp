@@ -1,0 +1,97 @@
+// The room background's stages and draw.
+#include "game/app/BGTask.h"
+
+#include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics3d/D3DMatrix.h"
+#include "engine/base/graphics3d/D3DTexture.h"
+#include "game/app/App.h"
+
+namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
+
+namespace {
+
+constexpr int kFlickerEntry = 55;
+constexpr int32_t kStageFrames = 30;
+constexpr uint32_t kWhite = 0xFFFFFFu;
+
+uint32_t WithAlpha(int32_t alpha) {
+    return static_cast<uint32_t>(alpha & 0xFF) << 24 | kWhite;
+}
+
+bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
+    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8, G3D::kPoolManaged,
+                             false);
+}
+
+} // namespace
+
+void CBGTask::Init() {
+    _LoadLightInfo();
+    m_Stage = kFirstWait;
+    m_Flicker.Reset(_IsFlickerOn() ? 128 : 255);
+    m_Flicker.GetTimer().Set(0, 1, kStageFrames);
+    m_Flicker.GetLamp().SetStep(0);
+}
+
+void CBGTask::Load() {
+    if (m_Unlit.IsCreated()) {
+        return;
+    }
+    LoadPicture(&m_Base, "obj\\b000_000.bmp");
+    LoadPicture(&m_Unlit, "bg\\bg_001_000_000_000_001.bmp");
+    LoadPicture(&m_Lit, "bg\\bg_001_000_000_000_000.bmp");
+    LoadPicture(&m_Frame, "obj\\d000_000.bmp");
+}
+
+void CBGTask::Update() {
+    switch (m_Stage) {
+    case kFirstWait:
+        m_Flicker.GetTimer().Next();
+        if (m_Flicker.GetTimer().IsEnd()) {
+            m_Flicker.GetLamp().Set(0, 255, kStageFrames);
+            m_Stage = kFadeIn;
+        }
+        break;
+    case kFadeIn:
+        m_Flicker.GetLamp().Next();
+        if (m_Flicker.GetLamp().IsEnd()) {
+            m_Stage = kFlicker;
+        }
+        break;
+    default:
+        // Switched off, the lamp stays full and the patterns wait where they are.
+        if (!_IsFlickerOn()) {
+            m_Flicker.GetLamp().Set(255, 255, 0);
+            break;
+        }
+        m_Flicker.Update(&GetOwner()->GetSoundEffect());
+        break;
+    }
+}
+
+void CBGTask::Draw() {
+    if (!m_Unlit.IsCreated()) {
+        return;
+    }
+    const float s = static_cast<float>(GetOwner()->GetConfigData().GetScreenWidth()) / 1280.0f;
+    Platform::Gpu::Matrix screen;
+    G3D::MatrixScaling(&screen, s, s, 1.0f);
+    const int32_t lamp = m_Flicker.GetLamp().GetValue();
+    m_Base.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
+    if (m_Stage == kFlicker) {
+        m_Unlit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
+        m_Lit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp));
+    } else {
+        m_Unlit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp));
+        m_Lit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp / 255 * m_Flicker.GetLampLevel()));
+    }
+    m_Frame.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
+}
+
+void CBGTask::_LoadLightInfo() {
+    LoadLightInfo(&m_Flicker.GetPatterns(), GetOwner()->GetConfigData(), &GetOwner()->GetSoundEffect());
+}
+
+bool CBGTask::_IsFlickerOn() {
+    return GetOwner()->GetConfigData().GetConfigData(kFlickerEntry) != 0;
+}
