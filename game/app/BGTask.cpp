@@ -19,8 +19,8 @@ uint32_t WithAlpha(int32_t alpha) {
 }
 
 bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8, G3D::kPoolManaged,
-                             false);
+    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
+                             G3D::kPoolManaged, false);
 }
 
 } // namespace

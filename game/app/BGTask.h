@@ -10,8 +10,8 @@
 
 class CApp;
 
-// Not a task: the owning screen calls Init and Load at its own Init, then Update and Draw each frame, and Load
-// again after a window change.
+// Not a task: the owning screen calls Init and Load at its own Init, then Update and Draw each frame, and
+// Load again after a window change.
 class CBGTask : public QuonGameSDK4th::Base::Template::mediator<CApp> {
 public:
     enum Stage : int32_t { kFirstWait = 0, kFadeIn = 1, kFlicker = 2 };

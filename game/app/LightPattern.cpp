@@ -65,7 +65,8 @@ std::vector<LightPattern> ReadLightPatterns() {
     return patterns;
 }
 
-void LoadLightInfo(std::vector<LightPattern>* patterns, const QuonGameSDK4th::GameLibrary::CConfigData& config,
+void LoadLightInfo(std::vector<LightPattern>* patterns,
+                   const QuonGameSDK4th::GameLibrary::CConfigData& config,
                    QuonGameSDK4th::Base::Sound::CSoundEx* soundEffect) {
     *patterns = ReadLightPatterns();
     soundEffect->SetVolumeLevel(SoundEffectLevel(config));

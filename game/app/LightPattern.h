@@ -30,7 +30,8 @@ std::vector<LightPattern> ReadLightPatterns();
 
 // Reads the patterns, then, whether or not the file was there, sets the sound-effect channel to the
 // settings' sound-effect level.
-void LoadLightInfo(std::vector<LightPattern>* patterns, const QuonGameSDK4th::GameLibrary::CConfigData& config,
+void LoadLightInfo(std::vector<LightPattern>* patterns,
+                   const QuonGameSDK4th::GameLibrary::CConfigData& config,
                    QuonGameSDK4th::Base::Sound::CSoundEx* soundEffect);
 
 // Plays the patterns one after another, each chosen at random by id from 0 to count - 1, moving the lamp

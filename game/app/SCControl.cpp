@@ -12,8 +12,11 @@ namespace {
 
 constexpr int32_t kFadeFrames = 15;
 constexpr const char* kPictures[CSCControl::kPictureCount] = {
-    "sc\\sc_000_000_000_000_000.bmp", "sc\\sc_001_000_000_000_000.bmp", "sc\\sc_002_000_000_000_000.bmp",
-    "sc\\sc_003_000_000_000_000.bmp", "obj\\f001_001.bmp",
+    "sc\\sc_000_000_000_000_000.bmp",
+    "sc\\sc_001_000_000_000_000.bmp",
+    "sc\\sc_002_000_000_000_000.bmp",
+    "sc\\sc_003_000_000_000_000.bmp",
+    "obj\\f001_001.bmp",
 };
 
 } // namespace

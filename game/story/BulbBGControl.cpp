@@ -15,8 +15,8 @@ constexpr int kFlickerEntry = 55;
 constexpr int32_t kFirstOpacity = 128;
 
 bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8, G3D::kPoolManaged,
-                             false);
+    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
+                             G3D::kPoolManaged, false);
 }
 
 } // namespace
@@ -63,5 +63,6 @@ void CBulbBGControl::_DrawPictures(uint32_t baseAlpha, int32_t overlayAlpha) {
     Platform::Gpu::Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     m_Base.DrawMatrix(&screen, 0.0f, 0.0f, (baseAlpha & 0xFFu) << 24 | 0xFFFFFFu);
-    m_Overlay.DrawMatrix(&screen, 0.0f, 0.0f, (static_cast<uint32_t>(overlayAlpha) & 0xFFu) << 24 | 0xFFFFFFu);
+    m_Overlay.DrawMatrix(&screen, 0.0f, 0.0f,
+                         (static_cast<uint32_t>(overlayAlpha) & 0xFFu) << 24 | 0xFFFFFFu);
 }

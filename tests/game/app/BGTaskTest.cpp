@@ -33,7 +33,8 @@ protected:
         WriteGamePicture(m_Folder, "obj/b000_000", kSide, kSide, base);
         WriteGamePicture(m_Folder, "bg/bg_001_000_000_000_001", kSide, kSide, kGreen);
         WriteGamePicture(m_Folder, "bg/bg_001_000_000_000_000", kSide, kSide, kRed);
-        WriteGamePicture(m_Folder, "obj/d000_000", kSide, kSide, [](int x, int) { return x < 8 ? kWhite : 0u; });
+        WriteGamePicture(m_Folder, "obj/d000_000", kSide, kSide,
+                         [](int x, int) { return x < 8 ? kWhite : 0u; });
     }
     // An application at 800 wide with the buzz loaded, the flicker setting as given.
     CApp& StartApp(int32_t flicker) {

@@ -3,6 +3,7 @@
 
 #include "engine/base/math/Random.h"
 #include "platform/system/Clock.h"
+#include "tests/game/app/CountingSound.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,6 @@ namespace CorvelTest {
 namespace {
 
 using QuonGameSDK4th::Base::Math::CRandom;
-
-// A channel that only counts what it is asked.
-class CountingSound : public QuonGameSDK4th::Base::Sound::CSoundEx {
-public:
-    bool Play(bool loop, double start) override {
-        m_Plays.emplace_back(loop, start);
-        return true;
-    }
-    bool SetVolumeLevel(int32_t level) override {
-        m_Levels.push_back(level);
-        return true;
-    }
-
-    std::vector<std::pair<bool, double>> m_Plays;
-    std::vector<int32_t> m_Levels;
-};
 
 using Step = std::tuple<int32_t, int32_t, int32_t, int32_t>; // index, kind, level, frames
 
@@ -54,29 +39,29 @@ protected:
 };
 
 TEST_F(LightPatternTest, ReadsPatternsStepsAndTheirDefaults) {
-    const std::vector<LightPattern> patterns = Read(
-        "// the lamp\r\n"
-        "wait 99\r\n"
-        "#p 1 ignored\r\n"
-        "light 3 0\r\n"
-        "\r\n"
-        "wait 5 // held\r\n"
-        "flash\r\n"
-        "light\r\n"
-        "##\r\n"
-        "light 7 7\r\n"
-        "#p\r\n"
-        "zap 4\r\n"
-        "light,2,255\r\n"
-        "##\r\n"
-        "#p 5\r\n"
-        "##\r\n"
-        "#p 0\r\n"
-        "wait 10\r\n");
+    const std::vector<LightPattern> patterns = Read("// the lamp\r\n"
+                                                    "wait 99\r\n"
+                                                    "#p 1 ignored\r\n"
+                                                    "light 3 0\r\n"
+                                                    "\r\n"
+                                                    "wait 5 // held\r\n"
+                                                    "flash\r\n"
+                                                    "light\r\n"
+                                                    "##\r\n"
+                                                    "light 7 7\r\n"
+                                                    "#p\r\n"
+                                                    "zap 4\r\n"
+                                                    "light,2,255\r\n"
+                                                    "##\r\n"
+                                                    "#p 5\r\n"
+                                                    "##\r\n"
+                                                    "#p 0\r\n"
+                                                    "wait 10\r\n");
     ASSERT_EQ(patterns.size(), 4u);
     // Ids as written, out of order; unknown words repeat the step before, or wait 0 frames at the start.
     EXPECT_EQ(patterns[0].id, 1);
-    EXPECT_EQ(Steps(patterns[0]), (std::vector<Step>{{0, 1, 0, 3}, {1, 0, 0, 5}, {2, 0, 0, 5}, {3, 1, 0, 0}}));
+    EXPECT_EQ(Steps(patterns[0]),
+              (std::vector<Step>{{0, 1, 0, 3}, {1, 0, 0, 5}, {2, 0, 0, 5}, {3, 1, 0, 0}}));
     EXPECT_EQ(patterns[1].id, 0);
     EXPECT_EQ(Steps(patterns[1]), (std::vector<Step>{{0, 0, 0, 0}, {1, 1, 255, 2}}));
     EXPECT_EQ(patterns[2].id, 5);
@@ -87,11 +72,13 @@ TEST_F(LightPatternTest, ReadsPatternsStepsAndTheirDefaults) {
 }
 
 TEST_F(LightPatternTest, ShiftJisCommentsAndAMarkerInsideAPatternAreSteps) {
-    // "電球" in Shift-JIS in a comment and as an unknown word; "#p" before "##" is a step of the open pattern.
+    // "電球" in Shift-JIS in a comment and as an unknown word; "#p" before "##" is a step of the open
+    // pattern.
     const std::vector<LightPattern> patterns =
         Read("#p 0 // \x93\x64\x8B\x85\n\x93\x64\x8B\x85 1 2\nlight 4 200\n#p 1\nwait 3\n##\n");
     ASSERT_EQ(patterns.size(), 1u);
-    EXPECT_EQ(Steps(patterns[0]), (std::vector<Step>{{0, 0, 0, 0}, {1, 1, 200, 4}, {2, 1, 200, 4}, {3, 0, 0, 3}}));
+    EXPECT_EQ(Steps(patterns[0]),
+              (std::vector<Step>{{0, 0, 0, 0}, {1, 1, 200, 4}, {2, 1, 200, 4}, {3, 0, 0, 3}}));
 }
 
 TEST_F(LightPatternTest, EveryReadSetsTheEffectChannelToTheEffectLevelFileOrNot) {
@@ -122,7 +109,9 @@ protected:
         return LightPattern{id, std::move(steps)};
     }
     static LightStep Wait(int32_t frames) { return LightStep{0, LightStep::kWait, 0, frames}; }
-    static LightStep Light(int32_t frames, int32_t level) { return LightStep{0, LightStep::kLight, level, frames}; }
+    static LightStep Light(int32_t frames, int32_t level) {
+        return LightStep{0, LightStep::kLight, level, frames};
+    }
 
     CLightFlicker m_Flicker;
     CountingSound m_Buzz;
