@@ -2,7 +2,9 @@
 // test sheet slide in from the top-left corner: a toggle at (100, 120), a button that springs back at
 // (100, 220) and a quit button at (100, 320). The quit button asks question 4 in the yes/no window; No closes
 // the window and releases the quit button, Yes ends the program with status 0. The buttons take the pointer
-// only while the window is closed.
+// only while the window is closed. Started with "room", it shows the flickering room background with the
+// system screens' menu bar along the bottom instead; a bar button that leaves (a screen, the title, quit
+// with a Yes) ends the program with status 0.
 #include "engine/base/appframe/AppBase.h"
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/auxiliary/DebugWindow.h"
@@ -12,8 +14,10 @@
 #include "engine/base/thread/ThreadManager.h"
 #include "engine/gamebase/Button.h"
 #include "game/app/App.h"
+#include "game/app/BGTask.h"
 #include "game/app/ButtonManager.h"
 #include "game/app/ConfirmationWindow.h"
+#include "game/app/MenuBar.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
 
@@ -37,6 +41,15 @@ public:
         GetConfigData().SetScreenSize(kWidth, kHeight);
         GetConfigData().SetConfigData(10, 1);
         GetConfigData().SetConfigData(11, 1);
+        if (AppFrame::CAppInitializer::GetInstance()->GetArgument(1) == "room") {
+            _RunRoom();
+        } else {
+            _RunButtons();
+        }
+    }
+
+private:
+    void _RunButtons() {
         Graphics::Graphics3D::CTextureMulti sheet;
         sheet.LoadFile("testbutton.bmp", Graphics::Graphics2D::FORMAT_A8R8G8B8,
                        Graphics::Graphics3D::kPoolManaged, false);
@@ -89,6 +102,48 @@ public:
                 GetDrawFrame().GetDevice()->ClearTarget(kBackground);
                 manager.DrawWithMatrix(screen, 0xFFFFFFFFu);
                 manager.DrawHints(screen);
+                question.Draw();
+                GetDrawFrame().EndScene();
+                GetDrawFrame().Present();
+            }
+            GetFPSTimer().Wait();
+        }
+    }
+
+    void _RunRoom() {
+        GetConfigData().SetConfigData(55, 1);
+        CBGTask room;
+        room.SetOwner(this);
+        room.Init();
+        room.Load();
+        CConfirmationWindow question(this);
+        CMenuBar bar;
+        bar.SetOwner(this);
+        bar.Init();
+        bar.SetConfirmationWindow(&question);
+
+        while (IsRunning()) {
+            GetFPSTimer().Start();
+            GetKeyboard().Update();
+            GetMouse().Update();
+            if (GetDrawFrame().IsDeviceLost() && GetDrawFrame().RestoreDevice()) {
+                bar.Refresh();
+                question.Refresh();
+            }
+            const Input::MousePoint pointer = GetMouse().GetPos();
+            question.UpdateInput(GetMouse().IsLeftPush(), pointer.x, pointer.y);
+            question.Update();
+            room.Update();
+            bar.Update();
+            // There are no screens to go to: leaving is the end.
+            if (bar.IsLeaving()) {
+                Close();
+            }
+            GetFPSTimer().GetElapsed();
+            if (!GetDrawFrame().IsDeviceLost() && GetDrawFrame().BeginScene()) {
+                GetDrawFrame().GetDevice()->ClearTarget(kBackground);
+                room.Draw();
+                bar.Draw();
                 question.Draw();
                 GetDrawFrame().EndScene();
                 GetDrawFrame().Present();
