@@ -125,7 +125,7 @@ void CLightFlicker::_StartStep(QuonGameSDK4th::Base::Sound::CSoundEx* buzz) {
             } else {
                 m_Lamp.Set(m_LampLevel, step.level, step.frames);
                 m_Phase = kLight;
-                if (m_LampLevel == kFullLight && buzz != nullptr) {
+                if (m_LampLevel == kFullLight) {
                     buzz->Play(false, 0.0);
                 }
             }

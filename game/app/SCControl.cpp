@@ -22,7 +22,6 @@ constexpr const char* kPictures[CSCControl::kPictureCount] = {
 } // namespace
 
 void CSCControl::Init() {
-    m_Picture.Release();
     _Load(0);
     m_PictureIndex = 0;
     m_Visible = true;
