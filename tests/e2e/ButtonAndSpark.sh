@@ -27,25 +27,23 @@ wait_for 60 header_written || fail "no run header in log.txt"
 # mouse.
 wait_for 60 "$window_tool" focus "$title" || fail "the window never took the focus"
 
-pixel=""
-shows() { pixel=$("$window_tool" pixel "$title" "$bx" "$by") && [ "$pixel" = "$1" ]; }
 
 "$window_tool" move "$title" "$away_x" "$away_y" || fail "could not move the pointer"
-wait_for 60 shows "$normal" || fail "the button never showed its normal cell ($pixel, not $normal)"
+wait_for 60 shows "$bx" "$by" "$normal" || fail "the button never showed its normal cell ($pixel, not $normal)"
 "$window_tool" move "$title" "$bx" "$by"
-wait_for 30 shows "$over" || fail "the button never showed its pointer-over cell ($pixel, not $over)"
+wait_for 30 shows "$bx" "$by" "$over" || fail "the button never showed its pointer-over cell ($pixel, not $over)"
 
 # The spark lasts half a second: the tool watches the point right after its click. Lit by the spark, it shows
 # none of the cells' own colours.
 seen=$("$window_tool" click "$title" "$bx" "$by") || fail "could not click"
 printf '%s\n' "$seen" | grep -qvE "^($normal|$over|$pushed|$pushed_over)\$" ||
     fail "no spark lit where the click landed (seen: $(echo $seen))"
-wait_for 30 shows "$pushed_over" || fail "the clicked button never showed its pushed cell under the pointer ($pixel)"
+wait_for 30 shows "$bx" "$by" "$pushed_over" || fail "the clicked button never showed its pushed cell under the pointer ($pixel)"
 "$window_tool" move "$title" "$away_x" "$away_y"
-wait_for 30 shows "$pushed" || fail "the pushed button never showed its pushed cell ($pixel, not $pushed)"
+wait_for 30 shows "$bx" "$by" "$pushed" || fail "the pushed button never showed its pushed cell ($pixel, not $pushed)"
 
 "$window_tool" click "$title" "$bx" "$by" >/dev/null
-wait_for 30 shows "$over" || fail "a second click never released the button ($pixel, not $over)"
+wait_for 30 shows "$bx" "$by" "$over" || fail "a second click never released the button ($pixel, not $over)"
 
 "$window_tool" close "$title" || fail "could not close the window"
 wait_game_end 60

@@ -28,14 +28,12 @@ start_x_server
 make_game "AppName $title" "WindowTitle $title" 'DebugMode 0'
 cp "$(dirname "$0")/../../demo/cfg/ConfigScene.ini" "$work/game/cfg/"
 
-pixel=""
 # The OK key (Enter), held for a few frames so that the program's next frame sees it down.
 press_ok() {
     xdotool keydown Return
     sleep 0.15
     xdotool keyup Return
 }
-shows() { pixel=$("$window_tool" pixel "$title" $1 $2) && [ "$pixel" = "$3" ]; }
 # The pointer onto a point and the OK key (Enter) pressed there.
 push_at() {
     "$window_tool" move "$title" $1 $2 >/dev/null

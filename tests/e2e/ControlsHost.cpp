@@ -7,19 +7,16 @@
 // with a Yes) ends the program with status 0.
 #include "engine/base/appframe/AppBase.h"
 #include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
-#include "engine/base/thread/ThreadManager.h"
 #include "engine/gamebase/Button.h"
 #include "game/app/App.h"
 #include "game/app/BGTask.h"
 #include "game/app/ButtonManager.h"
 #include "game/app/ConfirmationWindow.h"
 #include "game/app/MenuBar.h"
-#include "platform/system/Process.h"
-#include "platform/system/Signals.h"
+#include "game/app/ProgramEntry.h"
 
 using namespace QuonGameSDK4th;
 using namespace QuonGameSDK4th::Base;
@@ -174,18 +171,5 @@ public:
 } // namespace
 
 int main() {
-    Platform::System::InstallCloseSignals();
-    AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());
-    Auxiliary::CDebugWindow* debugWindow = Auxiliary::CDebugWindow::GetInstance();
-    debugWindow->SetFileLogging(true);
-    debugWindow->OpenLogFile();
-    {
-        CControlsHostApp app;
-        if (!app.Run()) {
-            Thread::CThreadManager::GetInstance()->StopAll();
-            return 1;
-        }
-        Thread::CThreadManager::GetInstance()->WaitAll();
-    }
-    return 0;
+    return RunProgram([] { return std::make_unique<CControlsHostApp>(); });
 }

@@ -29,17 +29,6 @@ start_game room
 wait_for 60 header_written || fail "no run header in log.txt"
 wait_for 60 "$window_tool" focus "$title" || fail "the window never took the focus"
 
-pixel=""
-shows() { pixel=$("$window_tool" pixel "$title" $1 $2) && [ "$pixel" = "$3" ]; }
-point_at() { "$window_tool" move "$title" $1 $2 >/dev/null; }
-click_at() {
-    point_at $1 $2
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-}
-
 point_at $away
 wait_for 30 shows $border "$frame" || fail "the frame is not drawn on top ($pixel, not $frame)"
 wait_for 60 bash -c "[ \"\$('$window_tool' pixel '$title' $room)\" != '$base' ]" ||

@@ -14,7 +14,8 @@ bmp_pixel() {
 }
 
 start_x_server
-make_game 'AppName CorvelScripts' 'WindowTitle CorvelScripts' 'DebugMode 1'
+title=CorvelScripts
+make_game "AppName $title" "WindowTitle $title" 'DebugMode 1'
 cat > "$work/game/scene/main.txt" <<'SCRIPT'
 // The first picture, moved 100 to the right and 50 down, for 300 frames.
 function main()
@@ -53,8 +54,6 @@ second=$(bmp_pixel "$work/game/testpicture2.bmp" 300 250)
 
 start_game
 wait_for 60 header_written || fail "no run header in log.txt"
-pixel=""
-shows() { pixel=$("$window_tool" pixel CorvelScripts "$1" "$2") && [ "$pixel" = "$3" ]; }
 wait_for 60 shows 300 250 "$first" || fail "the first picture never showed at its place ($pixel, not $first)"
 shows 50 25 000000 || fail "the first picture is not at its place: (50, 25) shows $pixel"
 wait_for 60 shows 300 250 "$second" || fail "the window never changed to the second picture ($pixel, not $second)"
@@ -69,7 +68,7 @@ sleep 1
 game_running || fail "the program ended after the script's error"
 shows 300 250 "$second" || fail "the second picture went after the error ($pixel)"
 
-"$window_tool" close CorvelScripts || fail "could not close the window"
+"$window_tool" close "$title" || fail "could not close the window"
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
 [ -f "$work/data/Corvel/save/cfg.sav" ] || fail "no cfg.sav in the save folder"

@@ -14,7 +14,8 @@ bmp_pixel() {
 }
 
 start_x_server
-make_game 'AppName CorvelReel' 'WindowTitle CorvelReel' 'DebugMode 0'
+title=CorvelReel
+make_game "AppName $title" "WindowTitle $title" 'DebugMode 0'
 # Both pictures are opaque in the middle, so the window shows their colours exactly there.
 first=$(bmp_pixel "$work/game/testpicture.bmp" 400 300)
 second=$(bmp_pixel "$work/game/testpicture2.bmp" 400 300)
@@ -22,16 +23,14 @@ second=$(bmp_pixel "$work/game/testpicture2.bmp" 400 300)
 
 start_game
 wait_for 60 header_written || fail "no run header in log.txt"
-pixel=""
-shows() { pixel=$("$window_tool" pixel CorvelReel 400 300) && [ "$pixel" = "$1" ]; }
-wait_for 60 shows "$first" || fail "the window never showed the first picture ($pixel, not $first)"
-wait_for 60 shows "$second" || fail "the window never changed to the second picture ($pixel, not $second)"
-wait_for 60 shows "$first" || fail "the window never changed back to the first picture ($pixel, not $first)"
+wait_for 60 shows 400 300 "$first" || fail "the window never showed the first picture ($pixel, not $first)"
+wait_for 60 shows 400 300 "$second" || fail "the window never changed to the second picture ($pixel, not $second)"
+wait_for 60 shows 400 300 "$first" || fail "the window never changed back to the first picture ($pixel, not $first)"
 if grep -q 'CTransiter3D' "$log"; then
     fail "a transition failed"
 fi
 
-"$window_tool" close CorvelReel || fail "could not close the window"
+"$window_tool" close "$title" || fail "could not close the window"
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
 echo "PASS"

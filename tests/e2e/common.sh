@@ -124,3 +124,16 @@ header_written() {
 }
 
 window_count() { [ "$("$window_tool" count "$1")" = "$2" ]; }
+
+# The window titled $title: its pixel at a point is the colour given (the last one read stays in $pixel), the
+# pointer moved onto a point, and a left press and release of the real pointer there, held for a few frames.
+pixel=""
+shows() { pixel=$("$window_tool" pixel "$title" $1 $2) && [ "$pixel" = "$3" ]; }
+point_at() { "$window_tool" move "$title" $1 $2 >/dev/null; }
+click_at() {
+    point_at $1 $2
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
+}
