@@ -8,6 +8,7 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameFrameWithScript.h"
 #include "engine/gameframe/LayoutBlock.h"
+#include "platform/fs/FileOperations.h"
 
 #include <algorithm>
 
@@ -128,17 +129,7 @@ const CExecuteDataScene::Slot* CExecuteDataScene::GetSlot(int k) const {
 
 void CExecuteDataScene::ShowPage(int page) {
     m_Hovered = -1;
-    for (int i = 0; i < kPageButtonCount; ++i) {
-        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
-        if (button == nullptr || button->IsDisable()) {
-            continue;
-        }
-        if (i == page) {
-            button->PushDown();
-        } else {
-            button->PushUp();
-        }
-    }
+    _PushSubPageButton(page);
     m_Page = page;
     m_SubPage = page;
     _ShowPageObject(0, page);
@@ -209,8 +200,11 @@ void CExecuteDataScene::_SaveChosen() {
     }
     const std::string thumbnailFile = ThumbnailFile(number);
     if (!Base::Graphics::Graphics2D::SaveSurfaceToBMP(&_Frame()->GetSaveThumbnail(), thumbnailFile)) {
-        Base::Auxiliary::ErrorPrint("CExecuteDataScene: the thumbnail %s could not be written",
-                                    thumbnailFile.c_str());
+        // The old picture, or a part of the new, would stand beside the new save: the slot goes without.
+        Platform::Fs::DeleteFile(thumbnailFile);
+        Base::Auxiliary::ErrorPrint(
+            "CExecuteDataScene: the thumbnail %s could not be written; the slot shows none",
+            thumbnailFile.c_str());
     }
 }
 

@@ -30,40 +30,13 @@ void CExecuteGalleryScene::ChooseCategory(int category) {
     const int perPage = GetCellsPerPage();
     const int entries = _EntryCount(category);
     m_SubPageCount = std::max(1, (entries + perPage - 1) / perPage);
-    for (int i = 0; i < kPageButtonCount; ++i) {
-        CGameScript_ButtonSpriteTask* button = GetButton(kCategoryFirst + i);
-        if (i == category) {
-            button->PushDown();
-        } else {
-            button->PushUp();
-        }
-    }
-    for (int i = 0; i < kPageButtonCount; ++i) {
-        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
-        if (i < m_SubPageCount) {
-            button->PushUp();
-            button->SetBright(255);
-        } else {
-            button->Disable();
-            button->SetBright(0);
-        }
-    }
+    _SetCategoryButtons(category, m_SubPageCount);
     m_Category = category;
     ChooseSubPage(0);
 }
 
 void CExecuteGalleryScene::ChooseSubPage(int subPage) {
-    for (int i = 0; i < kPageButtonCount; ++i) {
-        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
-        if (button->IsDisable()) {
-            continue;
-        }
-        if (i == subPage) {
-            button->PushDown();
-        } else {
-            button->PushUp();
-        }
-    }
+    _PushSubPageButton(subPage);
     m_SubPage = subPage;
     _ShowPageObject(m_Category, subPage);
     const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();

@@ -102,7 +102,7 @@ void CExecuteLayoutScene::Init() {
         const auto button = std::find_if(std::begin(kButtonTags), std::end(kButtonTags),
                                          [&](const ButtonTag& entry) { return tag == entry.tag; });
         if (button != std::end(kButtonTags)) {
-            _ReadButton(button->id, reader);
+            _ReadButton(button->id, ButtonType(button->id), reader);
         } else if (tag == "#page_show_object") {
             _ReadPageObject(reader);
         }
@@ -155,12 +155,12 @@ void CExecuteLayoutScene::_ReadPageObject(Base::File::CScriptReader& reader) {
     place = std::move(object);
 }
 
-void CExecuteLayoutScene::_ReadButton(int id, Base::File::CScriptReader& reader) {
+void CExecuteLayoutScene::_ReadButton(int id, int type, Base::File::CScriptReader& reader) {
     CLayoutBlock block;
     block.Read(reader, 2, LayoutButton::kLineCount);
     const LayoutButton layout = LayoutButton::FromBlock(block);
     CGameScript_ButtonSpriteTask& button = *m_Buttons[static_cast<size_t>(id)];
-    if (button.Load(ButtonType(id), layout.file, true, layout.cols, layout.rows, layout.cells)) {
+    if (button.Load(type, layout.file, true, layout.cols, layout.rows, layout.cells)) {
         button.SetPos(layout.x, layout.y);
         button.SetBright(255);
     }
@@ -227,6 +227,7 @@ void CExecuteLayoutScene::Update() {
             _OnBoxDeclined();
         } else {
             frame->ReturnScene(kTransitionFade, kMenuFrames);
+            _OnLeave();
         }
     }
 
@@ -237,6 +238,7 @@ void CExecuteLayoutScene::Update() {
     _MessageBoxAnswers();
     _PageButtons();
     _ButtonActions();
+    _EndUpdate();
 }
 
 void CExecuteLayoutScene::_UpdateButtons(bool inputOpen, bool transition, bool ok, int x, int y) {
@@ -255,11 +257,14 @@ void CExecuteLayoutScene::_UpdateButtons(bool inputOpen, bool transition, bool o
         if (inRect && (button.GetType() == 4 || !button.IsPush())) {
             anyOver = true;
         }
+        const bool sounds = !_IsQuietButton(id);
         if (!transition && button.IsIntersectFirst()) {
-            frame->PlaySystemSE1();
+            if (sounds) {
+                frame->PlaySystemSE1();
+            }
             m_Help->Show(id);
         }
-        if (!transition && button.IsPushDown()) {
+        if (!transition && sounds && button.IsPushDown()) {
             frame->PlaySystemSE2();
         }
     }
@@ -279,6 +284,7 @@ void CExecuteLayoutScene::_MessageBoxAnswers() {
         frame->PlaySystemSE2();
         if (m_BoxKind == CGameScript_MessageBoxTask::kGoToTitle) {
             frame->JumpTitle();
+            _OnLeave();
         } else if (m_BoxKind == CGameScript_MessageBoxTask::kExit) {
             _StartExitFade();
         } else {
@@ -297,6 +303,7 @@ void CExecuteLayoutScene::_ButtonActions() {
     for (int id = kGotoSave; id <= kGotoConfig; ++id) {
         if (m_Buttons[static_cast<size_t>(id)]->IsPushDown()) {
             frame->JumpSystemScene(kJumpKinds[id], kTransitionFade, kMenuFrames);
+            _OnLeave();
         }
     }
     const bool confirm = frame->GetConfigData().GetConfigData(kConfigConfirm) != 0;
@@ -305,6 +312,7 @@ void CExecuteLayoutScene::_ButtonActions() {
             _Ask(CGameScript_MessageBoxTask::kGoToTitle);
         } else {
             frame->JumpTitle();
+            _OnLeave();
         }
     }
     if (m_Buttons[kGotoExit]->IsPushDown()) {
@@ -316,6 +324,7 @@ void CExecuteLayoutScene::_ButtonActions() {
     }
     if (m_Buttons[kReturn]->IsPushDown()) {
         frame->ReturnScene(kTransitionFade, kMenuFrames);
+        _OnLeave();
     }
 }
 
@@ -336,6 +345,7 @@ void CExecuteLayoutScene::_StartExitFade() {
             talk->FadeOutAllSounds(kSoundFadeOutMs);
         }
     }
+    _OnLeave();
 }
 
 void CExecuteLayoutScene::_ReleaseTitleAndExit() {
@@ -356,6 +366,7 @@ void CExecuteLayoutScene::Draw() {
             object->Draw();
         }
     }
+    _DrawOwn(DrawLayer::kUnderButtons);
     for (const auto& button : m_Buttons) {
         button->Draw();
     }

@@ -124,12 +124,26 @@ protected:
     virtual void _OnOwnAnswer(int) {}
     // The box closed without a yes, by its second answer or the cancel key.
     virtual void _OnBoxDeclined() {}
-    enum class DrawLayer { kBehind, kOverCells, kOnTop };
+    // A way out was taken: a jump, the return, the title or the exit fade.
+    virtual void _OnLeave() {}
+    // The screen's own steps at the end of Update.
+    virtual void _EndUpdate() {}
+    // Buttons that play no hover or decide sound; the cells play theirs unless the screen says otherwise.
+    virtual bool _IsQuietButton(int) const { return false; }
+    virtual bool _CellsPlaySounds() const { return true; }
+    enum class DrawLayer { kBehind, kUnderButtons, kOverCells, kOnTop };
     virtual void _DrawOwn(DrawLayer) {}
 
     // Columns and rows as a layout gives them: counts below 1 read as 1 and a page keeps only its first
     // kMaxCells cells.
     void _SetGrid(int columns, int rows);
+    // Category button `category` pushed down and the others up; the first subPages sub-page buttons shown
+    // and pushed up, the others disabled and hidden.
+    void _SetCategoryButtons(int category, int subPages);
+    // Sub-page button `subPage` pushed down and the other enabled ones up.
+    void _PushSubPageButton(int subPage);
+    // A control button block, its button loaded with the type.
+    void _ReadButton(int id, int type, Base::File::CScriptReader& reader);
     // Every per-page object hidden but the one of the category and sub page.
     void _ShowPageObject(int category, int subPage);
     // Both frames of every cell released, the thumbnails and the hover pictures gone.
@@ -165,7 +179,6 @@ protected:
 private:
     void _ReadObject(Base::File::CScriptReader& reader);
     void _ReadPageObject(Base::File::CScriptReader& reader);
-    void _ReadButton(int id, Base::File::CScriptReader& reader);
     void _UpdateCells(bool inputOpen, bool transition, bool ok, int x, int y);
     void _UpdateButtons(bool inputOpen, bool transition, bool ok, int x, int y);
     void _MessageBoxAnswers();

@@ -66,6 +66,41 @@ void CExecuteLayoutScene::_SetGrid(int columns, int rows) {
     m_CellsPerPage = static_cast<int>(std::min<int64_t>(cells, kMaxCells));
 }
 
+void CExecuteLayoutScene::_SetCategoryButtons(int category, int subPages) {
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kCategoryFirst + i);
+        if (i == category) {
+            button->PushDown();
+        } else {
+            button->PushUp();
+        }
+    }
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
+        if (i < subPages) {
+            button->PushUp();
+            button->SetBright(255);
+        } else {
+            button->Disable();
+            button->SetBright(0);
+        }
+    }
+}
+
+void CExecuteLayoutScene::_PushSubPageButton(int subPage) {
+    for (int i = 0; i < kPageButtonCount; ++i) {
+        CGameScript_ButtonSpriteTask* button = GetButton(kSubPageFirst + i);
+        if (button->IsDisable()) {
+            continue;
+        }
+        if (i == subPage) {
+            button->PushDown();
+        } else {
+            button->PushUp();
+        }
+    }
+}
+
 void CExecuteLayoutScene::_ShowPageObject(int category, int subPage) {
     const bool inTable =
         category >= 0 && category < kPageObjectSide && subPage >= 0 && subPage < kPageObjectSide;
@@ -185,7 +220,9 @@ void CExecuteLayoutScene::_UpdateCells(bool inputOpen, bool transition, bool ok,
             anyOver = true;
         }
         if (!transition && cell.over.IsIntersectFirst()) {
-            _Frame()->PlaySystemSE1();
+            if (_CellsPlaySounds()) {
+                _Frame()->PlaySystemSE1();
+            }
             for (int other = 0; other < m_CellsPerPage; ++other) {
                 GameBase::CMotionTextureBase* motion = m_Cells[static_cast<size_t>(other)]->hoverMotion.get();
                 if (motion == nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/gameframe/ExecutePlayViewScene.h"
 #include "engine/gameframe/ExecuteScriptScene.h"
 #include "engine/gameframe/ExecuteScriptToolScene.h"
+#include "engine/gameframe/ExecuteSoundViewScene.h"
 #include "engine/gameframe/ExecuteTalkScene.h"
 #include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameWithScript.h"
@@ -51,6 +52,9 @@ GameBase::ITask* CGameFrameWithScript_InnerTaskFactory::Create(int kind) {
     case kSceneLoad:
         scene = std::make_unique<CExecuteDataScene>(kind == kSceneSave ? CExecuteDataScene::kSave
                                                                        : CExecuteDataScene::kLoad);
+        break;
+    case kSceneSoundView:
+        scene = std::make_unique<CExecuteSoundViewScene>();
         break;
     case kSceneCgViewInner:
         scene = std::make_unique<CExecuteCgViewInnerScene>();

@@ -1,12 +1,11 @@
 // The input is the layout file of the picture gallery, the replay gallery and the picture viewer at once, in
-// a game folder whose gallery and replay tables and pictures are made here. Each screen is built by the
-// frame's scene factory, updated with the pointer sweeping the screen and OK and the cancel key pushed now
-// and then, drawn on a headless device, and removed; every picture it took from the pool must be back.
+// a game folder whose gallery and replay tables and pictures are made here. Each screen runs as
+// FuzzLayoutScene.h runs a screen.
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/CgViewHandOff.h"
 #include "engine/gameframe/GameFrameNames.h"
 #include "engine/gameframe/GameFrameWithScript.h"
-#include "tests/engine/gameframe/ScriptHost.h"
+#include "tests/fuzz/FuzzLayoutScene.h"
 #include "tests/fuzz/FuzzPictures.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTalkSetup.h"
@@ -16,13 +15,10 @@ namespace {
 using namespace QuonGameSDK4th;
 using CorvelFuzz::Check;
 using CorvelFuzz::WritePicture;
-using GameFrameWithScript::CGameFrameWithScript;
 
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 constexpr int kUpdates = 48;
-constexpr int kEnter = 0x0D;
-constexpr int kEsc = 0x1B;
 
 Base::Graphics::Graphics3D::CD3DDevice* Device() {
     return CorvelFuzz::TalkDevice(kWidth, kHeight, [] {
@@ -38,39 +34,6 @@ Base::Graphics::Graphics3D::CD3DDevice* Device() {
     });
 }
 
-void RunScene(CGameFrameWithScript& frame, GameFrameWithScript::Test::FakeKeyboard& keyboard,
-              CorvelTest::FakeMouse& mouse, int kind) {
-    GameBase::CTexturePool& pool = frame.GetTexturePool();
-    const int entries = pool.GetEntryCount();
-    GameFrameWithScript::CGameFrameWithScript_InnerTaskFactory factory(&frame);
-    GameBase::ITask* scene = factory.Create(kind);
-    Check(scene != nullptr);
-    scene->Init();
-    for (int i = 0; i < kUpdates; ++i) {
-        keyboard.m_Next.clear();
-        if (i % 3 == 1) {
-            keyboard.m_Next.insert(kEnter);
-        }
-        if (i == kUpdates - 6 || i == 20) {
-            keyboard.m_Next.insert(kEsc);
-        }
-        mouse.SetPos(i * 37 % kWidth, i * 23 % kHeight);
-        keyboard.Update();
-        mouse.Update();
-        scene->Update();
-        if (i % 16 == 15 && Device()->BeginScene()) {
-            Device()->ClearTarget(0xFF000000);
-            scene->Draw();
-            Device()->EndScene();
-        }
-    }
-    scene->OnSuspend();
-    scene->OnResume();
-    scene->OnRemove();
-    factory.Release(scene);
-    Check(pool.GetEntryCount() == entries);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,22 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The fuzzer reads its corpus by relative paths, so the game folder is current only meanwhile.
     const CorvelTest::CurrentFolder current(CorvelFuzz::Folder().Host());
-    GameFrameWithScript::Test::FakeKeyboard keyboard;
-    CorvelTest::FakeMouse mouse;
-    Base::Input::CVirtualKey keys;
-    keys.Bind(Base::Input::GK_OK, &keyboard, kEnter);
-    keys.Bind(Base::Input::GK_NO, &keyboard, kEsc);
-    CGameFrameWithScript frame;
-    frame.GetConfigData().SetScreenSize(kWidth, kHeight);
-    frame.GetConfigData().SetConfigData(10, 1);
-    frame.GetConfigData().SetCgViewed("p1.bmp");
-    frame.SetKeyboard(&keyboard);
-    frame.SetMouse(&mouse);
-    frame.SetVirtualKey(&keys);
+    CorvelFuzz::LayoutSceneHost host(kWidth, kHeight);
+    host.Frame().GetConfigData().SetCgViewed("p1.bmp");
     GameFrameWithScript::GetCgViewHandOff() = {};
     for (int kind : {GameFrameWithScript::kSceneCgView, GameFrameWithScript::kScenePlayView,
                      GameFrameWithScript::kSceneCgViewInner}) {
-        RunScene(frame, keyboard, mouse, kind);
+        host.Run(Device(), kind, kUpdates, {20, kUpdates - 6});
     }
     return 0;
 }

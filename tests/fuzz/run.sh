@@ -113,6 +113,10 @@ cp "$seeds"/gallery/*.ini "$corpus/seeds/GalleryLayoutFuzz/"
 mkdir -p "$corpus/seeds/DataSceneFuzz"
 cp "$seeds"/datascene/*.ini "$corpus/seeds/DataSceneFuzz/"
 
+# Music room layouts, each followed by its music list.
+mkdir -p "$corpus/seeds/SoundViewFuzz"
+cp "$seeds"/soundview/*.ini "$corpus/seeds/SoundViewFuzz/"
+
 # Talk message screens: a settings byte, five hover kinds, the log capacity, a log of messages (voice type,
 # name, text, voice flag, volume, pan), then steps of operation, x, y and flags.
 talkmsgseeds=$corpus/seeds/TalkMsgFuzz
@@ -148,7 +152,7 @@ inline='x,3,40\ny,-1,-1,1,2,3,4,5,6,48\n\n'
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
-    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz"
+    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
@@ -160,6 +164,7 @@ for target in ${FUZZ_TARGETS:-$all_targets}; do
     [ "$target" = ConfigSceneFuzz ] && dict=(-dict="$root/tests/fuzz/configscene.dict")
     [ "$target" = GalleryLayoutFuzz ] && dict=(-dict="$root/tests/fuzz/gallery.dict")
     [ "$target" = DataSceneFuzz ] && dict=(-dict="$root/tests/fuzz/datascene.dict")
+    [ "$target" = SoundViewFuzz ] && dict=(-dict="$root/tests/fuzz/soundview.dict")
     "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true

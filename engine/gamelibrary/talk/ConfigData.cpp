@@ -383,7 +383,13 @@ void CConfigData::_LoadSoundViewTable() {
     while (reader.ReadLine(fields, 15)) {
         SoundViewEntry& entry = m_SoundView.emplace_back();
         entry.fileName = fields[0];
-        entry.fields.assign(fields, fields + 15);
+        entry.title = fields[1];
+        entry.buttonFile = fields[2];
+        entry.buttonCols = StringToInt(fields[3]);
+        entry.buttonRows = StringToInt(fields[4]);
+        for (int i = 0; i < 10; ++i) {
+            entry.buttonCells[i] = StringToInt(fields[5 + i]);
+        }
         if (m_SoundView.size() > kSoundFlagCount) {
             ErrorPrint(
                 "CConfigData::_LoadSoundViewTable() %d番目の曲は範囲外のため既聴フラグがありません[%s: %s]",
@@ -474,6 +480,10 @@ std::string CConfigData::GetSoundViewFileName(int n) const {
 
 std::string CConfigData::GetSoundViewTitle(int n) const {
     return n >= 0 && n < GetSoundViewCount() ? m_SoundView[n].title : std::string();
+}
+
+const CConfigData::SoundViewEntry* CConfigData::GetSoundViewEntry(int n) const {
+    return n >= 0 && n < GetSoundViewCount() ? &m_SoundView[static_cast<size_t>(n)] : nullptr;
 }
 
 void CConfigData::SetSoundHeard(const std::string& fileName) {

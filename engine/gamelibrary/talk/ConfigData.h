@@ -48,10 +48,15 @@ public:
         int32_t page = 0;
         std::string texts[2];
     };
+    // A line of the music list: the file name, then optionally the title picture, the track button's
+    // picture, its columns and rows, and its five state cells (column, row each).
     struct SoundViewEntry {
         std::string fileName;
-        std::string title;               // stays empty
-        std::vector<std::string> fields; // the whole line, for the music room's own columns
+        std::string title;
+        std::string buttonFile;
+        int32_t buttonCols = 0;
+        int32_t buttonRows = 0;
+        int buttonCells[10] = {};
     };
     struct VoiceType {
         int32_t type = 0;
@@ -105,6 +110,8 @@ public:
     // Empty past the end.
     std::string GetSoundViewFileName(int n) const;
     std::string GetSoundViewTitle(int n) const;
+    // Null past the end.
+    const SoundViewEntry* GetSoundViewEntry(int n) const;
     // Sets the heard flag of every music entry of that file.
     void SetSoundHeard(const std::string& fileName);
     bool IsNoSoundHeard() const;

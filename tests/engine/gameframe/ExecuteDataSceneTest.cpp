@@ -309,6 +309,32 @@ TEST_F(DataSceneTest, ASaveThatCannotBeWrittenIsLoggedAndLeavesTheOldSlotAndThum
     EXPECT_EQ(ReadHost(thumbnail), "old thumbnail");
 }
 
+TEST_F(DataSceneTest, AThumbnailThatFailsAfterItsSlotFileLeavesTheNewSaveWithoutTheOldPicture) {
+    Layout(Frame(kColumns, 2));
+    WriteSlot(1, {2025, 1, 1, 0, 0, 0, 0}, 1);
+    const std::string thumbnail = HostOf(CExecuteDataScene::ThumbnailFile(1));
+    std::ofstream(thumbnail, std::ios::binary) << "old thumbnail";
+    // Without a thumbnail size the frame captures no picture, so only the thumbnail's write fails.
+    MakeFrame({"SaveSmallImageSizeW 0", "SaveSmallImageSizeH 0"}).GetConfigData().SetConfigData(11, 0);
+    m_Frame->JumpUserScene(1, 0, 0);
+    Frames(1);
+    m_Frame->CallSystemScene(kSceneSave, 0, 0);
+    Frames(1);
+    CExecuteDataScene* scene = Data();
+    ASSERT_TRUE(scene->GetSlot(0)->saved);
+    m_Frame->GetGameData().SetLocalSenarioData(kMarker, 2);
+    CorvelTest::LogCapture log;
+    ClickCell(0);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("save001.bmp") != std::string::npos;
+    }));
+    EXPECT_EQ(MarkerOf(1), 2);
+    EXPECT_FALSE(std::filesystem::exists(thumbnail));
+    EXPECT_TRUE(scene->GetSlot(0)->saved);
+    EXPECT_FALSE(scene->GetCell(0)->thumbnail.IsLoaded());
+}
+
 TEST_F(DataSceneTest, APhaseBlockPastTheGlyphTableKeepsItsFirstGlyphsAndTheFileGoesOn) {
     std::string phase = "#number_phase\n0,73\n";
     for (int glyph = 0; glyph < 230; ++glyph) {

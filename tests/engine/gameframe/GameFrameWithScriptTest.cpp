@@ -64,10 +64,7 @@ TEST_F(GameFrameWithScriptTest, TheFactoryMakesTheScriptSceneAndHandsNegativeKin
     factory.Release(script);
     for (int kind = 1; kind <= 14; ++kind) {
         GameBase::ITask* made = factory.Create(kind);
-        const bool built = kind == kSceneTalk || kind == kSceneTalkPlayView || kind == kSceneConfig ||
-                           kind == kSceneCgView || kind == kScenePlayView || kind == kSceneSave ||
-                           kind == kSceneLoad || kind >= kSceneCgViewInner;
-        EXPECT_EQ(made != nullptr, built && kind < kSceneKindCount) << kind;
+        EXPECT_EQ(made != nullptr, kind < kSceneKindCount) << kind;
         if (made != nullptr) {
             EXPECT_EQ(static_cast<IExecuteScene*>(made)->GetOwner(), &frame);
             factory.Release(made);

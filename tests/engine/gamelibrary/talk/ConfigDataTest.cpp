@@ -409,7 +409,8 @@ TEST(ConfigData, ReplayAndMusicTables) {
     TalkFolders folders;
     folders.WriteGame("cfg/play_view_room.ini",
                       "#p 0 a.bmp a_h.bmp\nignored line\n#p 2 b.bmp\n#p 0 c.bmp c_h.bmp x\n");
-    folders.WriteGame("cfg/sound_view.ini", "bgm\\01.ogg title.bmp 1 2\n// comment\nbgm\\02.ogg\n");
+    folders.WriteGame("cfg/sound_view.ini",
+                      "bgm\\01.ogg title.bmp btn.bmp 5 1 0 0 1 0 2 0 3 0 4 0\n// comment\nbgm\\02.ogg\n");
     CConfigData config;
     EXPECT_EQ(config.GetPlayViewEntryCount(0), 2);
     EXPECT_EQ(config.GetPlayViewEntryCount(2), 1);
@@ -423,7 +424,18 @@ TEST(ConfigData, ReplayAndMusicTables) {
     EXPECT_EQ(config.GetSoundViewCount(), 2);
     EXPECT_EQ(config.GetSoundViewFileName(1), "bgm\\02.ogg");
     EXPECT_EQ(config.GetSoundViewFileName(2), "");
-    EXPECT_EQ(config.GetSoundViewTitle(0), "");
+    EXPECT_EQ(config.GetSoundViewTitle(0), "title.bmp");
+    const CConfigData::SoundViewEntry* first = config.GetSoundViewEntry(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->buttonFile, "btn.bmp");
+    EXPECT_EQ(first->buttonCols, 5);
+    EXPECT_EQ(first->buttonRows, 1);
+    EXPECT_EQ(first->buttonCells[6], 3);
+    EXPECT_EQ(first->buttonCells[9], 0);
+    // A line of the file name alone leaves the rest empty.
+    EXPECT_EQ(config.GetSoundViewTitle(1), "");
+    EXPECT_EQ(config.GetSoundViewEntry(1)->buttonFile, "");
+    EXPECT_EQ(config.GetSoundViewEntry(2), nullptr);
     EXPECT_TRUE(config.IsNoSoundHeard());
     config.SetSoundHeard("bgm\\02.OGG");
     EXPECT_TRUE(config.IsNoSoundHeard()); // names compare exactly
