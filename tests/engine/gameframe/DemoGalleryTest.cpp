@@ -1,10 +1,15 @@
 // The demo's galleries as the program finds them: the layouts and tables of demo/cfg with the pictures the
-// picture tool makes. The pictures the talk sample shows unlock their entries, which open in the viewer.
+// picture tool makes. The pictures the talk sample shows unlock their entries, which open in the viewer; the
+// music it plays is listed in the music room and plays there.
+#include "engine/base/sound/DirectSoundManager.h"
 #include "engine/gameframe/ExecuteDataScene.h"
+#include "engine/gameframe/ExecuteSoundViewScene.h"
+#include "platform/audio/Output.h"
 #include "tests/engine/gameframe/GalleryFixture.h"
 #include "tools/testpicture/GalleryDemo.h"
 #include "tools/testpicture/TalkDemo.h"
 #include "tools/testpicture/TestPicture.h"
+#include "tools/testsound/TestSound.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +121,38 @@ TEST_F(DemoGalleryTest, ASaveFromTheDemoShowsItsThumbnailAndDateInItsSlot) {
     EXPECT_TRUE(save->GetCell(0)->thumbnail.IsLoaded());
     EXPECT_EQ(save->GetHoveredCell(), 0);
     EXPECT_GE(save->GetSlot(0)->stamp[0], 2000);
+}
+
+TEST_F(DemoGalleryTest, TheMusicRoomListsAndPlaysTheTalkSamplesMusic) {
+    ASSERT_TRUE(Tools::TestSound::WriteTalkDemoSounds(m_Folder.Host().string()));
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
+    ASSERT_TRUE(Base::Sound::CDirectSoundManager::Initialize(Application().Handle()));
+    CGameFrameWithScript& frame = MakeFrame();
+    // As the talk sample's music command marks it.
+    frame.GetConfigData().SetSoundHeard("bgm\\talkdemo.ogg");
+    frame.JumpUserScene(1, 0, 0);
+    Frames(1);
+    frame.CallSystemScene(kSceneSoundView, 0, 0);
+    Frames(1);
+    auto* room = SceneOf<CExecuteSoundViewScene>(kSceneSoundView);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetCellsPerPage(), 6);
+    for (int id : {int{Scene::kGotoSoundView}, int{Scene::kReturn}, int{CExecuteSoundViewScene::kPlay},
+                   int{CExecuteSoundViewScene::kRepeat}}) {
+        EXPECT_TRUE(Loaded(*room->GetButton(id))) << id;
+    }
+    EXPECT_TRUE(Loaded(room->GetCell(0)->over));
+    EXPECT_FALSE(Loaded(room->GetCell(1)->over)); // the sound effect, not marked here
+
+    // The first track, in the middle of its button.
+    ClickAt(100, 100);
+    EXPECT_EQ(room->GetCurrentTrack(), 0);
+    EXPECT_TRUE(room->GetPlayer().IsPlay());
+    ASSERT_NE(room->GetTitle(), nullptr);
+    EXPECT_TRUE(room->GetTitle()->IsLoaded());
+    m_Frame.reset();
+    Base::Sound::CDirectSoundManager::Release(Application().Handle());
+    Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
 }
 
 } // namespace
