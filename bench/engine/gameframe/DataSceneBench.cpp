@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 
 namespace QuonGameSDK4th::GameFrameWithScript {
@@ -45,6 +47,10 @@ public:
                 << thumbnail;
         }
         MakeFrame();
+        // A folder listing read within a second of the folder's last change is read again on every miss
+        // (each thumbnail's side-file lookup misses): waiting that out measures the page as a player meets
+        // it, not the second after the set-up wrote the slots.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
 };
 
