@@ -34,6 +34,12 @@ constexpr ControlTag kControlTags[] = {
 
 constexpr const char* kStateTags[] = {"#state_play", "#state_pause", "#state_stop"};
 
+// origin + index x step in wrapping 32-bit arithmetic: a layout's numbers may be anything.
+int32_t Place(int32_t origin, int index, int32_t step) {
+    return static_cast<int32_t>(static_cast<uint32_t>(origin) +
+                                static_cast<uint32_t>(index) * static_cast<uint32_t>(step));
+}
+
 std::unique_ptr<Base::Math::CRandom>& SoundViewRandom() {
     static std::unique_ptr<Base::Math::CRandom> random;
     return random;
@@ -187,7 +193,7 @@ void CExecuteSoundViewScene::SelectSubPage(int subPage) {
                          entry->buttonCells)) {
             continue;
         }
-        button.SetPos(m_OriginX + k / m_Rows * m_StepX, m_OriginY + k % m_Rows * m_StepY);
+        button.SetPos(Place(m_OriginX, k / m_Rows, m_StepX), Place(m_OriginY, k % m_Rows, m_StepY));
         button.SetBright(255);
         if (track == m_Current) {
             button.PushDown();
