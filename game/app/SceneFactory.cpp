@@ -2,6 +2,7 @@
 #include "game/app/SceneFactory.h"
 
 #include "game/app/BeginScene.h"
+#include "game/app/GameMainScene.h"
 #include "game/app/JumpScenes.h"
 
 #include <new>
@@ -16,6 +17,19 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CBeginScene(owner);
     case CSceneFactory::kBeginScriptScene:
         return new (std::nothrow) CBeginScriptScene(owner);
+    // Mode flags: play view, restore, restore selection, skip title, extra.
+    case CSceneFactory::kGameMainScene:
+        return new (std::nothrow) CGameMainScene(false, false, false, false, false);
+    case CSceneFactory::kGameMainPlayViewScene:
+        return new (std::nothrow) CGameMainScene(true, false, false, false, false);
+    case CSceneFactory::kGameMainSkipTitleScene:
+        return new (std::nothrow) CGameMainScene(false, false, false, true, false);
+    case CSceneFactory::kGameMainRestoreScene:
+        return new (std::nothrow) CGameMainScene(false, true, false, false, false);
+    case CSceneFactory::kGameMainRestoreSelectionScene:
+        return new (std::nothrow) CGameMainScene(false, false, true, false, false);
+    case CSceneFactory::kExtraScene:
+        return new (std::nothrow) CGameMainScene(false, false, false, false, true);
     case CSceneFactory::kJumpToExitScene:
         return new (std::nothrow) CJumpToExitScene();
     case CSceneFactory::kJumpToTitleScene:

@@ -59,6 +59,7 @@ public:
     void Serialize(Base::File::IArchive& archive) override;
 
     bool IsSaved() const { return m_Saved; }
+    void SetSaved(bool saved) { m_Saved = saved; }
     const std::string& GetComment() const { return m_Comment; }
     void SetComment(const std::string& comment) { m_Comment = comment; }
     // The local blocks by index: a read outside a block gives 0 or an empty string, a write there does
