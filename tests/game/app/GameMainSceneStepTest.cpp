@@ -12,11 +12,11 @@
 namespace CorvelTest {
 namespace {
 
-using QuonGameSDK4th::GameLibrary::CConfigData;
-using QuonGameSDK4th::GameLibrary::CGameData;
 using QuonGameSDK4th::GameBase::kSceneCallFast;
 using QuonGameSDK4th::GameBase::kSceneJump;
 using QuonGameSDK4th::GameBase::kSceneReturn;
+using QuonGameSDK4th::GameLibrary::CConfigData;
+using QuonGameSDK4th::GameLibrary::CGameData;
 
 constexpr int kTalk = 1;
 constexpr int kPlayViewTalk = 2;
@@ -60,7 +60,8 @@ SetUpStep ChapterEnded(int32_t chapter, const SetUpStep& more = {}) {
     };
 }
 
-SetUpStep Values(std::vector<std::pair<int, int32_t>> scenario, std::vector<std::pair<int, int32_t>> system = {}) {
+SetUpStep Values(std::vector<std::pair<int, int32_t>> scenario,
+                 std::vector<std::pair<int, int32_t>> system = {}) {
     return [scenario, system](CGameData& data, CConfigData&, CGameMainScene&) {
         for (const auto& [index, value] : scenario) {
             data.SetLocalSenarioData(index, value);
@@ -128,14 +129,28 @@ TEST_F(StepMachineTest, ANewGameSelectsChapterZeroAndPlaysItsFirstSectionThrough
 TEST_F(StepMachineTest, DayStepsStartTheElapsedDayAndChapterStepsTheirChapter) {
     std::vector<StepCase> cases;
     for (int32_t step : {1, 100, 200, 300, 400}) {
-        cases.push_back({"day " + std::to_string(step), step, 0, {}, step, 1, {Sub(kElapsedDay, 1, 30)}, {},
+        cases.push_back({"day " + std::to_string(step),
+                         step,
+                         0,
+                         {},
+                         step,
+                         1,
+                         {Sub(kElapsedDay, 1, 30)},
+                         {},
                          [](CGameData& data, CConfigData&, CGameMainScene&) {
                              EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kSenTalk), 0);
                          }});
     }
-    for (int32_t step : {500, 503, 600, 602, 610, 612, 620, 622, 630, 632, 700, 5000, 5029, 6000, 6029, 7000, 7029,
-                         8000, 9000, 9009}) {
-        cases.push_back({"chapter " + std::to_string(step), step, 0, {}, step, 4, {Sub(kTalk, 1, 30)}, {},
+    for (int32_t step : {500, 503,  600,  602,  610,  612,  620,  622,  630,  632,
+                         700, 5000, 5029, 6000, 6029, 7000, 7029, 8000, 9000, 9009}) {
+        cases.push_back({"chapter " + std::to_string(step),
+                         step,
+                         0,
+                         {},
+                         step,
+                         4,
+                         {Sub(kTalk, 1, 30)},
+                         {},
                          ChapterStarted(step, "")});
     }
     for (int32_t step : {-1, 2, 99, 999, 4999, 5030, 6030, 7030, 8001, 9010, 10000}) {
@@ -148,8 +163,8 @@ TEST_F(StepMachineTest, TheEndingChoicesTheirAnswersTheStaffRollsAndTheWaysOut) 
     const auto firstChoice = [](CGameData& data, CConfigData&, CGameMainScene&) {
         EXPECT_EQ(data.GetLocalSystemString(101), "obj\\t000_000.bmp");
         EXPECT_EQ(data.GetLocalSystemString(100), "obj\\a003_001.bmp");
-        for (const auto& [index, value] :
-             std::vector<std::pair<int, int32_t>>{{132, 4}, {133, 2}, {130, 2}, {131, 2}, {140, 0}, {141, 1}, {150, 0}}) {
+        for (const auto& [index, value] : std::vector<std::pair<int, int32_t>>{
+                 {132, 4}, {133, 2}, {130, 2}, {131, 2}, {140, 0}, {141, 1}, {150, 0}}) {
             EXPECT_EQ(data.GetLocalSystemData(index), value) << index;
         }
         EXPECT_EQ(data.GetLocalSystemData(CGameMainScene::kSubSceneKind), kChoice);
@@ -165,27 +180,59 @@ TEST_F(StepMachineTest, TheEndingChoicesTheirAnswersTheStaffRollsAndTheWaysOut) 
     std::vector<StepCase> cases = {
         {"501", 501, 0, {}, 502, 0, {Sub(kChoice, 0, 0)}, {}, firstChoice},
         // Saving first: the save screen is called over the suspended story, and the chapter of 503 is queued.
-        {"502 save", 502, 0, Values({}, {{131, 0}}), 503, 4, {Sub(kTalk, 1, 30)}, {{kSceneCallFast, 8, 1, 30}},
+        {"502 save",
+         502,
+         0,
+         Values({}, {{131, 0}}),
+         503,
+         4,
+         {Sub(kTalk, 1, 30)},
+         {{kSceneCallFast, 8, 1, 30}},
          ChapterStarted(503, "")},
         {"502 go on", 502, 0, Values({}, {{131, 1}}), 503, 4, {Sub(kTalk, 1, 30)}},
         {"502 no answer", 502, 0, Values({}, {{131, 2}}), 502, 0, {}},
         {"504", 504, 0, {}, 505, 0, {Sub(kChoice, 0, 0)}, {}, routeChoice},
         {"505 none", 505, 0, Values({}, {{131, 4}}), 505, 0, {}},
         {"505 negative", 505, 0, Values({}, {{131, -1}}), 505, 0, {}},
-        {"701", 701, 0, Values({}, {{110, 4}}), 701, 0, {}, {{kSceneJump, 22, 1, 30}},
+        {"701",
+         701,
+         0,
+         Values({}, {{110, 4}}),
+         701,
+         0,
+         {},
+         {{kSceneJump, 22, 1, 30}},
          [](CGameData& data, CConfigData&, CGameMainScene&) { EXPECT_EQ(data.GetLocalSystemData(110), 5); }},
     };
     for (int32_t route = 0; route < 4; ++route) {
         const int32_t step = 600 + route * 10;
-        cases.push_back({"505 route " + std::to_string(route), 505, 0, Values({}, {{131, route}}), step, 4,
-                         {Sub(kTalk, 1, 30)}, {}, [route, step](CGameData& data, CConfigData&, CGameMainScene&) {
+        cases.push_back({"505 route " + std::to_string(route),
+                         505,
+                         0,
+                         Values({}, {{131, route}}),
+                         step,
+                         4,
+                         {Sub(kTalk, 1, 30)},
+                         {},
+                         [route, step](CGameData& data, CConfigData&, CGameMainScene&) {
                              EXPECT_EQ(data.GetLocalSenarioData(5000), route);
                              EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kChapter), step);
                          }});
-        cases.push_back({"staff roll " + std::to_string(step + 1), step + 1, 0, {}, step + 2, 0,
+        cases.push_back({"staff roll " + std::to_string(step + 1),
+                         step + 1,
+                         0,
+                         {},
+                         step + 2,
+                         0,
                          {Sub(kStaffRoll, 1, 60)}});
-        cases.push_back(
-            {"title " + std::to_string(step + 3), step + 3, 0, {}, step + 3, 0, {}, {{kSceneJump, 22, 1, 60}}});
+        cases.push_back({"title " + std::to_string(step + 3),
+                         step + 3,
+                         0,
+                         {},
+                         step + 3,
+                         0,
+                         {},
+                         {{kSceneJump, 22, 1, 60}}});
     }
     Run(cases);
 }
@@ -199,7 +246,9 @@ TEST_F(StepMachineTest, EachSubStepStartsItsSubSceneAndAStepWithoutOneHaltsTheSt
         {"forecast", 100, 8, {}, 100, 8, {Sub(kForecast, 1, 30)}},
         {"vote", 100, 9, {}, 100, 9, {Sub(kVote, 1, 30)}},
         // The chapter chosen by the sub-scene before is selected again, its first section through the fade.
-        {"chapter", 100, 3,
+        {"chapter",
+         100,
+         3,
          [](CGameData& data, CConfigData&, CGameMainScene& scene) {
              data.SetLocalSenarioData(CGameMainScene::kChapter, 10);
              data.SetLocalSenarioData(CGameMainScene::kSection, 1);
@@ -207,7 +256,10 @@ TEST_F(StepMachineTest, EachSubStepStartsItsSubSceneAndAStepWithoutOneHaltsTheSt
              scene.GetOwner()->GetTalkManager()->SetSkipMode(true);
              scene.GetOwner()->GetTalkManager()->SetAutoMode(true);
          },
-         100, 4, {Sub(kTalk, 1, 60)}, {},
+         100,
+         4,
+         {Sub(kTalk, 1, 60)},
+         {},
          [](CGameData& data, CConfigData&, CGameMainScene& scene) {
              EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kSection), 0);
              EXPECT_EQ(data.GetLocalSystemData(CGameMainScene::kChapterStarted), 1);
@@ -215,23 +267,42 @@ TEST_F(StepMachineTest, EachSubStepStartsItsSubSceneAndAStepWithoutOneHaltsTheSt
              EXPECT_FALSE(scene.GetOwner()->GetTalkManager()->IsSkipMode());
              EXPECT_FALSE(scene.GetOwner()->GetTalkManager()->IsAutoMode());
          }},
-        {"later section", 100, 4,
+        {"later section",
+         100,
+         4,
          [](CGameData& data, CConfigData&, CGameMainScene&) {
              data.SetChapter(0);
              data.SetLocalSenarioData(CGameMainScene::kSection, 1);
          },
-         100, 4, {Sub(kTalk, 0, 0)}, {},
+         100,
+         4,
+         {Sub(kTalk, 0, 0)},
+         {},
          [](CGameData&, CConfigData&, CGameMainScene& scene) {
              EXPECT_EQ(scene.GetOwner()->GetTalkManager()->GetData().m_ScriptName, "s0b.bin");
          }},
-        {"play view", 5000, 3, Values({{CGameMainScene::kChapter, 1}}), 5000, 4, {Sub(kPlayViewTalk, 1, 30)}, {},
+        {"play view",
+         5000,
+         3,
+         Values({{CGameMainScene::kChapter, 1}}),
+         5000,
+         4,
+         {Sub(kPlayViewTalk, 1, 30)},
+         {},
          [](CGameData& data, CConfigData&, CGameMainScene& scene) {
              EXPECT_EQ(scene.GetOwner()->GetPlayViewTalkManager()->GetData().m_ScriptName, "s1.bin");
              EXPECT_EQ(scene.GetOwner()->GetTalkManager()->GetData().m_ScriptName, "");
              EXPECT_EQ(data.GetLocalSystemData(CGameMainScene::kSubSceneKind), kPlayViewTalk);
          },
          true},
-        {"final choice, no truth", 100, 10, Values({{2100, 0}}), 100, 11, {Sub(kChoice, 0, 0)}, {},
+        {"final choice, no truth",
+         100,
+         10,
+         Values({{2100, 0}}),
+         100,
+         11,
+         {Sub(kChoice, 0, 0)},
+         {},
          [](CGameData& data, CConfigData&, CGameMainScene&) {
              EXPECT_EQ(data.GetLocalSystemString(101), "obj\\t000_000.bmp");
              EXPECT_EQ(data.GetLocalSystemString(100), "obj\\a003_001.bmp");
@@ -240,7 +311,14 @@ TEST_F(StepMachineTest, EachSubStepStartsItsSubSceneAndAStepWithoutOneHaltsTheSt
                  EXPECT_EQ(data.GetLocalSystemData(index), value) << index;
              }
          }},
-        {"final choice, truth", 100, 10, Values({{2100, 1}}), 100, 11, {Sub(kChoice, 0, 0)}, {},
+        {"final choice, truth",
+         100,
+         10,
+         Values({{2100, 1}}),
+         100,
+         11,
+         {Sub(kChoice, 0, 0)},
+         {},
          [](CGameData& data, CConfigData&, CGameMainScene&) { EXPECT_EQ(data.GetLocalSystemData(133), 1); }},
         {"final answer unknown", 100, 11, Values({}, {{131, 2}}), 100, 11, {}},
     };
@@ -250,12 +328,19 @@ TEST_F(StepMachineTest, EachSubStepStartsItsSubSceneAndAStepWithoutOneHaltsTheSt
         int32_t chapter;
     };
     for (const Answer& a : {Answer{0, 1, 4510}, Answer{0, 0, 10}, Answer{1, 1, 4520}, Answer{1, 0, 20}}) {
-        cases.push_back({"final answer " + std::to_string(a.answer) + " truth " + std::to_string(a.truth), 100, 11,
-                         Values({{2100, a.truth}}, {{131, a.answer}}), 100, 4, {Sub(kTalk, 1, 30)}, {},
+        cases.push_back({"final answer " + std::to_string(a.answer) + " truth " + std::to_string(a.truth),
+                         100,
+                         11,
+                         Values({{2100, a.truth}}, {{131, a.answer}}),
+                         100,
+                         4,
+                         {Sub(kTalk, 1, 30)},
+                         {},
                          [a](CGameData& data, CConfigData&, CGameMainScene&) {
                              EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kChapter), a.chapter);
                              EXPECT_EQ(data.GetLocalSenarioData(2045), a.truth);
-                             EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kSenPlayView), a.truth ? 5 : 0);
+                             EXPECT_EQ(data.GetLocalSenarioData(CGameMainScene::kSenPlayView),
+                                       a.truth ? 5 : 0);
                          }});
     }
     for (int32_t sub : {7, 12, 100, -1}) {
@@ -277,17 +362,53 @@ TEST_F(StepMachineTest, AChapterTalkThatEndsGoesOnBySenTalkOrBySenPlayView) {
     };
     LogCapture log;
     Run({
-        {"SEN_TALK from step 0", 0, 4, ChapterEnded(0, Values({{2083, 1}})), 1, 1, {Sub(kElapsedDay, 1, 30)}, {},
+        {"SEN_TALK from step 0",
+         0,
+         4,
+         ChapterEnded(0, Values({{2083, 1}})),
+         1,
+         1,
+         {Sub(kElapsedDay, 1, 30)},
+         {},
          senTalkEnded},
-        {"SEN_TALK from step 500", 500, 4, ChapterEnded(500, Values({{2083, 1}})), 502, 0, {Sub(kChoice, 0, 0)}, {},
+        {"SEN_TALK from step 500",
+         500,
+         4,
+         ChapterEnded(500, Values({{2083, 1}})),
+         502,
+         0,
+         {Sub(kChoice, 0, 0)},
+         {},
          senTalkEnded},
         // Without the replay files to read back the game data stays cleared.
-        {"SEN_TALK in a replay", 5003, 4, ChapterEnded(5003, Values({{2083, 1}})), 0, 0, {}, {{kSceneReturn, -1, 1, 30}},
+        {"SEN_TALK in a replay",
+         5003,
+         4,
+         ChapterEnded(5003, Values({{2083, 1}})),
+         0,
+         0,
+         {},
+         {{kSceneReturn, -1, 1, 30}},
          senTalkEnded},
         {"w 0", 100, 4, ChapterEnded(10), 100, 5, {Sub(kRankUp, 1, 30)}},
-        {"w 1", 100, 4, ChapterEnded(10, Values({{2040, 1}})), 100, 2, {Sub(kQuestion, 1, 30)}, {}, playView(0)},
-        {"w 1 forecast", 100, 4, ChapterEnded(10, Values({{2040, 1}, {2060, 1}})), 100, 8, {Sub(kForecast, 1, 30)},
-         {}, playView(0)},
+        {"w 1",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 1}})),
+         100,
+         2,
+         {Sub(kQuestion, 1, 30)},
+         {},
+         playView(0)},
+        {"w 1 forecast",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 1}, {2060, 1}})),
+         100,
+         8,
+         {Sub(kForecast, 1, 30)},
+         {},
+         playView(0)},
         {"w 2",
          200,
          4,
@@ -306,21 +427,63 @@ TEST_F(StepMachineTest, AChapterTalkThatEndsGoesOnBySenTalkOrBySenPlayView) {
              EXPECT_EQ(scene.GetTalkFadeLength(), 30);
          }},
         {"w 3", 100, 4, ChapterEnded(10, Values({{2040, 3}})), 100, 0, {}, {{kSceneJump, 22, 1, 30}}},
-        {"w 4 first day", 100, 4, ChapterEnded(10, Values({{2040, 4}, {2000, 1}})), 100, 11, {Sub(kChoice, 0, 0)},
-         {}, playView(6)},
-        {"w 4 later day", 100, 4, ChapterEnded(10, Values({{2040, 4}, {2000, 2}})), 100, 2, {Sub(kQuestion, 1, 30)},
-         {}, playView(0)},
-        {"w 5 first day", 100, 4, ChapterEnded(10, Values({{2040, 5}, {2000, 1}, {2085, 1}})), 100, 11,
-         {Sub(kChoice, 0, 0)}, {},
+        {"w 4 first day",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 4}, {2000, 1}})),
+         100,
+         11,
+         {Sub(kChoice, 0, 0)},
+         {},
+         playView(6)},
+        {"w 4 later day",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 4}, {2000, 2}})),
+         100,
+         2,
+         {Sub(kQuestion, 1, 30)},
+         {},
+         playView(0)},
+        {"w 5 first day",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 5}, {2000, 1}, {2085, 1}})),
+         100,
+         11,
+         {Sub(kChoice, 0, 0)},
+         {},
          [](CGameData& data, CConfigData&, CGameMainScene&) {
              EXPECT_EQ(data.GetLocalSenarioData(2085), 0);
              EXPECT_EQ(data.GetLocalSenarioData(2040), 6);
          }},
-        {"w 5 true ending", 100, 4, ChapterEnded(10, Values({{2040, 5}, {2000, 1}, {2045, 1}})), 100, 8,
-         {Sub(kForecast, 1, 30)}, {}, playView(0)},
-        {"w 5 later day", 100, 4, ChapterEnded(10, Values({{2040, 5}, {2000, 3}})), 100, 8, {Sub(kForecast, 1, 30)},
-         {}, playView(0)},
-        {"w 6", 100, 4, ChapterEnded(10, Values({{2040, 6}})), 100, 2, {Sub(kQuestion, 1, 30)}, {}, playView(0)},
+        {"w 5 true ending",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 5}, {2000, 1}, {2045, 1}})),
+         100,
+         8,
+         {Sub(kForecast, 1, 30)},
+         {},
+         playView(0)},
+        {"w 5 later day",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 5}, {2000, 3}})),
+         100,
+         8,
+         {Sub(kForecast, 1, 30)},
+         {},
+         playView(0)},
+        {"w 6",
+         100,
+         4,
+         ChapterEnded(10, Values({{2040, 6}})),
+         100,
+         2,
+         {Sub(kQuestion, 1, 30)},
+         {},
+         playView(0)},
         // Nothing would change before the same dispatch: the machine stops instead of spinning.
         {"w 7", 100, 4, ChapterEnded(10, Values({{2040, 7}})), 100, 4, {}, {}, playView(7)},
     });
@@ -347,7 +510,14 @@ TEST_F(StepMachineTest, LeavingAReplayReadsBothReplayFilesBackAndReturnsToTheLis
         config.SetConfigData(41, 105);
         scene.GetOwner()->GetPlayViewTalkManager()->PlayScript("replay.bin");
     };
-    Run({{"9999", CGameMainScene::kLeaveReplayStep, 0, replaying, 300, 0, {}, {{kSceneReturn, -1, 1, 30}},
+    Run({{"9999",
+          CGameMainScene::kLeaveReplayStep,
+          0,
+          replaying,
+          300,
+          0,
+          {},
+          {{kSceneReturn, -1, 1, 30}},
           [](CGameData& data, CConfigData& config, CGameMainScene& scene) {
               EXPECT_EQ(config.GetConfigData(14), 1);
               EXPECT_EQ(config.GetConfigData(41), 5);

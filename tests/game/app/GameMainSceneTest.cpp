@@ -1,9 +1,10 @@
 // The story scene: Init of each mode made by the scene factory, the resumes, the talk state it copies, the
-// rank-up judgement, the save thumbnail, and a story day driven by stand-in sub-scenes through the frame loop.
+// rank-up judgement, the save thumbnail, and a story day driven by stand-in sub-scenes through the frame
+// loop.
+#include "game/app/GameMainScene.h"
 #include "engine/base/auxiliary/DebugWindow.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "game/app/GameMainScene.h"
 #include "game/app/SceneFactory.h"
 #include "tests/game/app/GameMainSceneFixture.h"
 #include "tests/support/LogCapture.h"
@@ -91,7 +92,8 @@ TEST_F(StoryInitTest, APlayViewStartsAtTheChosenStepWithBothTalkManagersAfreshAn
     std::unique_ptr<CGameMainScene> story = Start(CSceneFactory::kGameMainScene);
     Dirty();
     CTalkManager& playView = *m_App->GetPlayViewTalkManager();
-    playView.GetMessageManager()->m_WindowRequest = QuonGameSDK4th::GameLibrary::CTalkMessageManager::kWindowShow;
+    playView.GetMessageManager()->m_WindowRequest =
+        QuonGameSDK4th::GameLibrary::CTalkMessageManager::kWindowShow;
     playView.m_WindowVisible = false;
     m_App->GetConfigData().SetGlobalData(202, 6010);
     m_App->GetConfigData().SetGlobalData(201, 1);
@@ -135,7 +137,8 @@ TEST_F(StoryInitTest, ARestoreResumesTheSavedSubSceneAndTalkKeepingSectionAndSte
     data.GetTalkManagerData().m_SkipMode = true;
 
     std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainRestoreScene);
-    EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()), (std::vector<QueuedChange>{{kSceneJump, 4, 0, 0}}));
+    EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()),
+              (std::vector<QueuedChange>{{kSceneJump, 4, 0, 0}}));
     EXPECT_EQ(m_App->GetConfigData().GetGlobalData(103), 1);
     CTalkManager& talk = *m_App->GetTalkManager();
     EXPECT_EQ(talk.GetData().m_ScriptName, "s0b.bin");
@@ -162,7 +165,8 @@ TEST_F(StoryInitTest, ARestoreAtTheLastChoiceTakesTheSecondGameDataAndMarksItUns
     Data().SetLocalSenarioData(CGameMainScene::kMainStep, 100);
 
     std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainRestoreSelectionScene);
-    EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()), (std::vector<QueuedChange>{{kSceneJump, 3, 0, 0}}));
+    EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()),
+              (std::vector<QueuedChange>{{kSceneJump, 3, 0, 0}}));
     EXPECT_EQ(m_App->GetConfigData().GetGlobalData(102), 1);
     EXPECT_EQ(Scenario(CGameMainScene::kMainStep), 504);
     EXPECT_TRUE(Data().IsSaved());
@@ -180,7 +184,8 @@ TEST_F(StoryInitTest, AResumeFlagIndexFromOutsideTheGlobalIntegersIsLoggedAndNot
     };
     MakeApp();
     std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainScene);
-    for (const Case& c : {Case{9899, 9999}, Case{9900, -1}, Case{-101, -1}, Case{INT_MAX, -1}, Case{INT_MIN, -1}}) {
+    for (const Case& c :
+         {Case{9899, 9999}, Case{9900, -1}, Case{-101, -1}, Case{INT_MAX, -1}, Case{INT_MIN, -1}}) {
         SCOPED_TRACE(c.n);
         QuonGameSDK4th::GameLibrary::CConfigData& config = m_App->GetConfigData();
         std::vector<int32_t> before;
@@ -237,14 +242,16 @@ TEST_F(StoryInitTest, EachHeroineRisesByTheCluesOfTheLevelsTruthTestedInOrder) {
         int32_t level;
     };
     // The k-th clue raises only a level below k.
-    const Case cases[] = {{{true, true, true}, 0, 3},   {{false, false, true}, 0, 1}, {{true, false, true}, 0, 2},
-                          {{false, true, false}, 0, 1}, {{true, true, false}, 1, 2},  {{true, true, true}, 3, 3},
+    const Case cases[] = {{{true, true, true}, 0, 3},   {{false, false, true}, 0, 1},
+                          {{true, false, true}, 0, 2},  {{false, true, false}, 0, 1},
+                          {{true, true, false}, 1, 2},  {{true, true, true}, 3, 3},
                           {{false, false, false}, 0, 0}};
     for (int truth = 0; truth < 5; ++truth) {
         for (int heroine = 0; heroine < 3; ++heroine) {
             for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << "truth " << truth << " heroine " << heroine << " from "
-                                                << c.start << " flags " << c.flags[0] << c.flags[1] << c.flags[2]);
+                SCOPED_TRACE(testing::Message()
+                             << "truth " << truth << " heroine " << heroine << " from " << c.start
+                             << " flags " << c.flags[0] << c.flags[1] << c.flags[2]);
                 Data().Clear();
                 Data().SetLocalSenarioData(CGameMainScene::kStoryLevel, truth);
                 const int level = 2005 + heroine * 5 + truth;
@@ -268,7 +275,8 @@ TEST_F(StoryInitTest, EachHeroineRisesByTheCluesOfTheLevelsTruthTestedInOrder) {
     }
 }
 
-TEST_F(StoryInitTest, ATruthIsRevealedOnceAllThreeHeroinesReachLevelThreeAndALevelOutsideTheTruthsJudgesNothing) {
+TEST_F(StoryInitTest,
+       ATruthIsRevealedOnceAllThreeHeroinesReachLevelThreeAndALevelOutsideTheTruthsJudgesNothing) {
     MakeApp();
     std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainScene);
     for (int truth = 0; truth < 5; ++truth) {
@@ -363,7 +371,8 @@ TEST_F(ThumbnailTest, AWideWindowTakesTheWholeBackBufferAndANarrowOneItsUpperThr
         EXPECT_EQ(Read32(bmp, 22), 8u);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                // Sampled at the centres of eighths: rows 6 and 7 lie in the lowest quarter of the whole buffer.
+                // Sampled at the centres of eighths: rows 6 and 7 lie in the lowest quarter of the whole
+                // buffer.
                 const uint32_t want = aspect == 0 && y >= 6 ? 0x0000FF : x < 4 ? 0xFF0000 : 0x00FF00;
                 EXPECT_EQ(PixelOf(bmp, x, y), want) << x << "," << y;
             }
@@ -546,9 +555,9 @@ TEST_F(StoryRunTest, TheStepsAreTracedWhileTheDebugWindowIsShownAndTheChaptersAl
             Data().SetLocalSenarioData(CGameMainScene::kStoryLevel, 2);
             scene->JudgeRankUp();
         });
-        for (const char* line : {"MainStep:07", "SubStep:012", "Chapter:0045", "日数経過", "尋問内容選択", "時間経過",
-                                 "予想画面", "投票画面", "SEN_TALK:00", "SEN_PLAYVIEW:06", "ランクアップ判定",
-                                 "真相３"}) {
+        for (const char* line :
+             {"MainStep:07", "SubStep:012", "Chapter:0045", "日数経過", "尋問内容選択", "時間経過",
+              "予想画面", "投票画面", "SEN_TALK:00", "SEN_PLAYVIEW:06", "ランクアップ判定", "真相３"}) {
             EXPECT_TRUE(log->Contains(line)) << line;
         }
         return HasFailure() ? 1 : 0;
