@@ -524,6 +524,22 @@ TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnde
     EXPECT_EQ(m_App->GetTalkManager()->GetData().m_ScriptName, "s0a.bin");
 }
 
+TEST_F(StoryRunTest, TheTitlesNewGameReachesTheStoryThroughItsJumpSceneAndPlaysTheFirstChapter) {
+    MakeApp();
+    LogCapture log;
+    RunFrames(80, [&](int n) {
+        if (n == 0) {
+            m_App->GetSceneTaskControl()->m_Commands.clear();
+            m_App->JumpScene(CSceneFactory::kJumpToGameMainScene, 1, 5);
+        }
+    });
+    EXPECT_TRUE(log.Contains("■チャプター：0"));
+    EXPECT_EQ(m_App->GetTalkManager()->GetData().m_ScriptName, "s0a.bin");
+    EXPECT_EQ(Scenario(CGameMainScene::kSenTalk), 1);
+    EXPECT_EQ(Scenario(CGameMainScene::kSubStep), 4);
+    EXPECT_EQ(Data().GetLocalSystemData(CGameMainScene::kSubSceneKind), 1);
+}
+
 TEST_F(StoryRunTest, TheStepsAreTracedWhileTheDebugWindowIsShownAndTheChaptersAlways) {
     MakeApp();
     // The process's debug window stays shown once shown, so this runs in a process of its own.
