@@ -89,9 +89,10 @@ protected:
     void Run(const std::vector<StepCase>& cases) {
         if (!m_App) {
             MakeApp();
-            m_App->CreatePlayViewTalkManager();
         }
         InFrame([&] {
+            // Made in the loop: a first start's window change leaves the application without one.
+            m_App->CreatePlayViewTalkManager();
             for (const StepCase& c : cases) {
                 SCOPED_TRACE(c.name);
                 Data().Clear();
@@ -492,7 +493,6 @@ TEST_F(StepMachineTest, AChapterTalkThatEndsGoesOnBySenTalkOrBySenPlayView) {
 
 TEST_F(StepMachineTest, LeavingAReplayReadsBothReplayFilesBackAndReturnsToTheList) {
     MakeApp();
-    m_App->CreatePlayViewTalkManager();
     const std::string folder = QuonGameSDK4th::Base::AppFrame::GetUserDataDirectory() + "\\save";
     {
         CGameData before;
