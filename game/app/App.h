@@ -68,7 +68,10 @@ public:
 
     // Sets the client size of window type [50] (other values leave it).
     void ChangeWindowType();
-    void FitWindowToType() {}
+    // Once per configuration: the client size of its type, and old picture flags moved to their places.
+    void FitWindowToType();
+    // True when the desktop holds the window type at that index (0 to 5; other indices take index 0's size).
+    static bool GetFittingWindowTypes(int desktopWidth, int index, int desktopHeight);
 
     // WM_PAINT presents the last frame again; nothing else is handled.
     LRESULT OnWinMsg(HWND window, uint32_t message, WPARAM wparam, LPARAM lparam) override;

@@ -237,6 +237,14 @@ bool CConfigData::IsCgViewed(int number) const {
     return BlockValue(m_CgViewed, number) != 0;
 }
 
+int32_t CConfigData::GetCgFlag(int number) const {
+    return BlockValue(m_CgViewed, number);
+}
+
+void CConfigData::SetCgFlag(int number, int32_t value) {
+    SetBlockValue(m_CgViewed, number, value);
+}
+
 bool CConfigData::IsPlayViewed(int number) const {
     return BlockValue(m_PlayViewed, number) != 0;
 }

@@ -93,6 +93,9 @@ public:
     std::string GetGlobalString(int index) const;
     void SetGlobalString(int index, const std::string& text);
     bool IsCgViewed(int number) const;
+    // The raw picture-seen flag; 0 outside the block, and a write there changes nothing.
+    int32_t GetCgFlag(int number) const;
+    void SetCgFlag(int number, int32_t value);
     bool IsPlayViewed(int number) const;
     bool IsSoundHeard(int number) const;
 
