@@ -4,7 +4,6 @@
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/appframe/AppManager.h"
 #include "engine/base/graphics3d/DebugStringLayer3D.h"
-#include "game/app/WindowTypes.h"
 #include "platform/window/Constants.h"
 
 using namespace QuonGameSDK4th;
@@ -12,7 +11,6 @@ using namespace QuonGameSDK4th::Base;
 
 namespace {
 
-constexpr int kWindowTypeEntry = 50;
 constexpr uint32_t kCaretColor = 0xFFFFFFFF;
 
 } // namespace
@@ -91,16 +89,6 @@ void CApp::ReturnScene() {
 
 bool CApp::IsTransition() {
     return m_SceneTaskControl != nullptr && m_SceneTaskControl->IsTransition();
-}
-
-void CApp::ChangeWindowType() {
-    AppFrame::IWindow* window = GetAppBase() != nullptr ? GetAppBase()->GetWindow() : nullptr;
-    int width = 0;
-    int height = 0;
-    if (window != nullptr &&
-        GetWindowTypeSize(m_ConfigData.GetConfigData(kWindowTypeEntry), &width, &height)) {
-        window->SetClientSize(width, height);
-    }
 }
 
 CApp::LRESULT CApp::OnWinMsg(HWND, uint32_t message, WPARAM, LPARAM) {

@@ -8,6 +8,10 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 CDirect3DDrawFrame::~CDirect3DDrawFrame() {
+    Destroy();
+}
+
+void CDirect3DDrawFrame::Destroy() {
     if (m_pDirect3D != nullptr) {
         CDirect3D8Manager::GetInstance()->Finalize(m_hWnd);
     }

@@ -23,6 +23,8 @@ public:
 
     // Makes the Direct3D object of the calling thread's window; false without a window or when it fails.
     bool Create();
+    // Gives back the window's Direct3D object and forgets the window; Create makes them again.
+    void Destroy();
     CD3DDevice* GetDevice();
     CDirect3D8* GetDirect3D8() { return m_pDirect3D; }
 

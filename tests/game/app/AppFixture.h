@@ -52,6 +52,14 @@ public:
         return true;
     }
     bool CanFullScreen(int bits) override { return bits == 16 || bits == 32; }
+    bool Hide() override {
+        m_Hidden = true;
+        return true;
+    }
+    bool Show() override {
+        m_Hidden = false;
+        return true;
+    }
     // Active, windowed, 800 x 600, nothing recorded; the handle stays.
     void Reset() {
         m_Active = true;
@@ -59,6 +67,7 @@ public:
         m_Width = 800;
         m_Height = 600;
         m_Bits = 0;
+        m_Hidden = false;
         m_Resizes.clear();
         m_Moves.clear();
         m_Switches.clear();
@@ -72,6 +81,7 @@ public:
     int m_Width = 800;
     int m_Height = 600;
     int m_Bits = 0;
+    bool m_Hidden = false;
     std::vector<std::pair<int, int>> m_Resizes;
     std::vector<std::pair<int, int>> m_Moves;
     std::vector<int> m_Switches;

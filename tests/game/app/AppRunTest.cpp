@@ -217,7 +217,7 @@ TEST_F(AppRunTest, AClientSizeChangedByHandIsUndoneInTheNextFrameAndEverySceneRe
     EXPECT_EQ(m_Probe.m_Refreshes, 1);
 }
 
-TEST_F(AppRunTest, ARequestedWindowTypeAndTheWindowsOwnDisplayModeAreTakenInTheSameFrame) {
+TEST_F(AppRunTest, ARequestedWindowTypeIsTakenAndTheSavedDisplayModeRestoredInTheSameFrame) {
     SaveStartedBefore();
     MakeApp();
     int32_t typeAfter = 0;
@@ -233,9 +233,10 @@ TEST_F(AppRunTest, ARequestedWindowTypeAndTheWindowsOwnDisplayModeAreTakenInTheS
         }
     });
     EXPECT_EQ(typeAfter, 11);
-    EXPECT_EQ(depthAfter, 16);
+    // The change goes windowed and back to the saved depth, which the display-mode check then keeps.
+    EXPECT_EQ(depthAfter, 0);
     EXPECT_EQ(m_Window.m_Resizes.back(), std::make_pair(1024, 768));
-    EXPECT_TRUE(m_Window.m_Switches.empty()) << "the window is in the mode already";
+    EXPECT_EQ(m_Window.m_Switches, (std::vector<int>{0, 0}));
 }
 
 TEST_F(AppRunTest, ALostDeviceIsRestoredAndTheScenesRefreshed) {
