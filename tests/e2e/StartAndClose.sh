@@ -15,12 +15,16 @@ make_tool_game 'AppName CorvelEndToEnd' 'WindowTitle CorvelEndToEnd' 'DebugMode 
 start_tool_game
 wait_for 60 header_written || fail "no run header in log.txt"
 wait_for 60 window_count CorvelEndToEnd 1 || fail "the window did not appear"
-# The message window's picture covers the middle of the 800 x 600 window, and the first message types out
-# below it.
+# A first start takes the 800 x 600 window type, and the talk's layout of 1280 wide is drawn at 800 wide: the
+# message window's picture (40, 500, 1200 x 200) lies at (25, 312, 750 x 125). Its far right shows only when the
+# frame is drawn at the window's own size, not a larger one squeezed into it. The first message types out on it.
 window_color=283c78
 pixel=""
-shown() { pixel=$("$window_tool" pixel CorvelEndToEnd 400 300) && [ "$pixel" = "$window_color" ]; }
-wait_for 60 shown || fail "the message window never showed ($pixel)"
+shown() {
+    pixel=$("$window_tool" pixel CorvelEndToEnd 400 400) && [ "$pixel" = "$window_color" ] &&
+        pixel=$("$window_tool" pixel CorvelEndToEnd 760 400) && [ "$pixel" = "$window_color" ]
+}
+wait_for 60 shown || fail "the message window never showed where the settings put it ($pixel)"
 some_text() { [ "$("$window_tool" bright CorvelEndToEnd 40 330 720 80)" -gt 0 ]; }
 wait_for 30 some_text || fail "the first message never showed"
 
