@@ -90,7 +90,7 @@ public:
 // Runs the loop for m_Frames frames, calling m_OnFrame(n) before frame n; a forced close ends it too.
 class LoopAppBase : public QuonGameSDK4th::Base::AppFrame::IAppBase {
 public:
-    explicit LoopAppBase(FakeWindow* window) : m_Window(window) {}
+    explicit LoopAppBase(QuonGameSDK4th::Base::AppFrame::IWindow* window) : m_Window(window) {}
     void MainLoop() override {}
     bool Run() override { return true; }
     void Close() override {
@@ -138,7 +138,7 @@ public:
     std::function<void(int)> m_OnFrame;
 
 private:
-    FakeWindow* m_Window;
+    QuonGameSDK4th::Base::AppFrame::IWindow* m_Window;
 };
 
 // A task put straight into the top-level scene list, counting what the loop does to it.
