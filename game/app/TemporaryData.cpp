@@ -55,7 +55,10 @@ void SaveTemporaryData(CApp& app, IStorySnapshot* story) {
 
 void LoadTemporaryData(CApp& app, IStorySnapshot* story) {
     const SnapshotFiles files = SnapshotFileNames();
-    LoadInto(app.GetGameData(), files.running);
+    // Without a story the running game was not written, and its absence is no failure.
+    if (story != nullptr) {
+        LoadInto(app.GetGameData(), files.running);
+    }
     LoadInto(app.GetSelectionGameData(), files.selection);
     Platform::Fs::DeleteFile(files.running);
     Platform::Fs::DeleteFile(files.selection);

@@ -19,5 +19,5 @@ protected:
 // the user data folder's "\save" folder, both with the save date.
 void SaveTemporaryData(CApp& app, IStorySnapshot* story);
 // Each game data takes its file only when that loaded: the one in memory is kept, and the failure logged,
-// otherwise. Both files go, then the story resumes.
+// otherwise; without a story the running game's file is not read. Both files go, then the story resumes.
 void LoadTemporaryData(CApp& app, IStorySnapshot* story);

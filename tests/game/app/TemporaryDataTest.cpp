@@ -114,7 +114,11 @@ TEST_F(TemporaryDataTest, TheFilesReplaceWhatChangedInMemoryBetweenTheNotices) {
 }
 
 TEST_F(TemporaryDataTest, WithoutAStoryOnlyTheSelectionFileIsWrittenAndTheRunningGameStays) {
+    LogCapture log;
     ChangeWith(nullptr);
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find("save00"), std::string::npos) << "nothing failed: " << line;
+    }
     EXPECT_FALSE(m_Screen->m_RunningWritten);
     EXPECT_TRUE(m_Screen->m_SelectionWritten);
     EXPECT_EQ(m_App->GetGameData().GetLocalSenarioData(7), 77);
