@@ -107,7 +107,8 @@ void CApp::_StartUp() {
     const int desktopWidth = Win::GetSystemMetrics(Win::SM_CXSCREEN);
     const int desktopHeight = Win::GetSystemMetrics(Win::SM_CYSCREEN);
     for (int i = 0; i < kWindowTypeCount; ++i) {
-        m_ConfigData.SetGlobalData(kFitGlobal + i, GetFittingWindowTypes(desktopWidth, i, desktopHeight) ? 0 : 1);
+        m_ConfigData.SetGlobalData(kFitGlobal + i,
+                                   GetFittingWindowTypes(desktopWidth, i, desktopHeight) ? 0 : 1);
     }
 
     Graphics::Graphics3D::CDirect3D8* direct3D = m_DrawFrame.GetDirect3D8();

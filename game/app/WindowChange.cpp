@@ -31,7 +31,8 @@ void CApp::ChangeWindowType() {
 
     int width = 0;
     int height = 0;
-    if (window != nullptr && GetWindowTypeSize(m_ConfigData.GetConfigData(kWindowTypeEntry), &width, &height)) {
+    if (window != nullptr &&
+        GetWindowTypeSize(m_ConfigData.GetConfigData(kWindowTypeEntry), &width, &height)) {
         window->SetClientSize(width, height);
     }
     // Without a new Direct3D object the loop keeps pacing and draws nothing.

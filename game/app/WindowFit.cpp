@@ -20,9 +20,9 @@ struct FlagMove {
     int source;
 };
 constexpr FlagMove kFlagMoves[] = {
-    {1011, 1016}, {1012, 1017}, {1013, 1018}, {1014, 1019}, {1015, 1020}, {1016, 1021}, {1017, 1022},
-    {1018, 1011}, {1019, 1012}, {1020, 1013}, {1021, 1014}, {1022, 1015},
-    {1023, 1106}, {1024, 1107}, {1025, 1108},
+    {1011, 1016}, {1012, 1017}, {1013, 1018}, {1014, 1019}, {1015, 1020},
+    {1016, 1021}, {1017, 1022}, {1018, 1011}, {1019, 1012}, {1020, 1013},
+    {1021, 1014}, {1022, 1015}, {1023, 1106}, {1024, 1107}, {1025, 1108},
 };
 // Sources cleared once moved.
 constexpr int kClearedFlags[] = {1106, 1107, 1108};
@@ -39,7 +39,8 @@ void CApp::FitWindowToType() {
     int width = 0;
     int height = 0;
     // A type that is none has no size to fit.
-    const bool sized = GetWindowTypeSize(m_ConfigData.GetConfigData(kWindowTypeEntry), &typeWidth, &typeHeight);
+    const bool sized =
+        GetWindowTypeSize(m_ConfigData.GetConfigData(kWindowTypeEntry), &typeWidth, &typeHeight);
     if (window != nullptr) {
         window->GetClientSize(&width, &height);
     }

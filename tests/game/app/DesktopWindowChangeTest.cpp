@@ -102,7 +102,8 @@ protected:
     std::optional<TextureListener> m_Listener;
 };
 
-TEST_F(DesktopWindowChangeTest, EachTypeResizesTheWindowAndRebuildsTheDeviceAtThatSizeWithTheTexturesReloaded) {
+TEST_F(DesktopWindowChangeTest,
+       EachTypeResizesTheWindowAndRebuildsTheDeviceAtThatSizeWithTheTexturesReloaded) {
     struct Case {
         int32_t type;
         int width;
@@ -127,7 +128,8 @@ TEST_F(DesktopWindowChangeTest, EachTypeResizesTheWindowAndRebuildsTheDeviceAtTh
         m_Desktop.GetClientSize(&width, &height);
         EXPECT_EQ(std::make_pair(width, height), std::make_pair(c.width, c.height));
         const Platform::Window::Rect rect = Platform::Window::GetWindowRect(m_Desktop.GetHWnd());
-        EXPECT_EQ(std::make_pair(rect.right - rect.left, rect.bottom - rect.top), std::make_pair(c.width, c.height));
+        EXPECT_EQ(std::make_pair(rect.right - rect.left, rect.bottom - rect.top),
+                  std::make_pair(c.width, c.height));
         EXPECT_TRUE(Platform::Window::IsWindowVisible(m_Desktop.GetHWnd()));
         EXPECT_EQ(m_App->GetConfigData().GetScreenWidth(), c.width);
 

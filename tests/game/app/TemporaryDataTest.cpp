@@ -1,7 +1,7 @@
 // The snapshot an in-game screen writes before a window change and reads after it.
+#include "game/app/TemporaryData.h"
 #include "engine/base/appframe/UserDataDirectory.h"
 #include "game/app/ChangeWindow.h"
-#include "game/app/TemporaryData.h"
 #include "platform/fs/PathMapping.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/support/LogCapture.h"
@@ -46,7 +46,8 @@ public:
     void OnAfterChange() override { LoadTemporaryData(*m_App, m_Story); }
 
     static std::filesystem::path Host(const std::string& name) {
-        return Platform::Fs::ToHostPath(QuonGameSDK4th::Base::AppFrame::GetUserDataDirectory() + "\\save\\" + name);
+        return Platform::Fs::ToHostPath(QuonGameSDK4th::Base::AppFrame::GetUserDataDirectory() + "\\save\\" +
+                                        name);
     }
 
     bool m_RunningWritten = false;

@@ -21,7 +21,8 @@ public:
 
     // Hidden, display mode, device, main and play-view talk managers, client size.
     std::string State() {
-        return std::string(m_Window->m_Hidden ? "hidden" : "shown") + " bits " + std::to_string(m_Window->m_Bits) +
+        return std::string(m_Window->m_Hidden ? "hidden" : "shown") + " bits " +
+               std::to_string(m_Window->m_Bits) +
                (m_App->GetDrawFrame().GetDevice() != nullptr ? " device" : " no-device") +
                (m_App->GetTalkManager() != nullptr ? " talk" : " no-talk") +
                (m_App->GetPlayViewTalkManager() != nullptr ? " play" : " no-play") + " " +
@@ -69,9 +70,10 @@ protected:
 
 TEST_F(WindowChangeTest, ListenersReleaseOnTheOldDeviceAndRebuildOnTheNewOneInTheHiddenWindowedWindow) {
     Change(10, 16);
-    EXPECT_EQ(m_Listener->m_Log, (std::vector<std::string>{"before hidden bits 0 device talk play 800x600",
-                                                           "after hidden bits 0 device talk no-play 1280x960",
-                                                           "end hidden bits 0 device talk no-play 1280x960"}));
+    EXPECT_EQ(m_Listener->m_Log,
+              (std::vector<std::string>{"before hidden bits 0 device talk play 800x600",
+                                        "after hidden bits 0 device talk no-play 1280x960",
+                                        "end hidden bits 0 device talk no-play 1280x960"}));
     EXPECT_EQ(m_Window.m_Switches, (std::vector<int>{0, 16}));
     EXPECT_FALSE(m_Window.m_Hidden);
     EXPECT_EQ(m_App->GetConfigData().GetScreenWidth(), 1280);
@@ -90,8 +92,8 @@ TEST_F(WindowChangeTest, EachTypeGetsItsClientSizeAndAnUnknownOneKeepsTheSizeBut
         EXPECT_EQ(m_Window.m_Width, c.width) << c.type;
         EXPECT_EQ(m_Window.m_Height, c.height) << c.type;
         EXPECT_EQ(m_Window.m_Resizes.size(), c.type == 5 ? 0u : 1u) << c.type;
-        EXPECT_EQ(m_Listener->m_Log.at(1), "after hidden bits 0 device talk no-play " + std::to_string(c.width) +
-                                               "x" + std::to_string(c.height))
+        EXPECT_EQ(m_Listener->m_Log.at(1), "after hidden bits 0 device talk no-play " +
+                                               std::to_string(c.width) + "x" + std::to_string(c.height))
             << c.type;
     }
 }
@@ -109,7 +111,8 @@ TEST_F(WindowChangeTest, ADeviceThatCannotBeMadeAgainLeavesTheLoopRunningWithout
     int32_t typeAfter = 0;
     RunFrames(5, [&](int n) {
         if (n == 1) {
-            Platform::Gpu::InjectFailure(Platform::Gpu::Call::Direct3DCreate, Platform::Gpu::Result::NotAvailable);
+            Platform::Gpu::InjectFailure(Platform::Gpu::Call::Direct3DCreate,
+                                         Platform::Gpu::Result::NotAvailable);
             m_App->SetRequestedWindowType(11);
         }
         if (n == 2) {

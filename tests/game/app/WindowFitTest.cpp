@@ -24,8 +24,8 @@ TEST_F(AppTest, TheFirstFitSizesTheWindowToItsTypeAndMovesOldPictureFlagsOnce) {
     for (int flag = 1010; flag <= 1026; ++flag) {
         moved.push_back(config.GetCgFlag(flag));
     }
-    EXPECT_EQ(moved, (std::vector<int32_t>{1010, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1011, 1012, 1013, 1014,
-                                           1015, 1106, 1107, 1108, 1026}));
+    EXPECT_EQ(moved, (std::vector<int32_t>{1010, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1011, 1012, 1013,
+                                           1014, 1015, 1106, 1107, 1108, 1026}));
     for (int flag : {1105, 1106, 1107, 1108, 1109}) {
         EXPECT_EQ(config.GetCgFlag(flag), flag == 1105 || flag == 1109 ? flag : 0) << flag;
     }
