@@ -6,13 +6,14 @@
 #include "engine/gamebase/SceneTaskControl.h"
 #include "game/app/GameMainSceneFactory.h"
 #include "game/app/GameTask.h"
+#include "game/app/TemporaryData.h"
 
 #include <cstdint>
 #include <string>
 
 // Game thread only. The machine's state lives in the application's first game data, so a save, a load and a
 // window change carry it.
-class CGameMainScene : public IGameTask {
+class CGameMainScene : public IGameTask, public IStorySnapshot {
 public:
     // Scenario integers of the first game data.
     static constexpr int kSubStep = 105;
@@ -66,8 +67,8 @@ public:
     void StartSectionTalk(int frames);
     // Of the nested control or the application's, running or pending.
     bool IsTransition();
-    void CopyTalkState();
-    void ResumeSavedPosition();
+    void CopyTalkState() override;
+    void ResumeSavedPosition() override;
     void ResumeSavedSelection();
     void LeavePlayView();
     void RestoreAfterPlayView();

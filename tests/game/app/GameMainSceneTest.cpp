@@ -6,6 +6,7 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/TemporaryData.h"
 #include "tests/game/app/GameMainSceneFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
@@ -222,6 +223,25 @@ TEST_F(StoryInitTest, TheTalkStateIsCopiedWithAClickCountThatIsNeverNegative) {
         EXPECT_EQ(Data().GetTalkManagerData().m_ScriptName, "copy.bin");
         EXPECT_TRUE(Data().GetTalkManagerData().m_SkipMode);
     }
+}
+
+TEST_F(StoryInitTest, AWindowChangeSnapshotBringsTheStoryBackToItsSubSceneAndMessage) {
+    MakeApp();
+    std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainScene);
+    Data().SetLocalSenarioData(CGameMainScene::kMainStep, 200);
+    Data().SetLocalSystemData(CGameMainScene::kSubSceneKind, 1);
+    CTalkManager& talk = *m_App->GetTalkManager();
+    talk.PlayScript("s1.bin");
+    talk.GetCommandControl()->m_ClickCount = 4;
+    SaveTemporaryData(*m_App, scene.get());
+    Data().Clear();
+    talk.Reset();
+    LoadTemporaryData(*m_App, scene.get());
+    EXPECT_EQ(Scenario(CGameMainScene::kMainStep), 200);
+    EXPECT_EQ(talk.GetData().m_ScriptName, "s1.bin");
+    EXPECT_EQ(talk.GetCommandControl()->m_ClickCount, 4);
+    EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()),
+              (std::vector<QueuedChange>{{kSceneJump, 1, 0, 0}}));
 }
 
 // The rank-up judgement's clue flags by truth and heroine.
