@@ -30,6 +30,8 @@ public:
     void Draw();
 
     int32_t GetStage() const { return m_Stage; }
+    // A screen opened from another shows the room at once, without its opening fade.
+    void SetStage(int32_t stage) { m_Stage = stage; }
     CLightFlicker& GetFlicker() { return m_Flicker; }
 
 private:

@@ -39,6 +39,15 @@ void CSCControl::ChangePicture(int32_t i) {
     m_Fade.Set(0, 255, kFadeFrames);
 }
 
+void CSCControl::ShowNow(int32_t i) {
+    m_Picture.Release();
+    _Load(i);
+    m_PictureIndex = i;
+    m_Visible = true;
+    m_Changing = false;
+    m_Fade.Set(255, 255, 0);
+}
+
 void CSCControl::FadeOut() {
     if (!m_Visible) {
         return;

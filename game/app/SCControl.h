@@ -26,6 +26,8 @@ public:
     // Fades picture i (0..4) in; a picture still loaded is the one that fades in again. Any other i shows
     // nothing.
     void ChangePicture(int32_t i);
+    // Picture i shown at once, without a fade.
+    void ShowNow(int32_t i);
     // Only while visible.
     void FadeOut();
     void Update();

@@ -4,6 +4,7 @@
 #include "game/app/BeginScene.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/JumpScenes.h"
+#include "game/menus/CgViewScene.h"
 
 #include <new>
 
@@ -17,6 +18,8 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CBeginScene(owner);
     case CSceneFactory::kBeginScriptScene:
         return new (std::nothrow) CBeginScriptScene(owner);
+    case CSceneFactory::kCgViewScene:
+        return new (std::nothrow) CCgViewScene();
     // Mode flags: play view, restore, restore selection, skip title, extra.
     case CSceneFactory::kGameMainScene:
         return new (std::nothrow) CGameMainScene(false, false, false, false, false);
