@@ -124,6 +124,10 @@ IPageFrameHost::CellKind CCgViewScene::FillCell(int cell, int category, int n) {
 }
 
 void CCgViewScene::Update() {
+    UpdateWith(ReadMenuBarInput(*GetOwner()));
+}
+
+void CCgViewScene::UpdateWith(const MenuBarInput& input) {
     CApp& app = *GetOwner();
     m_Panel.Update();
     if (m_Frame.GetSlide() != CPageFrame::kNoSlide) {
@@ -134,8 +138,7 @@ void CCgViewScene::Update() {
     if (app.IsTransition()) {
         return;
     }
-    const MenuBarInput input = ReadMenuBarInput(app);
-    m_MenuBar.Update();
+    m_MenuBar.UpdateWith(input);
     m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
     m_ConfirmationWindow->Update();
     if (m_ConfirmationWindow->GetState() != CConfirmationWindow::kClosed || m_ConfirmationWindow->IsAnimating() ||

@@ -31,6 +31,8 @@ public:
 
     void Init() override;
     void Update() override;
+    // One frame with the input given.
+    void UpdateWith(const MenuBarInput& input);
     void Draw() override;
     void Refresh() override { m_Frame.Refresh(); }
     void OnSuspend() override { m_Frame.OnSuspend(); }
