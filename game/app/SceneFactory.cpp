@@ -5,6 +5,7 @@
 #include "game/app/GameMainScene.h"
 #include "game/app/JumpScenes.h"
 #include "game/menus/CgViewScene.h"
+#include "game/menus/InnerCgViewScene.h"
 
 #include <new>
 
@@ -20,6 +21,8 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CBeginScriptScene(owner);
     case CSceneFactory::kCgViewScene:
         return new (std::nothrow) CCgViewScene();
+    case CSceneFactory::kInnerCgViewScene:
+        return new (std::nothrow) CInnerCgViewScene();
     // Mode flags: play view, restore, restore selection, skip title, extra.
     case CSceneFactory::kGameMainScene:
         return new (std::nothrow) CGameMainScene(false, false, false, false, false);

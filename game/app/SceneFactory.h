@@ -15,6 +15,7 @@ public:
     static constexpr int kLogoScene = 5;
     static constexpr int kTitleScene = 6;
     static constexpr int kCgViewScene = 9;
+    static constexpr int kInnerCgViewScene = 10;
     static constexpr int kGameMainScene = 14;
     static constexpr int kGameMainPlayViewScene = 15;
     static constexpr int kGameMainSkipTitleScene = 16;
