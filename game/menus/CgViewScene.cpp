@@ -141,8 +141,8 @@ void CCgViewScene::UpdateWith(const MenuBarInput& input) {
     m_MenuBar.UpdateWith(input);
     m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
     m_ConfirmationWindow->Update();
-    if (m_ConfirmationWindow->GetState() != CConfirmationWindow::kClosed || m_ConfirmationWindow->IsAnimating() ||
-        app.IsTransition()) {
+    if (m_ConfirmationWindow->GetState() != CConfirmationWindow::kClosed ||
+        m_ConfirmationWindow->IsAnimating() || app.IsTransition()) {
         m_Frame.UpdateInput(false, -9999, -9999);
     } else {
         m_Frame.UpdateInput(input.ok, input.x, input.y);

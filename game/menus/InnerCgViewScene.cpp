@@ -41,7 +41,9 @@ constexpr ButtonLayout kLayout[CInnerCgViewScene::kButtonCount] = {
 constexpr int kAutoButton = 2;
 constexpr int kHideButton = 5;
 
-int Scaled(int v, float s) { return static_cast<int>(static_cast<float>(v) * s); }
+int Scaled(int v, float s) {
+    return static_cast<int>(static_cast<float>(v) * s);
+}
 
 Matrix At(const Matrix& m, float x, float y) {
     Matrix shift, out;
@@ -88,9 +90,11 @@ void CInnerCgViewScene::Init() {
         m_Buttons[i].SetEnablePushIntersect(i == kAutoButton);
         PlaceMenuBarButton(&m_Buttons[i], Scaled(b.x, s), Scaled(b.y + u, s), s);
         if (i == kHideButton) {
-            SetUpMenuBarHint(&m_Hints[i], &m_HintPictures[1], 1, 0, Scaled(b.hintX, s), Scaled(b.hintY + u, s));
+            SetUpMenuBarHint(&m_Hints[i], &m_HintPictures[1], 1, 0, Scaled(b.hintX, s),
+                             Scaled(b.hintY + u, s));
         } else {
-            SetUpMenuBarHint(&m_Hints[i], &m_HintPictures[0], 5, i, Scaled(b.hintX, s), Scaled(b.hintY + u, s));
+            SetUpMenuBarHint(&m_Hints[i], &m_HintPictures[0], 5, i, Scaled(b.hintX, s),
+                             Scaled(b.hintY + u, s));
         }
         m_Manager.AddButton(&m_Buttons[i], &m_Hints[i]);
     }
@@ -407,8 +411,10 @@ void CInnerCgViewScene::_DrawPanel(const Matrix& m, uint32_t color) {
         int digit;
         float x;
         float y;
-    } digits[4] = {{0, number / 10 % 10, 234.0f, 667.0f}, {0, number % 10, 259.0f, 667.0f},
-                   {1, count / 10 % 10, 313.0f, 673.0f}, {1, count % 10, 334.0f, 673.0f}};
+    } digits[4] = {{0, number / 10 % 10, 234.0f, 667.0f},
+                   {0, number % 10, 259.0f, 667.0f},
+                   {1, count / 10 % 10, 313.0f, 673.0f},
+                   {1, count % 10, 334.0f, 673.0f}};
     for (const auto& d : digits) {
         const Matrix placed = At(m, d.x, d.y + u);
         m_Digits[d.strip].DrawMatrix(&placed, 0.0f, 0.0f, color, d.digit, 0);

@@ -20,14 +20,24 @@ constexpr int kZoomPercent = 100;
 constexpr int kLeavingPhase = 0;
 constexpr int kArrivingPhase = 10;
 
-int TabX(int i) { return 147 + 150 * i; }
+int TabX(int i) {
+    return 147 + 150 * i;
+}
 constexpr int kTabY = 547;
-int PageX(int i) { return 698 + 50 * i; }
+int PageX(int i) {
+    return 698 + 50 * i;
+}
 constexpr int kPageY = 68;
-int CellX(int i) { return 90 + 224 * (i % 4); }
-int CellY(int i) { return 139 + 198 * (i / 4); }
+int CellX(int i) {
+    return 90 + 224 * (i % 4);
+}
+int CellY(int i) {
+    return 139 + 198 * (i / 4);
+}
 
-int Scaled(int v, float s) { return static_cast<int>(static_cast<float>(v) * s); }
+int Scaled(int v, float s) {
+    return static_cast<int>(static_cast<float>(v) * s);
+}
 
 void Multiply(Matrix* out, const Matrix& a, const Matrix& b) {
     QuonGameSDK4th::Base::Math::MatrixMultiply(out, &a, &b);

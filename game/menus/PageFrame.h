@@ -68,7 +68,9 @@ public:
     QuonGameSDK4th::GameBase::CButton& GetTab(int i) { return m_Tabs[i]; }
     QuonGameSDK4th::GameBase::CButton& GetPageButton(int i) { return m_Pages[i]; }
     QuonGameSDK4th::GameBase::CButton& GetCell(int i) { return m_Cells[i]; }
-    int32_t GetCellState(Slide slide, int cell) const { return m_Cascades[slide == kTabSlide ? 0 : 1].states[cell]; }
+    int32_t GetCellState(Slide slide, int cell) const {
+        return m_Cascades[slide == kTabSlide ? 0 : 1].states[cell];
+    }
 
 private:
     // One kind of slide: per cell the moving counter (offset or zoom), the alpha and the state.

@@ -52,7 +52,8 @@ protected:
         WriteGamePicture(m_Folder, "obj/t0", 20, 20, kThumbnail);
     }
     // The scene made inside one frame, with the given pictures seen first.
-    void WithScene(const std::vector<std::string>& seen, const std::function<void(CSceneTaskControl&)>& body) {
+    void WithScene(const std::vector<std::string>& seen,
+                   const std::function<void(CSceneTaskControl&)>& body) {
         InLoop(kWidth, 1, [&](CSceneTaskControl& scenes) {
             for (const std::string& name : seen) {
                 m_App->GetConfigData().SetCgViewed(name);
@@ -86,7 +87,9 @@ protected:
         return TargetPixelOfApp(static_cast<int>(layoutX * 0.625f), static_cast<int>(layoutY * 0.625f));
     }
     // The digit cell drawn with its top-left at the layout place.
-    uint32_t DigitAt(int x, int y) { return DrawnAt(static_cast<float>(x) + 5.0f, static_cast<float>(y) + 5.0f); }
+    uint32_t DigitAt(int x, int y) {
+        return DrawnAt(static_cast<float>(x) + 5.0f, static_cast<float>(y) + 5.0f);
+    }
     static uint32_t Digit(int cell) { return Rgb(200, 0, cell * 16 + 8); }
 
     std::unique_ptr<CCgViewScene> m_Scene;
@@ -179,14 +182,17 @@ TEST_F(CgViewSceneTest, TheTabSlideCascadesOutWaitsForThePanelAndCascadesIn) {
         ASSERT_EQ(frame.GetSlide(), CPageFrame::kTabSlide);
         EXPECT_TRUE(m_Scene->GetPanel().IsChanging());
         bool panelGoneAtTurn = false;
-        const auto leaving = Starts(frame, CPageFrame::kTabSlide, CPageFrame::kLeaving, [&] {
-            Frame();
-            if (frame.GetCategory() == 3 && !panelGoneAtTurn) {
-                panelGoneAtTurn = true;
-                EXPECT_TRUE(m_Scene->GetPanel().IsChanging()); // the new picture fading in
-                EXPECT_EQ(m_Scene->GetPanel().GetPictureIndex(), 3);
-            }
-        }, 200);
+        const auto leaving = Starts(
+            frame, CPageFrame::kTabSlide, CPageFrame::kLeaving,
+            [&] {
+                Frame();
+                if (frame.GetCategory() == 3 && !panelGoneAtTurn) {
+                    panelGoneAtTurn = true;
+                    EXPECT_TRUE(m_Scene->GetPanel().IsChanging()); // the new picture fading in
+                    EXPECT_EQ(m_Scene->GetPanel().GetPictureIndex(), 3);
+                }
+            },
+            200);
         for (int cell = 1; cell < CPageFrame::kCellCount; ++cell) {
             EXPECT_EQ(leaving[cell] - leaving[cell - 1], 2) << cell; // from cell 0 on
         }
@@ -207,16 +213,20 @@ TEST_F(CgViewSceneTest, ThePageSlideCascadesFromTheLastCellDownAndLeavesThePanel
         std::array<int, CPageFrame::kCellCount> arriving;
         arriving.fill(-1);
         int n = 0;
-        const auto leaving = Starts(frame, CPageFrame::kPageSlide, CPageFrame::kLeaving, [&] {
-            EXPECT_FALSE(m_Scene->GetPanel().IsChanging());
-            for (int cell = 0; cell < CPageFrame::kCellCount; ++cell) {
-                if (arriving[cell] < 0 && frame.GetCellState(CPageFrame::kPageSlide, cell) == CPageFrame::kArriving) {
-                    arriving[cell] = n;
+        const auto leaving = Starts(
+            frame, CPageFrame::kPageSlide, CPageFrame::kLeaving,
+            [&] {
+                EXPECT_FALSE(m_Scene->GetPanel().IsChanging());
+                for (int cell = 0; cell < CPageFrame::kCellCount; ++cell) {
+                    if (arriving[cell] < 0 &&
+                        frame.GetCellState(CPageFrame::kPageSlide, cell) == CPageFrame::kArriving) {
+                        arriving[cell] = n;
+                    }
                 }
-            }
-            ++n;
-            Frame();
-        }, 200);
+                ++n;
+                Frame();
+            },
+            200);
         for (int cell = 0; cell + 1 < CPageFrame::kCellCount; ++cell) {
             EXPECT_EQ(leaving[cell] - leaving[cell + 1], 2) << cell; // from cell 7 down
             EXPECT_EQ(arriving[cell] - arriving[cell + 1], 2) << cell;

@@ -21,9 +21,10 @@ constexpr int kWidth = 1280;
 
 // Category 0: entry 0 of four pictures, entry 1 of one; category 1 without entries; category 2: one entry of
 // two pictures.
-constexpr const char* kGallery = "#p 0 obj\\t.bmp\nx y cg\\a0.bmp\nx y cg\\a1.bmp\nx y cg\\a2.bmp\nx y cg\\a3.bmp\n##\n"
-                                 "#p 0 obj\\t.bmp\nx y cg\\b0.bmp\n##\n"
-                                 "#p 2 obj\\t.bmp\nx y cg\\c0.bmp\nx y cg\\c1.bmp\n##\n";
+constexpr const char* kGallery =
+    "#p 0 obj\\t.bmp\nx y cg\\a0.bmp\nx y cg\\a1.bmp\nx y cg\\a2.bmp\nx y cg\\a3.bmp\n##\n"
+    "#p 0 obj\\t.bmp\nx y cg\\b0.bmp\n##\n"
+    "#p 2 obj\\t.bmp\nx y cg\\c0.bmp\nx y cg\\c1.bmp\n##\n";
 
 // Where the walk stands: category, entry, picture.
 struct Place {
@@ -49,7 +50,8 @@ protected:
     }
     // The viewer opened on (category, entry) inside one frame, with the pictures seen first and the cell of
     // the gallery marked open.
-    void WithViewer(int category, int entry, bool fourThree, const std::function<void(CSceneTaskControl&)>& body) {
+    void WithViewer(int category, int entry, bool fourThree,
+                    const std::function<void(CSceneTaskControl&)>& body) {
         InLoop(kWidth, 1, [&](CSceneTaskControl& scenes) {
             for (const char* name : {"cg\\a1.bmp", "cg\\a3.bmp", "cg\\b0.bmp", "cg\\c0.bmp"}) {
                 m_App->GetConfigData().SetCgViewed(name);
