@@ -243,8 +243,15 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (m_InScene || overrideWindow != nullptr || dirtyRegion != nullptr) {
         return Result::InvalidCall;
     }
-    _CarryOutClear(m_BackBuffer);
     const PixelRect& back = m_BackBuffer->_Pixels();
+    // The kept clear, as a row read from the back buffer would give it once written.
+    const std::vector<Rect>* kept = m_PendingClear.surface == m_BackBuffer ? &m_PendingClear.areas : nullptr;
+    std::uint32_t keptColor = 0;
+    if (kept != nullptr) {
+        std::uint8_t pixel[4];
+        WritePixel(back.format, pixel, m_PendingClear.color);
+        ReadRow(back.format, pixel, &keptColor, 1);
+    }
     Rect source{0, 0, back.width, back.height};
     if (sourceRect != nullptr) {
         source = *sourceRect;
@@ -265,6 +272,13 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         std::uint32_t* row = _FrontRow(ty) + left + dx;
         ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
                 right - left);
+        for (std::size_t k = 0; kept != nullptr && k < kept->size(); ++k) {
+            const Rect& area = (*kept)[k];
+            const int from = std::max(area.left, left), to = std::min(area.right, right);
+            if (y >= area.top && y < area.bottom && from < to) {
+                std::fill(row + (from - left), row + (to - left), keptColor);
+            }
+        }
         for (int i = 0; i < right - left && HasAlpha(back.format); ++i) {
             row[i] |= 0xFF000000u;
         }

@@ -143,6 +143,10 @@ private:
     static void _Fill(const PixelRect& target, const Rect& area, std::uint32_t color);
     // Carries out the kept clear when it is on surface.
     void _CarryOutClear(const CSurface* surface);
+    // Carries out the part of the kept clear inside box, on the target.
+    void _CarryOutClearIn(const Rect& box);
+    // Keeps a clear of area on the target in place of what was kept.
+    void _KeepClear(const Rect& area, std::uint32_t color);
     void _UpdateLoss();
 
     mutable std::recursive_mutex m_Mutex;
@@ -164,14 +168,15 @@ private:
     std::uint64_t m_DefaultPoolBytes = 0;
 
     CSurface* m_RenderTarget = nullptr;
-    // The last clear of one rectangle of the target, kept until the target is read, partly drawn over or
-    // left: a draw that lays one colour over the whole rectangle makes it needless. It is only ever on the
-    // current target, which a draw that samples it reads through the target's own path, and render targets
-    // cannot be locked.
+    // A clear of the target not yet written, in rectangles apart: the last clear, or a fill of one colour
+    // over the whole of it (which writes the same pixels), less the parts that draws have since touched. It
+    // is carried out when the target is copied or left, and a presented frame takes its colour where it
+    // lies. It is only ever on the current target, which a draw that samples it reads through the
+    // target's own path, and render targets cannot be locked.
     struct PendingClear {
         CSurface* surface = nullptr;
-        Rect area{};
         std::uint32_t color = 0;
+        std::vector<Rect> areas;
     };
     PendingClear m_PendingClear;
     Viewport m_Viewport;

@@ -63,13 +63,7 @@ HResult CDevice::Clear(std::uint32_t count, const Rect* rects, std::uint32_t fla
     if (area.left >= area.right || area.top >= area.bottom) {
         return Result::Ok;
     }
-    // A kept clear of this target that the new one does not cover shows through where it is left.
-    const Rect& kept = m_PendingClear.area;
-    if (m_PendingClear.surface != m_RenderTarget || kept.left < area.left || kept.top < area.top ||
-        kept.right > area.right || kept.bottom > area.bottom) {
-        _CarryOutClear(m_PendingClear.surface);
-    }
-    m_PendingClear = {m_RenderTarget, area, color};
+    _KeepClear(area, color);
     return Result::Ok;
 }
 
@@ -98,12 +92,69 @@ void CDevice::_Fill(const PixelRect& target, const Rect& area, std::uint32_t col
     }
 }
 
+void CDevice::_KeepClear(const Rect& area, std::uint32_t color) {
+    // A kept part outside the new area shows through there: it is written first, whole.
+    if (m_PendingClear.surface != m_RenderTarget) {
+        _CarryOutClear(m_PendingClear.surface);
+    }
+    const PixelRect& target = m_RenderTarget->_Pixels();
+    for (const Rect& kept : m_PendingClear.areas) {
+        if (kept.left < area.left || kept.top < area.top || kept.right > area.right ||
+            kept.bottom > area.bottom) {
+            _Fill(target, kept, m_PendingClear.color);
+        }
+    }
+    m_PendingClear.surface = m_RenderTarget;
+    m_PendingClear.color = color;
+    m_PendingClear.areas.assign(1, area);
+}
+
 void CDevice::_CarryOutClear(const CSurface* surface) {
     if (surface == nullptr || m_PendingClear.surface != surface) {
         return;
     }
-    _Fill(surface->_Pixels(), m_PendingClear.area, m_PendingClear.color);
-    m_PendingClear = {};
+    for (const Rect& area : m_PendingClear.areas) {
+        _Fill(surface->_Pixels(), area, m_PendingClear.color);
+    }
+    m_PendingClear.surface = nullptr;
+    m_PendingClear.areas.clear();
+}
+
+void CDevice::_CarryOutClearIn(const Rect& box) {
+    if (m_PendingClear.surface != m_RenderTarget || m_PendingClear.surface == nullptr) {
+        return;
+    }
+    // Kept in this many pieces at most; beyond, all of it is written.
+    constexpr std::size_t kMostAreas = 32;
+    std::vector<Rect>& areas = m_PendingClear.areas;
+    const PixelRect& target = m_RenderTarget->_Pixels();
+    for (std::size_t i = 0; i < areas.size();) {
+        const Rect a = areas[i];
+        const Rect inside{std::max(a.left, box.left), std::max(a.top, box.top), std::min(a.right, box.right),
+                          std::min(a.bottom, box.bottom)};
+        if (inside.left >= inside.right || inside.top >= inside.bottom) {
+            ++i;
+            continue;
+        }
+        _Fill(target, inside, m_PendingClear.color);
+        // What is left of the area: the bands above and below the box, and beside it between them.
+        const Rect pieces[] = {{a.left, a.top, a.right, inside.top},
+                               {a.left, inside.bottom, a.right, a.bottom},
+                               {a.left, inside.top, inside.left, inside.bottom},
+                               {inside.right, inside.top, a.right, inside.bottom}};
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+        for (const Rect& piece : pieces) {
+            if (piece.left < piece.right && piece.top < piece.bottom) {
+                areas.insert(areas.begin() + static_cast<std::ptrdiff_t>(i), piece);
+                ++i;
+            }
+        }
+    }
+    if (areas.size() > kMostAreas) {
+        _CarryOutClear(m_RenderTarget);
+    } else if (areas.empty()) {
+        m_PendingClear.surface = nullptr;
+    }
 }
 
 HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t count, CSurface* destination,
@@ -213,16 +264,30 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     state.vertexConstants = m_VertexConstants;
     state.pixelConstants = m_PixelConstants;
     state.kernels = m_Kernels;
-    const bool replacesClear =
-        m_PendingClear.surface == m_RenderTarget &&
-        DrawReplacesArea(state, type, primitiveCount, vertices, stride, m_PendingClear.area);
-    if (!replacesClear) {
+    // A fill of one colour over everything kept is kept in its place, unwritten; any other draw writes the
+    // kept parts it may touch first, and all of them when an observer is to see the target.
+    if (m_DrawObserver) {
         _CarryOutClear(m_RenderTarget);
     }
-    const HResult result = DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
-    if (replacesClear && Succeeded(result)) {
-        m_PendingClear = {};
+    Rect covered;
+    std::uint32_t color = 0;
+    if (DrawFillsRectangle(state, type, primitiveCount, vertices, stride, &covered, &color) &&
+        covered.left < covered.right && covered.top < covered.bottom && !m_DrawObserver &&
+        (m_PendingClear.surface == nullptr || m_PendingClear.surface == m_RenderTarget)) {
+        bool coversKept = true;
+        for (const Rect& kept : m_PendingClear.areas) {
+            coversKept = coversKept && covered.left <= kept.left && covered.top <= kept.top &&
+                         covered.right >= kept.right && covered.bottom >= kept.bottom;
+        }
+        if (coversKept) {
+            _KeepClear(covered, color);
+            return Result::Ok;
+        }
     }
+    if (m_PendingClear.surface == m_RenderTarget) {
+        _CarryOutClearIn(DrawBounds(state, vertices, stride, vertexCount));
+    }
+    const HResult result = DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
     if (m_DrawObserver && Succeeded(result)) {
         m_DrawObserver(state, vertices, stride, vertexCount);
     }

@@ -465,16 +465,43 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
     return Result::Ok;
 }
 
-bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
-                      const std::uint8_t* vertices, std::uint32_t stride, const Rect& area) {
+bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                        const std::uint8_t* vertices, std::uint32_t stride, Rect* covered,
+                        std::uint32_t* color) {
     CSpanShader& shader = Scratch().shader;
-    Rect covered;
-    std::uint32_t color = 0;
     return primitiveCount == 2 && state.pixelShader == nullptr &&
            Succeeded(shader.Prepare(state, state.kernels)) &&
-           FilledRectangle(state, type, primitiveCount, vertices, stride, shader, &covered, &color) &&
-           covered.left <= area.left && covered.top <= area.top && covered.right >= area.right &&
-           covered.bottom >= area.bottom;
+           FilledRectangle(state, type, primitiveCount, vertices, stride, shader, covered, color);
+}
+
+Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
+                std::uint32_t vertexCount) {
+    const CTriangleDrawer drawer(state, Scratch().shader);
+    const Rect& scissor = drawer.Scissor();
+    FvfLayout layout;
+    if (state.vertexShader != nullptr || !ParseFvf(state.fvf, &layout) || !layout.pretransformed) {
+        return scissor;
+    }
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        const float x = LoadFloat(vertices + std::size_t{i} * stride);
+        const float y = LoadFloat(vertices + std::size_t{i} * stride + 4);
+        if (!(std::fabs(x) < kGuardBand && std::fabs(y) < kGuardBand)) {
+            return scissor;
+        }
+        left = i == 0 ? x : std::min(left, x);
+        top = i == 0 ? y : std::min(top, y);
+        right = i == 0 ? x : std::max(right, x);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    // A pixel apart on every side, beyond the snapping of the positions.
+    auto held = [](float v, std::int32_t low, std::int32_t high) {
+        return static_cast<std::int32_t>(std::clamp<double>(std::floor(v), low, high));
+    };
+    const Rect bounds{
+        held(left - 1.0f, scissor.left, scissor.right), held(top - 1.0f, scissor.top, scissor.bottom),
+        held(right + 2.0f, scissor.left, scissor.right), held(bottom + 2.0f, scissor.top, scissor.bottom)};
+    return bounds;
 }
 
 } // namespace Platform::Gpu

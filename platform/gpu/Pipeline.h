@@ -58,11 +58,16 @@ struct DrawState {
 HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                        const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t vertexCount);
 
-// Whether the draw lays one colour over every pixel of area whatever the target holds there: two
-// pre-transformed triangles of a rectangle around it, each filled with a colour that replaces the target's
-// pixels. False when that cannot be told without drawing.
-bool DrawReplacesArea(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
-                      const std::uint8_t* vertices, std::uint32_t stride, const Rect& area);
+// Whether the draw is two pre-transformed triangles of a rectangle that lay one colour over its pixels
+// whatever the target holds there: the pixels they cover and the colour they write. False when that cannot
+// be told without drawing.
+bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                        const std::uint8_t* vertices, std::uint32_t stride, Rect* covered,
+                        std::uint32_t* color);
+
+// A rectangle of the target holding every pixel the draw may touch.
+Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
+                std::uint32_t vertexCount);
 
 // Bytes of one vertex of a flexible vertex format; 0 for a format the device cannot read.
 std::uint32_t FvfStride(std::uint32_t fvf);

@@ -309,6 +309,65 @@ TEST_F(ClearTest, ARectangleOfOneColourFillsThePixelsItsTrianglesCover) {
     }
 }
 
+// A clear, a fill of one colour over it (kept in its place) and pictures drawn over parts of it, with
+// frames presented and clears of parts between them: the frames and the target hold what a model of the
+// same steps holds, however the kept clear has been cut into pieces.
+TEST_F(ClearTest, AKeptClearCutByDrawsShowsInFramesAndCopies) {
+    std::vector<std::uint32_t> pattern(16 * 16);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010305u);
+    }
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> at(-3, 18);
+    for (int kernels = 0; kernels < 2; ++kernels) {
+        device->UseKernels(kernels == 0 ? &BestKernels() : nullptr);
+        std::vector<std::uint32_t> model(16 * 16, kRed);
+        Paint();
+        ClearTarget(kRed);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        DrawColorQuad(device, PrimitiveType::TriangleStrip, {-0.5f, -0.5f, 15.5f, 15.5f}, kGreen);
+        std::fill(model.begin(), model.end(), kGreen);
+        for (int step = 0; step < 60; ++step) {
+            int x1 = at(random), x2 = at(random), y1 = at(random), y2 = at(random);
+            if (x1 > x2) {
+                std::swap(x1, x2);
+            }
+            if (y1 > y2) {
+                std::swap(y1, y2);
+            }
+            if (step % 13 == 12) {
+                const Rect part{x1, y1, x2, y2};
+                ASSERT_EQ(device->Clear(1, &part, Clear::Target, kBlue, 1.0f, 0), Result::Ok);
+                for (int y = std::max(y1, 0); y < std::min(y2, 16); ++y) {
+                    for (int x = std::max(x1, 0); x < std::min(x2, 16); ++x) {
+                        model[static_cast<std::size_t>(y * 16 + x)] = kBlue;
+                    }
+                }
+            } else {
+                // The pattern texel for pixel, unblended.
+                SetModulateBlend();
+                device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+                device->SetTexture(0, m_Pattern);
+                DrawQuad(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                         static_cast<float>(y2), static_cast<float>(x1) / 16, static_cast<float>(y1) / 16,
+                         static_cast<float>(x2) / 16, static_cast<float>(y2) / 16, 0xFFFFFFFF);
+                device->SetTexture(0, nullptr);
+                for (int y = std::max(y1, 0); y < std::min(y2, 16); ++y) {
+                    for (int x = std::max(x1, 0); x < std::min(x2, 16); ++x) {
+                        model[static_cast<std::size_t>(y * 16 + x)] =
+                            pattern[static_cast<std::size_t>(y * 16 + x)];
+                    }
+                }
+            }
+            if (step % 7 == 6) {
+                ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::Ok);
+                ASSERT_EQ(window.lastPixels, model) << "step " << step;
+            }
+        }
+        EXPECT_EQ(ReadTarget(), model);
+    }
+}
+
 TEST_F(ClearTest, EveryReaderOfAClearedTargetSeesTheClear) {
     const Rect rect{4, 4, 8, 8};
     // The frame handed to the window.
