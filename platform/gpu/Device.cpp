@@ -115,13 +115,13 @@ void CDevice::_UpdateLoss() {
 }
 
 HResult CDevice::TestCooperativeLevel() {
-    std::lock_guard lock(m_Mutex);
     // Within a scene the display is as BeginScene found it: callers ask before each state and draw, and
-    // asking the desktop each time would cost more than the draws.
+    // asking the desktop, or even taking the lock, each time would cost more than the draws.
     if (!m_InScene) {
+        std::lock_guard lock(m_Mutex);
         _UpdateLoss();
     }
-    switch (m_Loss) {
+    switch (m_Loss.load()) {
     case Loss::Lost:
         return Result::DeviceLost;
     case Loss::NotReset:

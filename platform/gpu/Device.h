@@ -10,6 +10,7 @@
 #include "platform/gpu/Structs.h"
 #include "platform/gpu/Unknown.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -156,13 +157,14 @@ private:
     const std::uint32_t m_BehaviorFlags;
     PresentParameters m_Parameters;
     std::uint32_t m_DisplayChangeCount = 0;
-    Loss m_Loss = Loss::None;
+    // Written under the lock; TestCooperativeLevel reads both without it within a scene.
+    std::atomic<Loss> m_Loss{Loss::None};
 
     CSurface* m_BackBuffer = nullptr;
     PixelMemory m_FrontBuffer;
     int m_FrontWidth = 0;
     int m_FrontHeight = 0;
-    bool m_InScene = false;
+    std::atomic<bool> m_InScene{false};
 
     std::vector<CResource*> m_Resources;
     std::uint64_t m_DefaultPoolBytes = 0;

@@ -240,7 +240,11 @@ bool CD3DDevice::RestoreDevice() {
 
 bool CD3DDevice::IsDeviceLost() {
     CCriticalLock lock(&m_Section);
-    return m_pDevice == nullptr || m_ResetFailed || Gpu::Failed(m_pDevice->TestCooperativeLevel());
+    return !_IsReady();
+}
+
+bool CD3DDevice::_IsReady() {
+    return m_pDevice != nullptr && !m_ResetFailed && !Gpu::Failed(m_pDevice->TestCooperativeLevel());
 }
 
 bool CD3DDevice::_IsLostNotResettable() {
@@ -282,7 +286,7 @@ void CD3DDevice::_ReleaseDefaultTargets() {
 
 bool CD3DDevice::BeginScene() {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_Check("BeginScene", "BeginScene()", m_pDevice->BeginScene())) {
+    if (!_IsReady() || !_Check("BeginScene", "BeginScene()", m_pDevice->BeginScene())) {
         return false;
     }
     m_InScene = true;
@@ -292,30 +296,29 @@ bool CD3DDevice::BeginScene() {
 bool CD3DDevice::EndScene() {
     CCriticalLock lock(&m_Section);
     m_InScene = false;
-    return IsDeviceReady() && _Check("EndScene", "EndScene()", m_pDevice->EndScene());
+    return _IsReady() && _Check("EndScene", "EndScene()", m_pDevice->EndScene());
 }
 
 bool CD3DDevice::IsInScene() {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && m_InScene;
+    return _IsReady() && m_InScene;
 }
 
 bool CD3DDevice::Present() {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
+    return _IsReady() &&
            _Check("Present", "Present()", m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
 bool CD3DDevice::Present(const Gpu::Rect& rect) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
-           _Check("Present", "Present()", m_pDevice->Present(&rect, &rect, nullptr, nullptr));
+    return _IsReady() && _Check("Present", "Present()", m_pDevice->Present(&rect, &rect, nullptr, nullptr));
 }
 
 bool CD3DDevice::ResourceManagerDiscardBytes() {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("ResourceManagerDiscardBytes", "ResourceManagerDiscardBytes()",
-                                     m_pDevice->ResourceManagerDiscardBytes(0));
+    return _IsReady() && _Check("ResourceManagerDiscardBytes", "ResourceManagerDiscardBytes()",
+                                m_pDevice->ResourceManagerDiscardBytes(0));
 }
 
 CD3DDeviceCaps* CD3DDevice::GetDeviceCaps() {

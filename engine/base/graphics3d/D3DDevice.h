@@ -220,6 +220,8 @@ private:
     bool _SetState(const char* method, uint32_t state, const char* name, uint32_t value);
     bool _SetStageState(const char* method, uint32_t stage, uint32_t state, const char* name, uint32_t value);
     bool _Check(const char* method, const char* call, int32_t result);
+    // IsDeviceReady for a caller that holds the section.
+    bool _IsReady();
     void _KeepDefaultTargets();
     void _ReleaseDefaultTargets();
 

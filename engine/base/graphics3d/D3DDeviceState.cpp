@@ -24,20 +24,23 @@ void CD3DDevice::_ClearStateCache() {
     m_State = D3DStateCache{};
 }
 
+// The call's name is only formed for the failure message.
 bool CD3DDevice::_SetState(const char* method, uint32_t state, const char* name, uint32_t value) {
-    const std::string call = std::string("SetRenderState(") + name + ")";
-    return _Check(method, call.c_str(), m_pDevice->SetRenderState(state, value));
+    const Gpu::HResult result = m_pDevice->SetRenderState(state, value);
+    return Gpu::Succeeded(result) ||
+           _Check(method, (std::string("SetRenderState(") + name + ")").c_str(), result);
 }
 
 bool CD3DDevice::_SetStageState(const char* method, uint32_t stage, uint32_t state, const char* name,
                                 uint32_t value) {
-    const std::string call = std::string("SetTextureStageState(") + name + ")";
-    return _Check(method, call.c_str(), m_pDevice->SetTextureStageState(stage, state, value));
+    const Gpu::HResult result = m_pDevice->SetTextureStageState(stage, state, value);
+    return Gpu::Succeeded(result) ||
+           _Check(method, (std::string("SetTextureStageState(") + name + ")").c_str(), result);
 }
 
 bool CD3DDevice::EnableDither(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableDither", RS::DitherEnable, "D3DRS_DITHERENABLE", enable)) {
+    if (!_IsReady() || !_SetState("EnableDither", RS::DitherEnable, "D3DRS_DITHERENABLE", enable)) {
         return false;
     }
     m_State.dither = enable;
@@ -46,8 +49,7 @@ bool CD3DDevice::EnableDither(bool enable) {
 
 bool CD3DDevice::EnableSpecular(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
-        !_SetState("EnableSpecular", RS::SpecularEnable, "D3DRS_SPECULARENABLE", enable)) {
+    if (!_IsReady() || !_SetState("EnableSpecular", RS::SpecularEnable, "D3DRS_SPECULARENABLE", enable)) {
         return false;
     }
     m_State.specular = enable;
@@ -56,7 +58,7 @@ bool CD3DDevice::EnableSpecular(bool enable) {
 
 bool CD3DDevice::EnableAntialias(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableAntialias", RS::EdgeAntialias, "D3DRS_EDGEANTIALIAS", enable)) {
+    if (!_IsReady() || !_SetState("EnableAntialias", RS::EdgeAntialias, "D3DRS_EDGEANTIALIAS", enable)) {
         return false;
     }
     m_State.edgeAntialias = enable;
@@ -67,7 +69,7 @@ bool CD3DDevice::SetShadeMode() {
     constexpr uint32_t kGouraud = 2;
     constexpr uint32_t kSolid = 3;
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetShadeMode", RS::ShadeMode, "D3DRS_SHADEMODE", kGouraud)) {
+    if (!_IsReady() || !_SetState("SetShadeMode", RS::ShadeMode, "D3DRS_SHADEMODE", kGouraud)) {
         return false;
     }
     m_State.shadeMode = kGouraud;
@@ -80,7 +82,7 @@ bool CD3DDevice::SetShadeMode() {
 
 bool CD3DDevice::SetRenderState(uint32_t cullMode) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetRenderState", RS::CullMode, "D3DRS_CULLMODE", cullMode)) {
+    if (!_IsReady() || !_SetState("SetRenderState", RS::CullMode, "D3DRS_CULLMODE", cullMode)) {
         return false;
     }
     m_State.cullMode = cullMode;
@@ -98,7 +100,7 @@ bool CD3DDevice::EnableZBuffer(bool enable, bool write) {
         enable = false;
         write = false;
     }
-    if (!IsDeviceReady() || !_SetState("EnableZBuffer", RS::ZEnable, "D3DRS_ZENABLE", enable)) {
+    if (!_IsReady() || !_SetState("EnableZBuffer", RS::ZEnable, "D3DRS_ZENABLE", enable)) {
         return false;
     }
     m_State.zEnable = enable;
@@ -121,7 +123,7 @@ bool CD3DDevice::IsZBufferWriteEnabled() {
 
 bool CD3DDevice::SetZBufferFunc() {
     CCriticalLock lock(&m_Section);
-    if (!m_HasZBuffer || !IsDeviceReady() ||
+    if (!m_HasZBuffer || !_IsReady() ||
         !_SetState("SetZBufferFunc", RS::ZFunc, "D3DRS_ZFUNC", Gpu::Cmp::LessEqual)) {
         return false;
     }
@@ -131,7 +133,7 @@ bool CD3DDevice::SetZBufferFunc() {
 
 bool CD3DDevice::EnableStencil(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableStencil", RS::StencilEnable, "D3DRS_STENCILENABLE", enable)) {
+    if (!_IsReady() || !_SetState("EnableStencil", RS::StencilEnable, "D3DRS_STENCILENABLE", enable)) {
         return false;
     }
     m_State.stencil = enable;
@@ -140,7 +142,7 @@ bool CD3DDevice::EnableStencil(bool enable) {
 
 bool CD3DDevice::EnableAlphaBlend(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_SetState("EnableAlphaBlend", RS::AlphaBlendEnable, "D3DRS_ALPHABLENDENABLE", enable)) {
         return false;
     }
@@ -155,7 +157,7 @@ bool CD3DDevice::IsAlphaBlendEnabled() {
 
 bool CD3DDevice::SetAlphaBlendMode(uint32_t source, uint32_t destination) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetAlphaBlendMode", RS::SrcBlend, "D3DRS_SRCBLEND", source)) {
+    if (!_IsReady() || !_SetState("SetAlphaBlendMode", RS::SrcBlend, "D3DRS_SRCBLEND", source)) {
         return false;
     }
     m_State.srcBlend = source;
@@ -168,7 +170,7 @@ bool CD3DDevice::SetAlphaBlendMode(uint32_t source, uint32_t destination) {
 
 bool CD3DDevice::EnableAlphaBlendTest(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_SetState("EnableAlphaBlendTest", RS::AlphaTestEnable, "D3DRS_ALPHATESTENABLE", enable)) {
         return false;
     }
@@ -178,7 +180,7 @@ bool CD3DDevice::EnableAlphaBlendTest(bool enable) {
 
 bool CD3DDevice::SetAlphaBlendTestFunc() {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetAlphaBlendTestFunc", RS::AlphaRef, "D3DRS_ALPHAREF", 0)) {
+    if (!_IsReady() || !_SetState("SetAlphaBlendTestFunc", RS::AlphaRef, "D3DRS_ALPHAREF", 0)) {
         return false;
     }
     m_State.alphaRef = 0;
@@ -191,7 +193,7 @@ bool CD3DDevice::SetAlphaBlendTestFunc() {
 
 bool CD3DDevice::EnableLight(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableLight", RS::Lighting, "D3DRS_LIGHTING", enable)) {
+    if (!_IsReady() || !_SetState("EnableLight", RS::Lighting, "D3DRS_LIGHTING", enable)) {
         return false;
     }
     m_State.lighting = enable;
@@ -205,7 +207,7 @@ bool CD3DDevice::IsLightEnabled() {
 
 bool CD3DDevice::SetLightAmbient() {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetLightAmbient", RS::Ambient, "D3DRS_AMBIENT", 0)) {
+    if (!_IsReady() || !_SetState("SetLightAmbient", RS::Ambient, "D3DRS_AMBIENT", 0)) {
         return false;
     }
     m_State.ambient = 0;
@@ -214,8 +216,7 @@ bool CD3DDevice::SetLightAmbient() {
 
 bool CD3DDevice::EnableLightObject(uint32_t index) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
-        !_Check("EnableLightObject", "LightEnable()", m_pDevice->LightEnable(index, false))) {
+    if (!_IsReady() || !_Check("EnableLightObject", "LightEnable()", m_pDevice->LightEnable(index, false))) {
         return false;
     }
     for (D3DLightEntry& light : m_Lights) {
@@ -229,7 +230,7 @@ bool CD3DDevice::EnableLightObject(uint32_t index) {
 bool CD3DDevice::SetMaterial() {
     CCriticalLock lock(&m_Section);
     const CD3DMaterial zero;
-    if (!IsDeviceReady() || !_Check("SetMaterial", "SetMaterial()", m_pDevice->SetMaterial(&zero))) {
+    if (!_IsReady() || !_Check("SetMaterial", "SetMaterial()", m_pDevice->SetMaterial(&zero))) {
         return false;
     }
     m_Material = zero;
@@ -242,7 +243,7 @@ bool CD3DDevice::SetTexture(ID3DTexture* texture, uint32_t stage) {
         return false;
     }
     m_State.stages[stage].texture = nullptr;
-    if (!IsDeviceReady()) {
+    if (!_IsReady()) {
         return false;
     }
     const Gpu::HResult result =
@@ -264,7 +265,7 @@ ID3DTexture* CD3DDevice::GetTexture(uint32_t stage) {
 
 bool CD3DDevice::SetTextureAddressMode(uint32_t stage, uint32_t addressU, uint32_t addressV) {
     CCriticalLock lock(&m_Section);
-    if (stage >= kTextureStageCount || !IsDeviceReady() ||
+    if (stage >= kTextureStageCount || !_IsReady() ||
         !_SetStageState("SetTextureAddressMode", stage, SS::AddressU, "D3DTSS_ADDRESSU", addressU)) {
         return false;
     }
@@ -278,7 +279,7 @@ bool CD3DDevice::SetTextureAddressMode(uint32_t stage, uint32_t addressU, uint32
 
 bool CD3DDevice::SetTextureFilter(uint32_t stage, uint32_t minFilter, uint32_t magFilter) {
     CCriticalLock lock(&m_Section);
-    if (stage >= kTextureStageCount || !IsDeviceReady() ||
+    if (stage >= kTextureStageCount || !_IsReady() ||
         !_SetStageState("SetTextureFilter", stage, SS::MinFilter, "D3DTSS_MINFILTER", minFilter)) {
         return false;
     }
@@ -293,7 +294,7 @@ bool CD3DDevice::SetTextureFilter(uint32_t stage, uint32_t minFilter, uint32_t m
 bool CD3DDevice::SetTextureColorBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1) {
     CCriticalLock lock(&m_Section);
     const char* method = "SetTextureColorBlendMode";
-    if (stage >= kTextureStageCount || !IsDeviceReady() ||
+    if (stage >= kTextureStageCount || !_IsReady() ||
         !_SetStageState(method, stage, SS::ColorOp, "D3DTSS_COLOROP", operation)) {
         return false;
     }
@@ -314,7 +315,7 @@ bool CD3DDevice::SetTextureAlphaBlendMode(uint32_t stage, uint32_t operation, ui
                                           uint32_t argument2) {
     CCriticalLock lock(&m_Section);
     const char* method = "SetTextureAlphaBlendMode";
-    if (stage >= kTextureStageCount || !IsDeviceReady() ||
+    if (stage >= kTextureStageCount || !_IsReady() ||
         !_SetStageState(method, stage, SS::AlphaOp, "D3DTSS_ALPHAOP", operation)) {
         return false;
     }
@@ -333,7 +334,7 @@ bool CD3DDevice::SetTextureAlphaBlendMode(uint32_t stage, uint32_t operation, ui
 
 bool CD3DDevice::EnableFog(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("EnableFog", RS::FogEnable, "D3DRS_FOGENABLE", enable)) {
+    if (!_IsReady() || !_SetState("EnableFog", RS::FogEnable, "D3DRS_FOGENABLE", enable)) {
         return false;
     }
     m_State.fog = enable;
@@ -343,7 +344,7 @@ bool CD3DDevice::EnableFog(bool enable) {
 bool CD3DDevice::SetFogColor() {
     constexpr uint32_t kBlack = 0xFF000000;
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() || !_SetState("SetFogColor", RS::FogColor, "D3DRS_FOGCOLOR", kBlack)) {
+    if (!_IsReady() || !_SetState("SetFogColor", RS::FogColor, "D3DRS_FOGCOLOR", kBlack)) {
         return false;
     }
     m_State.fogColor = kBlack;
@@ -352,7 +353,7 @@ bool CD3DDevice::SetFogColor() {
 
 bool CD3DDevice::SetFogRange(float start, float end) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_SetState("SetFogRange", RS::FogStart, "D3DRS_FOGSTART", std::bit_cast<uint32_t>(start))) {
         return false;
     }
@@ -370,14 +371,14 @@ bool CD3DDevice::SetFogRange(float start, float end) {
 
 bool CD3DDevice::SetViewTransform(const Gpu::Matrix& matrix) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("SetViewTransform", "SetTransform()",
-                                     m_pDevice->SetTransform(Gpu::TransformState::View, &matrix));
+    return _IsReady() && _Check("SetViewTransform", "SetTransform()",
+                                m_pDevice->SetTransform(Gpu::TransformState::View, &matrix));
 }
 
 bool CD3DDevice::SetProjectionTransform(const Gpu::Matrix& matrix) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("SetProjectionTransform", "SetTransform()",
-                                     m_pDevice->SetTransform(Gpu::TransformState::Projection, &matrix));
+    return _IsReady() && _Check("SetProjectionTransform", "SetTransform()",
+                                m_pDevice->SetTransform(Gpu::TransformState::Projection, &matrix));
 }
 
 bool CD3DDevice::SetPerspective(float nearZ, float farZ, float fieldOfView) {
@@ -394,14 +395,14 @@ bool CD3DDevice::SetPerspective(float nearZ, float farZ, float fieldOfView) {
 bool CD3DDevice::SetViewport(const CD3DViewport* viewport) {
     CCriticalLock lock(&m_Section);
     const CD3DViewport none;
-    return IsDeviceReady() && _Check("SetViewport", "SetViewport()",
-                                     m_pDevice->SetViewport(viewport != nullptr ? viewport : &none));
+    return _IsReady() && _Check("SetViewport", "SetViewport()",
+                                m_pDevice->SetViewport(viewport != nullptr ? viewport : &none));
 }
 
 CD3DViewport CD3DDevice::GetViewport() {
     CCriticalLock lock(&m_Section);
     CD3DViewport viewport;
-    if (IsDeviceReady()) {
+    if (_IsReady()) {
         Gpu::Viewport read;
         if (_Check("GetViewport", "GetViewport()", m_pDevice->GetViewport(&read))) {
             static_cast<Gpu::Viewport&>(viewport) = read;
@@ -417,7 +418,7 @@ bool CD3DDevice::ApplyViewport() {
 
 bool CD3DDevice::SetVertexShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady()) {
+    if (!_IsReady()) {
         return false;
     }
     if (handle != 0 && !_Check("SetVertexShader", "SetVertexShader()", m_pDevice->SetVertexShader(handle))) {
@@ -434,14 +435,13 @@ uint32_t CD3DDevice::GetVertexShader() {
 
 bool CD3DDevice::SetVertexShaderConstant(const void* data) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("SetVertexShaderConstant", "SetVertexShaderConstant()",
-                                     m_pDevice->SetVertexShaderConstant(0, data, 6));
+    return _IsReady() && _Check("SetVertexShaderConstant", "SetVertexShaderConstant()",
+                                m_pDevice->SetVertexShaderConstant(0, data, 6));
 }
 
 bool CD3DDevice::SetPixelShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady() ||
-        !_Check("SetPixelShader", "SetPixelShader()", m_pDevice->SetPixelShader(handle))) {
+    if (!_IsReady() || !_Check("SetPixelShader", "SetPixelShader()", m_pDevice->SetPixelShader(handle))) {
         return false;
     }
     m_State.pixelShader = handle;
@@ -455,14 +455,14 @@ uint32_t CD3DDevice::GetPixelShader() {
 
 bool CD3DDevice::SetPixelShaderConstant(const void* data, uint32_t count) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("SetPixelShaderConstant", "SetPixelShaderConstant()",
-                                     m_pDevice->SetPixelShaderConstant(0, data, count));
+    return _IsReady() && _Check("SetPixelShaderConstant", "SetPixelShaderConstant()",
+                                m_pDevice->SetPixelShaderConstant(0, data, count));
 }
 
 bool CD3DDevice::SetVertexBuffer(CD3DVertexBuffer* buffer) {
     CCriticalLock lock(&m_Section);
     m_State.vertexBuffer = nullptr;
-    if (!IsDeviceReady()) {
+    if (!_IsReady()) {
         return false;
     }
     const Gpu::HResult result =
@@ -482,7 +482,7 @@ CD3DVertexBuffer* CD3DDevice::GetVertexBuffer() {
 
 uint32_t CD3DDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t* function) {
     CCriticalLock lock(&m_Section);
-    if (!IsDeviceReady()) {
+    if (!_IsReady()) {
         return 0;
     }
     uint32_t software = 0;
@@ -499,15 +499,15 @@ uint32_t CD3DDevice::CreateVertexShader(const uint32_t* declaration, const uint3
 
 bool CD3DDevice::DeleteVertexShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
+    return _IsReady() &&
            _Check("DeleteVertexShader", "DeleteVertexShader()", m_pDevice->DeleteVertexShader(handle));
 }
 
 uint32_t CD3DDevice::CreatePixelShader(const uint32_t* function) {
     CCriticalLock lock(&m_Section);
     uint32_t handle = 0;
-    if (!IsDeviceReady() || !_Check("CreatePixelShader", "CreatePixelShader()",
-                                    m_pDevice->CreatePixelShader(function, &handle))) {
+    if (!_IsReady() || !_Check("CreatePixelShader", "CreatePixelShader()",
+                               m_pDevice->CreatePixelShader(function, &handle))) {
         return 0;
     }
     return handle;
@@ -515,25 +515,25 @@ uint32_t CD3DDevice::CreatePixelShader(const uint32_t* function) {
 
 bool CD3DDevice::DeletePixelShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
+    return _IsReady() &&
            _Check("DeletePixelShader", "DeletePixelShader()", m_pDevice->DeletePixelShader(handle));
 }
 
 bool CD3DDevice::ClearTarget(uint32_t color) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
+    return _IsReady() &&
            _Check("ClearTarget", "Clear()", m_pDevice->Clear(0, nullptr, Gpu::Clear::Target, color, 0.0f, 0));
 }
 
 bool CD3DDevice::ClearZBuffer(float z) {
     CCriticalLock lock(&m_Section);
-    return m_HasZBuffer && IsDeviceReady() &&
+    return m_HasZBuffer && _IsReady() &&
            _Check("ClearZBuffer", "Clear()", m_pDevice->Clear(0, nullptr, Gpu::Clear::ZBuffer, 0, z, 0));
 }
 
 bool CD3DDevice::DrawPrimitive() {
     CCriticalLock lock(&m_Section);
-    return m_State.vertexBuffer != nullptr && IsDeviceReady() &&
+    return m_State.vertexBuffer != nullptr && _IsReady() &&
            _Check("DrawPrimitive", "DrawPrimitive()",
                   m_pDevice->DrawPrimitive(Gpu::PrimitiveType::TriangleStrip, 0, 2));
 }
@@ -541,15 +541,15 @@ bool CD3DDevice::DrawPrimitive() {
 bool CD3DDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
                                  uint32_t stride) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() && _Check("DrawPrimitiveUP", "DrawPrimitiveUP()",
-                                     m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type),
-                                                                primitiveCount, vertices, stride));
+    return _IsReady() && _Check("DrawPrimitiveUP", "DrawPrimitiveUP()",
+                                m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type),
+                                                           primitiveCount, vertices, stride));
 }
 
 Gpu::CSurface* CD3DDevice::GetBackBuffer() {
     CCriticalLock lock(&m_Section);
     Gpu::CSurface* surface = nullptr;
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_Check("GetBackBuffer", "GetBackBuffer()", m_pDevice->GetBackBuffer(0, 0, &surface))) {
         return nullptr;
     }
@@ -559,7 +559,7 @@ Gpu::CSurface* CD3DDevice::GetBackBuffer() {
 Gpu::CSurface* CD3DDevice::GetRenderTargetSurface() {
     CCriticalLock lock(&m_Section);
     Gpu::CSurface* surface = nullptr;
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_Check("GetRenderTargetSurface", "GetRenderTarget()", m_pDevice->GetRenderTarget(&surface))) {
         return nullptr;
     }
@@ -572,7 +572,7 @@ Gpu::CSurface* CD3DDevice::GetRenderZBufferSurface() {
 
 bool CD3DDevice::SetRenderTarget(CD3DSurface* target) {
     CCriticalLock lock(&m_Section);
-    return target != nullptr && IsDeviceReady() &&
+    return target != nullptr && _IsReady() &&
            _Check("SetRenderTarget", "SetRenderTarget()",
                   m_pDevice->SetRenderTarget(target->GetD3DSurface(), nullptr));
 }
@@ -582,7 +582,7 @@ bool CD3DDevice::SetRenderTargetAndZBuffer(CD3DSurface* target, CD3DSurface* dep
     if (!m_HasZBuffer) {
         return SetRenderTarget(target);
     }
-    return target != nullptr && depth != nullptr && IsDeviceReady() &&
+    return target != nullptr && depth != nullptr && _IsReady() &&
            _Check("SetRenderTargetAndZBuffer", "SetRenderTarget()",
                   m_pDevice->SetRenderTarget(target->GetD3DSurface(), depth->GetD3DSurface()));
 }
@@ -599,7 +599,7 @@ bool CD3DDevice::SetRenderTargetTexture(ID3DTexture* texture) {
 
 bool CD3DDevice::DefaultRenderTargetAndZBuffer() {
     CCriticalLock lock(&m_Section);
-    return m_pDefaultRenderTarget != nullptr && IsDeviceReady() &&
+    return m_pDefaultRenderTarget != nullptr && _IsReady() &&
            _Check("DefaultRenderTargetAndZBuffer", "SetRenderTarget()",
                   m_pDevice->SetRenderTarget(m_pDefaultRenderTarget, m_pDefaultZBuffer));
 }
@@ -607,14 +607,14 @@ bool CD3DDevice::DefaultRenderTargetAndZBuffer() {
 bool CD3DDevice::CopyRects(Gpu::CSurface* destination, Gpu::CSurface* source, const Gpu::Point& point,
                            const Gpu::Rect& rect) {
     CCriticalLock lock(&m_Section);
-    return IsDeviceReady() &&
+    return _IsReady() &&
            _Check("CopyRects", "CopyRects()", m_pDevice->CopyRects(source, &rect, 1, destination, &point));
 }
 
 Gpu::CSurface* CD3DDevice::CreateSurface(int width, int height, int32_t format) {
     CCriticalLock lock(&m_Section);
     Gpu::CSurface* surface = nullptr;
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_Check("CreateSurface", "CreateImageSurface()",
                 m_pDevice->CreateImageSurface(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
                                               static_cast<Gpu::Format>(format), &surface))) {
@@ -631,7 +631,7 @@ Gpu::CTexture* CD3DDevice::CreateTexture(int width, int height, int32_t format, 
                                          bool renderTarget) {
     CCriticalLock lock(&m_Section);
     Gpu::CTexture* texture = nullptr;
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_Check("CreateTexture", "CreateTexture()",
                 m_pDevice->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1,
                                          renderTarget ? Gpu::Usage::RenderTarget : 0,
@@ -646,7 +646,7 @@ Gpu::CVertexBuffer* CD3DDevice::CreateVertexBuffer(uint32_t length, uint32_t usa
                                                    int32_t pool) {
     CCriticalLock lock(&m_Section);
     Gpu::CVertexBuffer* buffer = nullptr;
-    if (!IsDeviceReady() ||
+    if (!_IsReady() ||
         !_Check("CreateVertexBuffer", "CreateVertexBuffer()",
                 m_pDevice->CreateVertexBuffer(length, usage, fvf, static_cast<Gpu::Pool>(pool), &buffer))) {
         return nullptr;
