@@ -245,6 +245,16 @@ TEST_F(DeviceTest, ADisplayChangeWithinASceneLosesTheDeviceAtTheSceneEnd) {
     EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceNotReset);
 }
 
+// The display is not asked within a scene, but a loss the device marks there is answered at once.
+TEST_F(DeviceTest, ALossMarkedWithinASceneIsAnsweredAtOnce) {
+    ASSERT_EQ(device->BeginScene(), Result::Ok);
+    device->MarkLost(true);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceNotReset);
+    device->MarkLost(false);
+    EXPECT_EQ(device->TestCooperativeLevel(), Result::DeviceLost);
+    EXPECT_EQ(device->EndScene(), Result::DeviceLost);
+}
+
 TEST_F(DeviceTest, ScenesNestNeitherWayAndPresentWaitsForTheirEnd) {
     EXPECT_EQ(device->EndScene(), Result::InvalidCall);
     ASSERT_EQ(device->BeginScene(), Result::Ok);
