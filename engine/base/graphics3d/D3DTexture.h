@@ -184,6 +184,9 @@ public:
     Platform::Gpu::SurfaceDesc GetDesc();
     const std::string& GetFileName() const { return m_FileName; }
     Thread::CCriticalSection* GetSection() { return &m_Section; }
+    // The quad of DrawAddStretch, its source term added as it is (ONE, ONE) in place of squared (SRCCOLOR,
+    // ONE): a texture that holds a ready term.
+    bool DrawSumStretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);
 
 protected:
     // The whole level: a fill or clear covers the padding too, so filtering at the picture's edges reads
@@ -193,6 +196,8 @@ protected:
 private:
     struct DrawGroup;
     static const DrawGroup& _Group(D3DBlendGroup group);
+    // The additive group's quads with the term as the texture holds it.
+    static const DrawGroup& _SumGroup();
 
     bool _DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
                                   const D3DRectF& src, uint32_t color, float centreX, float centreY);
@@ -219,6 +224,8 @@ private:
     bool _Draw(const DrawGroup& g, float x, float y, uint32_t color);
     bool _DrawVertices(const DrawGroup& g, const void* vertices, uint32_t stride, uint32_t format,
                        uint32_t type, uint32_t count);
+    bool _DrawSumVertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,
+                          uint32_t count);
     D3DRectF _WholeImage();
     // The part of the back buffer a subtractive draw inverts: the primitives' bounds.
     D3DRectF _InvertedArea(const void* vertices, uint32_t stride, uint32_t type, uint32_t count);

@@ -271,6 +271,26 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
     return drawn;
 }
 
+const CD3DTexture::DrawGroup& CD3DTexture::_SumGroup() {
+    static const DrawGroup group = [] {
+        DrawGroup sum = _Group(D3DBlendGroup::Add);
+        sum.sourceBlend = Gpu::Blend::One;
+        sum.destinationBlend = Gpu::Blend::One;
+        sum.vertices = &CD3DTexture::_DrawSumVertices;
+        return sum;
+    }();
+    return group;
+}
+
+bool CD3DTexture::DrawSumStretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color) {
+    return _DrawStretch(_SumGroup(), dst, src, color);
+}
+
+bool CD3DTexture::_DrawSumVertices(const void* vertices, uint32_t stride, uint32_t format, uint32_t type,
+                                   uint32_t count) {
+    return _DrawVertices(_SumGroup(), vertices, stride, format, type, count);
+}
+
 // The public forms of one group hand their work to the shared bodies with the group's table.
 #define QUON_D3DTEXTURE_DRAW_GROUP_BODIES(G, GROUP)                                                          \
     bool CD3DTexture::Draw##G##MatrixStretchCentre(const Matrix* matrix, const D3DRectF& dst,                \

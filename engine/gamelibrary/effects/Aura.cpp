@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kWarmUpIntensity = 40;
 constexpr int32_t kIntensity = 128;
-constexpr int kAdditions = 4;
 
 bool g_SharedToggle = false;
 
@@ -62,9 +61,12 @@ bool CAura::Load(const std::string& sideFileName, int32_t kind) {
             continue;
         }
         auto texture = std::make_unique<G3D::CD3DTexture>();
+        auto sum = std::make_unique<G3D::CD3DTexture>();
         if (!texture->Create(static_cast<int>(width), height, Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
                              G3D::kPoolManaged, false) ||
-            !texture->Fill(0xFF000000u)) {
+            !texture->Fill(0xFF000000u) ||
+            !sum->Create(static_cast<int>(width), height, Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
+                         G3D::kPoolManaged, false)) {
             continue;
         }
         column.dstRect = {left, 0, right, height};
@@ -74,8 +76,12 @@ bool CAura::Load(const std::string& sideFileName, int32_t kind) {
             column.intensity = std::min(column.intensity + 1, kWarmUpIntensity);
             GenerateAuraFlame(texture.get(), column.phase, column.intensity, 0);
         }
+        if (!SumAuraFlameAdditions(texture.get(), sum.get())) {
+            continue;
+        }
         column.texture = static_cast<int32_t>(m_Textures.size());
         m_Textures.push_back(std::move(texture));
+        m_Sums.push_back(std::move(sum));
         m_Columns.push_back(column);
     }
     return true;
@@ -83,6 +89,7 @@ bool CAura::Load(const std::string& sideFileName, int32_t kind) {
 
 void CAura::Clear() {
     m_Textures.clear();
+    m_Sums.clear();
     m_Columns.clear();
     m_OffsetX = m_OffsetY = 0;
     m_bGenerated = false;
@@ -108,11 +115,13 @@ void CAura::Draw() {
     }
     for (Column& column : m_Columns) {
         G3D::CD3DTexture* texture = m_Textures[static_cast<size_t>(column.texture)].get();
+        G3D::CD3DTexture* sum = m_Sums[static_cast<size_t>(column.texture)].get();
         if (advance) {
             column.phase = (column.phase + column.speed) & 1023;
             column.intensity = std::min(column.intensity + 1, kIntensity);
             if (g_SharedToggle) {
                 GenerateAuraFlame(texture, column.phase, column.intensity, m_Kind);
+                SumAuraFlameAdditions(texture, sum);
             }
         }
         const int32_t width = column.srcRect.right;
@@ -121,9 +130,7 @@ void CAura::Draw() {
         const float top = static_cast<float>(m_OffsetY);
         const G3D::D3DRectF dst{left, top, left + static_cast<float>(width), top + static_cast<float>(shown)};
         const G3D::D3DRectF src{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(shown)};
-        for (int i = 0; i < kAdditions; ++i) {
-            texture->DrawAddStretch(dst, src, 0xFFFFFFFFu);
-        }
+        sum->DrawSumStretch(dst, src, 0xFFFFFFFFu);
     }
 }
 

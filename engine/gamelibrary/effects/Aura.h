@@ -40,7 +40,8 @@ public:
     // Load again from the kept name and kind; the columns restart with their warm-up.
     void Reload();
     // The first draw after an update advances every column and flips the toggle all auras share, generating
-    // only when it is set; then each column is added four times, its two seed rows left out.
+    // only when it is set; then each column is added four times, its two seed rows left out (in one draw of
+    // the four additions' sum).
     void Draw();
 
     // The layer position, and the start of a new update.
@@ -55,6 +56,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Base::Graphics::Graphics3D::CD3DTexture>> m_Textures;
+    // Per column, what its four additions add (SumAuraFlameAdditions), made again at each generation.
+    std::vector<std::unique_ptr<Base::Graphics::Graphics3D::CD3DTexture>> m_Sums;
     std::vector<Column> m_Columns;
     bool m_bGenerated = false;
     int32_t m_OffsetX = 0;

@@ -5,6 +5,7 @@
 #include "engine/base/math/Random.h"
 #include "engine/base/math/SinTable.h"
 
+#include <algorithm>
 #include <emmintrin.h>
 
 namespace QuonGameSDK4th::GameLibrary {
@@ -155,6 +156,27 @@ void Rise16(uint8_t* bits, int32_t pitch, int width, int height, Channels ch) {
     }
 }
 
+// Four additions' worth of the squared terms of 16 channels.
+__m128i FourTerms(__m128i channels) {
+    const auto terms = [](__m128i c) {
+        const __m128i t =
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(c, c), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+        return _mm_slli_epi16(t, 2);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(terms(_mm_unpacklo_epi8(channels, zero)),
+                            terms(_mm_unpackhi_epi8(channels, zero)));
+}
+
+uint32_t FourTerms(uint32_t pixel) {
+    uint32_t sum = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = pixel >> shift & 0xFF;
+        sum |= std::min<uint32_t>(255, 4 * (((c * c + 128) * 257) >> 16)) << shift;
+    }
+    return sum;
+}
+
 } // namespace
 
 AuraFlameColors GetAuraFlameColors(int32_t kind) {
@@ -191,6 +213,42 @@ void GenerateAuraFlame(Base::Graphics::Graphics3D::CD3DTexture* texture, int32_t
         Rise16(bits, pitch, size.cx, size.cy, ChannelsOf(kind));
     }
     texture->Unlock();
+}
+
+bool SumAuraFlameAdditions(Base::Graphics::Graphics3D::CD3DTexture* flame,
+                           Base::Graphics::Graphics3D::CD3DTexture* sum) {
+    if (flame == nullptr || sum == nullptr || !flame->IsCreated() || !sum->IsCreated() ||
+        flame->GetFormat() != G2D::FORMAT_A8R8G8B8 || sum->GetFormat() != G2D::FORMAT_A8R8G8B8) {
+        return false;
+    }
+    const G2D::SIZE size = flame->GetSize();
+    const G2D::SIZE sumSize = sum->GetSize();
+    if (size.cx != sumSize.cx || size.cy != sumSize.cy || !flame->Lock()) {
+        return false;
+    }
+    if (!sum->Lock()) {
+        flame->Unlock();
+        return false;
+    }
+    uint8_t* const fromBits = flame->GetBits();
+    uint8_t* const toBits = sum->GetBits();
+    const int32_t fromPitch = flame->GetPitch();
+    const int32_t toPitch = sum->GetPitch();
+    for (int y = 0; y < size.cy; ++y) {
+        const uint32_t* from = Row<uint32_t>(fromBits, fromPitch, y);
+        uint32_t* to = Row<uint32_t>(toBits, toPitch, y);
+        int x = 0;
+        for (; x + 4 <= size.cx; x += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             FourTerms(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x))));
+        }
+        for (; x < size.cx; ++x) {
+            to[x] = FourTerms(from[x]);
+        }
+    }
+    sum->Unlock();
+    flame->Unlock();
+    return true;
 }
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -21,4 +21,11 @@ AuraFlameColors GetAuraFlameColors(int32_t kind);
 void GenerateAuraFlame(Base::Graphics::Graphics3D::CD3DTexture* texture, int32_t phase, int32_t intensity,
                        int32_t kind);
 
+// Writes into sum, of the flame's size, what four additions of the flame (SRCCOLOR, ONE; colour white) add
+// to each channel: four times c x c / 255, rounded as the device rounds it and held to 255. Added once with
+// DrawSumStretch it gives the pixels of the four additions. Both A8R8G8B8; false when either is not, the
+// sizes differ or a texture cannot be locked.
+bool SumAuraFlameAdditions(Base::Graphics::Graphics3D::CD3DTexture* flame,
+                           Base::Graphics::Graphics3D::CD3DTexture* sum);
+
 } // namespace QuonGameSDK4th::GameLibrary

@@ -420,6 +420,41 @@ TEST_F(TalkCgImageAuraTest, FlamesAndOutlineStayUnscaledWhileThePictureScales) {
     EXPECT_TRUE(lit);
 }
 
+// Every level of every channel added four times over targets dark and light, against one draw of their sum:
+// the same pixels, held at 255 where they overflow.
+TEST_F(TalkCgImageAuraTest, OneDrawOfTheSumGivesThePixelsOfFourAdditions) {
+    OpenWith<CTalkCgImageAura>(0);
+    constexpr int kW = 128, kH = 4;
+    std::vector<uint32_t> levels(kW * kH);
+    for (uint32_t i = 0; i < levels.size(); ++i) {
+        levels[i] = ((i * 5) & 255) << 24 | (i & 255) << 16 | ((i * 3 + 7) & 255) << 8 | (255 - i % 256);
+    }
+    G3D::CD3DTexture flame, sum;
+    ASSERT_TRUE(flame.Create(kW, kH, G2D::FORMAT_A8R8G8B8, G3D::kPoolManaged, false));
+    ASSERT_TRUE(sum.Create(kW, kH, G2D::FORMAT_A8R8G8B8, G3D::kPoolManaged, false));
+    WriteTexels(flame, levels);
+    ASSERT_TRUE(SumAuraFlameAdditions(&flame, &sum));
+    const G3D::D3DRectF dst{10.0f, 20.0f, 10.0f + kW, 20.0f + kH}, src{0.0f, 0.0f, kW, kH};
+    for (const uint32_t background : {0xFF000000u, 0xFF7F8081u, 0xFFF0E0D0u}) {
+        ASSERT_TRUE(Device()->BeginScene());
+        Device()->ClearTarget(background);
+        for (int i = 0; i < 4; ++i) {
+            flame.DrawAddStretch(dst, src, 0xFFFFFFFFu);
+        }
+        Device()->EndScene();
+        const std::vector<uint32_t> added = ReadTarget();
+        ASSERT_TRUE(Device()->BeginScene());
+        Device()->ClearTarget(background);
+        sum.DrawSumStretch(dst, src, 0xFFFFFFFFu);
+        Device()->EndScene();
+        EXPECT_EQ(ReadTarget(), added) << std::hex << background;
+        EXPECT_NE(added[static_cast<size_t>(21 * kWidth + 100)], background);
+    }
+    G3D::CD3DTexture small;
+    ASSERT_TRUE(small.Create(kW - 1, kH, G2D::FORMAT_A8R8G8B8, G3D::kPoolManaged, false));
+    EXPECT_FALSE(SumAuraFlameAdditions(&flame, &small)) << "sizes apart";
+}
+
 TEST_F(TalkCgImageAuraTest, WithoutScreenEffectsOnlyThePictureIsDrawnButTheThumbnailShowsAll) {
     CTalkCgImageAura* layer = Aura(0, "#aura_pos\n40 110 130\n", true, false);
     layer->Update();
