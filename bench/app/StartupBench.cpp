@@ -84,7 +84,8 @@ double TimeStart(const std::vector<std::string>& argv, const fs::path& folder, b
     }
     const bool traced = WaitForTrace(errors);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    kill(child, SIGTERM);
+    // Killed outright: a close request would wait on the game's close question.
+    kill(child, SIGKILL);
     // Drained so that a program writing while it ends never blocks on the pipe.
     char buffer[4096];
     while (read(errors, buffer, sizeof buffer) > 0) {
