@@ -43,6 +43,12 @@ void CBGTask::Load() {
     LoadPicture(&m_Frame, "obj\\d000_000.bmp");
 }
 
+void CBGTask::Release() {
+    for (G3D::CTextureMulti* picture : {&m_Base, &m_Unlit, &m_Lit, &m_Frame}) {
+        picture->Release();
+    }
+}
+
 void CBGTask::Update() {
     switch (m_Stage) {
     case kFirstWait:

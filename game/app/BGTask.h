@@ -25,6 +25,8 @@ public:
     void Init();
     // The four pictures, unless the unlit room is loaded already.
     void Load();
+    // Before a window change: the four pictures go, so that Load makes them again.
+    void Release();
     void Update();
     // Nothing until the unlit room is loaded.
     void Draw();

@@ -4,6 +4,9 @@
 #include "game/app/BeginScene.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/JumpScenes.h"
+#include "game/app/LogoScene.h"
+#include "game/app/TitleScene.h"
+#include "game/app/WindowSelectScene.h"
 #include "game/menus/CgViewScene.h"
 #include "game/menus/InnerCgViewScene.h"
 
@@ -19,6 +22,12 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CBeginScene(owner);
     case CSceneFactory::kBeginScriptScene:
         return new (std::nothrow) CBeginScriptScene(owner);
+    case CSceneFactory::kWindowSelectScene:
+        return new (std::nothrow) CWindowSelectScene();
+    case CSceneFactory::kLogoScene:
+        return new (std::nothrow) CLogoScene();
+    case CSceneFactory::kTitleScene:
+        return new (std::nothrow) CTitleScene();
     case CSceneFactory::kCgViewScene:
         return new (std::nothrow) CCgViewScene();
     case CSceneFactory::kInnerCgViewScene:
