@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kPictureFiles[CLogoScene::kPictureCount] = {
-    "obj\\b000_000.bmp", "obj\\k000_000.bmp", "obj\\b000_001.bmp",
-    "obj\\b001_000.bmp", "obj\\c000_000.bmp", "obj\\c000_002.bmp"};
+constexpr const char* kPictureFiles[CLogoScene::kPictureCount] = {"obj\\b000_000.bmp", "obj\\k000_000.bmp",
+                                                                  "obj\\b000_001.bmp", "obj\\b001_000.bmp",
+                                                                  "obj\\c000_000.bmp", "obj\\c000_002.bmp"};
 enum Picture { kBase, kBand, kStrip, kFirstHold, kSecondHoldTop, kSecondHold };
 constexpr int32_t kFadeFrames = 30;
 constexpr int32_t kPauseFrames = 30;

@@ -114,7 +114,8 @@ void CTitleScene::_LoadMainMenu(float s) {
             Place(button, 1026.0f, 636.0f, s);
         }
         const float hintX = i < kDownloadButton ? static_cast<float>(210 + 147 * i) : 1010.0f;
-        SetUpMenuBarHint(&m_MainHints[i], &m_MainHintStrips, kMainCount, i, Scaled(hintX, s), Scaled(556.0f, s));
+        SetUpMenuBarHint(&m_MainHints[i], &m_MainHintStrips, kMainCount, i, Scaled(hintX, s),
+                         Scaled(556.0f, s));
     }
     m_MainButtons[kDownloadButton].SetAutoPushUp(true);
 
@@ -172,8 +173,8 @@ void CTitleScene::UpdateWith(const MenuBarInput& input) {
         return;
     }
     const bool listening = !transition && m_ConfirmationWindow->GetState() == CConfirmationWindow::kClosed;
-    CButtonManager* active = m_Step == kMainMenu    ? &m_MainManager
-                             : m_Step == kStartMenu ? &m_StartManager
+    CButtonManager* active = m_Step == kMainMenu      ? &m_MainManager
+                             : m_Step == kStartMenu   ? &m_StartManager
                              : m_Step == kGalleryMenu ? &m_GalleryManager
                                                       : nullptr;
     for (CButtonManager* manager : {&m_MainManager, &m_StartManager, &m_GalleryManager}) {
@@ -398,7 +399,8 @@ void CTitleScene::_StartMenu() {
         if (!MenuBarButtonSounds(app, m_SubButtons[q])) {
             continue;
         }
-        app.JumpScene(q == 0 ? CSceneFactory::kJumpToGameMainScene : CSceneFactory::kJumpToGameMainSkipTitleScene,
+        app.JumpScene(q == 0 ? CSceneFactory::kJumpToGameMainScene
+                             : CSceneFactory::kJumpToGameMainSkipTitleScene,
                       kFadeTransition, 60);
         app.GetMouse().LockTime(10);
         app.GetKeyboard().LockTime(10);
@@ -478,9 +480,9 @@ void CTitleScene::OnBeforeChange() {
         m_SubButtons[q].Release();
         m_SubHints[q].ReleaseTexture();
     }
-    for (G3D::CTextureMulti* picture : {&m_Band, &m_Logo, &m_Frame, &m_MainCells, &m_DownloadCells,
-                                        &m_MainHintStrips, &m_ExtraCells, &m_ExtraHintPicture, &m_SubCells,
-                                        &m_SubHintStrips}) {
+    for (G3D::CTextureMulti* picture :
+         {&m_Band, &m_Logo, &m_Frame, &m_MainCells, &m_DownloadCells, &m_MainHintStrips, &m_ExtraCells,
+          &m_ExtraHintPicture, &m_SubCells, &m_SubHintStrips}) {
         picture->Release();
     }
     m_Background.Release();

@@ -60,7 +60,9 @@ public:
     CButtonManager& GetStartManager() { return m_StartManager; }
     CButtonManager& GetGalleryManager() { return m_GalleryManager; }
     // 0 to 5, then 6 for the extra button.
-    QuonGameSDK4th::GameBase::CButton& GetMainButton(int i) { return i < kMainCount ? m_MainButtons[i] : m_ExtraButton; }
+    QuonGameSDK4th::GameBase::CButton& GetMainButton(int i) {
+        return i < kMainCount ? m_MainButtons[i] : m_ExtraButton;
+    }
     QuonGameSDK4th::GameBase::CFadeMotionTexture& GetMainHint(int i) {
         return i < kMainCount ? m_MainHints[i] : m_ExtraHint;
     }

@@ -280,7 +280,8 @@ void CWindowSelectScene::OnBeforeChange() {
     }
     m_DecideButton.Release();
     m_SwitchButton.Release();
-    for (G3D::CTextureMulti* picture : {&m_Screen, &m_Behind, &m_Band, &m_TypeCells, &m_DecideCells, &m_SwitchCells}) {
+    for (G3D::CTextureMulti* picture :
+         {&m_Screen, &m_Behind, &m_Band, &m_TypeCells, &m_DecideCells, &m_SwitchCells}) {
         picture->Release();
     }
     m_Preview.Release();

@@ -1,6 +1,7 @@
 // The window-type selection under the application on a desktop the test sets: the radio buttons and the
 // types that do not fit, the size preview (its limits, the short type 1, the warning, its alpha), deciding,
-// the confirmation answered both ways, the every-start switch, a window change keeping the step and the draws.
+// the confirmation answered both ways, the every-start switch, a window change keeping the step and the
+// draws.
 #include "game/app/WindowSelectScene.h"
 
 #include "game/app/ChangeWindow.h"
@@ -145,32 +146,34 @@ TEST_F(WindowSelectSceneTest, ThePreviewIsAFifthOfTheDesktopWithinItsLimitsAndTh
 TEST_F(WindowSelectSceneTest, ThePreviewFadesInOverAnEnabledButtonOnlyAndWarnsOfAWindowLargerThanTheScreen) {
     m_Display->m_Desktop = {1024, 768, 32, 60};
     // Type 10 is left enabled here, though it does not fit, to show the warning.
-    WithScene(1, [](CConfigData& config) { config.SetGlobalData(23, 0); }, [&](CSceneTaskControl&) {
-        CWindowSizeSelector& preview = m_Scene->GetPreview();
-        for (int n = 1; n <= 26; ++n) {
-            Hover(m_Scene->GetTypeButton(3));
-            EXPECT_EQ(preview.GetAlpha(), std::min(10 * n, 255)) << n;
-        }
-        EXPECT_TRUE(preview.IsTooLarge());
-        const std::vector<DrawnQuad> drawn = Recorded([&] { preview.Draw(); });
-        ASSERT_EQ(drawn.size(), 3u);
-        EXPECT_EQ(drawn[0].color, 0xFFFFFFFFu);
-        EXPECT_EQ(drawn[1].color, 0xFFFFFFFFu);
-        EXPECT_NEAR(drawn[1].Width(), 256.0f, 0.01);
-        EXPECT_EQ(drawn[2].color, 0x7FFF8080u);
-        EXPECT_NEAR(drawn[2].left, drawn[0].left, 0.01);
+    WithScene(
+        1, [](CConfigData& config) { config.SetGlobalData(23, 0); },
+        [&](CSceneTaskControl&) {
+            CWindowSizeSelector& preview = m_Scene->GetPreview();
+            for (int n = 1; n <= 26; ++n) {
+                Hover(m_Scene->GetTypeButton(3));
+                EXPECT_EQ(preview.GetAlpha(), std::min(10 * n, 255)) << n;
+            }
+            EXPECT_TRUE(preview.IsTooLarge());
+            const std::vector<DrawnQuad> drawn = Recorded([&] { preview.Draw(); });
+            ASSERT_EQ(drawn.size(), 3u);
+            EXPECT_EQ(drawn[0].color, 0xFFFFFFFFu);
+            EXPECT_EQ(drawn[1].color, 0xFFFFFFFFu);
+            EXPECT_NEAR(drawn[1].Width(), 256.0f, 0.01);
+            EXPECT_EQ(drawn[2].color, 0x7FFF8080u);
+            EXPECT_NEAR(drawn[2].left, drawn[0].left, 0.01);
 
-        Hover(m_Scene->GetTypeButton(5));
-        EXPECT_FALSE(preview.IsTooLarge());
-        EXPECT_EQ(Recorded([&] { preview.Draw(); }).size(), 2u);
-        Frame({false, false, 0, 0});
-        EXPECT_FALSE(m_Scene->IsPreviewVisible());
-        EXPECT_EQ(preview.GetAlpha(), 245);
-        for (int n = 0; n < 30; ++n) {
-            Frame();
-        }
-        EXPECT_EQ(preview.GetAlpha(), 0);
-    });
+            Hover(m_Scene->GetTypeButton(5));
+            EXPECT_FALSE(preview.IsTooLarge());
+            EXPECT_EQ(Recorded([&] { preview.Draw(); }).size(), 2u);
+            Frame({false, false, 0, 0});
+            EXPECT_FALSE(m_Scene->IsPreviewVisible());
+            EXPECT_EQ(preview.GetAlpha(), 245);
+            for (int n = 0; n < 30; ++n) {
+                Frame();
+            }
+            EXPECT_EQ(preview.GetAlpha(), 0);
+        });
     m_Display->m_Desktop = {1024, 768, 32, 60};
     WithScene(1, {}, [&](CSceneTaskControl&) {
         ASSERT_TRUE(m_Scene->GetTypeButton(3).IsDisable());
@@ -181,36 +184,38 @@ TEST_F(WindowSelectSceneTest, ThePreviewFadesInOverAnEnabledButtonOnlyAndWarnsOf
 }
 
 TEST_F(WindowSelectSceneTest, DecidingRequestsTheTypeWindowedAndYesFadesToTheLogoWithoutTransition) {
-    WithScene(0, [](CConfigData& config) { config.SetConfigData(0, 32); }, [&](CSceneTaskControl& scenes) {
-        Click(m_Scene->GetTypeButton(1));
-        Click(m_Scene->GetDecideButton());
-        CConfigData& config = m_App->GetConfigData();
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kAsk);
-        EXPECT_EQ(config.GetConfigData(51), 1);
-        EXPECT_EQ(config.GetConfigData(52), 0);
-        EXPECT_EQ(config.GetConfigData(53), 1);
-        EXPECT_EQ(config.GetConfigData(0), 0);
-        EXPECT_EQ(m_App->GetRequestedWindowType(), 1);
-        // Questions switched off answer yes as soon as they open.
-        Frame();
-        Frame();
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kConfirmed);
-        Frame();
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kWait);
-        for (int n = 0; n < 60; ++n) {
+    WithScene(
+        0, [](CConfigData& config) { config.SetConfigData(0, 32); },
+        [&](CSceneTaskControl& scenes) {
+            Click(m_Scene->GetTypeButton(1));
+            Click(m_Scene->GetDecideButton());
+            CConfigData& config = m_App->GetConfigData();
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kAsk);
+            EXPECT_EQ(config.GetConfigData(51), 1);
+            EXPECT_EQ(config.GetConfigData(52), 0);
+            EXPECT_EQ(config.GetConfigData(53), 1);
+            EXPECT_EQ(config.GetConfigData(0), 0);
+            EXPECT_EQ(m_App->GetRequestedWindowType(), 1);
+            // Questions switched off answer yes as soon as they open.
             Frame();
-        }
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kFade);
-        for (int n = 0; n < 39; ++n) {
             Frame();
-        }
-        EXPECT_EQ(config.GetGlobalData(4), 0);
-        EXPECT_TRUE(Drop(scenes).empty());
-        Frame();
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kDone);
-        EXPECT_EQ(config.GetGlobalData(4), 1);
-        EXPECT_EQ(Drop(scenes), (std::vector<Posted>{{kSceneJump, 5, 0}, {kSceneTransition, 0, 0}}));
-    });
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kConfirmed);
+            Frame();
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kWait);
+            for (int n = 0; n < 60; ++n) {
+                Frame();
+            }
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kFade);
+            for (int n = 0; n < 39; ++n) {
+                Frame();
+            }
+            EXPECT_EQ(config.GetGlobalData(4), 0);
+            EXPECT_TRUE(Drop(scenes).empty());
+            Frame();
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kDone);
+            EXPECT_EQ(config.GetGlobalData(4), 1);
+            EXPECT_EQ(Drop(scenes), (std::vector<Posted>{{kSceneJump, 5, 0}, {kSceneTransition, 0, 0}}));
+        });
 }
 
 TEST_F(WindowSelectSceneTest, NoGoesBackTo800By600WindowedKeepingTheChoiceAndDecideCanBePushedAgain) {
@@ -246,43 +251,49 @@ TEST_F(WindowSelectSceneTest, NoGoesBackTo800By600WindowedKeepingTheChoiceAndDec
 }
 
 TEST_F(WindowSelectSceneTest, TheSwitchWritesAskingEveryStartAtOnceBothWays) {
-    WithScene(1, [](CConfigData& config) { config.SetConfigData(16, 1); }, [&](CSceneTaskControl&) {
-        EXPECT_TRUE(m_Scene->GetSwitchButton().IsPush());
-        Click(m_Scene->GetSwitchButton());
-        EXPECT_FALSE(m_Scene->GetSwitchButton().IsPush());
-        EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 0);
-    });
-    WithScene(1, [](CConfigData& config) { config.SetConfigData(16, 0); }, [&](CSceneTaskControl&) {
-        CButton& button = m_Scene->GetSwitchButton();
-        EXPECT_FALSE(button.IsPush());
-        StopSounds();
-        Click(button);
-        EXPECT_TRUE(Played(0));
-        EXPECT_TRUE(button.IsPush());
-        EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 1);
-        Frame();
-        StopSounds();
-        Click(button);
-        EXPECT_TRUE(Played(1));
-        EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 0);
-    });
+    WithScene(
+        1, [](CConfigData& config) { config.SetConfigData(16, 1); },
+        [&](CSceneTaskControl&) {
+            EXPECT_TRUE(m_Scene->GetSwitchButton().IsPush());
+            Click(m_Scene->GetSwitchButton());
+            EXPECT_FALSE(m_Scene->GetSwitchButton().IsPush());
+            EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 0);
+        });
+    WithScene(
+        1, [](CConfigData& config) { config.SetConfigData(16, 0); },
+        [&](CSceneTaskControl&) {
+            CButton& button = m_Scene->GetSwitchButton();
+            EXPECT_FALSE(button.IsPush());
+            StopSounds();
+            Click(button);
+            EXPECT_TRUE(Played(0));
+            EXPECT_TRUE(button.IsPush());
+            EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 1);
+            Frame();
+            StopSounds();
+            Click(button);
+            EXPECT_TRUE(Played(1));
+            EXPECT_EQ(m_App->GetConfigData().GetConfigData(16), 0);
+        });
 }
 
 TEST_F(WindowSelectSceneTest, AWindowChangeReloadsTheScreenKeepingStepAndChoiceAndTheQuestionFollows) {
-    WithScene(1, [](CConfigData& config) { config.SetGlobalData(20, 1); }, [&](CSceneTaskControl&) {
-        Click(m_Scene->GetTypeButton(4));
-        Click(m_Scene->GetDecideButton());
-        CChangeWindowManager::GetInstance()->NotifyBeforeChange();
-        EXPECT_EQ(m_Scene->GetConfirmationWindow(), nullptr);
-        EXPECT_FALSE(m_Scene->GetTypeButton(0).IsCreate());
-        CChangeWindowManager::GetInstance()->NotifyAfterChange();
-        EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kAsk);
-        EXPECT_EQ(m_Scene->GetSelected(), 4);
-        EXPECT_TRUE(m_Scene->GetTypeButton(4).IsPush());
-        EXPECT_TRUE(m_Scene->GetTypeButton(0).IsDisable());
-        Frame();
-        EXPECT_EQ(m_Scene->GetConfirmationWindow()->GetState(), CConfirmationWindow::kOpening);
-    });
+    WithScene(
+        1, [](CConfigData& config) { config.SetGlobalData(20, 1); },
+        [&](CSceneTaskControl&) {
+            Click(m_Scene->GetTypeButton(4));
+            Click(m_Scene->GetDecideButton());
+            CChangeWindowManager::GetInstance()->NotifyBeforeChange();
+            EXPECT_EQ(m_Scene->GetConfirmationWindow(), nullptr);
+            EXPECT_FALSE(m_Scene->GetTypeButton(0).IsCreate());
+            CChangeWindowManager::GetInstance()->NotifyAfterChange();
+            EXPECT_EQ(m_Scene->GetStep(), CWindowSelectScene::kAsk);
+            EXPECT_EQ(m_Scene->GetSelected(), 4);
+            EXPECT_TRUE(m_Scene->GetTypeButton(4).IsPush());
+            EXPECT_TRUE(m_Scene->GetTypeButton(0).IsDisable());
+            Frame();
+            EXPECT_EQ(m_Scene->GetConfirmationWindow()->GetState(), CConfirmationWindow::kOpening);
+        });
 }
 
 TEST_F(WindowSelectSceneTest, ChoosingDrawsTheScreenUnscaledAndConfirmingTheRoomScaledUnderTheBlackFade) {
