@@ -1,7 +1,8 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
 // would, takes the focus from every window, prints the colour of one pixel of such a window or how many
 // pixels of a rectangle of it are bright, or moves the pointer to a point of it and clicks there, printing
-// the colours that point then takes. "close-soon" waits for such a window and closes it the moment it exists.
+// the colours that point then takes, or prints its size as WIDTHxHEIGHT. "close-soon" waits for such a window
+// and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -182,12 +183,13 @@ int main(int argc, char** argv) {
     const bool bright = argc == 7 && std::strcmp(argv[1], "bright") == 0;
     if (!pixel && !move && !click && !soon && !bright &&
         (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
-                       std::strcmp(argv[1], "focus") != 0))) {
-        std::fprintf(stderr,
-                     "usage: %s count|close|focus <title> | close-soon <title> <seconds> | pixel|move|click "
-                     "<title> <x> "
-                     "<y> | bright <title> <x> <y> <width> <height> | unfocus\n",
-                     argv[0]);
+                       std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "size") != 0))) {
+        std::fprintf(
+            stderr,
+            "usage: %s count|close|focus|size <title> | close-soon <title> <seconds> | pixel|move|click "
+            "<title> <x> "
+            "<y> | bright <title> <x> <y> <width> <height> | unfocus\n",
+            argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -227,6 +229,14 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "count") == 0) {
         std::printf("%zu\n", found.size());
+    } else if (std::strcmp(argv[1], "size") == 0) {
+        XWindowAttributes attributes{};
+        const bool known = !found.empty() && XGetWindowAttributes(display, found.front(), &attributes) != 0;
+        if (known) {
+            std::printf("%dx%d\n", attributes.width, attributes.height);
+        }
+        XCloseDisplay(display);
+        return known ? 0 : 1;
     } else if (std::strcmp(argv[1], "focus") == 0) {
         // Without a window manager, only an explicit input focus makes the program's window active. A window
         // not mapped yet refuses it: the caller tries again.

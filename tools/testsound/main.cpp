@@ -1,6 +1,6 @@
 // The test sound maker's entry point: testsound <folder> writes folder/testtune.ogg and the three system
 // sounds under folder/sys, the slash effects' sounds under folder/se, and the talk sample's music, voices and
-// sound effect.
+// sound effect, and the title's music folder/bgm/bgm01.ogg.
 #include "tools/testsound/TestSound.h"
 
 #include <iostream>
@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     }
     if (!Tools::TestSound::WriteTune(std::string(argv[1]) + "/testtune.ogg") ||
         !Tools::TestSound::WriteSystemSounds(argv[1]) || !Tools::TestSound::WriteDemoSounds(argv[1]) ||
-        !Tools::TestSound::WriteTalkDemoSounds(argv[1])) {
+        !Tools::TestSound::WriteTalkDemoSounds(argv[1]) ||
+        !Tools::TestSound::WriteTune(std::string(argv[1]) + "/bgm/bgm01.ogg")) {
         std::cerr << "testsound: cannot write into " << argv[1] << "\n";
         return 1;
     }
