@@ -41,12 +41,12 @@ cp -r demo/scene "$game/"
 build/tools/testpicture/testpicture "$game"
 build/tools/testsound/testsound "$game"
 build/tools/testmovie/testmovie "$game"
-# The screens' layouts and the galleries' tables, and the talk sample the first screen plays with its
+# The screens' layouts and the galleries' tables, and the talk sample the script tool's start plays with its
 # window's buttons (their pictures and sounds come from the tools above).
 cp -r demo/cfg/. "$game/cfg/"
 build/tools/talkscript/talkscript compile demo/talk/sample.txt "$game/sample.bin"
 cp demo/talk/msgwin_buttons.txt "$game/"
 cd "$game"
-# Until the game's front screens exist, a normal start shows nothing: the program is started as the script tool
-# starts it, naming the compiled talk sample.
-exec ./corvel SCRIPT_TOOL_EXECUTE sample.bin "$@"
+# A normal start: the window-type selection on a first run, then the logo and the title. Arguments go to the
+# program: `bash run.sh SCRIPT_TOOL_EXECUTE sample.bin` plays the talk sample as the script tool starts it.
+exec ./corvel "$@"
