@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,14 +44,19 @@ protected:
                 const size_t count = draw.stride == 0 ? 0 : draw.vertices.size() / draw.stride;
                 quad.left = quad.top = 1e9f;
                 quad.right = quad.bottom = -1e9f;
+                // Position first and the colour after z and rhw in every pre-transformed format drawn here,
+                // with or without texture coordinates.
                 for (size_t i = 0; i < count; ++i) {
-                    const G3D::ScreenTexturedVertex v = draw.Vertex(i);
-                    quad.left = std::min(quad.left, v.x);
-                    quad.top = std::min(quad.top, v.y);
-                    quad.right = std::max(quad.right, v.x);
-                    quad.bottom = std::max(quad.bottom, v.y);
-                    if (i == 0) {
-                        quad.color = v.color;
+                    const uint8_t* vertex = draw.vertices.data() + i * draw.stride;
+                    float x = 0.0f, y = 0.0f;
+                    std::memcpy(&x, vertex, sizeof x);
+                    std::memcpy(&y, vertex + sizeof x, sizeof y);
+                    quad.left = std::min(quad.left, x);
+                    quad.top = std::min(quad.top, y);
+                    quad.right = std::max(quad.right, x);
+                    quad.bottom = std::max(quad.bottom, y);
+                    if (i == 0 && draw.stride >= 5 * sizeof(float)) {
+                        std::memcpy(&quad.color, vertex + 4 * sizeof(float), sizeof quad.color);
                     }
                 }
                 quads.push_back(quad);
