@@ -17,6 +17,17 @@ window_size() { [ "$("$window_tool" size "$title")" = "$1" ]; }
 # The question's plate, 316 rows down at the window's scale, right of its message.
 question_shown() { shows 700 280 283048; }
 question_gone() { ! shows 700 280 283048; }
+# The plate may show before the window takes answers: the answer is given again until it is taken.
+answer_yes() {
+    shows 20 20 101018 && return 0
+    click_at 460 328 >/dev/null 2>&1 || true
+    return 1
+}
+answer_no() {
+    question_gone && return 0
+    point_at 300 100 && xdotool click 3 || true
+    return 1
+}
 # Clicks an empty corner until the title's name picture, at (240, 55) scaled, shows.
 title_shown() {
     shows 500 100 d0c090 && return 0
@@ -37,8 +48,7 @@ click_at 408 471
 wait_for 30 window_size 1024x576 || fail "the window did not become 1024 x 576"
 wait_for 30 question_shown || fail "no confirmation in the new window ($pixel)"
 # Yes at (522, 390) scaled by 0.8.
-click_at 460 328
-wait_for 30 shows 20 20 101018 || fail "the logo did not follow ($pixel)"
+wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
 wait_for 30 shows 500 360 7090b0 || fail "the logo's strip did not fade in ($pixel)"
 wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 
@@ -46,10 +56,7 @@ wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 wait_for 10 question_gone || fail "a question is open on the title"
 click_at 720 525
 wait_for 30 question_shown || fail "the exit question did not open ($pixel)"
-sleep 0.5
-point_at 300 100
-xdotool click 3
-wait_for 30 question_gone || fail "the exit question did not close"
+wait_for 30 answer_no || fail "the exit question did not close"
 sleep 1
 game_running || fail "cancelling the exit question ended the program"
 shows 500 100 d0c090 || fail "the title is gone after the question ($pixel)"
