@@ -40,6 +40,8 @@ public:
     // Drops the composition and the caret, closes the input method and takes it from the window again.
     void Disable();
     bool IsEnabled() const { return m_Enabled; }
+    // The input method holds a composition not yet committed.
+    bool IsComposing() const { return m_Composing; }
 
     void SetPos(int x, int y);
     // Not cut to the maximum length; the text lays out only what fits on its line.

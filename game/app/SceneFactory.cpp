@@ -8,6 +8,7 @@
 #include "game/app/TitleScene.h"
 #include "game/app/WindowSelectScene.h"
 #include "game/menus/CgViewScene.h"
+#include "game/menus/DataScene.h"
 #include "game/menus/InnerCgViewScene.h"
 
 #include <new>
@@ -28,6 +29,10 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CLogoScene();
     case CSceneFactory::kTitleScene:
         return new (std::nothrow) CTitleScene();
+    case CSceneFactory::kLoadScene:
+        return new (std::nothrow) CDataScene(true);
+    case CSceneFactory::kSaveScene:
+        return new (std::nothrow) CDataScene(false);
     case CSceneFactory::kCgViewScene:
         return new (std::nothrow) CCgViewScene();
     case CSceneFactory::kInnerCgViewScene:

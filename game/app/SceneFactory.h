@@ -14,6 +14,8 @@ public:
     static constexpr int kWindowSelectScene = 4;
     static constexpr int kLogoScene = 5;
     static constexpr int kTitleScene = 6;
+    static constexpr int kLoadScene = 7;
+    static constexpr int kSaveScene = 8;
     static constexpr int kCgViewScene = 9;
     static constexpr int kInnerCgViewScene = 10;
     static constexpr int kGameMainScene = 14;
