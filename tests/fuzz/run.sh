@@ -117,6 +117,13 @@ cp "$seeds"/datascene/*.ini "$corpus/seeds/DataSceneFuzz/"
 mkdir -p "$corpus/seeds/SoundViewFuzz"
 cp "$seeds"/soundview/*.ini "$corpus/seeds/SoundViewFuzz/"
 
+# The game's save slots: the placing byte, the primary's 16-bit length and bytes, then the second's.
+slotseeds=$corpus/seeds/GameSaveSlotFuzz
+mkdir -p "$slotseeds"
+printf '\x0a\x00\x00' > "$slotseeds/whole"
+printf '\x0a\x05\x00\x00\x00\x00\x00\x00' > "$slotseeds/unsaved"
+printf '\x05\x04\x00abcd\x00\x00\x00\x00' > "$slotseeds/streams"
+
 # Talk message screens: a settings byte, five hover kinds, the log capacity, a log of messages (voice type,
 # name, text, voice flag, volume, pan), then steps of operation, x, y and flags.
 talkmsgseeds=$corpus/seeds/TalkMsgFuzz
@@ -152,7 +159,7 @@ inline='x,3,40\ny,-1,-1,1,2,3,4,5,6,48\n\n'
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
-    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz"
+    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz GameSaveSlotFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
