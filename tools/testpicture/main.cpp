@@ -3,10 +3,11 @@
 // spark pictures folder/zanobj/zan006-000.bmp and zan006-001.bmp, and the layer picture folder/testlayer.bmp
 // with its miniature folder/obj/small/testlayer.bmp, the animation demo of AnimeDemo.h, and the slash and
 // aura demo of EffectDemo.h, the talk sample's pictures of TalkDemo.h, the settings screen's pictures of
-// ConfigDemo.h, the yes/no window's of ControlsDemo.h, and the room background's and menu bar's of
-// RoomDemo.h, and the front screens' of FrontDemo.h.
+// ConfigDemo.h, the yes/no window's of ControlsDemo.h, the room background's and menu bar's of RoomDemo.h,
+// the front screens' of FrontDemo.h, and the save and load screen's of DataDemo.h.
 #include "tools/testpicture/ConfigDemo.h"
 #include "tools/testpicture/ControlsDemo.h"
+#include "tools/testpicture/DataDemo.h"
 #include "tools/testpicture/EffectDemo.h"
 #include "tools/testpicture/FrontDemo.h"
 #include "tools/testpicture/RoomDemo.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     if (!Tools::TestPicture::WriteDemoPictures(argv[1]) || !Tools::TestPicture::WriteEffectDemo(argv[1]) ||
         !Tools::TestPicture::WriteTalkDemo(argv[1]) || !Tools::TestPicture::WriteConfigDemo(argv[1]) ||
         !Tools::TestPicture::WriteControlsDemo(argv[1]) || !Tools::TestPicture::WriteRoomDemo(argv[1]) ||
-        !Tools::TestPicture::WriteFrontDemo(argv[1])) {
+        !Tools::TestPicture::WriteFrontDemo(argv[1]) || !Tools::TestPicture::WriteDataDemo(argv[1])) {
         std::cerr << "testpicture: cannot write into " << argv[1] << "\n";
         return 1;
     }

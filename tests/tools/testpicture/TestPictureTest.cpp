@@ -1,5 +1,6 @@
 // The test picture reads back through the engine's image reader with its alpha plane.
 #include "tools/testpicture/TestPicture.h"
+#include "tools/testpicture/DataDemo.h"
 #include "tools/testpicture/EffectDemo.h"
 #include "tools/testpicture/TalkDemo.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +30,41 @@ TEST(TestPicture, EngineReadsItWithItsAlpha) {
     EXPECT_EQ(image.GetAlphaBits()[0], 96);             // the surround
     const uint8_t* bottomLeft = image.GetBits();        // rows are stored bottom up
     EXPECT_EQ(bottomLeft[2], (texels[59 * 80] >> 16) & 0xFF);
+}
+
+TEST(TestPicture, DataDemoGetsTheSaveScreensPicturesAndDigitsThatDifferCellByCell) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteDataDemo(folder.Host().string()));
+    struct Sheet {
+        const char* name;
+        int width;
+        int height;
+    };
+    for (const Sheet& sheet : {Sheet{"obj\\e004_000.bmp", kSlotButtonWidth, 5 * kSlotButtonHeight},
+                               Sheet{"obj\\e004_001.bmp", kDigitCells * kDigitCellWidth, kDigitCellHeight},
+                               Sheet{"obj\\e003_001.bmp", 400, 200}, Sheet{"obj\\e001_000.bmp", 1440, 48}}) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        ASSERT_TRUE(image.Load(folder.Windows(sheet.name))) << sheet.name;
+        EXPECT_EQ(image.GetSize().cx, sheet.width) << sheet.name;
+        EXPECT_EQ(image.GetSize().cy, sheet.height) << sheet.name;
+    }
+    const std::vector<uint32_t> strip = MakeDigitStripTexels();
+    const int width = kDigitCells * kDigitCellWidth;
+    std::vector<std::vector<bool>> cells(kDigitCells);
+    for (int cell = 0; cell < kDigitCells; ++cell) {
+        for (int y = 0; y < kDigitCellHeight; ++y) {
+            for (int x = 0; x < kDigitCellWidth; ++x) {
+                cells[cell].push_back(strip[static_cast<size_t>(y * width + cell * kDigitCellWidth + x)] !=
+                                      0);
+            }
+        }
+    }
+    for (int a = 0; a < kDigitCells; ++a) {
+        EXPECT_NE(std::count(cells[a].begin(), cells[a].end(), true), 0) << a;
+        for (int b = a + 1; b < kDigitCells; ++b) {
+            EXPECT_NE(cells[a], cells[b]) << a << " " << b;
+        }
+    }
 }
 
 TEST(TestPicture, SecondPictureDiffersEverywhereAndIsOpaque) {
