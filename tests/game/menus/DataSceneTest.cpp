@@ -425,6 +425,25 @@ TEST_F(DataSceneTest, ASecondClickOrTheCancelKeyEndsTheEditAndALongCommentIsCut)
     });
 }
 
+TEST_F(DataSceneTest, APointerOverACommentHoldsTheMenuBarInTheNextFrame) {
+    WriteSlot(1, "one");
+    WithScene(true, [&] {
+        MenuBarInput over = ClickOn(m_Scene->GetCommentButton(0));
+        over.ok = false;
+        Frame(over);
+        EXPECT_TRUE(m_Scene->IsOverComment());
+        EXPECT_EQ(m_Scene->GetHoveredComment(), 0);
+        EXPECT_FALSE(m_App->GetEditText().IsEnabled());
+        Frame(ClickOn(m_Scene->GetMenuBar().GetButton(2)));
+        EXPECT_FALSE(m_Scene->IsOverComment());
+        EXPECT_TRUE(Drop(*m_Scenes).empty());
+        Frame(ClickOn(m_Scene->GetMenuBar().GetButton(2)));
+        const std::vector<Posted> posted = Drop(*m_Scenes);
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(std::get<1>(posted.front()), CSceneFactory::kCgViewScene);
+    });
+}
+
 // The frame in which each slot first reaches the state, counted from the frame before the first update.
 std::array<int, CDataScene::kSlotCount> Starts(CDataScene& scene, int state,
                                                const std::function<void()>& step, int frames) {
