@@ -82,8 +82,7 @@ bool WriteDataDemo(const std::string& folder) {
            WritePicture(obj + "e004_001", kDigitCells * kDigitCellWidth, kDigitCellHeight,
                         MakeDigitStripTexels()) &&
            WritePicture(obj + "e004_002", 40, 5 * 40, ButtonSheet(1, 40, 40, commentColors)) &&
-           WritePicture(obj + "e005_000", 24, 24, Texels(24, 24, [](int, int) { return 0xFFE0C020u; })) &&
-           WritePicture(obj + "k000_000", 1280, 240, Texels(1280, 240, [](int, int) { return 0xFF101010u; }));
+           WritePicture(obj + "e005_000", 24, 24, Texels(24, 24, [](int, int) { return 0xFFE0C020u; }));
 }
 
 } // namespace Tools::TestPicture

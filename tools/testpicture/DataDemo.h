@@ -1,6 +1,7 @@
 // The save and load screen's pictures: its frames, header strip, page and arrow buttons, slot and comment
-// buttons, the digit strip with readable seven-segment digits, the marker of the slot saved last and the band
-// under a 4:3 screen. Each part has a colour of its own so that a test reads back which one it sees.
+// buttons, the digit strip with readable seven-segment digits and the marker of the slot saved last (the band
+// under a 4:3 screen is the front screens'). Each part has a colour of its own so that a test reads back
+// which one it sees.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,8 @@ std::vector<uint32_t> MakeDigitStripTexels();
 
 // Writes "obj/e000_000" and "obj/e000_001" (upper and lower frame), "obj/e001_000" (header, six cells),
 // "obj/e003_000" (arrows) and "obj/e003_001" (page buttons), "obj/e004_000" (slot button), "obj/e004_001"
-// (digits), "obj/e004_002" (comment button), "obj/e005_000" (marker) and "obj/k000_000" (4:3 band); false
-// when anything cannot be written.
+// (digits), "obj/e004_002" (comment button) and "obj/e005_000" (marker); false when anything cannot be
+// written.
 bool WriteDataDemo(const std::string& folder);
 
 } // namespace Tools::TestPicture
