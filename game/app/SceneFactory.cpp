@@ -8,6 +8,7 @@
 #include "game/app/TitleScene.h"
 #include "game/app/WindowSelectScene.h"
 #include "game/menus/CgViewScene.h"
+#include "game/menus/ConfigScene.h"
 #include "game/menus/DataScene.h"
 #include "game/menus/InnerCgViewScene.h"
 
@@ -37,6 +38,8 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CCgViewScene();
     case CSceneFactory::kInnerCgViewScene:
         return new (std::nothrow) CInnerCgViewScene();
+    case CSceneFactory::kConfigScene:
+        return new (std::nothrow) CConfigScene();
     // Mode flags: play view, restore, restore selection, skip title, extra.
     case CSceneFactory::kGameMainScene:
         return new (std::nothrow) CGameMainScene(false, false, false, false, false);
