@@ -158,13 +158,17 @@ void CConfigDisplay::_Act(int i) {
         }
         config.SetConfigData(kKeepRunningEntry, config.GetGlobalData(kRememberedRunningGlobal) == 0 ? 1 : 0);
     } else if (i <= 3) {
+        // Only a change from windowed remembers keep-running: in full screen it is off already.
+        const bool fromWindowed = config.GetConfigData(kDepthEntry) == 0;
         if (selectedRow >= 0) {
             config.SetConfigData(kSizeClassEntry, selectedRow % 3);
             app.SetRequestedWindowType(selected);
             config.SetConfigData(kDepthEntry, i == 2 ? 16 : 32);
             _OnFullScreen();
         }
-        config.SetGlobalData(kRememberedRunningGlobal, config.GetConfigData(kKeepRunningEntry) == 0 ? 1 : 0);
+        if (fromWindowed) {
+            config.SetGlobalData(kRememberedRunningGlobal, config.GetConfigData(kKeepRunningEntry) == 0 ? 1 : 0);
+        }
         config.SetConfigData(kKeepRunningEntry, 0);
     } else if (i < 10) {
         _DisableUnavailableSizes();
