@@ -7,6 +7,8 @@
 #include "game/menus/ConfigSound.h"
 #include "game/menus/ConfigSystem.h"
 #include "tests/game/menus/ConfigFixture.h"
+#include "tools/testpicture/ConfigSceneDemo.h"
+#include "tools/testpicture/FrontDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +130,8 @@ TEST_F(ConfigSceneTest, ReturnByButtonOrCancelLeavesAndConvertsTheTitleMarker) {
                 } else {
                     Cancel();
                 }
-                EXPECT_EQ(Drop(scenes), (std::vector<Posted>{{kSceneReturn, 0, 0}, {kSceneTransition, 1, 30}}));
+                EXPECT_EQ(Drop(scenes),
+                          (std::vector<Posted>{{kSceneReturn, 0, 0}, {kSceneTransition, 1, 30}}));
                 EXPECT_EQ(Config().GetConfigData(40), converted) << byButton << " " << marker;
                 EXPECT_TRUE(Played(byButton ? 0 : 1));
             });
@@ -188,7 +191,8 @@ TEST_F(ConfigSceneTest, RestoreCopiesTheOpeningSettingsBackAndRequestsAnOldValid
                 EXPECT_EQ(Config().GetConfigData(20), 100) << c.name;
                 EXPECT_EQ(Config().GetConfigData(51), c.openType) << c.name;
                 EXPECT_EQ(Config().GetConfigData(0), c.openDepth) << c.name;
-                EXPECT_EQ(Config().GetConfigData(50), c.requested ? -1 : m_Scene->GetBackup().GetConfigData(50))
+                EXPECT_EQ(Config().GetConfigData(50),
+                          c.requested ? -1 : m_Scene->GetBackup().GetConfigData(50))
                     << c.name;
                 EXPECT_EQ(m_App->GetRequestedWindowType(), c.requested ? c.openType : 99) << c.name;
                 EXPECT_EQ(m_Listener.calls - before, 1) << c.name;
@@ -204,7 +208,8 @@ TEST_F(ConfigSceneTest, DefaultsTakeTheFirstStartsWindowRowAndAlwaysRecreateTheW
         int32_t sizeClass;
         int32_t requested;
     };
-    for (const Case& c : {Case{4, 11, 1, 1, 11}, Case{2, 2, 0, 2, 2}, Case{6, 0, 0, 0, 99}, Case{-1, 0, 0, 0, 99}}) {
+    for (const Case& c :
+         {Case{4, 11, 1, 1, 11}, Case{2, 2, 0, 2, 2}, Case{6, 0, 0, 0, 99}, Case{-1, 0, 0, 0, 99}}) {
         WithScene(
             [&](CConfigData& config) {
                 config.SetGlobalData(10, c.row);
@@ -257,6 +262,36 @@ TEST_F(ConfigSceneTest, AfterAWindowChangeTheDisplayPageIsCurrentAndRestoreKeeps
             EXPECT_EQ(Config().GetConfigData(50), -1);
             EXPECT_EQ(m_App->GetRequestedWindowType(), 2);
         });
+}
+
+TEST_F(ConfigSceneTest, ThePictureToolsPlaceholdersMakeEveryButtonAtItsCellSize) {
+    ASSERT_TRUE(Tools::TestPicture::WriteFrontDemo(m_Folder.Host()));
+    ASSERT_TRUE(Tools::TestPicture::WriteConfigSceneDemo(m_Folder.Host()));
+    WithScene([&](CSceneTaskControl&) {
+        auto expectSize = [](QuonGameSDK4th::GameBase::IButton& button, int width, int height,
+                             const char* what) {
+            ASSERT_TRUE(button.IsCreate()) << what;
+            const auto r = button.GetRect();
+            EXPECT_EQ(r.right - r.left, Px(static_cast<float>(width))) << what;
+            EXPECT_EQ(r.bottom - r.top, Px(static_cast<float>(height))) << what;
+        };
+        expectSize(m_Scene->GetPageButton(3), 128, 40, "tab");
+        expectSize(m_Scene->GetPageButton(5), 40, 56, "arrow");
+        expectSize(m_Scene->GetCommandButton(2), 136, 48, "command");
+        expectSize(m_Scene->GetDisplayPage()->GetButton(9), 104, 28, "window size");
+        expectSize(m_Scene->GetDisplayPage()->GetButton(20), Tools::TestPicture::kSwitchWidth,
+                   Tools::TestPicture::kTypeButtonHeight, "check box");
+        expectSize(m_Scene->GetDisplayPage()->GetSlider().GetPlus(), 36, 24, "plus");
+        OpenPage(CConfigScene::kSystemPage);
+        expectSize(m_Scene->GetSystemPage()->GetButton(8), 104, 28, "key binding");
+        OpenPage(CConfigScene::kSoundPage);
+        expectSize(m_Scene->GetSoundPage()->GetMainButton(7), 104, 28, "voice type");
+        expectSize(m_Scene->GetSoundPage()->GetMuteButton(5), 32, 32, "mute");
+        expectSize(m_Scene->GetSoundPage()->GetTestButton(5), 48, 40, "test");
+        // The master volume's 100: the top bar of the 1 is clear, of the 0 white.
+        EXPECT_FALSE(NearColour(DrawnPixel(Px(896 + 5), Px(156 + 1.5f)), 0xFFFFFFFFu));
+        EXPECT_TRUE(NearColour(DrawnPixel(Px(907 + 5), Px(156 + 1.5f)), 0xFFFFFFFFu));
+    });
 }
 
 } // namespace
