@@ -42,7 +42,8 @@ constexpr HelpRow kHelpRows[CConfigDisplay::kHelpCount] = {{163, 189, 94},  {199
                                                            {307, 333, 238}, {343, 369, 274}, {383, 409, 314},
                                                            {419, 496, 350}, {506, 532, 438}, {542, 568, 474}};
 
-constexpr ConfigSliderLayout kSliderLayout = {282, 458, 954, 458, {}, 461, 921, 321, 896, 422, 907, 422, 918, 422};
+constexpr ConfigSliderLayout kSliderLayout = {282, 458, 954, 458, {},  461, 921,
+                                              321, 896, 422, 907, 422, 918, 422};
 
 constexpr float kPreviewX[3] = {510, 636, 762};
 constexpr float kPreviewY = 312;
@@ -74,12 +75,14 @@ void CConfigDisplay::_Load() {
     m_Manager.SetOwner(&app);
     for (int i = 0; i < kButtonCount; ++i) {
         if (i < 10) {
-            MakeConfigButton(&m_Buttons[i], &m_ModePicture, 10, i, kPlaces[i].x, kPlaces[i].y, s, false, false);
-        } else if (i < kCheckBox) {
-            MakeConfigButton(&m_Buttons[i], &m_OnOffPicture, 2, (i - 10) % 2, kPlaces[i].x, kPlaces[i].y, s, false,
+            MakeConfigButton(&m_Buttons[i], &m_ModePicture, 10, i, kPlaces[i].x, kPlaces[i].y, s, false,
                              false);
+        } else if (i < kCheckBox) {
+            MakeConfigButton(&m_Buttons[i], &m_OnOffPicture, 2, (i - 10) % 2, kPlaces[i].x, kPlaces[i].y, s,
+                             false, false);
         } else {
-            MakeConfigButton(&m_Buttons[i], &m_CheckPicture, 1, 0, kPlaces[i].x, kPlaces[i].y, s, true, false);
+            MakeConfigButton(&m_Buttons[i], &m_CheckPicture, 1, 0, kPlaces[i].x, kPlaces[i].y, s, true,
+                             false);
         }
         m_Manager.AddButton(&m_Buttons[i]);
     }
@@ -88,8 +91,8 @@ void CConfigDisplay::_Load() {
     LoadConfigPicture(&m_HelpPicture, "obj\\h003_000.bmp");
     m_Tutorial.SetOwner(&app);
     for (int i = 0; i < kHelpCount; ++i) {
-        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY, kHelpRows[i].top,
-                      kHelpRows[i].bottom, s);
+        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY,
+                      kHelpRows[i].top, kHelpRows[i].bottom, s);
     }
     m_Slider.Load(&app, 0, kSliderLayout);
     m_Preview.Load();
@@ -167,7 +170,8 @@ void CConfigDisplay::_Act(int i) {
             _OnFullScreen();
         }
         if (fromWindowed) {
-            config.SetGlobalData(kRememberedRunningGlobal, config.GetConfigData(kKeepRunningEntry) == 0 ? 1 : 0);
+            config.SetGlobalData(kRememberedRunningGlobal,
+                                 config.GetConfigData(kKeepRunningEntry) == 0 ? 1 : 0);
         }
         config.SetConfigData(kKeepRunningEntry, 0);
     } else if (i < 10) {

@@ -25,8 +25,8 @@ void CConfigMessage::_Load() {
     LoadConfigPicture(&m_HelpPicture, "obj\\h005_000.bmp");
     m_Tutorial.SetOwner(&app);
     for (int i = 0; i < kRowCount; ++i) {
-        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kRowCount, i, kHelpRows[i].textY, kHelpRows[i].top,
-                      kHelpRows[i].bottom, s);
+        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kRowCount, i, kHelpRows[i].textY,
+                      kHelpRows[i].top, kHelpRows[i].bottom, s);
         m_Sliders[i].Load(&app, i + 1, kLayouts[i]);
     }
 }

@@ -41,8 +41,8 @@ void ConfigDrawAt(G3D::ITexture& picture, const Matrix& m, float x, float y, uin
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
 }
 
-void ConfigDrawCell(QuonGameSDK4th::GameBase::CDivideTexture& strip, const Matrix& m, int col, float x, float y,
-                    uint32_t color) {
+void ConfigDrawCell(QuonGameSDK4th::GameBase::CDivideTexture& strip, const Matrix& m, int col, float x,
+                    float y, uint32_t color) {
     Matrix shift, placed;
     G3D::MatrixTranslation(&shift, x, y, 0.0f);
     QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &shift, &m);
@@ -53,8 +53,8 @@ bool LoadConfigPicture(G3D::CTextureMulti* picture, const char* path) {
     return LoadMenuBarPicture(picture, path);
 }
 
-void MakeConfigButton(QuonGameSDK4th::GameBase::CButton* button, G3D::CTextureMulti* picture, int cols, int col,
-                      float x, float y, float s, bool toggle, bool autoUp) {
+void MakeConfigButton(QuonGameSDK4th::GameBase::CButton* button, G3D::CTextureMulti* picture, int cols,
+                      int col, float x, float y, float s, bool toggle, bool autoUp) {
     button->Create(picture, cols, 5, col, 0, col, 1, col, 2, col, 3, col, 4);
     button->SetAutoPushUp(autoUp);
     button->SetEnableIntersect(true);

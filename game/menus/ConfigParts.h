@@ -20,8 +20,8 @@ int ConfigPixels(float layout, float s);
 // The scaling matrix the screen draws under.
 Platform::Gpu::Matrix ConfigScreenMatrix(float s);
 // The picture with its top-left at the layout place under the matrix.
-void ConfigDrawAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture, const Platform::Gpu::Matrix& m,
-                  float x, float y, uint32_t color);
+void ConfigDrawAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
+                  const Platform::Gpu::Matrix& m, float x, float y, uint32_t color);
 
 // Cell col of the strip's first row likewise.
 void ConfigDrawCell(QuonGameSDK4th::GameBase::CDivideTexture& strip, const Platform::Gpu::Matrix& m, int col,
@@ -38,8 +38,8 @@ void MakeConfigButton(QuonGameSDK4th::GameBase::CButton* button,
 // Help text i of cols side by side at (218, textY), shown while the pointer is in the row's area from 219 to
 // 1045 across and top to bottom down.
 void AddConfigHelp(CTutorialManager& tutorial, QuonGameSDK4th::GameBase::CFadeMotionTexture* help,
-                   QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, int cols, int i, int textY,
-                   int top, int bottom, float s);
+                   QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, int cols, int i,
+                   int textY, int top, int bottom, float s);
 
 // A button's pointer entry plays the hover sound, a push the click sound. Answers whether it was pushed (1),
 // released (-1, the caller's sound) or neither (0) this frame; for buttons released by hand.

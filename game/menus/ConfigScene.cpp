@@ -121,8 +121,8 @@ void CConfigScene::_Load() {
     LoadConfigPicture(&m_TabPicture, "obj\\h001_001.bmp");
     LoadConfigPicture(&m_ArrowPicture, "obj\\e003_000.bmp");
     for (int i = 0; i < kPageCount; ++i) {
-        MakeConfigButton(&m_PageButtons[i], &m_TabPicture, 4, i, static_cast<float>(392 + 133 * i), 73, s, false,
-                         false);
+        MakeConfigButton(&m_PageButtons[i], &m_TabPicture, 4, i, static_cast<float>(392 + 133 * i), 73, s,
+                         false, false);
     }
     MakeConfigButton(&m_PageButtons[kPrevious], &m_ArrowPicture, 2, 0, 22, 331, s, false, true);
     MakeConfigButton(&m_PageButtons[kNext], &m_ArrowPicture, 2, 1, 1218, 331, s, false, true);
@@ -136,8 +136,8 @@ void CConfigScene::_Load() {
     LoadConfigPicture(&m_LabelPicture, "obj\\h000_001.bmp");
     m_CommandManager.SetOwner(&app);
     for (int i = 0; i < kCommandCount; ++i) {
-        MakeConfigButton(&m_CommandButtons[i], &m_CommandPicture, 3, i, 1122, static_cast<float>(100 + 58 * i), s,
-                         false, true);
+        MakeConfigButton(&m_CommandButtons[i], &m_CommandPicture, 3, i, 1122,
+                         static_cast<float>(100 + 58 * i), s, false, true);
         SetUpMenuBarHint(&m_Labels[i], &m_LabelPicture, kCommandCount, i, 1058, 26 + 58 * i);
         m_CommandManager.AddButton(&m_CommandButtons[i], &m_Labels[i]);
     }
@@ -333,8 +333,8 @@ void CConfigScene::OnBeforeChange() {
         m_Labels[i].ReleaseTexture();
     }
     for (QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture :
-         {&m_TabPicture, &m_ArrowPicture, &m_CommandPicture, &m_LabelPicture, &m_TabBar, &m_TitlePicture, &m_Band,
-          &m_UpperFrame, &m_LowerFrame}) {
+         {&m_TabPicture, &m_ArrowPicture, &m_CommandPicture, &m_LabelPicture, &m_TabBar, &m_TitlePicture,
+          &m_Band, &m_UpperFrame, &m_LowerFrame}) {
         picture->Release();
     }
     m_Title.m_pTexture = nullptr;

@@ -42,7 +42,8 @@ void CConfigSlider::Load(CApp* app, int binding, const ConfigSliderLayout& layou
     m_Buttons.ShowNow();
     int w = 0, h = 0;
     m_KnobPicture.GetSize(&w, &h);
-    m_TrackRect = {ConfigPixels(layout.trackLeft + static_cast<float>(w / 2), s), ConfigPixels(layout.minusY, s),
+    m_TrackRect = {ConfigPixels(layout.trackLeft + static_cast<float>(w / 2), s),
+                   ConfigPixels(layout.minusY, s),
                    ConfigPixels(layout.trackRight + static_cast<float>(w / 2), s),
                    ConfigPixels(layout.minusY + static_cast<float>(h), s)};
     GetKnobRect();

@@ -101,12 +101,13 @@ void CConfigSound::_Load() {
     LoadConfigPicture(&m_HelpPicture, "obj\\h009_000.bmp");
     m_Tutorial.SetOwner(&app);
     for (int i = 0; i < kHelpCount; ++i) {
-        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY, kHelpRows[i].top,
-                      kHelpRows[i].bottom, s);
+        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY,
+                      kHelpRows[i].top, kHelpRows[i].bottom, s);
     }
     for (int r = 0; r < kRowCount; ++r) {
-        const ConfigSliderLayout layout = {312, kSliderButtonY[r], 984, kSliderButtonY[r], {}, kKnobY[r], 951, 351,
-                                           896, kDigitY[r],        907, kDigitY[r],        918, kDigitY[r]};
+        const ConfigSliderLayout layout = {
+            312, kSliderButtonY[r], 984, kSliderButtonY[r], {},  kKnobY[r], 951, 351,
+            896, kDigitY[r],        907, kDigitY[r],        918, kDigitY[r]};
         m_Sliders[r].Load(&app, 4 + r, layout);
     }
     Sync();

@@ -28,8 +28,8 @@ constexpr int32_t kCancelKeyValues[5] = {0, 2, 1, 3, 4};
 struct HelpRow {
     int top, bottom, textY;
 };
-constexpr HelpRow kHelpRows[CConfigSystem::kHelpCount] = {{163, 189, 94}, {199, 261, 130}, {271, 297, 202},
-                                                          {307, 333, 238}};
+constexpr HelpRow kHelpRows[CConfigSystem::kHelpCount] = {
+    {163, 189, 94}, {199, 261, 130}, {271, 297, 202}, {307, 333, 238}};
 
 } // namespace
 
@@ -42,7 +42,8 @@ void CConfigSystem::_Load() {
     m_Manager.SetOwner(&app);
     for (int i = 0; i < kButtonCount; ++i) {
         if (i < 9) {
-            MakeConfigButton(&m_Buttons[i], &m_ChoicePicture, 9, i, kPlaces[i].x, kPlaces[i].y, s, false, false);
+            MakeConfigButton(&m_Buttons[i], &m_ChoicePicture, 9, i, kPlaces[i].x, kPlaces[i].y, s, false,
+                             false);
         } else {
             MakeConfigButton(&m_Buttons[i], &m_OnOffPicture, 2, i - 9, kPlaces[i].x, kPlaces[i].y, s, false,
                              false);
@@ -53,8 +54,8 @@ void CConfigSystem::_Load() {
     LoadConfigPicture(&m_HelpPicture, "obj\\h007_000.bmp");
     m_Tutorial.SetOwner(&app);
     for (int i = 0; i < kHelpCount; ++i) {
-        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY, kHelpRows[i].top,
-                      kHelpRows[i].bottom, s);
+        AddConfigHelp(m_Tutorial, &m_Help[i], &m_HelpPicture, kHelpCount, i, kHelpRows[i].textY,
+                      kHelpRows[i].top, kHelpRows[i].bottom, s);
     }
     if (app.GetConfigData().GetConfigData(kDepthEntry) != 0) {
         m_Buttons[9].Disable();

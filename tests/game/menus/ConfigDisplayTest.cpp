@@ -1,7 +1,7 @@
 // The display page: choices disabled by the start-up probes, its buttons from the settings, each button's
 // action with the keep-running swap, the check box, and the preview shown while a size button is hovered.
-#include "game/app/App.h"
 #include "game/menus/ConfigDisplay.h"
+#include "game/app/App.h"
 #include "tests/game/menus/ConfigFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The setting slider on its pages: its rectangles, the drag and its limits, the steps of the track and the
 // buttons, a binding that is none, and its digits read back.
-#include "game/menus/ConfigMessage.h"
 #include "game/menus/ConfigDisplay.h"
+#include "game/menus/ConfigMessage.h"
 #include "tests/game/menus/ConfigFixture.h"
 
 #include <gtest/gtest.h>

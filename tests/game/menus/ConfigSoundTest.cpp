@@ -1,8 +1,8 @@
 // The sound page: its buttons from the settings, mutes and test sounds at their rows' levels, test sounds
 // outliving the page's release, test buttons withheld while the story plays such a sound, and the voice-type
 // switches.
-#include "game/app/App.h"
 #include "game/menus/ConfigSound.h"
+#include "game/app/App.h"
 #include "tests/game/menus/ConfigFixture.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,8 @@ TEST_F(ConfigSoundTest, TestButtonsAreWithheldWhileMusicOrTheStorysSoundsPlay) {
                   [&](CSceneTaskControl&) {
                       OpenSoundPage();
                       for (int r = 1; r < 6; ++r) {
-                          EXPECT_EQ(Page().GetTestButton(r).IsDisable(), r == c.disabled) << c.name << " " << r;
+                          EXPECT_EQ(Page().GetTestButton(r).IsDisable(), r == c.disabled)
+                              << c.name << " " << r;
                       }
                   });
         m_App->GetBgm().Stop();

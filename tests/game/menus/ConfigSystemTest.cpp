@@ -1,7 +1,7 @@
 // The system page: its radio groups from and into the settings, the keep-running pair held in full screen,
 // and the key binding applied at once.
-#include "game/app/App.h"
 #include "game/menus/ConfigSystem.h"
+#include "game/app/App.h"
 #include "platform/window/Input.h"
 #include "tests/game/menus/ConfigFixture.h"
 

@@ -109,7 +109,7 @@ TEST_F(WindowSizeSelectorTest, WidthAndHeightAreDrawnInTheirDigitPlaces) {
             uint32_t colour;
         };
         const Case cases[] = {
-            {5, 41, kDesktop},          {5, 54, DigitColour(8)},  {5, 80, DigitColour(0)},
+            {5, 41, kDesktop},        {5, 54, DigitColour(8)},  {5, 80, DigitColour(0)},
             {5, 108, DigitColour(6)}, {5, 134, DigitColour(0)}, {0, 41, DigitColour(1)},
             {0, 54, DigitColour(2)},  {3, 108, DigitColour(9)}, {3, 121, DigitColour(6)},
         };
