@@ -23,7 +23,7 @@ public:
 
     QuonGameSDK4th::GameBase::CButton& GetButton(int i) { return m_Buttons[i]; }
     CConfigSlider& GetSlider() { return m_Slider; }
-    CWindowSizeSelector& GetPreview() { return m_Preview; }
+    ConfigScreen::CWindowSizeSelector& GetPreview() { return m_Preview; }
 
 private:
     void _Load() override;
@@ -48,5 +48,5 @@ private:
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_HelpPicture;
     QuonGameSDK4th::GameBase::CFadeMotionTexture m_Help[kHelpCount];
     CConfigSlider m_Slider;
-    CWindowSizeSelector m_Preview;
+    ConfigScreen::CWindowSizeSelector m_Preview;
 };

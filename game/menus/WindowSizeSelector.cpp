@@ -40,6 +40,8 @@ float Ratio(float length, float pictureLength) {
 
 } // namespace
 
+namespace ConfigScreen {
+
 CWindowSizeSelector::CWindowSizeSelector() {
     m_Digits.m_Cols = 13;
     m_Digits.m_Rows = 1;
@@ -148,3 +150,5 @@ void CWindowSizeSelector::Draw() {
     ConfigDrawCell(m_Digits, panel, height / 10 % 10, x + 13.0f, 48.0f, color);
     ConfigDrawCell(m_Digits, panel, height % 10, x + 26.0f, 48.0f, color);
 }
+
+} // namespace ConfigScreen

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// The window-type selection screen has a preview of its own by the same name (game/app).
+namespace ConfigScreen {
+
 class CWindowSizeSelector {
 public:
     CWindowSizeSelector();
@@ -64,3 +67,5 @@ private:
     float m_RectHeight = 0.0f;
     int32_t m_Kind = 0;
 };
+
+} // namespace ConfigScreen

@@ -177,7 +177,7 @@ TEST_F(ConfigDisplayTest, OnOffPairsSetTheirValuesAndTheCheckBoxToggles) {
 
 TEST_F(ConfigDisplayTest, HoveringASizeButtonFadesThePreviewInAndLeavingFadesItOut) {
     WithScene(Probes([](CConfigData&) {}), [&](CSceneTaskControl&) {
-        CWindowSizeSelector& preview = Page().GetPreview();
+        ConfigScreen::CWindowSizeSelector& preview = Page().GetPreview();
         Hover(Page().GetButton(9)); // row 5, third column
         EXPECT_TRUE(preview.m_Visible);
         EXPECT_EQ(preview.m_Alpha, 10);

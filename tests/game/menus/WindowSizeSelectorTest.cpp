@@ -14,15 +14,15 @@ constexpr uint32_t kWindow = 0xFF00C000u;
 
 class WindowSizeSelectorTest : public ConfigTestBase {
 protected:
-    void WithPreview(const std::function<void(CWindowSizeSelector&)>& body) {
+    void WithPreview(const std::function<void(ConfigScreen::CWindowSizeSelector&)>& body) {
         WithScene([&](CSceneTaskControl&) {
-            CWindowSizeSelector preview;
+            ConfigScreen::CWindowSizeSelector preview;
             preview.Load();
             body(preview);
             preview.Release();
         });
     }
-    uint32_t DrawnAt(CWindowSizeSelector& preview, float x, float y) {
+    uint32_t DrawnAt(ConfigScreen::CWindowSizeSelector& preview, float x, float y) {
         auto* device = m_App->GetDrawFrame().GetDevice();
         EXPECT_TRUE(device->BeginScene());
         device->ClearTarget(0xFF000000u);
@@ -53,7 +53,7 @@ TEST_F(WindowSizeSelectorTest, TheMiniatureIsATenthOfTheDesktopWithinItsLimits) 
         {1200, 1900, 1.0f, 1200.0f * 150.0f / 1900.0f, 150.0f, 1280.0f * 150.0f / 1900.0f},
         {1920, 1080, 0.0f, 160.0f, 90.0f, 1280.0f / 12.0f}, // no scale is 1
     };
-    WithPreview([&](CWindowSizeSelector& preview) {
+    WithPreview([&](ConfigScreen::CWindowSizeSelector& preview) {
         for (const Case& c : cases) {
             SetDesktop(c.width, c.height);
             preview.ShowPreview(0, c.scale, 100.0f, 50.0f);
@@ -75,7 +75,7 @@ TEST_F(WindowSizeSelectorTest, TheMiniatureIsATenthOfTheDesktopWithinItsLimits) 
 }
 
 TEST_F(WindowSizeSelectorTest, AWindowLargerThanTheDesktopIsTintedRedAndTheDesktopIsReadAnew) {
-    WithPreview([&](CWindowSizeSelector& preview) {
+    WithPreview([&](ConfigScreen::CWindowSizeSelector& preview) {
         preview.m_Alpha = 255;
         SetDesktop(1280, 800);
         preview.ShowPreview(3, 1.0f, 100.0f, 50.0f); // 1280 x 960 in 1280 x 800
@@ -100,7 +100,7 @@ TEST_F(WindowSizeSelectorTest, AWindowLargerThanTheDesktopIsTintedRedAndTheDeskt
 }
 
 TEST_F(WindowSizeSelectorTest, WidthAndHeightAreDrawnInTheirDigitPlaces) {
-    WithPreview([&](CWindowSizeSelector& preview) {
+    WithPreview([&](ConfigScreen::CWindowSizeSelector& preview) {
         preview.m_Alpha = 255;
         SetDesktop(1920, 1080);
         struct Case {
