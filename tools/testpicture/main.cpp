@@ -4,8 +4,8 @@
 // with its miniature folder/obj/small/testlayer.bmp, the animation demo of AnimeDemo.h, and the slash and
 // aura demo of EffectDemo.h, the talk sample's pictures of TalkDemo.h, the settings screen's pictures of
 // ConfigDemo.h, the yes/no window's of ControlsDemo.h, the room background's and menu bar's of RoomDemo.h,
-// the front screens' of FrontDemo.h, the save and load screen's of DataDemo.h, and the configuration screen's of
-// ConfigSceneDemo.h.
+// the front screens' of FrontDemo.h, the save and load screen's of DataDemo.h, and the configuration screen's
+// of ConfigSceneDemo.h.
 #include "tools/testpicture/ConfigDemo.h"
 #include "tools/testpicture/ConfigSceneDemo.h"
 #include "tools/testpicture/ControlsDemo.h"
