@@ -1,9 +1,26 @@
 // The story's sub-scenes by kind.
 #include "game/app/GameMainSceneFactory.h"
 
+#include "game/story/GameSelectScene.h"
+#include "game/story/GameTalkScene.h"
+
 using QuonGameSDK4th::GameBase::ITask;
 
-// No sub-scene has its screen yet: every kind gives null, and the story asks again after the transition.
-ITask* CGameMainSceneFactory::Create(int) {
-    return nullptr;
+ITask* CGameMainSceneFactory::Create(int kind) {
+    IGameMainTask* scene = nullptr;
+    switch (kind) {
+    case kTalkScene:
+        scene = new CGameTalkScene(false);
+        break;
+    case kPlayViewTalkScene:
+        scene = new CGameTalkScene(true);
+        break;
+    case kSelectScene:
+        scene = new CGameSelectScene();
+        break;
+    default:
+        return nullptr;
+    }
+    scene->SetOwner(GetOwner());
+    return scene;
 }
