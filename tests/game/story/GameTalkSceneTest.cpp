@@ -187,5 +187,279 @@ TEST_F(TalkSceneTest, ExitDuringAChapterThatLeadsToTheInterrogationEndsTheSectio
     });
 }
 
+TEST_F(TalkSceneTest, TheCancelShortcutCallsTheScreenOfEntry8OutsideAReplayAndTheSameMessageWaits) {
+    struct Case {
+        int32_t entry;
+        bool playView;
+        std::vector<QueuedChange> top;
+    };
+    const Case cases[] = {
+        {1, false, {{kSceneCallFast, 13, 1, 30}}},
+        {3, false, {{kSceneCallFast, 8, 1, 30}}},
+        {4, false, {{kSceneCallFast, 7, 1, 30}}},
+        {2, false, {}},
+        {3, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.entry << " play view " << c.playView);
+        InStory(
+            [&](CGameMainScene& story) {
+                m_App->GetConfigData().SetConfigData(8, c.entry);
+                auto scene = Start(story, "s0a.bin", c.playView);
+                CTalkManager& talk = Talk(c.playView);
+                UntilShown(*scene, talk);
+                Step(*scene, false, true);
+                EXPECT_EQ(TakeTop(), c.top);
+                EXPECT_EQ(talk.m_WindowVisible, c.top.empty());
+                Steps(*scene, 5);
+                EXPECT_EQ(Shown(talk), "one");
+            },
+            c.playView);
+    }
+}
+
+TEST_F(TalkSceneTest, TheWindowButtonsCallTheScreensHideOpenTheLogReplayTheVoiceAndMarkTheComments) {
+    m_Folder.Write("comments.txt", "");
+    InStory([&](CGameMainScene& story) {
+        auto scene = Start(story, "s0a.bin");
+        CTalkManager& talk = Talk();
+        UntilShown(*scene, talk);
+        const std::pair<int, int> menus[] = {
+            {CGameTalkScene::kSave, 8}, {CGameTalkScene::kLoad, 7}, {CGameTalkScene::kConfig, 13}};
+        for (const auto& [id, kind] : menus) {
+            talk.m_WindowVisible = true;
+            StopSounds();
+            Click(*scene, talk, id);
+            EXPECT_TRUE(Played(0)) << id;
+            EXPECT_EQ(TakeTop(), (std::vector<QueuedChange>{{kSceneCallFast, kind, 1, 30}})) << id;
+            EXPECT_FALSE(talk.m_WindowVisible) << id;
+        }
+        talk.m_WindowVisible = true;
+
+        StopSounds();
+        Click(*scene, talk, CGameTalkScene::kHideWin);
+        EXPECT_TRUE(Played(0));
+        EXPECT_TRUE(talk.IsPushMsgWinButton(CGameTalkScene::kHideWin));
+        EXPECT_TRUE(talk.m_WindowVisible);
+        Click(*scene, talk, CGameTalkScene::kHideWin);
+        EXPECT_FALSE(talk.m_WindowVisible);
+        Step(*scene, true, false, 5, 600);
+        ASSERT_TRUE(talk.m_WindowVisible);
+
+        auto& voice = talk.GetMessageManager()->GetMsgTask().GetVoice();
+        voice.Stop();
+        Click(*scene, talk, CGameTalkScene::kVoice);
+        EXPECT_TRUE(voice.IsPlay());
+        EXPECT_TRUE(talk.IsPushMsgWinButton(CGameTalkScene::kVoice));
+
+        talk.GetCommentManager()->LoadCommentFile("comments.txt");
+        Step(*scene);
+        Click(*scene, talk, CGameTalkScene::kComment);
+        EXPECT_EQ(Scenario(2090), 1);
+        Step(*scene);
+        Click(*scene, talk, CGameTalkScene::kComment);
+        EXPECT_EQ(Scenario(2090), 0);
+
+        StopSounds();
+        Click(*scene, talk, CGameTalkScene::kLogMode);
+        EXPECT_TRUE(Played(0));
+        EXPECT_TRUE(talk.IsLogOpen());
+        EXPECT_TRUE(m_App->GetMouse().IsLock());
+        EXPECT_TRUE(m_App->GetKeyboard().IsLock());
+        EXPECT_EQ(Shown(talk), "one");
+        EXPECT_TRUE(TakeTop().empty());
+    });
+}
+
+TEST_F(TalkSceneTest, SkipAndAutoGoOnWithTheFirstSoundAndOffWithTheSecond) {
+    for (int id : {CGameTalkScene::kSkip, CGameTalkScene::kAuto}) {
+        SCOPED_TRACE(id);
+        InStory([&](CGameMainScene& story) {
+            auto scene = Start(story, "s0a.bin");
+            CTalkManager& talk = Talk();
+            UntilShown(*scene, talk);
+            const auto mode = [&] { return id == CGameTalkScene::kSkip ? talk.IsSkipMode() : talk.IsAutoMode(); };
+            StopSounds();
+            Click(*scene, talk, id);
+            EXPECT_TRUE(mode());
+            EXPECT_TRUE(Played(0));
+            // The window's buttons show the mode from the next frame.
+            Step(*scene);
+            EXPECT_TRUE(talk.IsPushMsgWinButton(id));
+            StopSounds();
+            Click(*scene, talk, id);
+            EXPECT_FALSE(mode());
+            EXPECT_TRUE(Played(1));
+        });
+    }
+}
+
+TEST_F(TalkSceneTest, AnEndedScriptAdvancesTheSectionOnceAndTheLastSectionEndsTheChapter) {
+    WriteScript("s0a.bin", "ShowMsgWindow\n");
+    WriteScript("s0b.bin", "ShowMsgWindow\n");
+    const auto untilEnded = [&](CGameTalkScene& scene) {
+        for (int n = 0; n < 10 && !scene.IsSectionEndHandled(); ++n) {
+            Step(scene);
+        }
+        EXPECT_TRUE(scene.IsSectionEndHandled());
+    };
+    InStory([&](CGameMainScene& story) {
+        Data().SetChapter(0);
+        Data().SetLocalSenarioData(CGameMainScene::kSubStep, 4);
+        auto scene = Start(story, "s0a.bin");
+        untilEnded(*scene);
+        EXPECT_EQ(Scenario(CGameMainScene::kSection), 1);
+        EXPECT_FALSE(Data().IsChapterEnd());
+        EXPECT_EQ(Talk().GetData().m_ScriptName, "s0b.bin");
+        EXPECT_EQ(TakeStory(), (std::vector<QueuedChange>{{kSceneJump, 1, 0, 0}}));
+        // The next section's script ends under the same scene: it is not handled twice.
+        Steps(*scene, 5);
+        EXPECT_TRUE(Talk().m_ScriptEnded);
+        EXPECT_EQ(Scenario(CGameMainScene::kSection), 1);
+        EXPECT_TRUE(TakeStory().empty());
+
+        // The last section: the chapter ends and the story goes on to the rank-up.
+        auto last = Start(story, "s0b.bin");
+        untilEnded(*last);
+        EXPECT_TRUE(Data().IsChapterEnd());
+        EXPECT_EQ(TakeStory(), (std::vector<QueuedChange>{{kSceneJump, 9, 1, 30}}));
+
+        // Leaving the title marks the end as not the story's.
+        Data().SetChapter(0);
+        Data().SetLocalSenarioData(CGameMainScene::kSubStep, 4);
+        m_App->GetConfigData().SetConfigData(14, 1);
+        auto marked = Start(story, "s0a.bin");
+        Steps(*marked, 5);
+        EXPECT_FALSE(marked->IsSectionEndHandled());
+        EXPECT_EQ(Scenario(CGameMainScene::kSection), 0);
+    });
+}
+
+TEST_F(TalkSceneTest, AReplayedChapterThatEndsLeavesTheReplayAndTheSoundsStop) {
+    WriteScript("s0b.bin", "ShowMsgWindow\n");
+    InStory([&](CGameMainScene& story) {
+        Data().SetChapter(0);
+        Data().SetLocalSenarioData(CGameMainScene::kSection, 1);
+        Data().SetLocalSenarioData(CGameMainScene::kMainStep, 5000);
+        Data().SetLocalSenarioData(CGameMainScene::kSubStep, 4);
+        Data().SetLocalSenarioData(CGameMainScene::kSenTalk, 1);
+        m_App->GetConfigData().SetConfigData(14, 0);
+        auto scene = Start(story, "s0b.bin");
+        Talk().LoadSound(0, 0, "sys\\001.ogg");
+        Talk().PlaySound(0, 0, 0, 0.0, 0);
+        ASSERT_TRUE(Talk().IsChannelPlaying(0, 0));
+        for (int n = 0; n < 10 && !scene->IsSectionEndHandled(); ++n) {
+            Step(*scene);
+        }
+        EXPECT_EQ(TakeTop(), (std::vector<QueuedChange>{{kSceneReturn, -1, 1, 30}}));
+        EXPECT_EQ(m_App->GetConfigData().GetConfigData(14), 0);
+        EXPECT_FALSE(Talk().IsChannelPlaying(0, 0));
+    });
+}
+
+TEST_F(TalkSceneTest, InAReplaySaveLoadAndConfigAreOffAndExitLeavesTheReplayWithoutAQuestion) {
+    InStory(
+        [&](CGameMainScene& story) {
+            auto scene = Start(story, "s0a.bin", true);
+            CTalkManager& talk = Talk(true);
+            UntilShown(*scene, talk);
+            for (int id : {CGameTalkScene::kSave, CGameTalkScene::kLoad, CGameTalkScene::kConfig}) {
+                EXPECT_TRUE(talk.IsDisableMsgWinButton(id)) << id;
+            }
+            Click(*scene, talk, CGameTalkScene::kExit);
+            EXPECT_EQ(scene->GetConfirmationWindow()->GetState(), CConfirmationWindow::kClosed);
+            EXPECT_TRUE(TakeTop().empty());
+            Step(*scene);
+            EXPECT_EQ(TakeTop(), (std::vector<QueuedChange>{{kSceneReturn, -1, 1, 30}}));
+            EXPECT_EQ(m_App->GetConfigData().GetConfigData(14), 0);
+            EXPECT_TRUE(talk.IsPushMsgWinButton(CGameTalkScene::kExit));
+        },
+        true);
+}
+
+TEST_F(TalkSceneTest, TheLampRunsOnlyWithBothSwitchesLightsTheSevenLayersAndBuzzesFromFullLight) {
+    m_Folder.Write("cfg/light_info.ini", "#p 0\nlight 3 100\nwait 2\nlight 2 40\n##\n");
+    WriteGamePicture(m_Folder, "bg/lamp", 8, 8, 0xFFFFFFFFu);
+    InStory([&](CGameMainScene& story) {
+        for (int32_t layer : CGameTalkScene::kLitLayers) {
+            ASSERT_TRUE(Talk().GetCgImageManager()->CreateCgImage(layer, true, "bg\\lamp.bmp"));
+        }
+        const auto alphas = [&](int32_t expected) {
+            for (int32_t layer : CGameTalkScene::kLitLayers) {
+                EXPECT_EQ(Talk().GetCgImageManager()->GetAlpha(layer), expected) << layer;
+            }
+        };
+        auto scene = Start(story, "s0a.bin");
+        CLightFlicker& light = scene->GetLight();
+        for (const auto& [entry, global] : {std::pair{0, 1}, std::pair{1, 0}}) {
+            m_App->GetConfigData().SetConfigData(55, entry);
+            m_App->GetConfigData().SetGlobalData(46, global);
+            Steps(*scene, 3);
+            EXPECT_EQ(light.GetPhase(), CLightFlicker::kChoose);
+        }
+        m_App->GetConfigData().SetConfigData(55, 1);
+        m_App->GetConfigData().SetGlobalData(46, 1);
+        Step(*scene);
+        EXPECT_EQ(light.GetPhase(), CLightFlicker::kStartStep);
+        alphas(255);
+        StopSounds();
+        Step(*scene);
+        EXPECT_EQ(light.GetPhase(), CLightFlicker::kLight);
+        EXPECT_TRUE(m_App->GetSoundEffect().IsPlay()) << "a light step from full light buzzes";
+        Steps(*scene, 3);
+        alphas(100);
+        EXPECT_EQ(light.GetLampLevel(), 100);
+        // The wait holds the lamp; the next light step starts below full light and is silent.
+        while (light.GetPhase() != CLightFlicker::kLight) {
+            StopSounds();
+            Step(*scene);
+        }
+        EXPECT_FALSE(m_App->GetSoundEffect().IsPlay());
+        Steps(*scene, 2);
+        alphas(40);
+
+        std::filesystem::remove(m_Folder.Host() / "cfg/light_info.ini");
+        auto dark = Start(story, "s0a.bin");
+        Steps(*dark, 5);
+        EXPECT_TRUE(dark->GetLight().GetPatterns().empty());
+        EXPECT_EQ(dark->GetLight().GetPhase(), CLightFlicker::kStartStep);
+        alphas(255);
+    });
+}
+
+TEST_F(TalkSceneTest, AWindowChangeInTheMiddleOfAMessageResumesAtThatMessage) {
+    InStory([&](CGameMainScene& story) {
+        Data().SetLocalSystemData(CGameMainScene::kSubSceneKind, 1);
+        auto scene = Start(story, "s0a.bin");
+        UntilShown(*scene, Talk());
+        for (int n = 0; n < 10 && Shown(Talk()) != "two"; ++n) {
+            Step(*scene, n % 2 == 0, false, 5, 600);
+        }
+        ASSERT_EQ(Shown(Talk()), "two");
+        scene->OnBeforeChange();
+        EXPECT_EQ(scene->GetConfirmationWindow(), nullptr);
+        Talk().Reset();
+        Data().Clear();
+        scene->OnAfterChange();
+        EXPECT_NE(scene->GetConfirmationWindow(), nullptr);
+        EXPECT_EQ(TakeStory(), (std::vector<QueuedChange>{{kSceneJump, 1, 0, 0}}));
+        Steps(*scene, 3);
+        EXPECT_EQ(Shown(Talk()), "two");
+    });
+}
+
+TEST_F(TalkSceneTest, TheThumbnailPassDrawsThePicturesOverBlack) {
+    InStory([&](CGameMainScene& story) {
+        ASSERT_TRUE(Talk().GetCgImageManager()->CreateCgColor(101, true, 0xFFC08040, 1280, 720));
+        Talk().ShowCgNow(101);
+        auto scene = Start(story, "s0a.bin");
+        auto* device = m_App->GetDrawFrame().GetDevice();
+        ASSERT_TRUE(device->BeginScene());
+        scene->Draw2();
+        device->EndScene();
+        EXPECT_TRUE(NearColour(TargetPixelOfApp(400, 300), 0xFFC08040));
+    });
+}
+
 } // namespace
 } // namespace CorvelTest

@@ -65,7 +65,6 @@ protected:
         WriteGamePicture(m_Folder, "obj/i002_001", 7 * 10, 8, 0xFF206080u);
         MakeApp({"FPS 60", "MsgFontSize 20", "MsgMaxCharNum 40", "MsgMaxLineNum 3",
                  "MsgButtonDeclFilename cfg\\msgbutton.txt", "MsgButtonPlayViewDeclFilename cfg\\msgbutton.txt"});
-        m_App->CreatePlayViewTalkManager();
         // Windows at once, voices of type 0 heard.
         m_App->GetConfigData().SetConfigData(1, 0);
         m_App->GetConfigData().SetConfigData(100, 1);
@@ -95,6 +94,10 @@ protected:
             TakeTop();
             m_App->GetConfigData().SetScreenSize(1280, 720);
             m_App->GetConfigData().SetConfigData(52, 0);
+            // The start-up's window change leaves the replay's talk manager to the replay.
+            if (m_App->GetPlayViewTalkManager() == nullptr) {
+                m_App->CreatePlayViewTalkManager();
+            }
             m_Story = MakeScene(playView);
             body(*m_Story);
             TakeTop();
