@@ -10,6 +10,7 @@
 #include "tests/game/app/GameMainSceneFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
+#include "tools/talkscript/TalkScript.h"
 
 #include <gtest/gtest.h>
 
@@ -523,16 +524,16 @@ TEST_F(StoryRunTest, AStoryDayRunsThroughItsSubScenesEachStartedOnceTheOneBefore
 
 TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnded) {
     MakeApp();
-    // The sub-scene factory of the story makes no scene yet.
+    // The skipped title starts the first day, whose elapsed-day screen the sub-scene factory does not make yet.
     std::vector<int> asked;
     RunFrames(100, [&](int n) {
         if (n == 0) {
             m_App->GetSceneTaskControl()->m_Commands.clear();
-            m_App->JumpScene(CSceneFactory::kGameMainScene, 0, 0);
+            m_App->JumpScene(CSceneFactory::kGameMainSkipTitleScene, 0, 0);
         }
         if (CGameMainScene* story = m_App->GetGameMainScene()) {
             for (const QueuedChange& change : QueuedChanges(story->GetSceneTaskControl())) {
-                EXPECT_EQ(change, (QueuedChange{kSceneJump, 1, 1, 30})) << n;
+                EXPECT_EQ(change, (QueuedChange{kSceneJump, 7, 1, 30})) << n;
                 asked.push_back(n);
             }
         }
@@ -541,10 +542,13 @@ TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnde
     for (size_t i = 1; i < asked.size(); ++i) {
         EXPECT_GE(asked[i] - asked[i - 1], 30) << "asked again during the transition";
     }
-    EXPECT_EQ(m_App->GetTalkManager()->GetData().m_ScriptName, "s0a.bin");
 }
 
 TEST_F(StoryRunTest, TheTitlesNewGameReachesTheStoryThroughItsJumpSceneAndPlaysTheFirstChapter) {
+    // The first section waits on its message.
+    std::string script, error;
+    ASSERT_TRUE(Tools::TalkScript::Compile("start\nShowMsg \"a\" \"one\"\n", "s0a.bin", &script, &error)) << error;
+    m_Folder.Write("s0a.bin", script);
     MakeApp();
     LogCapture log;
     RunFrames(80, [&](int n) {
