@@ -461,5 +461,34 @@ TEST_F(TalkSceneTest, TheThumbnailPassDrawsThePicturesOverBlack) {
     });
 }
 
+TEST_F(TalkSceneTest, MinimisingOrDeactivatingPausesTheTalkSoundsAndActivatingAShownWindowResumesThem) {
+    namespace Win = Platform::Window;
+    InStory([&](CGameMainScene& story) {
+        auto scene = Start(story, "s0a.bin");
+        ASSERT_TRUE(Talk().LoadSound(0, 0, "sys\\001.ogg"));
+        ASSERT_TRUE(Talk().PlaySound(0, 0, 0, 0.0, 0));
+        const auto message = [&](uint32_t kind, uint32_t value) {
+            EXPECT_EQ(scene->OnWinMsg(nullptr, kind, value, 0), 0);
+            return Talk().IsChannelPlaying(0, 0);
+        };
+        EXPECT_FALSE(message(Win::WM_ACTIVATE, Win::WA_INACTIVE));
+        EXPECT_TRUE(message(Win::WM_ACTIVATE, 1));
+        EXPECT_FALSE(message(Win::WM_SIZE, Win::SIZE_MINIMIZED));
+        m_Window.m_Iconic = true;
+        EXPECT_FALSE(message(Win::WM_ACTIVATE, 1)) << "still minimised";
+        m_Window.m_Iconic = false;
+        EXPECT_TRUE(message(Win::WM_ACTIVATE, 2));
+        EXPECT_TRUE(message(Win::WM_SIZE, 0)) << "other messages change nothing";
+    });
+}
+
+TEST_F(TalkSceneTest, AReplaysSceneLeavesTheMainWindowReadyToShow) {
+    InStory([&](CGameMainScene& story) {
+        Talk().m_WindowVisible = false;
+        Start(story, "s0a.bin", true).reset();
+        EXPECT_TRUE(Talk().m_WindowVisible);
+    });
+}
+
 } // namespace
 } // namespace CorvelTest
