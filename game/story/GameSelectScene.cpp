@@ -17,9 +17,9 @@
 #include <string>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
+using Platform::Gpu::Matrix;
 using QuonGameSDK4th::Base::Auxiliary::ErrorPrint;
 using QuonGameSDK4th::GameLibrary::CGameData;
-using Platform::Gpu::Matrix;
 
 namespace {
 

@@ -153,8 +153,8 @@ void CGameTalkScene::Update() {
     _UpdateLight();
 
     const bool questionIdle = m_Confirmation->GetState() == CConfirmationWindow::kClosed;
-    const bool consumed = questionIdle ? talk->UpdateInput(ok, no, x, y)
-                                       : talk->UpdateInput(false, false, kOutside, kOutside);
+    const bool consumed =
+        questionIdle ? talk->UpdateInput(ok, no, x, y) : talk->UpdateInput(false, false, kOutside, kOutside);
 
     // A log opened over a hidden window with no message shows the window under it.
     GameLibrary::CTalkMessageManager& messages = *talk->GetMessageManager();
@@ -231,7 +231,8 @@ bool CGameTalkScene::_UpdateConfirmation(bool pending, bool inputAllowed, bool o
 
 void CGameTalkScene::_UpdateLight() {
     CApp& app = _App();
-    if (app.GetConfigData().GetConfigData(kFlickerEntry) == 0 || app.GetConfigData().GetGlobalData(kLightScene) == 0) {
+    if (app.GetConfigData().GetConfigData(kFlickerEntry) == 0 ||
+        app.GetConfigData().GetGlobalData(kLightScene) == 0) {
         return;
     }
     m_Light.Update(&app.GetSoundEffect());
@@ -455,7 +456,8 @@ Base::LRESULT CGameTalkScene::OnWinMsg(Base::HWND, uint32_t message, Base::WPARA
         return 0;
     }
     const bool minimised = message == Platform::Window::WM_SIZE && wparam == Platform::Window::SIZE_MINIMIZED;
-    const bool deactivated = message == Platform::Window::WM_ACTIVATE && wparam == Platform::Window::WA_INACTIVE;
+    const bool deactivated =
+        message == Platform::Window::WM_ACTIVATE && wparam == Platform::Window::WA_INACTIVE;
     if (minimised || deactivated) {
         if (!m_SoundsPaused) {
             talk->GetSoundManager()->PauseAll();

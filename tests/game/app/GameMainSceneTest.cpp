@@ -524,7 +524,8 @@ TEST_F(StoryRunTest, AStoryDayRunsThroughItsSubScenesEachStartedOnceTheOneBefore
 
 TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnded) {
     MakeApp();
-    // The skipped title starts the first day, whose elapsed-day screen the sub-scene factory does not make yet.
+    // The skipped title starts the first day, whose elapsed-day screen the sub-scene factory does not make
+    // yet.
     std::vector<int> asked;
     RunFrames(100, [&](int n) {
         if (n == 0) {
@@ -547,7 +548,8 @@ TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnde
 TEST_F(StoryRunTest, TheTitlesNewGameReachesTheStoryThroughItsJumpSceneAndPlaysTheFirstChapter) {
     // The first section waits on its message.
     std::string script, error;
-    ASSERT_TRUE(Tools::TalkScript::Compile("start\nShowMsg \"a\" \"one\"\n", "s0a.bin", &script, &error)) << error;
+    ASSERT_TRUE(Tools::TalkScript::Compile("start\nShowMsg \"a\" \"one\"\n", "s0a.bin", &script, &error))
+        << error;
     m_Folder.Write("s0a.bin", script);
     MakeApp();
     LogCapture log;

@@ -2,8 +2,8 @@
 // it runs, the menu bar's question over it, what each step draws, and a window change.
 #include "game/story/GameSelectScene.h"
 
-#include "engine/gamelibrary/talk/TalkManager.h"
 #include "engine/base/appframe/UserDataDirectory.h"
+#include "engine/gamelibrary/talk/TalkManager.h"
 #include "game/app/TemporaryData.h"
 #include "platform/fs/FileOperations.h"
 #include "tests/game/story/StorySceneFixture.h"
@@ -89,7 +89,8 @@ TEST_F(SelectSceneTest, TwoSideBySideAndThreeInAListArePlacedAndEveryOtherCombin
         {1, 2, 1, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "layout " << c.layout << " count " << c.count << " packs " << c.packs);
+        SCOPED_TRACE(testing::Message()
+                     << "layout " << c.layout << " count " << c.count << " packs " << c.packs);
         InStory([&](CGameMainScene& story) {
             m_App->GetConfigData().SetScreenSize(960, 540);
             m_App->GetConfigData().SetGlobalData(6, c.packs);
@@ -138,8 +139,8 @@ TEST_F(SelectSceneTest, TheButtonsFlipInOneAfterAnotherAndOnlyAButtonWhoseFlipHa
         EXPECT_EQ(scene->GetSpring().GetValue(), 0);
         Step(*scene);
         EXPECT_EQ(scene->GetStep(), CGameSelectScene::kFlipping);
-        // The second button starts 11 frames after the first, the third 11 after it, and the choosing 11 after
-        // that.
+        // The second button starts 11 frames after the first, the third 11 after it, and the choosing 11
+        // after that.
         int frames = 0;
         while (scene->GetStep() == CGameSelectScene::kFlipping) {
             Click(*scene, 0);
@@ -191,8 +192,10 @@ TEST_F(SelectSceneTest, TheMenuBarsQuestionHoldsTheChoiceAndNoClosesItWhileYesLe
         std::vector<QueuedChange> top;
     };
     const Case cases[] = {
-        {5, 0, {{kSceneJump, 22, 1, 60}}}, {6, 0, {{kSceneJump, 21, 1, 60}}},
-        {5, 1, {}},                         {6, -1, {}},
+        {5, 0, {{kSceneJump, 22, 1, 60}}},
+        {6, 0, {{kSceneJump, 21, 1, 60}}},
+        {5, 1, {}},
+        {6, -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bar " << c.bar << " answer " << c.answer);

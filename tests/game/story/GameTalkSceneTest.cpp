@@ -164,7 +164,8 @@ TEST_F(TalkSceneTest, TitleAndExitAskAndEachAnswerLeavesOrStays) {
             }
             EXPECT_EQ(TakeTop(), c.top);
             EXPECT_EQ(m_App->GetConfigData().GetConfigData(14), c.stopMark);
-            EXPECT_EQ(question.GetState(), c.answer == 0 ? CConfirmationWindow::kOpen : CConfirmationWindow::kClosing);
+            EXPECT_EQ(question.GetState(),
+                      c.answer == 0 ? CConfirmationWindow::kOpen : CConfirmationWindow::kClosing);
             EXPECT_FALSE(Talk().IsPushMsgWinButton(CGameTalkScene::kTitle));
             EXPECT_FALSE(Talk().IsPushMsgWinButton(CGameTalkScene::kExit));
         });
@@ -278,7 +279,9 @@ TEST_F(TalkSceneTest, SkipAndAutoGoOnWithTheFirstSoundAndOffWithTheSecond) {
             auto scene = Start(story, "s0a.bin");
             CTalkManager& talk = Talk();
             UntilShown(*scene, talk);
-            const auto mode = [&] { return id == CGameTalkScene::kSkip ? talk.IsSkipMode() : talk.IsAutoMode(); };
+            const auto mode = [&] {
+                return id == CGameTalkScene::kSkip ? talk.IsSkipMode() : talk.IsAutoMode();
+            };
             StopSounds();
             Click(*scene, talk, id);
             EXPECT_TRUE(mode());

@@ -31,9 +31,9 @@ struct WindowButton {
     int type;
 };
 inline constexpr WindowButton kWindowButtons[] = {
-    {0, "Save", 0},   {1, "Load", 0},     {7, "Skip", 2},   {6, "Auto", 2},      {8, "HideWin", 2},
-    {9, "Config", 0}, {10, "Title", 0},   {11, "Exit", 0},  {12, "LogMode", 0},  {13, "Voice", 0},
-    {16, "Comment", 2},
+    {0, "Save", 0},     {1, "Load", 0},   {7, "Skip", 2},     {6, "Auto", 2},
+    {8, "HideWin", 2},  {9, "Config", 0}, {10, "Title", 0},   {11, "Exit", 0},
+    {12, "LogMode", 0}, {13, "Voice", 0}, {16, "Comment", 2},
 };
 
 class StorySceneTest : public GameMainSceneTest {
@@ -44,7 +44,8 @@ protected:
         std::string decl;
         int x = 0;
         for (const WindowButton& button : kWindowButtons) {
-            decl += "#inner " + std::string(button.name) + "\nobj\\button.bmp\n" + std::to_string(button.type) + "\n" + std::to_string(x) +
+            decl += "#inner " + std::string(button.name) + "\nobj\\button.bmp\n" +
+                    std::to_string(button.type) + "\n" + std::to_string(x) +
                     ",0\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
             x += 40;
         }
@@ -64,7 +65,8 @@ protected:
         WriteGamePicture(m_Folder, "obj/i001_001", 7 * 40, 5 * 20, 0xFF406080u);
         WriteGamePicture(m_Folder, "obj/i002_001", 7 * 10, 8, 0xFF206080u);
         MakeApp({"FPS 60", "MsgFontSize 20", "MsgMaxCharNum 40", "MsgMaxLineNum 3",
-                 "MsgButtonDeclFilename cfg\\msgbutton.txt", "MsgButtonPlayViewDeclFilename cfg\\msgbutton.txt"});
+                 "MsgButtonDeclFilename cfg\\msgbutton.txt",
+                 "MsgButtonPlayViewDeclFilename cfg\\msgbutton.txt"});
         // Windows at once, voices of type 0 heard.
         m_App->GetConfigData().SetConfigData(1, 0);
         m_App->GetConfigData().SetConfigData(100, 1);
