@@ -493,5 +493,25 @@ TEST_F(TalkSceneTest, AReplaysSceneLeavesTheMainWindowReadyToShow) {
     });
 }
 
+TEST_F(TalkSceneTest, AChapterBeforeTheInterrogationTakesTheReplaysWindowLayoutUntilTheTitle) {
+    InStory([&](CGameMainScene& story) {
+        m_App->GetConfigData().SetConfigData(11, 0);
+        const auto exitSlot = [&] {
+            return Talk().GetMessageManager()->GetButtonSlot(CGameTalkScene::kExit);
+        };
+        const int normal = exitSlot();
+        Data().SetLocalSenarioData(CGameMainScene::kSenPlayView, 1);
+        auto scene = Start(story, "s0a.bin");
+        EXPECT_EQ(exitSlot(), 20);
+        EXPECT_NE(exitSlot(), normal);
+        UntilShown(*scene, Talk());
+        // Without questions the title is answered Yes at once.
+        Click(*scene, Talk(), CGameTalkScene::kTitle);
+        Step(*scene);
+        EXPECT_EQ(TakeTop(), (std::vector<QueuedChange>{{kSceneJump, 22, 1, 60}}));
+        EXPECT_EQ(exitSlot(), normal);
+    });
+}
+
 } // namespace
 } // namespace CorvelTest

@@ -41,15 +41,23 @@ protected:
     void SetUp() override {
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
         GameMainSceneTest::SetUp();
-        std::string decl;
+        const auto block = [](const WindowButton& button, int x, int y) {
+            return "#inner " + std::string(button.name) + "\nobj\\button.bmp\n" +
+                   std::to_string(button.type) + "\n" + std::to_string(x) + "," + std::to_string(y) +
+                   "\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
+        };
+        // The replay's layout declares Exit first, in the first inner slot, a row lower.
+        std::string decl, view = block({11, "Exit", 0}, 0, 40);
         int x = 0;
         for (const WindowButton& button : kWindowButtons) {
-            decl += "#inner " + std::string(button.name) + "\nobj\\button.bmp\n" +
-                    std::to_string(button.type) + "\n" + std::to_string(x) +
-                    ",0\n1,1\n0,0\n0,0\n0,0\n0,0\n0,0\n##\n";
+            decl += block(button, x, 0);
+            if (button.id != 11) {
+                view += block(button, x, 0);
+            }
             x += 40;
         }
         m_Folder.Write("cfg/msgbutton.txt", decl);
+        m_Folder.Write("cfg/msgbutton_view.txt", view);
         WriteGamePicture(m_Folder, "obj/button", 20, 20, 0xFF2040A0u);
         m_Folder.Write("cfg/voice_type.ini", "#type 0\nva\n##\n");
         WriteVoice("voice/va001.ogg");
@@ -66,7 +74,7 @@ protected:
         WriteGamePicture(m_Folder, "obj/i002_001", 7 * 10, 8, 0xFF206080u);
         MakeApp({"FPS 60", "MsgFontSize 20", "MsgMaxCharNum 40", "MsgMaxLineNum 3",
                  "MsgButtonDeclFilename cfg\\msgbutton.txt",
-                 "MsgButtonPlayViewDeclFilename cfg\\msgbutton.txt"});
+                 "MsgButtonPlayViewDeclFilename cfg\\msgbutton_view.txt"});
         // Windows at once, voices of type 0 heard.
         m_App->GetConfigData().SetConfigData(1, 0);
         m_App->GetConfigData().SetConfigData(100, 1);
