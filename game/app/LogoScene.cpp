@@ -4,9 +4,9 @@
 #include "engine/base/input/VirtualKey.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
-#include "game/app/FrontScreenDraw.h"
 #include "game/app/MenuBarParts.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/ScreenDraw.h"
 
 namespace {
 
@@ -101,19 +101,19 @@ void CLogoScene::UpdateWith(bool ok) {
 void CLogoScene::Draw() {
     CApp& app = *GetOwner();
     const Platform::Gpu::Matrix screen =
-        FrontScaling(static_cast<float>(app.GetConfigData().GetScreenWidth()) / 1280.0f);
-    const uint32_t faded = FrontWhite(m_Alpha.GetValue());
+        ScreenScaling(static_cast<float>(app.GetConfigData().GetScreenWidth()) / 1280.0f);
+    const uint32_t faded = WhiteWithAlpha(m_Alpha.GetValue());
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    DrawFrontPicture(m_Pictures[kBase], FrontScaling(1.0f), 0.0f, 0.0f, kWhite);
+    DrawPictureAt(m_Pictures[kBase], ScreenScaling(1.0f), 0.0f, 0.0f, kWhite);
     if (m_Step >= 3 && m_Step <= 5) {
-        DrawFrontPicture(m_Pictures[kFirstHold], screen, 496.0f, 332.0f, faded);
+        DrawPictureAt(m_Pictures[kFirstHold], screen, 496.0f, 332.0f, faded);
     }
     const bool stripFading = m_Step <= 1 || m_Step >= 9;
-    DrawFrontPicture(m_Pictures[kStrip], screen, 0.0f, 407.0f, stripFading ? faded : kWhite);
+    DrawPictureAt(m_Pictures[kStrip], screen, 0.0f, 407.0f, stripFading ? faded : kWhite);
     if (m_Step >= 7 && m_Step <= 9) {
-        DrawFrontPicture(m_Pictures[kSecondHoldTop], screen, 489.0f, 20.0f, faded);
-        DrawFrontPicture(m_Pictures[kSecondHold], screen, 148.0f, 106.0f, faded);
+        DrawPictureAt(m_Pictures[kSecondHoldTop], screen, 489.0f, 20.0f, faded);
+        DrawPictureAt(m_Pictures[kSecondHold], screen, 148.0f, 106.0f, faded);
     }
-    DrawFrontPicture(m_Pictures[kBand], screen, 0.0f, 720.0f, kWhite);
+    DrawPictureAt(m_Pictures[kBand], screen, 0.0f, 720.0f, kWhite);
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }

@@ -7,8 +7,8 @@
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
 #include "game/app/ConfirmationWindow.h"
-#include "game/app/FrontScreenDraw.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 
 #include <string>
@@ -423,23 +423,23 @@ void CTitleScene::_GalleryMenu() {
 void CTitleScene::Draw() {
     CApp& app = *GetOwner();
     const Platform::Gpu::Matrix screen =
-        FrontScaling(static_cast<float>(app.GetConfigData().GetScreenWidth()) / 1280.0f);
+        ScreenScaling(static_cast<float>(app.GetConfigData().GetScreenWidth()) / 1280.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
     m_Background.Draw();
     if (m_Step >= kFadeIn) {
-        const uint32_t color = m_Step == kFadeIn ? FrontWhite(m_Fade.GetValue()) : kWhite;
+        const uint32_t color = m_Step == kFadeIn ? WhiteWithAlpha(m_Fade.GetValue()) : kWhite;
         if (m_Step != kFadeIn) {
             m_StartManager.DrawWithMatrix(screen, kWhite);
             m_GalleryManager.DrawWithMatrix(screen, kWhite);
         }
-        DrawFrontPicture(m_Frame, screen, 0.0f, 0.0f, color);
-        DrawFrontPicture(m_Logo, screen, 240.0f, 55.0f, color);
+        DrawPictureAt(m_Frame, screen, 0.0f, 0.0f, color);
+        DrawPictureAt(m_Logo, screen, 240.0f, 55.0f, color);
         m_MainManager.DrawWithMatrix(screen, color);
         m_MainManager.DrawHints(screen);
     }
     m_StartManager.DrawHints(screen);
     m_GalleryManager.DrawHints(screen);
-    DrawFrontPicture(m_Band, screen, 0.0f, 720.0f, kWhite);
+    DrawPictureAt(m_Band, screen, 0.0f, 720.0f, kWhite);
     m_ConfirmationWindow->Draw();
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }

@@ -6,8 +6,8 @@
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
 #include "game/app/ConfirmationWindow.h"
-#include "game/app/FrontScreenDraw.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/WindowTypes.h"
 
 #include <algorithm>
@@ -235,23 +235,23 @@ void CWindowSelectScene::_UpdatePreview(const MenuBarInput& input) {
 void CWindowSelectScene::Draw() {
     CApp& app = *GetOwner();
     const CConfigData& config = app.GetConfigData();
-    const Platform::Gpu::Matrix screen = FrontScaling(static_cast<float>(config.GetScreenWidth()) / 1280.0f);
+    const Platform::Gpu::Matrix screen = ScreenScaling(static_cast<float>(config.GetScreenWidth()) / 1280.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
     if (m_Step == kChoose) {
-        DrawFrontPicture(m_Screen, FrontScaling(1.0f), 0.0f, 0.0f, kWhite);
+        DrawPictureAt(m_Screen, ScreenScaling(1.0f), 0.0f, 0.0f, kWhite);
         m_TypeManager.Draw();
         m_DecideManager.Draw();
         m_SwitchManager.Draw();
         m_Preview.Draw();
     } else {
-        DrawFrontPicture(m_Behind, screen, 0.0f, 0.0f, kWhite);
+        DrawPictureAt(m_Behind, screen, 0.0f, 0.0f, kWhite);
         if (G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice()) {
             G3D::DrawFillRect(device, static_cast<uint32_t>(m_Fade.GetValue() & 0xFF) << 24, 0.0f, 0.0f,
                               static_cast<float>(config.GetScreenWidth()),
                               static_cast<float>(config.GetScreenHeight()));
         }
         if (config.GetConfigData(kAspectEntry) == 1) {
-            DrawFrontPicture(m_Band, screen, 0.0f, 720.0f, kWhite);
+            DrawPictureAt(m_Band, screen, 0.0f, 720.0f, kWhite);
         }
         m_ConfirmationWindow->Draw();
     }

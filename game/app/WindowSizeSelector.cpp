@@ -1,9 +1,8 @@
 // The size preview's placement and draw.
 #include "game/app/WindowSizeSelector.h"
 
-#include "engine/base/graphics3d/D3DMatrix.h"
-#include "engine/base/math/MathHelpers.h"
 #include "game/app/MenuBarParts.h"
+#include "game/app/ScreenDraw.h"
 #include "platform/window/Constants.h"
 #include "platform/window/WindowSystem.h"
 
@@ -19,18 +18,6 @@ constexpr float kTop = 100.0f;
 // The 1024-wide 16:9 type is previewed one row short of its client height.
 constexpr int kPreviewWidths[6] = {1280, 1024, 800, 1280, 1024, 800};
 constexpr int kPreviewHeights[6] = {720, 575, 450, 960, 768, 600};
-
-uint32_t White(int32_t alpha) {
-    return static_cast<uint32_t>(alpha & 0xFF) << 24 | 0xFFFFFFu;
-}
-
-void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float y, uint32_t color) {
-    Matrix scale, shift, placed;
-    G3D::MatrixScaling(&scale, sx, sy, 1.0f);
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &scale, &shift);
-    picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
-}
 
 } // namespace
 
@@ -92,7 +79,7 @@ void CWindowSizeSelector::SetKind(int kind, float q) {
 }
 
 void CWindowSizeSelector::Draw() {
-    const uint32_t color = White(m_Alpha);
+    const uint32_t color = WhiteWithAlpha(m_Alpha);
     DrawScaled(m_Screen, m_ScreenScaleX, m_ScreenScaleY, m_ScreenX, m_ScreenY, color);
     DrawScaled(m_Window, m_WindowScaleX, m_WindowScaleY, m_WindowX, m_WindowY, color);
     if (IsTooLarge()) {

@@ -4,11 +4,11 @@
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/math/MathHelpers.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
 #include "game/app/ConfirmationWindow.h"
 #include "game/app/MenuBarParts.h"
+#include "game/app/ScreenDraw.h"
 #include "game/menus/CgViewSeen.h"
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
@@ -31,16 +31,8 @@ void Load(G3D::CTextureMulti* picture, const std::string& path) {
                       false);
 }
 
-// (x, y) in layout units under the matrix.
-Matrix At(const Matrix& m, float x, float y) {
-    Matrix shift, out;
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&out, &shift, &m);
-    return out;
-}
-
 void DrawAt(G3D::CTextureMulti& picture, const Matrix& m, float x, float y, uint32_t color) {
-    const Matrix placed = At(m, x, y);
+    const Matrix placed = MatrixAt(m, x, y);
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
 }
 
@@ -238,6 +230,6 @@ void CCgViewScene::DrawCellContent(int cell, const Matrix& frame, uint32_t color
 }
 
 void CCgViewScene::_DrawDigit(const Matrix& frame, int digit, int x, int y, uint32_t color) {
-    const Matrix placed = At(frame, static_cast<float>(x), static_cast<float>(y));
+    const Matrix placed = MatrixAt(frame, static_cast<float>(x), static_cast<float>(y));
     m_Digits.DrawMatrix(&placed, 0.0f, 0.0f, color, digit, 0);
 }

@@ -86,8 +86,8 @@ void CConfigPage::Draw() {
         return;
     }
     const float s = _Scale();
-    const Platform::Gpu::Matrix screen = ConfigScreenMatrix(s);
+    const Platform::Gpu::Matrix screen = ScreenScaling(s);
     const uint32_t color = FadeColor();
-    ConfigDrawAt(m_Background, screen, 214.0f, 128.0f, color);
+    DrawPictureAt(m_Background, screen, 214.0f, 128.0f, color);
     _DrawWidgets(screen, color);
 }

@@ -2,9 +2,7 @@
 #include "game/menus/ConfigParts.h"
 
 #include "engine/base/graphics2d/PixelFormat.h"
-#include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/math/MathHelpers.h"
 #include "game/app/App.h"
 #include "game/app/MenuBarParts.h"
 #include "game/app/TutorialManager.h"
@@ -28,24 +26,9 @@ int ConfigPixels(float layout, float s) {
     return static_cast<int>(layout * s);
 }
 
-Matrix ConfigScreenMatrix(float s) {
-    Matrix m;
-    G3D::MatrixScaling(&m, s, s, 1.0f);
-    return m;
-}
-
-void ConfigDrawAt(G3D::ITexture& picture, const Matrix& m, float x, float y, uint32_t color) {
-    Matrix shift, placed;
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &shift, &m);
-    picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
-}
-
 void ConfigDrawCell(QuonGameSDK4th::GameBase::CDivideTexture& strip, const Matrix& m, int col, float x,
                     float y, uint32_t color) {
-    Matrix shift, placed;
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &shift, &m);
+    const Matrix placed = MatrixAt(m, x, y);
     strip.DrawMatrix(&placed, 0.0f, 0.0f, color, col, 0);
 }
 

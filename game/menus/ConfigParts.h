@@ -6,6 +6,7 @@
 #include "engine/gamebase/Button.h"
 #include "engine/gamebase/DivideTexture.h"
 #include "engine/gamebase/FadeMotionTexture.h"
+#include "game/app/ScreenDraw.h"
 #include "platform/gpu/Matrix.h"
 
 #include <cstdint>
@@ -17,13 +18,7 @@ class CTutorialManager;
 float ConfigScale(CApp& app);
 int ConfigPixels(float layout, float s);
 
-// The scaling matrix the screen draws under.
-Platform::Gpu::Matrix ConfigScreenMatrix(float s);
-// The picture with its top-left at the layout place under the matrix.
-void ConfigDrawAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
-                  const Platform::Gpu::Matrix& m, float x, float y, uint32_t color);
-
-// Cell col of the strip's first row likewise.
+// Cell col of the strip's first row with its top-left at the layout place under the matrix.
 void ConfigDrawCell(QuonGameSDK4th::GameBase::CDivideTexture& strip, const Platform::Gpu::Matrix& m, int col,
                     float x, float y, uint32_t color);
 

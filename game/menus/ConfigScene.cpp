@@ -355,21 +355,21 @@ void CConfigScene::OnAfterChange() {
 }
 
 void CConfigScene::Draw() {
-    const Platform::Gpu::Matrix screen = ConfigScreenMatrix(ConfigScale(*GetOwner()));
+    const Platform::Gpu::Matrix screen = ScreenScaling(ConfigScale(*GetOwner()));
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
     if (m_Background != nullptr) {
         m_Background->Draw();
     }
-    ConfigDrawAt(m_UpperFrame, screen, 0.0f, 0.0f, kWhite);
-    ConfigDrawAt(m_LowerFrame, screen, 0.0f, 628.0f, kWhite);
+    DrawPictureAt(m_UpperFrame, screen, 0.0f, 0.0f, kWhite);
+    DrawPictureAt(m_LowerFrame, screen, 0.0f, 628.0f, kWhite);
     m_Title.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, kThisScreen, 0);
     m_CommandManager.DrawWithMatrix(screen, kWhite);
     m_CommandManager.DrawHints(screen);
-    ConfigDrawAt(m_TabBar, screen, 385.0f, 66.0f, kWhite);
+    DrawPictureAt(m_TabBar, screen, 385.0f, 66.0f, kWhite);
     m_PageManager.DrawWithMatrix(screen, kWhite);
     m_PageManager.DrawHints(screen);
     m_Pages.Draw();
-    ConfigDrawAt(m_Band, screen, 0.0f, 720.0f, kWhite);
+    DrawPictureAt(m_Band, screen, 0.0f, 720.0f, kWhite);
     m_MenuBar.Draw();
     if (m_ConfirmationWindow != nullptr) {
         m_ConfirmationWindow->Draw();

@@ -151,10 +151,10 @@ void CConfigSlider::Draw(uint32_t color) {
     if (m_App == nullptr) {
         return;
     }
-    const Platform::Gpu::Matrix screen = ConfigScreenMatrix(ConfigScale(*m_App));
+    const Platform::Gpu::Matrix screen = ScreenScaling(ConfigScale(*m_App));
     m_Buttons.DrawWithMatrix(screen, color);
     m_Buttons.DrawHints(screen);
-    ConfigDrawAt(m_KnobPicture, screen, _KnobX(), m_Layout.knobY, color);
+    DrawPictureAt(m_KnobPicture, screen, _KnobX(), m_Layout.knobY, color);
     const int32_t v = GetValue();
     const bool three = m_Binding == 3;
     if (v > 99 || three) {

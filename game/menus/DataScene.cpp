@@ -10,6 +10,7 @@
 #include "game/app/GameMainScene.h"
 #include "game/app/MenuBarParts.h"
 #include "game/app/SceneFactory.h"
+#include "game/app/ScreenDraw.h"
 #include "game/menus/CgViewScene.h"
 
 #include <algorithm>
@@ -69,13 +70,6 @@ Matrix Multiplied(const Matrix& a, const Matrix& b) {
     Matrix out;
     QuonGameSDK4th::Base::Math::MatrixMultiply(&out, &a, &b);
     return out;
-}
-
-// (x, y) in layout units under the matrix.
-Matrix At(const Matrix& m, float x, float y) {
-    Matrix shift;
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    return Multiplied(shift, m);
 }
 
 uint32_t WithAlpha(int32_t alpha) {
@@ -541,9 +535,9 @@ void CDataScene::Draw() {
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
     m_Background.Draw();
-    const Matrix upper = At(screen, 0.0f, 0.0f);
+    const Matrix upper = MatrixAt(screen, 0.0f, 0.0f);
     m_UpperFrame.DrawMatrix(&upper, 0.0f, 0.0f, kWhite);
-    const Matrix lower = At(screen, 0.0f, 628.0f);
+    const Matrix lower = MatrixAt(screen, 0.0f, 628.0f);
     m_LowerFrame.DrawMatrix(&lower, 0.0f, 0.0f, kWhite);
     m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, m_Load ? 1 : 0, 0);
     m_PageManager.DrawWithMatrix(screen, kWhite);
@@ -567,7 +561,7 @@ void CDataScene::Draw() {
         _DrawSlotInfo(k, used, ox, oy);
         if (used) {
             const Matrix thumbnail =
-                At(slot, static_cast<float>(ox + 103) + thumbX, static_cast<float>(oy + 157) + thumbY);
+                MatrixAt(slot, static_cast<float>(ox + 103) + thumbX, static_cast<float>(oy + 157) + thumbY);
             m_Thumbnails[k].DrawMatrix(&thumbnail, 0.0f, 0.0f, kWhite);
             if (m_CommentButtons[k].IsPush()) {
                 app.GetEditText().Draw();
@@ -585,7 +579,7 @@ void CDataScene::Draw() {
             _DrawCell(slot, digits[i], ox + 130 + 11 * i, oy + 279, kWhite);
         }
         if (used && lastSaved == number - 1) {
-            const Matrix marker = At(slot, static_cast<float>(ox + 77), static_cast<float>(oy + 130));
+            const Matrix marker = MatrixAt(slot, static_cast<float>(ox + 77), static_cast<float>(oy + 130));
             m_Marker.DrawMatrix(&marker, 0.0f, 0.0f, kWhite);
         }
         m_CommentButtons[k].DrawWithMatrix(WithAlpha(m_CommentAlpha[k]), slot);
@@ -594,7 +588,7 @@ void CDataScene::Draw() {
     m_MenuBar.Draw();
     m_ConfirmationWindow->Draw();
     if (app.GetConfigData().GetConfigData(kFourThreeEntry) == 1) {
-        const Matrix band = At(screen, 0.0f, 720.0f);
+        const Matrix band = MatrixAt(screen, 0.0f, 720.0f);
         m_Band.DrawMatrix(&band, 0.0f, 0.0f, kWhite);
     }
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
@@ -627,6 +621,6 @@ void CDataScene::_DrawSlotInfo(int index, bool used, int ox, int oy) {
 }
 
 void CDataScene::_DrawCell(const Matrix& slot, int cell, int x, int y, uint32_t color) {
-    const Matrix placed = At(slot, static_cast<float>(x), static_cast<float>(y));
+    const Matrix placed = MatrixAt(slot, static_cast<float>(x), static_cast<float>(y));
     m_Digits.DrawMatrix(&placed, 0.0f, 0.0f, color, cell, 0);
 }

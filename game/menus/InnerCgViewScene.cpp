@@ -7,6 +7,7 @@
 #include "engine/base/math/MathHelpers.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
+#include "game/app/ScreenDraw.h"
 #include "game/menus/CgViewSeen.h"
 #include "game/menus/PageFrame.h"
 
@@ -43,13 +44,6 @@ constexpr int kHideButton = 5;
 
 int Scaled(int v, float s) {
     return static_cast<int>(static_cast<float>(v) * s);
-}
-
-Matrix At(const Matrix& m, float x, float y) {
-    Matrix shift, out;
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&out, &shift, &m);
-    return out;
 }
 
 } // namespace
@@ -384,21 +378,22 @@ void CInnerCgViewScene::Draw() {
     QuonGameSDK4th::Base::Math::MatrixMultiply(&picture, &screen, &shift);
     m_Picture.DrawMatrix(&picture, 0.0f, 0.0f, kWhite);
     if (!_IsWide()) {
-        const Matrix band = At(screen, 0.0f, 720.0f);
+        const Matrix band = MatrixAt(screen, 0.0f, 720.0f);
         m_Band.DrawMatrix(&band, 0.0f, 0.0f, kWhite);
     }
     if (m_PanelState == kShown) {
         _DrawPanel(screen, kWhite);
     } else if (m_PanelState == kHiding) {
         const uint32_t alpha = static_cast<uint32_t>(m_PanelAlpha.GetValue()) & 0xFF;
-        _DrawPanel(At(screen, 0.0f, static_cast<float>(-m_PanelOffset.GetValue())), alpha << 24 | 0xFFFFFFu);
+        _DrawPanel(MatrixAt(screen, 0.0f, static_cast<float>(-m_PanelOffset.GetValue())),
+                   alpha << 24 | 0xFFFFFFu);
     }
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }
 
 void CInnerCgViewScene::_DrawPanel(const Matrix& m, uint32_t color) {
     const float u = _IsWide() ? 0.0f : static_cast<float>(kBandOffset);
-    const Matrix panel = At(m, 44.0f, 606.0f + u);
+    const Matrix panel = MatrixAt(m, 44.0f, 606.0f + u);
     m_PanelPicture.DrawMatrix(&panel, 0.0f, 0.0f, color);
     m_Manager.DrawWithMatrix(m, color);
     m_Manager.DrawHints(m);
@@ -416,7 +411,7 @@ void CInnerCgViewScene::_DrawPanel(const Matrix& m, uint32_t color) {
                    {1, count / 10 % 10, 313.0f, 673.0f},
                    {1, count % 10, 334.0f, 673.0f}};
     for (const auto& d : digits) {
-        const Matrix placed = At(m, d.x, d.y + u);
+        const Matrix placed = MatrixAt(m, d.x, d.y + u);
         m_Digits[d.strip].DrawMatrix(&placed, 0.0f, 0.0f, color, d.digit, 0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/math/MathHelpers.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/WindowTypes.h"
 #include "game/menus/ConfigParts.h"
 #include "platform/window/Display.h"
@@ -22,15 +23,6 @@ float Height(G3D::CTextureMulti& picture) {
     int w = 0, h = 0;
     picture.GetSize(&w, &h);
     return static_cast<float>(h);
-}
-
-// Scaled by (sx, sy) with its top-left at (x, y) pixels.
-void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float y, uint32_t color) {
-    Matrix scale, shift, placed;
-    G3D::MatrixScaling(&scale, sx, sy, 1.0f);
-    G3D::MatrixTranslation(&shift, x, y, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &scale, &shift);
-    picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
 }
 
 // A size over zero, so that a missing picture gives no division by zero.
@@ -123,7 +115,7 @@ Matrix CWindowSizeSelector::_PanelMatrix() const {
 void CWindowSizeSelector::Draw() {
     const uint32_t color = static_cast<uint32_t>(m_Alpha) << 24 | 0xFFFFFFu;
     if (m_Panel.IsCreated()) {
-        ConfigDrawAt(m_Panel, _PanelMatrix(), 0.0f, 0.0f, color);
+        DrawPictureAt(m_Panel, _PanelMatrix(), 0.0f, 0.0f, color);
     }
     DrawScaled(m_Desktop, m_DesktopScaleX, m_DesktopScaleY, m_DesktopX, m_DesktopY, color);
     DrawScaled(m_Window, m_WindowScaleX, m_WindowScaleY, m_WindowX, m_WindowY, color);
@@ -140,7 +132,7 @@ void CWindowSizeSelector::Draw() {
     ConfigDrawCell(m_Digits, panel, width / 100 % 10, 54.0f, 48.0f, color);
     ConfigDrawCell(m_Digits, panel, width / 10 % 10, 67.0f, 48.0f, color);
     ConfigDrawCell(m_Digits, panel, width % 10, 80.0f, 48.0f, color);
-    ConfigDrawAt(m_Separator, panel, 93.0f, 48.0f, color);
+    DrawPictureAt(m_Separator, panel, 93.0f, 48.0f, color);
     float x = 108.0f;
     if (height / 1000 % 10 != 0) {
         ConfigDrawCell(m_Digits, panel, height / 1000 % 10, x, 48.0f, color);

@@ -6,7 +6,7 @@
 
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "game/app/ChangeWindow.h"
-#include "game/app/FrontScreenDraw.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 #include "tests/game/app/FrontScreenFixture.h"
 #include "tests/support/LogCapture.h"
@@ -248,8 +248,8 @@ TEST_F(TitleSceneTest, StartJumpsToANewGameUntilAStoryWasShownThenOpensTheStartM
                 EXPECT_TRUE(m_Scene->GetMainButton(i).IsDisable()) << i;
             }
             // The sub-menu starts at main button 0's place.
-            const std::vector<DrawnQuad> drawn =
-                Recorded([&] { m_Scene->GetStartManager().DrawWithMatrix(FrontScaling(1.0f), 0xFFFFFFFFu); });
+            const std::vector<DrawnQuad> drawn = Recorded(
+                [&] { m_Scene->GetStartManager().DrawWithMatrix(ScreenScaling(1.0f), 0xFFFFFFFFu); });
             ASSERT_EQ(drawn.size(), 2u);
             for (const DrawnQuad& q : drawn) {
                 EXPECT_NEAR(q.left + 0.5f, 256.0f, 0.01);
