@@ -227,9 +227,10 @@ struct LinearRun {
     __m256 start;
     const std::uint32_t* upper;
     const std::uint32_t* lower;
-    __m256i down; // the lower row's weight (in 1/256) in every 16-bit lane
-    bool mixed;   // the lower row weighs anything
-    int from;     // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
+    __m256i down;       // the lower row's weight (in 1/256) in every 16-bit lane
+    __m256i downScaled; // the same times 128, as MixScaled takes it
+    bool mixed;         // the lower row weighs anything
+    int from; // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
 };
 
 // A coordinate in 1/256 of a texel from the texel centres, as FixedTexels makes it.
@@ -276,6 +277,7 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     run->upper = address(fixedT >> 8);
     run->lower = address((fixedT >> 8) + 1);
     run->down = _mm256_set1_epi16(static_cast<short>(fixedT & 255));
+    run->downScaled = _mm256_set1_epi16(static_cast<short>((fixedT & 255) << 7));
     run->mixed = (fixedT & 255) != 0;
     return true;
 }
@@ -310,12 +312,10 @@ inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& 
     return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
 }
 
-// MixLanes' channel in the top byte of its lane, the low byte cleared.
-inline __m256i MixLanesTop(__m256i a, __m256i b, __m256i w) {
-    const __m256i sum =
-        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
-    return _mm256_and_si256(_mm256_add_epi16(sum, _mm256_set1_epi16(128)),
-                            _mm256_set1_epi16(static_cast<short>(0xFF00)));
+// MixLanes for weights below 256 given as 128 w: the rounding multiply of b - a by 128 w gives
+// ((b - a) w + 128) >> 8, which added to a is MixLanes' sum over 256, rounded down.
+inline __m256i MixScaled(__m256i a, __m256i b, __m256i scaledWeight) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), scaledWeight));
 }
 
 // The same pixels as ReadLinearWindow, in the form the fine weighing takes: each channel mixed in its own
@@ -334,19 +334,22 @@ inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const Window
         return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + column)),
                                            offset);
     };
-    // Each pixel's weight in both 16-bit lanes of its own.
+    // Each pixel's weight (below 256) times 128 in both 16-bit lanes of its own.
     const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
-    const __m256i twice = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    const __m256i scaled = _mm256_slli_epi16(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 7);
     auto even = [&](__m256i t) { return _mm256_and_si256(t, _mm256_set1_epi16(0xFF)); };
     auto odd = [&](__m256i t) { return _mm256_srli_epi16(t, 8); };
+    auto top = [&](__m256i mixed) { return _mm256_slli_epi16(mixed, 8); };
     const __m256i a = load(run.upper, at), b = load(run.upper, at + 1);
     TopBytes tops;
     if (run.mixed) {
         const __m256i c = load(run.lower, at), d = load(run.lower, at + 1);
-        tops = {MixLanesTop(MixLanes(even(a), even(b), twice), MixLanes(even(c), even(d), twice), run.down),
-                MixLanesTop(MixLanes(odd(a), odd(b), twice), MixLanes(odd(c), odd(d), twice), run.down)};
+        tops = {top(MixScaled(MixScaled(even(a), even(b), scaled), MixScaled(even(c), even(d), scaled),
+                              run.downScaled)),
+                top(MixScaled(MixScaled(odd(a), odd(b), scaled), MixScaled(odd(c), odd(d), scaled),
+                              run.downScaled))};
     } else {
-        tops = {MixLanesTop(even(a), even(b), twice), MixLanesTop(odd(a), odd(b), twice)};
+        tops = {top(MixScaled(even(a), even(b), scaled)), top(MixScaled(odd(a), odd(b), scaled))};
     }
     if (Alpha) {
         tops.odd = _mm256_or_si256(tops.odd, tap.alpha);
