@@ -230,6 +230,11 @@ struct LinearRun {
     __m256i down;       // the lower row's weight (in 1/256) in every 16-bit lane
     __m256i downScaled; // the same times 128, as MixScaled takes it
     bool mixed;         // the lower row weighs anything
+    // At one texel a pixel with consecutive columns: the columns from the first pixel's on, all read with
+    // one weight across (times 128 in every 16-bit lane).
+    bool unit;
+    int column;
+    __m256i scaled;
     int from; // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
 };
 
@@ -253,9 +258,11 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     const TexelSource& source = tap.source;
     // At one texel a pixel, coordinates that ConsecutiveFrom finds consecutive and their fixed ones less
     // half a texel stay exact, so the columns move by one a pixel.
+    // Their fixed coordinates then lie 256 apart with the same rounding (it keeps to even, and 256 is),
+    // so every pixel's weight across is the first's.
+    run->unit = ConsecutiveFrom(RunStage(tap, u, v), count) >= 0;
     const bool near = rate >= 0.0f && s1 < 65536.0f &&
-                      (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 ||
-                       ConsecutiveFrom(RunStage(tap, u, v), count) >= 0);
+                      (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 || run->unit);
     if (!near || fixedT != FixedTexel(t1) || (FixedTexel(s1) >> 8) > source.width - 9) {
         return false;
     }
@@ -279,6 +286,8 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     run->down = _mm256_set1_epi16(static_cast<short>(fixedT & 255));
     run->downScaled = _mm256_set1_epi16(static_cast<short>((fixedT & 255) << 7));
     run->mixed = (fixedT & 255) != 0;
+    run->column = first >> 8;
+    run->scaled = _mm256_set1_epi16(static_cast<short>((first & 255) << 7));
     return true;
 }
 
@@ -318,8 +327,31 @@ inline __m256i MixScaled(__m256i a, __m256i b, __m256i scaledWeight) {
     return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), scaledWeight));
 }
 
+// Texels a and b (and c and d of the lower row) of eight pixels mixed across by their weights (times 128)
+// and down, each channel rounded and left in the top byte of its own 16-bit lane.
+template <bool Alpha>
+inline __attribute__((always_inline)) TopBytes MixTops(const WindowRow& tap, const LinearRun& run, __m256i a,
+                                                       __m256i b, __m256i c, __m256i d, __m256i scaled) {
+    auto even = [&](__m256i t) { return _mm256_and_si256(t, _mm256_set1_epi16(0xFF)); };
+    auto odd = [&](__m256i t) { return _mm256_srli_epi16(t, 8); };
+    auto top = [&](__m256i mixed) { return _mm256_slli_epi16(mixed, 8); };
+    TopBytes tops;
+    if (run.mixed) {
+        tops = {top(MixScaled(MixScaled(even(a), even(b), scaled), MixScaled(even(c), even(d), scaled),
+                              run.downScaled)),
+                top(MixScaled(MixScaled(odd(a), odd(b), scaled), MixScaled(odd(c), odd(d), scaled),
+                              run.downScaled))};
+    } else {
+        tops = {top(MixScaled(even(a), even(b), scaled)), top(MixScaled(odd(a), odd(b), scaled))};
+    }
+    if (Alpha) {
+        tops.odd = _mm256_or_si256(tops.odd, tap.alpha);
+    }
+    return tops;
+}
+
 // The same pixels as ReadLinearWindow, in the form the fine weighing takes: each channel mixed in its own
-// 16-bit lane as MixAcross mixes it, left in the top byte.
+// 16-bit lane as MixAcross mixes it.
 template <bool Alpha>
 inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const WindowRow& tap,
                                                                     const LinearRun& run, __m256 index) {
@@ -337,24 +369,32 @@ inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const Window
     // Each pixel's weight (below 256) times 128 in both 16-bit lanes of its own.
     const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
     const __m256i scaled = _mm256_slli_epi16(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 7);
-    auto even = [&](__m256i t) { return _mm256_and_si256(t, _mm256_set1_epi16(0xFF)); };
-    auto odd = [&](__m256i t) { return _mm256_srli_epi16(t, 8); };
-    auto top = [&](__m256i mixed) { return _mm256_slli_epi16(mixed, 8); };
     const __m256i a = load(run.upper, at), b = load(run.upper, at + 1);
-    TopBytes tops;
-    if (run.mixed) {
-        const __m256i c = load(run.lower, at), d = load(run.lower, at + 1);
-        tops = {top(MixScaled(MixScaled(even(a), even(b), scaled), MixScaled(even(c), even(d), scaled),
-                              run.downScaled)),
-                top(MixScaled(MixScaled(odd(a), odd(b), scaled), MixScaled(odd(c), odd(d), scaled),
-                              run.downScaled))};
+    const __m256i c = run.mixed ? load(run.lower, at) : a, d = run.mixed ? load(run.lower, at + 1) : b;
+    return MixTops<Alpha>(tap, run, a, b, c, d, scaled);
+}
+
+// The same for a unit run, from pixel i: plain reads of the consecutive columns.
+template <bool Alpha>
+inline __attribute__((always_inline)) TopBytes ReadLinearUnitTops(const WindowRow& tap, const LinearRun& run,
+                                                                  int i) {
+    auto load = [&](const std::uint32_t* row, int column) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + column));
+    };
+    const int at = run.column + i;
+    const __m256i a = load(run.upper, at), b = load(run.upper, at + 1);
+    const __m256i c = run.mixed ? load(run.lower, at) : a, d = run.mixed ? load(run.lower, at + 1) : b;
+    return MixTops<Alpha>(tap, run, a, b, c, d, run.scaled);
+}
+
+template <bool Alpha, bool Unit>
+inline __attribute__((always_inline)) TopBytes ReadLinearTops(const WindowRow& tap, const LinearRun& run,
+                                                              __m256 index, int i) {
+    if constexpr (Unit) {
+        return ReadLinearUnitTops<Alpha>(tap, run, i);
     } else {
-        tops = {top(MixScaled(even(a), even(b), scaled)), top(MixScaled(odd(a), odd(b), scaled))};
+        return ReadLinearWindowTops<Alpha>(tap, run, index);
     }
-    if (Alpha) {
-        tops.odd = _mm256_or_si256(tops.odd, tap.alpha);
-    }
-    return tops;
 }
 
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
@@ -546,6 +586,30 @@ struct RunSetUp {
     }
 };
 
+// The same with a linear first tap under weights below 1: its pixels go to the weighing unpacked, read by
+// plain reads on a unit run.
+template <bool Alpha, bool Plain, bool Unit>
+void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* runs,
+                   const TapWeights<true>& w, const RowWrite& write, __m256i alpha, std::uint32_t* out,
+                   int count, int from) {
+    int i = from;
+    __m256 index = Index(from);
+    for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, index, i),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i))};
+        Put(write, alpha, out, count, i, WeighTops(tops, w));
+    }
+    if (i < count) {
+        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, index, i),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index)),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index)),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index))};
+        Put(write, alpha, out, count, i, WeighTops(tops, w));
+    }
+}
+
 // A run whose taps all read windowed, the first one perhaps linearly filtered (Linear): the common case,
 // with no choice per read. Without Alpha, no tap reads a texture without alpha; Plain, every point tap's
 // run is.
@@ -556,21 +620,9 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
     int i = from;
     __m256 index = Index(from);
     if constexpr (Fine && Linear) {
-        // The linear first tap goes to the weighing unpacked.
-        for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-            const TopBytes tops[4] = {ReadLinearWindowTops<Alpha>(taps[0], run.linear, index),
-                                      Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i)),
-                                      Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i)),
-                                      Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i))};
-            Put(write, alpha, out, count, i, WeighTops(tops, w));
-        }
-        if (i < count) {
-            const TopBytes tops[4] = {ReadLinearWindowTops<Alpha>(taps[0], run.linear, index),
-                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index)),
-                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index)),
-                                      Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index))};
-            Put(write, alpha, out, count, i, WeighTops(tops, w));
-        }
+        (run.linear.unit
+             ? LinearTopsRun<Alpha, Plain, true>
+             : LinearTopsRun<Alpha, Plain, false>)(taps, run, runs, w, write, alpha, out, count, from);
         return;
     }
     for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {

@@ -577,6 +577,59 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
     }
 }
 
+// A pass down the picture under the blur's weights (below 1, weighed in 16 bits): the linear first tap at
+// one texel a pixel from coordinates of few fractional bits, read with one weight across, on a texel row's
+// centre or between two rows, from its first pixel or (left of the first texel centre) its ninth, beside
+// point taps; one tap at a time weighs 1 - 2^-16, so each read shows exactly.
+TEST(PixelProgram, GaussianRowsReadLinearTapsAtOneTexelAPixelUnderFineWeights) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    constexpr int kSide = 128, kTall = 8;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i * 0x9E3779B9u;
+    }
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        const PixelRect texture{format, kSide, kTall, kSide * 4,
+                                reinterpret_cast<std::uint8_t*>(texels.data())};
+        for (const float start : {0.0f, 0.25f, 0.5f, 3.75f, 10.5f + 1.0f / 256, 20.125f}) {
+            for (const double texelRow : {0.5, 1.3, 6.9}) {
+                for (const int count : {64, 37, 9, 3}) {
+                    Sampler samplers[kStageCount];
+                    Plane planes[kAttributeCount];
+                    for (int s = 0; s < 4; ++s) {
+                        samplers[s].texture = &texture;
+                        samplers[s].linear = s == 0;
+                        samplers[s].addressU = samplers[s].addressV = Address::Clamp;
+                        planes[kAttributeTexCoord + 4 * s] = {(start + 2.0 * s) / kSide,
+                                                              (s == 3 ? 0.75 : 1.0) / kSide, 0.0};
+                        planes[kAttributeTexCoord + 4 * s + 1] = {texelRow / kTall, 0.0, 0.0};
+                    }
+                    for (int weighted = 0; weighted < 4; ++weighted) {
+                        Vector4 constants[kPixelShaderConstants] = {};
+                        constants[weighted].fill(65535.0f / 65536.0f);
+                        program.Bind(constants, draw.get());
+                        program.BeginTriangle(samplers, draw.get());
+                        const PixelRow row{0, 2, count};
+                        const std::vector<std::uint32_t> expected =
+                            InterpretedRow(program, *draw, samplers, planes, row);
+                        std::vector<std::uint32_t> actual(expected.size());
+                        for (const Kernels* kernels : kKernelSets) {
+                            if (kernels != nullptr &&
+                                program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                                EXPECT_EQ(actual, expected)
+                                    << kernels->name << ", format " << static_cast<int>(format) << ", from "
+                                    << start << ", row " << texelRow << ", " << count << " pixels, tap "
+                                    << weighted;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Point taps reading windows of eight along a later repeat of a repeated texture, and up to the last
 // column of a clamped one on its last row.
 TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
