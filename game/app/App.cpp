@@ -56,6 +56,11 @@ void CApp::CreatePlayViewTalkManager() {
         GameLibrary::CTalkManager(&m_ConfigData, &m_TexturePool, &m_VirtualKey, &m_Mouse, true, &m_GameData);
 }
 
+void CApp::DeletePlayViewTalkManager() {
+    delete m_PlayViewTalkManager;
+    m_PlayViewTalkManager = nullptr;
+}
+
 void CApp::_PlaySystemSE(int n) {
     m_SystemSounds[n].Play(false, 0.0);
 }

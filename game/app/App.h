@@ -53,6 +53,7 @@ public:
     // The previous manager goes first; null when the new one cannot be made.
     void CreateTalkManager();
     void CreatePlayViewTalkManager();
+    void DeletePlayViewTalkManager();
     void PlaySystemSE1() { _PlaySystemSE(0); }
     void PlaySystemSE2() { _PlaySystemSE(1); }
     // Active, or inactive in a window that may keep running.

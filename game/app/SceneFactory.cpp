@@ -11,6 +11,7 @@
 #include "game/menus/ConfigScene.h"
 #include "game/menus/DataScene.h"
 #include "game/menus/InnerCgViewScene.h"
+#include "game/menus/PlayViewScene.h"
 
 #include <new>
 
@@ -38,6 +39,8 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CCgViewScene();
     case CSceneFactory::kInnerCgViewScene:
         return new (std::nothrow) CInnerCgViewScene();
+    case CSceneFactory::kPlayViewScene:
+        return new (std::nothrow) CPlayViewScene();
     case CSceneFactory::kConfigScene:
         return new (std::nothrow) CConfigScene();
     // Mode flags: play view, restore, restore selection, skip title, extra.

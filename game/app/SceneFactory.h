@@ -18,6 +18,7 @@ public:
     static constexpr int kSaveScene = 8;
     static constexpr int kCgViewScene = 9;
     static constexpr int kInnerCgViewScene = 10;
+    static constexpr int kPlayViewScene = 11;
     static constexpr int kConfigScene = 13;
     static constexpr int kGameMainScene = 14;
     static constexpr int kGameMainPlayViewScene = 15;

@@ -131,9 +131,8 @@ void CPageFrame::SetPage(int page) {
     _PlaceAll();
 }
 
-// A page button exists up to the page that holds the last entry; page 0 always.
 void CPageFrame::_PressPages(int current) {
-    const int last = (m_Host->GetEntryCount(m_Category) - 1) / kCellCount;
+    const int last = m_Host->GetLastPage(m_Category);
     for (int i = 0; i < kPageCount; ++i) {
         if (i > last) {
             m_Pages[i].Disable();
@@ -147,7 +146,7 @@ void CPageFrame::_PressPages(int current) {
 
 void CPageFrame::_PlaceAll() {
     const float s = _Scale();
-    const int last = (m_Host->GetEntryCount(m_Category) - 1) / kCellCount;
+    const int last = m_Host->GetLastPage(m_Category);
     for (int i = 0; i < kTabCount; ++i) {
         PlaceMenuBarButton(&m_Tabs[i], Scaled(TabX(i), s), Scaled(kTabY, s), s);
     }

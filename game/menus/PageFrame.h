@@ -18,6 +18,8 @@ public:
 
     virtual ~IPageFrameHost() = default;
     virtual int GetEntryCount(int category) = 0;
+    // The last page with a button: the page that holds the last entry, and page 0 even without entries.
+    virtual int GetLastPage(int category) { return (GetEntryCount(category) - 1) / 8; }
     // Fills the cell from entry n of the category (n may lie past the last).
     virtual CellKind FillCell(int cell, int category, int n) = 0;
     // The thumbnail and digits under the matrix that places the cell frame's corner, with the cell's colour.

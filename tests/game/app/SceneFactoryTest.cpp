@@ -76,8 +76,8 @@ protected:
 };
 
 TEST_F(AppTest, TheFactoryMakesItsScenesOwnedByTheApplicationAndNothingForOtherKinds) {
-    const std::set<int> made = {0,  1,  4,  5,  6,  7,  8,  9,  10, 13, 14, 15,
-                                16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 29};
+    const std::set<int> made = {0,  1,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 29};
     CApp& app = MakeApp();
     CSceneFactory factory(&app);
     for (int kind = -1; kind <= 31; ++kind) {
