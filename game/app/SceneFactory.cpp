@@ -12,6 +12,7 @@
 #include "game/menus/DataScene.h"
 #include "game/menus/InnerCgViewScene.h"
 #include "game/menus/PlayViewScene.h"
+#include "game/menus/SoundViewScene.h"
 
 #include <new>
 
@@ -41,6 +42,8 @@ IGameTask* Make(int kind, CApp* owner) {
         return new (std::nothrow) CInnerCgViewScene();
     case CSceneFactory::kPlayViewScene:
         return new (std::nothrow) CPlayViewScene();
+    case CSceneFactory::kSoundViewScene:
+        return new (std::nothrow) CSoundViewScene();
     case CSceneFactory::kConfigScene:
         return new (std::nothrow) CConfigScene();
     // Mode flags: play view, restore, restore selection, skip title, extra.

@@ -19,6 +19,7 @@ public:
     static constexpr int kCgViewScene = 9;
     static constexpr int kInnerCgViewScene = 10;
     static constexpr int kPlayViewScene = 11;
+    static constexpr int kSoundViewScene = 12;
     static constexpr int kConfigScene = 13;
     static constexpr int kGameMainScene = 14;
     static constexpr int kGameMainPlayViewScene = 15;
