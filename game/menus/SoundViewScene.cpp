@@ -5,8 +5,8 @@
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/MathHelpers.h"
-#include "engine/gameframe/ExecuteSoundViewScene.h"
 #include "engine/gamebase/TextureFilter.h"
+#include "engine/gameframe/ExecuteSoundViewScene.h"
 #include "game/app/App.h"
 #include "game/app/ConfirmationWindow.h"
 #include "game/app/MenuBarParts.h"
@@ -431,7 +431,8 @@ void CSoundViewScene::_UpdateVolume(const MenuBarInput& input, bool held) {
         m_Dragging = false;
         return;
     }
-    const int span = static_cast<int>(static_cast<float>(kSliderRight) * s - static_cast<float>(kSliderLeft) * s);
+    const int span =
+        static_cast<int>(static_cast<float>(kSliderRight) * s - static_cast<float>(kSliderLeft) * s);
     if (span > 0) {
         config.SetConfigData(kVolumeEntry, std::clamp((input.x - knobWidth / 2 - left) * 100 / span, 0, 100));
     }
@@ -440,8 +441,7 @@ void CSoundViewScene::_UpdateVolume(const MenuBarInput& input, bool held) {
 void CSoundViewScene::_PlayerActions() {
     CApp& app = *GetOwner();
     for (int j = 0; j < kPlayerButtonCount; ++j) {
-        const bool released =
-            (j == kPause || j == kContinuous || j == kShuffle) && m_Players[j].IsPushUp();
+        const bool released = (j == kPause || j == kContinuous || j == kShuffle) && m_Players[j].IsPushUp();
         if (MenuBarButtonSounds(app, m_Players[j])) {
             switch (j) {
             case kPrevious:

@@ -58,7 +58,8 @@ protected:
         WriteSound("bgm/bgm02.ogg");
     }
     // The scene made inside one frame, with the end of these scripts marked first.
-    void WithScene(const std::vector<std::string>& ended, const std::function<void(CSceneTaskControl&)>& body) {
+    void WithScene(const std::vector<std::string>& ended,
+                   const std::function<void(CSceneTaskControl&)>& body) {
         InLoop(kWidth, 1, [&](CSceneTaskControl& scenes) {
             for (const std::string& name : ended) {
                 m_App->GetConfigData().GetReadChecker().Mark(name, CScriptReadChecker::kEndKey);
@@ -101,10 +102,8 @@ protected:
 
 TEST(PlayViewList, TheListFileFollowsThePackFlags) {
     const std::vector<std::pair<int32_t, std::string>> cases = {
-        {0, "cfg\\play_view2.ini"},
-        {1, "sys_1\\cfg\\play_view2.ini"},
-        {3, "sys_2\\cfg\\play_view2.ini"},
-        {2, "sys_2\\cfg\\play_view2_2.ini"},
+        {0, "cfg\\play_view2.ini"},        {1, "sys_1\\cfg\\play_view2.ini"},
+        {3, "sys_2\\cfg\\play_view2.ini"}, {2, "sys_2\\cfg\\play_view2_2.ini"},
         {4, "cfg\\play_view2.ini"}, // other bits do not count
     };
     for (const auto& [flags, file] : cases) {

@@ -109,7 +109,8 @@ protected:
     }
     // Which of stop, play and pause are down.
     std::vector<bool> PlayerState() {
-        return {m_Room->GetPlayerButton(Scene::kStop).IsPush(), m_Room->GetPlayerButton(Scene::kPlay).IsPush(),
+        return {m_Room->GetPlayerButton(Scene::kStop).IsPush(),
+                m_Room->GetPlayerButton(Scene::kPlay).IsPush(),
                 m_Room->GetPlayerButton(Scene::kPause).IsPush()};
     }
     CConfigData& Config() { return m_App->GetConfigData(); }
