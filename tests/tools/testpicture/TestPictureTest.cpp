@@ -2,6 +2,7 @@
 #include "tools/testpicture/TestPicture.h"
 #include "tools/testpicture/DataDemo.h"
 #include "tools/testpicture/EffectDemo.h"
+#include "tools/testpicture/MenuScreensDemo.h"
 #include "tools/testpicture/TalkDemo.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
@@ -187,6 +188,31 @@ TEST(TestPicture, TheTalkSamplePicturesAreScreenSizedButTheCharacter) {
     EXPECT_EQ(rule[0], 0u);
     EXPECT_EQ(rule[256 + 255], 0xFFFFFFFFu);
     EXPECT_EQ(rule[128], 0x80808080u);
+}
+
+TEST(TestPicture, MenuScreenSheetsReadBackWithTheirLastCellInItsPlace) {
+    CorvelTest::TempFolder folder;
+    ASSERT_TRUE(WriteMenuScreensDemo(folder.Host().string()));
+    for (const MenuSheet& sheet : kMenuSheets) {
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+        std::string name = sheet.stem;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        ASSERT_TRUE(image.Load(folder.Windows(name + ".bmp"))) << sheet.stem;
+        const int width = sheet.cols * sheet.cellWidth;
+        const int height = sheet.rows * sheet.cellHeight;
+        EXPECT_EQ(image.GetSize().cx, width) << sheet.stem;
+        EXPECT_EQ(image.GetSize().cy, height) << sheet.stem;
+        // No cell's shade carries into the next channel.
+        EXPECT_LE((sheet.color >> 16 & 0xFF) + static_cast<uint32_t>(sheet.rows - 1) * 40, 0xFFu)
+            << sheet.stem;
+        EXPECT_LE((sheet.color & 0xFF) + static_cast<uint32_t>(sheet.cols - 1) * 8, 0xFFu) << sheet.stem;
+        // The last cell's bottom-right texel is the first one stored (rows bottom up), blue first.
+        const uint8_t* texel = image.GetBits() + (width - 1) * 4;
+        const uint32_t expected = sheet.color + (static_cast<uint32_t>(sheet.rows - 1) * 40 << 16) +
+                                  static_cast<uint32_t>(sheet.cols - 1) * 8;
+        EXPECT_EQ(texel[0], expected & 0xFF) << sheet.stem;
+        EXPECT_EQ(texel[2], (expected >> 16) & 0xFF) << sheet.stem;
+    }
 }
 
 } // namespace
