@@ -7,9 +7,11 @@
 #include "game/app/SoundLevels.h"
 #include "platform/fs/PathMapping.h"
 #include "tests/game/app/MenuBarFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,6 +192,8 @@ TEST_F(PlayViewSceneTest, AReplayWritesBothSnapshotsAndSetsItsValuesBeforeTheCal
     WithScene({"talk\\b"}, [&](CSceneTaskControl& scenes) {
         m_App->GetGameData().SetLocalSenarioData(3, 333);
         m_App->GetSelectionGameData().SetLocalSenarioData(3, 444);
+        ASSERT_NE(m_App->GetTalkManager(), nullptr);
+        m_App->GetTalkManager()->SetSoundName(0, 2, "bgm\\captured.ogg");
         CPageFrame& frame = m_Scene->GetFrame();
         frame.SelectTab(2);
         Frame(ClickOn(frame.GetCell(0)));
@@ -203,6 +207,7 @@ TEST_F(PlayViewSceneTest, AReplayWritesBothSnapshotsAndSetsItsValuesBeforeTheCal
         EXPECT_EQ(running.GetLocalSenarioData(3), 333);
         EXPECT_TRUE(running.IsSaved());
         EXPECT_NE(running.GetLocalSystemData(0), 0); // the year stamped
+        EXPECT_EQ(running.GetTalkManagerData().m_SoundData.m_Sound[0][2].m_FileName, "bgm\\captured.ogg");
         CGameData selection;
         ASSERT_TRUE(selection.Load(CPlayViewScene::SelectionSnapshotFile()));
         EXPECT_EQ(selection.GetLocalSenarioData(3), 444);
@@ -236,7 +241,14 @@ TEST_F(PlayViewSceneTest, ASnapshotThatCannotBeWrittenStartsNoReplayAndKeepsTheG
             m_App->GetGameData().SetLocalSenarioData(3, 333);
             Config().SetGlobalData(CPlayViewScene::kReplayRunning, 0);
             Config().SetGlobalData(CPlayViewScene::kReplayStep, 77);
+            LogCapture log;
             Frame(ClickOn(m_Scene->GetFrame().GetCell(0)));
+            const std::string file =
+                n == 0 ? CPlayViewScene::RunningSnapshotFile() : CPlayViewScene::SelectionSnapshotFile();
+            const std::vector<std::string> lines = log.Lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find(file + " was not written (") != std::string::npos;
+            })) << n;
             EXPECT_TRUE(Drop(scenes).empty()) << n;
             EXPECT_TRUE(Played(1)) << n;
             EXPECT_EQ(Config().GetGlobalData(CPlayViewScene::kReplayRunning), 0) << n;
