@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The replay gallery and the music room opened from the title's gallery menu on their own X server, each shown
+# with its header cell and left again by the right button (NO) back to the title. The colours are the test
+# pictures' (tools/testpicture/MenuScreensDemo.h, FrontDemo.h).
+corvel="$1"
+window_tool="$2"
+picture_tool="$3"
+sound_tool="$4"
+source "$(dirname "$0")/common.sh"
+
+start_x_server
+make_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 0' 'FPS 60'
+title=CorvelGalleries
+question_shown() { shows 700 280 283048; }
+answer_yes() {
+    shows 20 20 101018 && return 0
+    click_at 460 328 >/dev/null 2>&1 || true
+    return 1
+}
+title_shown() {
+    shows 500 100 d0c090 && return 0
+    click_at 100 100 >/dev/null 2>&1 || true
+    return 1
+}
+# Header cell $2 of "obj/e001_000" at the top left of the screen: the gallery menu's button at ($1) is
+# clicked, and when the screen does not follow, the title's gallery button that opens the menu.
+opens() {
+    shows 20 20 "$2" && return 0
+    click_at $1 >/dev/null 2>&1 || true
+    sleep 1.5
+    shows 20 20 "$2" && return 0
+    click_at 490 528 >/dev/null 2>&1 || true
+    return 1
+}
+leaves() {
+    title_shown && return 0
+    point_at 300 300 && xdotool click 3 || true
+    return 1
+}
+
+start_game
+wait_for 60 header_written || fail "no run header in log.txt"
+wait_for 60 window_count "$title" 1 || fail "the window did not appear"
+wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
+# Type 1 (1024 x 576), decided and confirmed, as the front screens' test does.
+click_at 431 365
+sleep 0.5
+click_at 408 471
+wait_for 30 question_shown || fail "no confirmation in the new window ($pixel)"
+wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
+wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
+
+# The gallery menu's second and third buttons, at (548, 510) and (548, 570) scaled by 0.8 (cells 200 x 50).
+wait_for 60 opens "518 428" 284078 || fail "the replay gallery did not open ($pixel)"
+wait_for 30 leaves || fail "the replay gallery did not return to the title ($pixel)"
+wait_for 60 opens "518 476" 284080 || fail "the music room did not open ($pixel)"
+wait_for 30 leaves || fail "the music room did not return to the title ($pixel)"
+
+"$window_tool" close "$title" || fail "could not close the window"
+answer_close_question 1 Return || true
+wait_game_end 60
+[ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
+echo "PASS"
