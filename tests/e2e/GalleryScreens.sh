@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # The replay gallery and the music room opened from the title's gallery menu on their own X server, each shown
-# with its header cell and left again by the right button (NO) back to the title. The colours are the test
-# pictures' (tools/testpicture/MenuScreensDemo.h, FrontDemo.h).
+# with its header cell and left again by the right button (NO) back to the title. A script played to its end
+# by the script tool first unlocks the gallery's one entry, whose replay starts at the story's leaving step:
+# the replay writes both snapshots, ends at once and comes back to the gallery. The colours are the test
+# pictures' (tools/testpicture/DataDemo.h, MenuScreensDemo.h, FrontDemo.h).
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
 sound_tool="$4"
+talkscript="$5"
 source "$(dirname "$0")/common.sh"
 
 start_x_server
 make_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 0' 'FPS 60'
 title=CorvelGalleries
+printf 'start\nWait 300\n' > "$work/replay.txt"
+"$talkscript" compile "$work/replay.txt" "$work/game/replay.bin" || fail "the replay script did not compile"
+# The picture tool's "sys_2" folder counts as the second pack, whose list the gallery reads.
+mkdir -p "$work/game/sys_2/cfg"
+printf '0,obj\\g003_000.bmp,replay,9999,replay.bin\n' > "$work/game/sys_2/cfg/play_view2_2.ini"
+(cd "$work/game" && exec ./corvel SCRIPT_TOOL_EXECUTE replay.bin 2>>"$work/stderr.txt") &
+game_pid=$!
+wait_game_end 60
+[ "$game_status" -eq 0 ] || fail "the script tool's run ended with status $game_status"
+save="$work/data/Corvel/save"
 question_shown() { shows 700 280 283048; }
 answer_yes() {
     shows 20 20 101018 && return 0
@@ -22,7 +35,7 @@ title_shown() {
     click_at 100 100 >/dev/null 2>&1 || true
     return 1
 }
-# Header cell $2 of "obj/e001_000" at the top left of the screen: the gallery menu's button at ($1) is
+# Header cell $2 of "obj/e001_000" (the save and load screen's strip) at the top left of the screen: the gallery menu's button at ($1) is
 # clicked, and when the screen does not follow, the title's gallery button that opens the menu.
 opens() {
     shows 20 20 "$2" && return 0
@@ -32,6 +45,13 @@ opens() {
     click_at 490 528 >/dev/null 2>&1 || true
     return 1
 }
+# The entry's cell frame at (90, 139), 200 x 180, clicked until the replay has written its snapshots (the
+# gallery takes no clicks while its transition runs).
+replay_written() {
+    [ -s "$save/play_view.sav" ] && [ -s "$save/play_view2.sav" ] && return 0
+    click_at 152 183 >/dev/null 2>&1 || true
+    return 1
+}
 leaves() {
     title_shown && return 0
     point_at 300 300 && xdotool click 3 || true
@@ -39,7 +59,7 @@ leaves() {
 }
 
 start_game
-wait_for 60 header_written || fail "no run header in log.txt"
+wait_for 60 header_written 2 || fail "no run header in log.txt"
 wait_for 60 window_count "$title" 1 || fail "the window did not appear"
 wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
 # Type 1 (1024 x 576), decided and confirmed, as the front screens' test does.
@@ -51,9 +71,13 @@ wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
 wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 
 # The gallery menu's second and third buttons, at (548, 510) and (548, 570) scaled by 0.8 (cells 200 x 50).
-wait_for 60 opens "518 428" 284078 || fail "the replay gallery did not open ($pixel)"
+wait_for 60 opens "518 428" 904878 || fail "the replay gallery did not open ($pixel)"
+wait_for 30 replay_written || fail "no replay snapshots ($pixel)"
+sleep 2
+wait_for 30 shows 20 20 904878 || fail "the replay did not come back to the gallery ($pixel)"
+game_running || fail "the program ended during the replay"
 wait_for 30 leaves || fail "the replay gallery did not return to the title ($pixel)"
-wait_for 60 opens "518 476" 284080 || fail "the music room did not open ($pixel)"
+wait_for 60 opens "518 476" b04878 || fail "the music room did not open ($pixel)"
 wait_for 30 leaves || fail "the music room did not return to the title ($pixel)"
 
 "$window_tool" close "$title" || fail "could not close the window"
