@@ -35,8 +35,9 @@ title_shown() {
     click_at 100 100 >/dev/null 2>&1 || true
     return 1
 }
-# Header cell $2 of "obj/e001_000" (the save and load screen's strip) at the top left of the screen: the gallery menu's button at ($1) is
-# clicked, and when the screen does not follow, the title's gallery button that opens the menu.
+# Header cell $2 of "obj/e001_000" (the save and load screen's strip) at the top left of the screen: the
+# gallery menu's button at ($1) is clicked, and when the screen does not follow, the title's gallery button
+# that opens the menu.
 opens() {
     shows 20 20 "$2" && return 0
     click_at $1 >/dev/null 2>&1 || true
