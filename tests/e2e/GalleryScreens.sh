@@ -3,7 +3,7 @@
 # with its header cell and left again by the right button (NO) back to the title. A script played to its end
 # by the script tool first unlocks the gallery's one entry, whose replay starts at the story's leaving step:
 # the replay writes both snapshots, ends at once and comes back to the gallery. The colours are the test
-# pictures' (tools/testpicture/DataDemo.h, MenuScreensDemo.h, FrontDemo.h).
+# pictures' (tools/testpicture/MenuScreensDemo.h, FrontDemo.h).
 corvel="$1"
 window_tool="$2"
 picture_tool="$3"
@@ -35,14 +35,13 @@ title_shown() {
     click_at 100 100 >/dev/null 2>&1 || true
     return 1
 }
-# Header cell $2 of "obj/e001_000" (the save and load screen's strip) at the top left of the screen: the
-# gallery menu's button at ($1) is clicked, and when the screen does not follow, the title's gallery button
-# that opens the menu.
+# The screen's own picture at ($2) in colour $3: the gallery menu's button at ($1) is clicked, and when the
+# screen does not follow, the title's gallery button that opens the menu.
 opens() {
-    shows 20 20 "$2" && return 0
+    shows $2 "$3" && return 0
     click_at $1 >/dev/null 2>&1 || true
     sleep 1.5
-    shows 20 20 "$2" && return 0
+    shows $2 "$3" && return 0
     click_at 490 528 >/dev/null 2>&1 || true
     return 1
 }
@@ -72,13 +71,17 @@ wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
 wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 
 # The gallery menu's second and third buttons, at (548, 510) and (548, 570) scaled by 0.8 (cells 200 x 50).
-wait_for 60 opens "518 428" 904878 || fail "the replay gallery did not open ($pixel)"
+# The replay gallery's first tab, pushed down, at (147, 547); the music room's track panel between its first
+# two columns of track buttons.
+tab="173 461"
+panel="364 240"
+wait_for 60 opens "518 428" "$tab" 805070 || fail "the replay gallery did not open ($pixel)"
 wait_for 30 replay_written || fail "no replay snapshots ($pixel)"
 sleep 2
-wait_for 30 shows 20 20 904878 || fail "the replay did not come back to the gallery ($pixel)"
+wait_for 30 shows $tab 805070 || fail "the replay did not come back to the gallery ($pixel)"
 game_running || fail "the program ended during the replay"
 wait_for 30 leaves || fail "the replay gallery did not return to the title ($pixel)"
-wait_for 60 opens "518 476" b04878 || fail "the music room did not open ($pixel)"
+wait_for 60 opens "518 476" "$panel" 202838 || fail "the music room did not open ($pixel)"
 wait_for 30 leaves || fail "the music room did not return to the title ($pixel)"
 
 "$window_tool" close "$title" || fail "could not close the window"
