@@ -54,21 +54,22 @@ title_shown() {
     click_at 100 100 >/dev/null 2>&1 || true
     return 1
 }
-# The window is 1024 x 576, the layout of 1280 x 720 at 0.8. $1 is the check, then the point clicked until it holds.
+# The window is 1024 x 576, the layout of 1280 x 720 at 0.8. Clicks the point ($1, $2) until the check after
+# it holds.
 clicked_for() {
     local x="$1" y="$2"; shift 2
     "$@" && return 0
     click_at "$x" "$y" >/dev/null 2>&1 || true
     return 1
 }
-# Slot 1's picture, beside its thumbnail at layout (412, 156).
-save_screen() { shows 330 125 283850; }
-load_screen() { shows 330 125 283850; }
+# Slot 1's picture, beside its thumbnail at layout (412, 156): shown by the save screen, and by the load screen
+# once the slot is used.
+data_screen() { shows 330 125 283850; }
 sky() { shows 400 100 4a90c8; }
 event_picture() { shows 400 100 50b080; }
 # Slot 1's thumbnail, 192 x 108 at layout (103, 157), is the story's screen made small: its top is sky.
 thumbnail() { shows 150 140 4a90c8; }
-# Slot 1's year at layout (309, 170): every digit of a year lights its top bar; an empty slot's dashes do not.
+# Slot 1's year at layout (309, 170): every digit of a year lights its top bar; an empty slot shows no date.
 date_shown() { [ "$("$window_tool" bright "$title" 246 134 36 4)" -gt 0 ]; }
 # Slot 1's comment line at layout (95, 304).
 comment_shown() { [ "$("$window_tool" bright "$title" 76 240 200 24)" -gt 0 ]; }
@@ -100,7 +101,7 @@ wait_for 30 shows 400 450 283c78 || fail "the first section's message window did
 wait_for 30 sky || fail "the first section's background did not show ($pixel)"
 
 # Save: the button's end at layout (1215, 534); then slot 1, its middle at layout (265, 239).
-wait_for 60 clicked_for 972 427 save_screen || fail "the Save button did not open the save screen ($pixel)"
+wait_for 60 clicked_for 972 427 data_screen || fail "the Save button did not open the save screen ($pixel)"
 date_shown && fail "the empty slot 1 shows a date"
 wait_for 60 slot_until date_shown || fail "slot 1 shows no date after saving"
 wait_for 30 thumbnail || fail "slot 1 shows no thumbnail after saving ($pixel)"
@@ -127,10 +128,9 @@ enter_until_ended() {
 wait_for 30 comment_shown || fail "the typed comment does not show"
 wait_for 30 enter_until_ended || fail "Enter did not end the comment's edit ($pixel)"
 
-
 # Leave by the NO key (the right button) and go on to the second section.
 back_in_story() {
-    ! save_screen && sky && return 0
+    ! data_screen && sky && return 0
     point_at 500 200 >/dev/null 2>&1 || true
     xdotool mousedown 3 && sleep 0.15 && xdotool mouseup 3
     return 1
@@ -140,7 +140,7 @@ wait_for 90 clicked_until 's0b.bin' || fail "the second section did not follow"
 wait_for 30 event_picture || fail "the second section's picture did not show ($pixel)"
 
 # Load slot 1: the story is back at the first section and its background.
-wait_for 60 clicked_for 972 467 load_screen || fail "the Load button did not open the load screen ($pixel)"
+wait_for 60 clicked_for 972 467 data_screen || fail "the Load button did not open the load screen ($pixel)"
 wait_for 30 thumbnail || fail "slot 1 shows no thumbnail on the load screen ($pixel)"
 wait_for 30 comment_shown || fail "slot 1 shows no comment on the load screen"
 wait_for 60 slot_until logged_times 's0a.bin' 2 || fail "loading slot 1 did not start the first section again"
