@@ -59,10 +59,12 @@ void ResetMessageWindow(CTalkManager& talk) {
     talk.m_WindowVisible = true;
 }
 
+// The screen that saved the state hid the window before it was called; the story goes on with it shown.
 void RestoreTalk(CTalkManager* talk, const CGameData& data) {
     if (talk != nullptr) {
         talk->RestoreData(data.GetTalkManagerData());
         talk->GetCommandControl()->m_ClickCount = data.GetLocalSenarioData(CGameMainScene::kClickCount);
+        talk->m_WindowVisible = true;
     }
 }
 

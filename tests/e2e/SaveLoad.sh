@@ -139,12 +139,13 @@ wait_for 60 back_in_story || fail "the save screen did not go back to the story 
 wait_for 90 clicked_until 's0b.bin' || fail "the second section did not follow"
 wait_for 30 event_picture || fail "the second section's picture did not show ($pixel)"
 
-# Load slot 1: the story is back at the first section and its background.
+# Load slot 1: the story is back at the first section with its background and message window.
 wait_for 60 clicked_for 972 467 data_screen || fail "the Load button did not open the load screen ($pixel)"
 wait_for 30 thumbnail || fail "slot 1 shows no thumbnail on the load screen ($pixel)"
 wait_for 30 comment_shown || fail "slot 1 shows no comment on the load screen"
 wait_for 60 slot_until logged_times 's0a.bin' 2 || fail "loading slot 1 did not start the first section again"
 wait_for 60 sky || fail "the first section's background did not come back ($pixel)"
+wait_for 30 shows 400 450 283c78 || fail "the restored first section shows no message window ($pixel)"
 # The story goes on from there: its next click leads to the second section again.
 wait_for 90 clicked_until_times 's0b.bin' 2 || fail "the restored first section did not go on to the second"
 game_running || fail "the program ended"

@@ -137,6 +137,8 @@ TEST_F(StoryInitTest, ARestoreResumesTheSavedSubSceneAndTalkKeepingSectionAndSte
     data.SetLocalSystemData(CGameMainScene::kResumeFlag, 3);
     data.GetTalkManagerData().m_ScriptName = "s0b.bin";
     data.GetTalkManagerData().m_SkipMode = true;
+    // Hidden by the talk screen's Load button before the load screen was called.
+    m_App->GetTalkManager()->m_WindowVisible = false;
 
     std::unique_ptr<CGameMainScene> scene = Start(CSceneFactory::kGameMainRestoreScene);
     EXPECT_EQ(QueuedChanges(scene->GetSceneTaskControl()),
@@ -145,6 +147,7 @@ TEST_F(StoryInitTest, ARestoreResumesTheSavedSubSceneAndTalkKeepingSectionAndSte
     CTalkManager& talk = *m_App->GetTalkManager();
     EXPECT_EQ(talk.GetData().m_ScriptName, "s0b.bin");
     EXPECT_EQ(talk.GetCommandControl()->m_ClickCount, 7);
+    EXPECT_TRUE(talk.m_WindowVisible);
     ExpectQuiet(&talk);
     // The chapter is selected again (its end mark cleared) at the saved section and step.
     EXPECT_FALSE(data.IsChapterEnd());
