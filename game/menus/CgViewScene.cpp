@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kTitleReturnEntry = 40;
 constexpr int kThisScreen = 2;
-constexpr int kFlickerStage = 2;
 constexpr int kCallFrames = 30;
 constexpr int kFilterPoint = 1;
 constexpr int kSlash = 10;
@@ -47,8 +46,6 @@ void ConvertTitleReturnMarker(CApp& app) {
 }
 
 CCgViewScene::CCgViewScene() {
-    m_Header.m_Cols = 6;
-    m_Header.m_Rows = 1;
     m_Digits.m_Cols = 13;
     m_Digits.m_Rows = 1;
 }
@@ -57,22 +54,9 @@ CCgViewScene::~CCgViewScene() = default;
 
 void CCgViewScene::Init() {
     CApp& app = *GetOwner();
-    m_ConfirmationWindow = std::make_unique<CConfirmationWindow>(&app);
-    m_MenuBar.SetOwner(&app);
-    m_MenuBar.Init();
-    m_MenuBar.SetConfirmationWindow(m_ConfirmationWindow.get());
-    m_MenuBar.SelectButton(kThisScreen);
+    m_Parts.InitMenuBar(app, kThisScreen);
 
-    m_Background.SetOwner(&app);
-    m_Background.Init();
-    m_Background.Load();
-    m_Background.SetStage(kFlickerStage);
-
-    Load(&m_HeaderPicture, "obj\\e001_000.bmp");
-    m_Header.m_pTexture = &m_HeaderPicture;
-    Load(&m_UpperFrame, "obj\\e000_000.bmp");
-    Load(&m_LowerFrame, "obj\\e000_001.bmp");
-    Load(&m_Band, "obj\\k000_000.bmp");
+    m_Parts.InitPictures(app);
     Load(&m_DigitPicture, "obj\\e004_001.bmp");
     m_Digits.m_pTexture = &m_DigitPicture;
     m_Panel.SetOwner(&app);
@@ -130,18 +114,18 @@ void CCgViewScene::UpdateWith(const MenuBarInput& input) {
     if (app.IsTransition()) {
         return;
     }
-    m_MenuBar.UpdateWith(input);
-    m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
-    m_ConfirmationWindow->Update();
-    if (m_ConfirmationWindow->GetState() != CConfirmationWindow::kClosed ||
-        m_ConfirmationWindow->IsAnimating() || app.IsTransition()) {
+    m_Parts.m_MenuBar.UpdateWith(input);
+    m_Parts.m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
+    m_Parts.m_ConfirmationWindow->Update();
+    if (m_Parts.m_ConfirmationWindow->GetState() != CConfirmationWindow::kClosed ||
+        m_Parts.m_ConfirmationWindow->IsAnimating() || app.IsTransition()) {
         m_Frame.UpdateInput(false, -9999, -9999);
     } else {
         m_Frame.UpdateInput(input.ok, input.x, input.y);
     }
-    m_Background.Update();
-    if (input.no && m_ConfirmationWindow->GetState() == CConfirmationWindow::kClosed &&
-        !m_ConfirmationWindow->IsAnimating() && !app.IsTransition()) {
+    m_Parts.m_Background.Update();
+    if (input.no && m_Parts.m_ConfirmationWindow->GetState() == CConfirmationWindow::kClosed &&
+        !m_Parts.m_ConfirmationWindow->IsAnimating() && !app.IsTransition()) {
         app.PlaySystemSE2();
         app.ReturnScene();
         ConvertTitleReturnMarker(app);
@@ -196,16 +180,16 @@ void CCgViewScene::Draw() {
     Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    m_Background.Draw();
-    DrawAt(m_UpperFrame, screen, 0.0f, 0.0f, kWhite);
-    m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, 2, 0);
+    m_Parts.m_Background.Draw();
+    DrawAt(m_Parts.m_UpperFrame, screen, 0.0f, 0.0f, kWhite);
+    m_Parts.m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, 2, 0);
     m_Panel.Draw();
-    DrawAt(m_LowerFrame, screen, 0.0f, 628.0f, kWhite);
+    DrawAt(m_Parts.m_LowerFrame, screen, 0.0f, 628.0f, kWhite);
     m_Frame.DrawButtons(screen);
     m_Frame.DrawCells(screen);
-    DrawAt(m_Band, screen, 0.0f, 720.0f, kWhite);
-    m_MenuBar.Draw();
-    m_ConfirmationWindow->Draw();
+    DrawAt(m_Parts.m_Band, screen, 0.0f, 720.0f, kWhite);
+    m_Parts.m_MenuBar.Draw();
+    m_Parts.m_ConfirmationWindow->Draw();
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }
 

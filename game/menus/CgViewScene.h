@@ -4,16 +4,14 @@
 
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/DivideTexture.h"
-#include "game/app/BGTask.h"
 #include "game/app/GameTask.h"
 #include "game/app/MenuBar.h"
 #include "game/app/SCControl.h"
+#include "game/menus/MenuScreenParts.h"
 #include "game/menus/PageFrame.h"
 
 #include <cstdint>
 #include <memory>
-
-class CConfirmationWindow;
 
 // Leaving a screen by the cancel key tells the title which menu it came from: 1 becomes 3, 2 becomes 4.
 void ConvertTitleReturnMarker(CApp& app);
@@ -41,7 +39,7 @@ public:
 
     CPageFrame& GetFrame() { return m_Frame; }
     CSCControl& GetPanel() { return m_Panel; }
-    CConfirmationWindow* GetConfirmationWindow() { return m_ConfirmationWindow.get(); }
+    CConfirmationWindow* GetConfirmationWindow() { return m_Parts.m_ConfirmationWindow.get(); }
     bool IsUnlocked(int cell) const { return m_Unlocked[cell]; }
     int32_t GetSeenCount(int cell) const { return m_SeenCount[cell]; }
     int32_t GetPictureCount(int cell) const { return m_PictureCount[cell]; }
@@ -59,14 +57,7 @@ private:
     void _ReleaseReturnedCell();
     void _DrawDigit(const Platform::Gpu::Matrix& frame, int digit, int x, int y, uint32_t color);
 
-    std::unique_ptr<CConfirmationWindow> m_ConfirmationWindow;
-    CMenuBar m_MenuBar;
-    CBGTask m_Background;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_HeaderPicture;
-    QuonGameSDK4th::GameBase::CDivideTexture m_Header;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_UpperFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_LowerFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
+    CMenuScreenParts m_Parts;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Thumbnails[CPageFrame::kCellCount];
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_DigitPicture;
     QuonGameSDK4th::GameBase::CDivideTexture m_Digits;

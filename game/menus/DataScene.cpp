@@ -31,7 +31,6 @@ constexpr int kWidthClassEntry = 53;
 constexpr int kLastSavedGlobal = 0;
 constexpr int kSaveButton = 0;
 constexpr int kLoadButton = 1;
-constexpr int kFlickerStage = 2;
 // Confirmation kinds.
 constexpr int kSaveEmptyQuestion = 1;
 constexpr int kLoadQuestion = 2;
@@ -83,8 +82,6 @@ int FontSize(int32_t widthClass) {
 } // namespace
 
 CDataScene::CDataScene(bool load) : m_Load(load) {
-    m_Header.m_Cols = 6;
-    m_Header.m_Rows = 1;
     m_Digits.m_Cols = 13;
     m_Digits.m_Rows = 1;
     for (int i = 0; i < kSlotCount; ++i) {
@@ -102,22 +99,9 @@ CDataScene::~CDataScene() {
 
 void CDataScene::Init() {
     CApp& app = *GetOwner();
-    m_ConfirmationWindow = std::make_unique<CConfirmationWindow>(&app);
-    m_MenuBar.SetOwner(&app);
-    m_MenuBar.Init();
-    m_MenuBar.SetConfirmationWindow(m_ConfirmationWindow.get());
-    m_MenuBar.SelectButton(m_Load ? kLoadButton : kSaveButton);
+    m_Parts.InitMenuBar(app, m_Load ? kLoadButton : kSaveButton);
 
-    m_Background.SetOwner(&app);
-    m_Background.Init();
-    m_Background.Load();
-    m_Background.SetStage(kFlickerStage);
-
-    LoadMenuBarPicture(&m_HeaderPicture, "obj\\e001_000.bmp");
-    m_Header.m_pTexture = &m_HeaderPicture;
-    LoadMenuBarPicture(&m_Band, "obj\\k000_000.bmp");
-    LoadMenuBarPicture(&m_UpperFrame, "obj\\e000_000.bmp");
-    LoadMenuBarPicture(&m_LowerFrame, "obj\\e000_001.bmp");
+    m_Parts.InitPictures(app);
     LoadMenuBarPicture(&m_Marker, "obj\\e005_000.bmp");
     LoadMenuBarPicture(&m_PagePicture, "obj\\e003_001.bmp");
     LoadMenuBarPicture(&m_ArrowPicture, "obj\\e003_000.bmp");
@@ -182,8 +166,8 @@ void CDataScene::_PlaceButtons() {
 }
 
 void CDataScene::Refresh() {
-    m_MenuBar.Refresh();
-    m_ConfirmationWindow->Refresh();
+    m_Parts.m_MenuBar.Refresh();
+    m_Parts.m_ConfirmationWindow->Refresh();
     for (CButtonManager* manager : {&m_PageManager, &m_ArrowManager, &m_SlotManager, &m_CommentManager}) {
         manager->Refresh();
     }
@@ -309,7 +293,7 @@ void CDataScene::UpdateWith(const MenuBarInput& input, bool enter) {
     if (app.IsTransition()) {
         return;
     }
-    CConfirmationWindow& window = *m_ConfirmationWindow;
+    CConfirmationWindow& window = *m_Parts.m_ConfirmationWindow;
     if (window.GetState() == CConfirmationWindow::kOpen) {
         if (input.no) {
             _UpdateSlotButtons();
@@ -329,11 +313,11 @@ void CDataScene::UpdateWith(const MenuBarInput& input, bool enter) {
         }
     }
     if (!m_OverComment && m_SlideDirection == -1 && !app.IsTransition()) {
-        m_MenuBar.UpdateWith(input);
+        m_Parts.m_MenuBar.UpdateWith(input);
     }
     window.UpdateInput(input.ok, input.x, input.y);
     window.Update();
-    m_Background.Update();
+    m_Parts.m_Background.Update();
     if (m_SlideDirection != -1) {
         _UpdateSlide();
         return;
@@ -534,12 +518,12 @@ void CDataScene::Draw() {
     Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    m_Background.Draw();
+    m_Parts.m_Background.Draw();
     const Matrix upper = MatrixAt(screen, 0.0f, 0.0f);
-    m_UpperFrame.DrawMatrix(&upper, 0.0f, 0.0f, kWhite);
+    m_Parts.m_UpperFrame.DrawMatrix(&upper, 0.0f, 0.0f, kWhite);
     const Matrix lower = MatrixAt(screen, 0.0f, 628.0f);
-    m_LowerFrame.DrawMatrix(&lower, 0.0f, 0.0f, kWhite);
-    m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, m_Load ? 1 : 0, 0);
+    m_Parts.m_LowerFrame.DrawMatrix(&lower, 0.0f, 0.0f, kWhite);
+    m_Parts.m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, m_Load ? 1 : 0, 0);
     m_PageManager.DrawWithMatrix(screen, kWhite);
     m_PageManager.DrawHints(screen);
     m_ArrowManager.DrawWithMatrix(screen, kWhite);
@@ -585,11 +569,11 @@ void CDataScene::Draw() {
         m_CommentButtons[k].DrawWithMatrix(WithAlpha(m_CommentAlpha[k]), slot);
     }
 
-    m_MenuBar.Draw();
-    m_ConfirmationWindow->Draw();
+    m_Parts.m_MenuBar.Draw();
+    m_Parts.m_ConfirmationWindow->Draw();
     if (app.GetConfigData().GetConfigData(kFourThreeEntry) == 1) {
         const Matrix band = MatrixAt(screen, 0.0f, 720.0f);
-        m_Band.DrawMatrix(&band, 0.0f, 0.0f, kWhite);
+        m_Parts.m_Band.DrawMatrix(&band, 0.0f, 0.0f, kWhite);
     }
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }

@@ -8,16 +8,14 @@
 #include "engine/gamebase/DivideTexture.h"
 #include "engine/gamebase/EditTextTexture.h"
 #include "engine/gamelibrary/talk/GameData.h"
-#include "game/app/BGTask.h"
 #include "game/app/ButtonManager.h"
 #include "game/app/GameTask.h"
 #include "game/app/MenuBar.h"
 #include "game/menus/DataSlot.h"
+#include "game/menus/MenuScreenParts.h"
 
 #include <cstdint>
 #include <memory>
-
-class CConfirmationWindow;
 
 // Save mode needs a story scene: without one its slots are disabled and nothing is written. A damaged slot
 // shows empty, is never loaded, and asks before it is saved over as a used slot does. Game thread only.
@@ -68,8 +66,8 @@ public:
     QuonGameSDK4th::GameBase::CButton& GetSlotButton(int k) { return m_SlotButtons[k]; }
     QuonGameSDK4th::GameBase::CButton& GetCommentButton(int k) { return m_CommentButtons[k]; }
     QuonGameSDK4th::GameBase::CEditTextTexture& GetCommentText() { return m_CommentText; }
-    CMenuBar& GetMenuBar() { return m_MenuBar; }
-    CConfirmationWindow* GetConfirmationWindow() { return m_ConfirmationWindow.get(); }
+    CMenuBar& GetMenuBar() { return m_Parts.m_MenuBar; }
+    CConfirmationWindow* GetConfirmationWindow() { return m_Parts.m_ConfirmationWindow.get(); }
 
 private:
     void _LoadPage(int page);
@@ -91,14 +89,7 @@ private:
     void _StepSlide(int moving, int waiting);
     void _DrawCell(const Platform::Gpu::Matrix& slot, int cell, int x, int y, uint32_t color);
 
-    std::unique_ptr<CConfirmationWindow> m_ConfirmationWindow;
-    CMenuBar m_MenuBar;
-    CBGTask m_Background;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_HeaderPicture;
-    QuonGameSDK4th::GameBase::CDivideTexture m_Header;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_UpperFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_LowerFrame;
+    CMenuScreenParts m_Parts;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Marker;
     // The records are large: they live on the heap.
     std::unique_ptr<QuonGameSDK4th::GameLibrary::CGameData> m_Records[kSlotCount];

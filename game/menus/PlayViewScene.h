@@ -6,18 +6,16 @@
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/DivideTexture.h"
 #include "engine/gamelibrary/talk/GameData.h"
-#include "game/app/BGTask.h"
 #include "game/app/GameTask.h"
 #include "game/app/MenuBar.h"
 #include "game/app/SCControl.h"
+#include "game/menus/MenuScreenParts.h"
 #include "game/menus/PageFrame.h"
 #include "game/menus/PlayViewList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-class CConfirmationWindow;
 
 class CPlayViewScene : public IGameTask, private IPageFrameHost {
 public:
@@ -45,7 +43,7 @@ public:
 
     CPageFrame& GetFrame() { return m_Frame; }
     const CPlayViewList& GetList() const { return m_List; }
-    CConfirmationWindow* GetConfirmationWindow() { return m_ConfirmationWindow.get(); }
+    CConfirmationWindow* GetConfirmationWindow() { return m_Parts.m_ConfirmationWindow.get(); }
     bool IsUnlocked(int cell) const { return m_Kinds[cell] == kUnlocked; }
     bool WasMusicPlaying() const { return m_MusicWasPlaying; }
 
@@ -71,14 +69,7 @@ private:
     bool _WriteSnapshots();
     bool _WriteSnapshot(QuonGameSDK4th::GameLibrary::CGameData& data, const std::string& file);
 
-    std::unique_ptr<CConfirmationWindow> m_ConfirmationWindow;
-    CMenuBar m_MenuBar;
-    CBGTask m_Background;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_HeaderPicture;
-    QuonGameSDK4th::GameBase::CDivideTexture m_Header;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_UpperFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_LowerFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
+    CMenuScreenParts m_Parts;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Thumbnails[CPageFrame::kCellCount];
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_DigitPicture;
     QuonGameSDK4th::GameBase::CDivideTexture m_Digits;

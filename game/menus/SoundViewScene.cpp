@@ -25,7 +25,6 @@ using QuonGameSDK4th::GameLibrary::CTalkManager;
 namespace {
 
 constexpr int kThisScreen = 4;
-constexpr int kFlickerStage = 2;
 constexpr int kFilterPoint = 1;
 constexpr int kHeaderCell = 4;
 constexpr int kFadeMs = 500;
@@ -73,8 +72,6 @@ int32_t RoomLevel(int32_t volume) {
 } // namespace
 
 CSoundViewScene::CSoundViewScene() {
-    m_Header.m_Cols = 6;
-    m_Header.m_Rows = 1;
     m_Titles.m_Cols = kTrackButtonCount;
     m_Titles.m_Rows = 1;
 }
@@ -91,22 +88,9 @@ void CSoundViewScene::Init() {
             talk->FadeOutAllSounds(kFadeMs);
         }
     }
-    m_ConfirmationWindow = std::make_unique<CConfirmationWindow>(&app);
-    m_MenuBar.SetOwner(&app);
-    m_MenuBar.Init();
-    m_MenuBar.SetConfirmationWindow(m_ConfirmationWindow.get());
-    m_MenuBar.SelectButton(kThisScreen);
+    m_Parts.InitMenuBar(app, kThisScreen);
 
-    m_Background.SetOwner(&app);
-    m_Background.Init();
-    m_Background.Load();
-    m_Background.SetStage(kFlickerStage);
-
-    Load(&m_HeaderPicture, "obj\\e001_000.bmp");
-    m_Header.m_pTexture = &m_HeaderPicture;
-    Load(&m_UpperFrame, "obj\\e000_000.bmp");
-    Load(&m_LowerFrame, "obj\\e000_001.bmp");
-    Load(&m_Band, "obj\\k000_000.bmp");
+    m_Parts.InitPictures(app);
     Load(&m_TrackPanel, "obj\\g000_000.bmp");
     Load(&m_TrackPicture, "obj\\g001_000.bmp");
     Load(&m_PlayerPanel, "obj\\g002_000.bmp");
@@ -369,18 +353,18 @@ void CSoundViewScene::UpdateWith(const MenuBarInput& input, bool held) {
     if (app.IsTransition()) {
         return;
     }
-    m_MenuBar.UpdateWith(input);
-    m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
-    m_ConfirmationWindow->Update();
-    if (m_MenuBar.IsLeaving()) {
+    m_Parts.m_MenuBar.UpdateWith(input);
+    m_Parts.m_ConfirmationWindow->UpdateInput(input.ok, input.x, input.y);
+    m_Parts.m_ConfirmationWindow->Update();
+    if (m_Parts.m_MenuBar.IsLeaving()) {
         _Leave();
     }
-    const bool closed = m_ConfirmationWindow->GetState() == CConfirmationWindow::kClosed;
+    const bool closed = m_Parts.m_ConfirmationWindow->GetState() == CConfirmationWindow::kClosed;
     const MenuBarInput pointer = closed ? input : MenuBarInput{false, false, kOffScreen, kOffScreen};
     m_TrackManager.UpdateInput(pointer.ok, pointer.x, pointer.y);
     m_PlayerManager.UpdateInput(pointer.ok, pointer.x, pointer.y);
     m_Tutorial.UpdateInput(pointer.x, pointer.y);
-    m_Background.Update();
+    m_Parts.m_Background.Update();
     m_TrackManager.Update();
     m_PlayerManager.Update();
     _Continue();
@@ -497,10 +481,10 @@ void CSoundViewScene::Draw() {
     Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    m_Background.Draw();
-    DrawAt(m_UpperFrame, screen, 0.0f, 0.0f);
-    DrawAt(m_LowerFrame, screen, 0.0f, 628.0f);
-    m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, kHeaderCell, 0);
+    m_Parts.m_Background.Draw();
+    DrawAt(m_Parts.m_UpperFrame, screen, 0.0f, 0.0f);
+    DrawAt(m_Parts.m_LowerFrame, screen, 0.0f, 628.0f);
+    m_Parts.m_Header.DrawMatrix(&screen, 0.0f, 0.0f, kWhite, kHeaderCell, 0);
     DrawAt(m_TrackPanel, screen, 87.0f, 141.0f);
     DrawAt(m_PlayerPanel, screen, 88.0f, 503.0f);
     DrawAt(m_Knob, screen, static_cast<float>(_KnobX(app.GetConfigData().GetConfigData(kVolumeEntry))),
@@ -515,9 +499,9 @@ void CSoundViewScene::Draw() {
         QuonGameSDK4th::Base::Math::MatrixMultiply(&title, &shift, &screen);
         m_Titles.DrawMatrix(&title, 0.0f, 0.0f, kWhite, m_Current, 0);
     }
-    DrawAt(m_Band, screen, 0.0f, 720.0f);
-    m_MenuBar.Draw();
+    DrawAt(m_Parts.m_Band, screen, 0.0f, 720.0f);
+    m_Parts.m_MenuBar.Draw();
     m_Tutorial.DrawWithMatrix(screen);
-    m_ConfirmationWindow->Draw();
+    m_Parts.m_ConfirmationWindow->Draw();
     QuonGameSDK4th::GameLibrary::SetCurrentTextureFilter(kFilterPoint, kFilterPoint);
 }

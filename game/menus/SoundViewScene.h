@@ -7,18 +7,16 @@
 #include "engine/gamebase/Button.h"
 #include "engine/gamebase/DivideTexture.h"
 #include "engine/gamebase/FadeMotionTexture.h"
-#include "game/app/BGTask.h"
 #include "game/app/ButtonManager.h"
 #include "game/app/GameTask.h"
 #include "game/app/MenuBar.h"
 #include "game/app/TutorialManager.h"
+#include "game/menus/MenuScreenParts.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class CConfirmationWindow;
 
 // The tracks are the first eleven entries of the music table; a button without a track stays disabled and
 // off screen.
@@ -65,8 +63,8 @@ public:
     QuonGameSDK4th::GameBase::CButton& GetTrackButton(int i) { return m_Tracks[i]; }
     QuonGameSDK4th::GameBase::CButton& GetPlayerButton(int j) { return m_Players[j]; }
     QuonGameSDK4th::Base::Sound::CSoundEx& GetSound() { return m_Sound; }
-    CConfirmationWindow* GetConfirmationWindow() { return m_ConfirmationWindow.get(); }
-    CMenuBar& GetMenuBar() { return m_MenuBar; }
+    CConfirmationWindow* GetConfirmationWindow() { return m_Parts.m_ConfirmationWindow.get(); }
+    CMenuBar& GetMenuBar() { return m_Parts.m_MenuBar; }
 
 private:
     bool _IsHeard(int track);
@@ -87,14 +85,7 @@ private:
     void _PlayerActions();
     int _KnobX(int32_t volume);
 
-    std::unique_ptr<CConfirmationWindow> m_ConfirmationWindow;
-    CMenuBar m_MenuBar;
-    CBGTask m_Background;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_HeaderPicture;
-    QuonGameSDK4th::GameBase::CDivideTexture m_Header;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_UpperFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_LowerFrame;
-    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
+    CMenuScreenParts m_Parts;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_TrackPanel;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_TrackPicture;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_PlayerPanel;
