@@ -118,11 +118,20 @@ void Label(Canvas& canvas, int x, int y, int w, int h, std::string_view name, in
            (lines * kLineHeight - 2) * (scale + 1) <= roomH) {
         ++scale;
     }
-    // A name too long for the cell keeps its end, where the file name is.
     const auto fits = static_cast<size_t>(std::max(0, (roomW + 1) / (kAdvance * scale)));
     if (lines == 2) {
-        canvas.Text(x + kMargin, y + kMargin, scale, name.substr(name.size() - std::min(fits, name.size())),
-                    colour);
+        // A name too long for the cell drops its folder, then its extension, then the start of its stem.
+        std::string_view shown = name;
+        if (shown.size() > fits) {
+            shown = shown.substr(shown.rfind('/') + 1);
+        }
+        if (shown.size() > fits && shown.rfind('.') != std::string_view::npos) {
+            shown = shown.substr(0, shown.rfind('.'));
+        }
+        if (shown.size() > fits) {
+            shown = shown.substr(shown.size() - fits);
+        }
+        canvas.Text(x + kMargin, y + kMargin, scale, shown, colour);
     }
     const std::string_view shown = std::string_view(number).substr(0, fits);
     canvas.Text(x + kMargin, y + kMargin + (lines - 1) * kLineHeight * scale, scale, shown, colour);
