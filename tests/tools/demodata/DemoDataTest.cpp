@@ -3,7 +3,7 @@
 #include "tools/demodata/Runner.h"
 
 #include "engine/base/file/ScriptReader.h"
-#include "engine/base/graphics2d/ImageFileBMP.h"
+#include "engine/base/graphics2d/ImageFile.h"
 #include "engine/base/sound/AudioFile.h"
 #include "engine/gamelibrary/talk/GameData.h"
 #include "game/app/ScriptData.h"
@@ -143,7 +143,7 @@ TEST_F(DemoDataTest, PicturesLoadWithTheirSizeAndTheManifestColourAtEveryCellCor
     for (const Case& c :
          {Case{"obj/a003_001.bmp", 320, 240, 2, 5, true}, Case{"sys/logo.bmp", 101, 33, 1, 1, false}}) {
         SCOPED_TRACE(c.picture);
-        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFileBMP image;
+        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
         ASSERT_TRUE(image.Load(Windows(std::string("game/") + c.picture)));
         EXPECT_EQ(image.GetSize().cx, c.width);
         EXPECT_EQ(image.GetSize().cy, c.height);
@@ -161,6 +161,11 @@ TEST_F(DemoDataTest, PicturesLoadWithTheirSizeAndTheManifestColourAtEveryCellCor
                 continue;
             }
             EXPECT_EQ(cell.colour, CellColour(c.picture, cell.index));
+            // Never black, white or magenta, which the screens may treat as see-through or blank.
+            for (int shift : {0, 8, 16}) {
+                EXPECT_GE(cell.colour >> shift & 0xFF, 48u);
+                EXPECT_LE(cell.colour >> shift & 0xFF, 207u);
+            }
             const int x = cell.index % c.cols * cellW, y = cell.index / c.cols * cellH;
             for (auto [dx, dy] : {std::pair{0, 0}, {cellW - 1, 0}, {0, cellH - 1}, {cellW - 1, cellH - 1}}) {
                 EXPECT_EQ(at(x + dx, y + dy), cell.colour)
