@@ -1,13 +1,14 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
 // would, takes the focus from every window, prints the colour of one pixel of such a window or how many
 // pixels of a rectangle of it are bright, or moves the pointer to a point of it and clicks there, printing
-// the colours that point then takes, or prints its size as WIDTHxHEIGHT. "close-soon" waits for such a window
-// and closes it the moment it exists.
+// the colours that point then takes, or prints its size as WIDTHxHEIGHT, or saves the whole window as a 24-bit
+// BMP. "close-soon" waits for such a window and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,58 @@ int PrintBrightCount(Display* display, Window window, int x, int y, int width, i
     return 0;
 }
 
+// The whole window as a bottom-up 24-bit BMP file.
+int SaveShot(Display* display, Window window, const char* path) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return 1;
+    }
+    const int width = attributes.width;
+    const int height = attributes.height;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        return 1;
+    }
+    const uint32_t rowBytes = static_cast<uint32_t>(width * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
+    std::string out;
+    auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+        }
+    };
+    put(0x4D42, 2);
+    put(54 + imageBytes, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(static_cast<uint32_t>(width), 4);
+    put(static_cast<uint32_t>(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(imageBytes, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        const size_t start = out.size();
+        for (int x = 0; x < width; ++x) {
+            put(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF), 3);
+        }
+        out.append(rowBytes - (out.size() - start), '\0');
+    }
+    XDestroyImage(image);
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        return 1;
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written ? 0 : 1;
+}
+
 // Prints each new colour the pixel at (x, y) of the window takes within the time, as RRGGBB lines.
 void WatchPixel(Display* display, Window window, int x, int y, std::chrono::milliseconds time) {
     const auto deadline = std::chrono::steady_clock::now() + time;
@@ -181,14 +234,15 @@ int main(int argc, char** argv) {
     const bool click = argc == 5 && std::strcmp(argv[1], "click") == 0;
     const bool soon = argc == 4 && std::strcmp(argv[1], "close-soon") == 0;
     const bool bright = argc == 7 && std::strcmp(argv[1], "bright") == 0;
-    if (!pixel && !move && !click && !soon && !bright &&
+    const bool shot = argc == 4 && std::strcmp(argv[1], "shot") == 0;
+    if (!pixel && !move && !click && !soon && !bright && !shot &&
         (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
                        std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "size") != 0))) {
         std::fprintf(
             stderr,
             "usage: %s count|close|focus|size <title> | close-soon <title> <seconds> | pixel|move|click "
             "<title> <x> "
-            "<y> | bright <title> <x> <y> <width> <height> | unfocus\n",
+            "<y> | bright <title> <x> <y> <width> <height> | shot <title> <file.bmp> | unfocus\n",
             argv[0]);
         return 2;
     }
@@ -209,6 +263,11 @@ int main(int argc, char** argv) {
     if (pixel) {
         const int result =
             found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
+        XCloseDisplay(display);
+        return result;
+    }
+    if (shot) {
+        const int result = found.empty() ? 1 : SaveShot(display, found.front(), argv[3]);
         XCloseDisplay(display);
         return result;
     }

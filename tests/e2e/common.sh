@@ -23,7 +23,19 @@ fail() {
     echo "FAIL: $*" >&2
     [ -f "$log" ] && cat "$log" >&2
     [ -f "$work/stderr.txt" ] && cat "$work/stderr.txt" >&2
+    keep_artifacts
     exit 1
+}
+
+# With $artifacts set, a failing test leaves its screenshots ($work/shots) and log.txt there, since the work
+# folder goes at the end.
+keep_artifacts() {
+    [ -n "${artifacts:-}" ] || return 0
+    rm -rf "$artifacts" && mkdir -p "$artifacts" || return 0
+    [ -d "$work/shots" ] && cp "$work/shots/"* "$artifacts/" 2>/dev/null
+    [ -f "$log" ] && cp "$log" "$artifacts/log.txt"
+    echo "kept for a look:" >&2
+    ls -1 "$artifacts"/* 2>/dev/null | sed 's/^/  /' >&2
 }
 
 # Waits up to $1 seconds for the command after it to succeed.
@@ -57,6 +69,61 @@ make_game() {
     "$picture_tool" "$work/game"
     [ -z "$sound_tool" ] || "$sound_tool" "$work/game"
     export XDG_DATA_HOME="$work/data"
+}
+
+# The sample game written by the demo-data maker ($demodata) from demo/ into a fresh game folder with the
+# program; the lines given replace the keys they name in its "cfg\init.ini" (or are added), and the user data
+# goes to the work folder.
+make_demo_game() {
+    mkdir -p "$work/data"
+    "$demodata" "$(dirname "${BASH_SOURCE[0]}")/../../demo" "$work/game" >/dev/null ||
+        fail "the demo-data maker failed"
+    local line key
+    for line in "$@"; do
+        key="${line%% *}"
+        sed -i "/^${key}[ \t,]/d" "$work/game/cfg/init.ini"
+        printf '%s\r\n' "$line" >>"$work/game/cfg/init.ini"
+    done
+    cp "$corvel" "$work/game/corvel"
+    export XDG_DATA_HOME="$work/data"
+}
+
+# The colour the demo-data maker filled a picture's cell with (its manifest), as RRGGBB.
+cell_colour() { awk -v p="$1" -v c="$2" '$1 == "cell" && $2 == p && $3 == c { print $4 }' "$work/game/demodata.manifest"; }
+
+# The whole window titled $title saved as "$work/shots/<name>.bmp"; its path goes to $shot.
+shot=""
+take_shot() {
+    mkdir -p "$work/shots"
+    shot="$work/shots/$1.bmp"
+    "$window_tool" shot "$title" "$shot"
+}
+
+# The colour of a point of a 24-bit bottom-up BMP as RRGGBB.
+shot_pixel() {
+    local width height row
+    width=$(od -An -tu4 -j18 -N4 "$1" | tr -d ' ')
+    height=$(od -An -tu4 -j22 -N4 "$1" | tr -d ' ')
+    row=$(( (width * 3 + 3) & ~3 ))
+    od -An -tx1 -j$(( 54 + (height - 1 - $3) * row + $2 * 3 )) -N3 "$1" | awk '{ print $3 $2 $1 }'
+}
+
+# A screenshot named $1 of the window shows, at each point given as "x y picture cell", that cell's colour of
+# the manifest; the first point that does not goes to $mismatch.
+mismatch=""
+screen_shows() {
+    local name="$1" point x y picture cell want got
+    shift
+    take_shot "$name" || { mismatch="no screenshot"; return 1; }
+    for point in "$@"; do
+        read -r x y picture cell <<<"$point"
+        want=$(cell_colour "$picture" "$cell")
+        got=$(shot_pixel "$shot" "$x" "$y")
+        if [ -z "$want" ] || [ "$got" != "$want" ]; then
+            mismatch="($x, $y) shows $got, not $picture cell $cell (${want:-not in the manifest}); see $shot"
+            return 1
+        fi
+    done
 }
 
 # A game folder as make_game's, with the demo's talk sample compiled into it and its message window set up, for a
