@@ -1,8 +1,8 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
 // would, takes the focus from every window, prints the colour of one pixel of such a window or how many
 // pixels of a rectangle of it are bright, or moves the pointer to a point of it and clicks there, printing
-// the colours that point then takes, or prints its size as WIDTHxHEIGHT, or saves the whole window as a 24-bit
-// BMP. "close-soon" waits for such a window and closes it the moment it exists.
+// the colours that point then takes, or prints its size as WIDTHxHEIGHT, or saves the whole window as a
+// 24-bit BMP. "close-soon" waits for such a window and closes it the moment it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -109,8 +109,8 @@ int SaveShot(Display* display, Window window, const char* path) {
     }
     const int width = attributes.width;
     const int height = attributes.height;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) {
         return 1;
     }

@@ -1,0 +1,82 @@
+// The bundled sample game: demo/demodata.txt builds into a game folder whose settings, chapter table and
+// story scripts the engine reads back from where the game starts, through its paks.
+#include "tools/demodata/Runner.h"
+
+#include "engine/base/file/File.h"
+#include "engine/gamelibrary/talk/GameData.h"
+#include "engine/gamelibrary/talk/ScriptCommandControl.h"
+#include "game/app/ScriptData.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using QuonGameSDK4th::GameLibrary::CGameData;
+using QuonGameSDK4th::GameLibrary::CScriptCommandControl;
+
+constexpr uint32_t kShowMsg = 5;
+constexpr uint32_t kStartKey = 1;
+
+class DemoRecipeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::ostringstream out, err;
+        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (m_Folder.Host() / "game").string()}, out, err), 0)
+            << err.str();
+        EXPECT_EQ(err.str(), "");
+    }
+
+    CorvelTest::TempFolder m_Folder;
+};
+
+TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
+    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CScriptData settings;
+    ASSERT_TRUE(settings.Load("cfg\\init.ini"));
+    EXPECT_EQ(settings.GetInt("WindowWidth"), 1280);
+    EXPECT_EQ(settings.GetInt("WindowHeight"), 720);
+    EXPECT_GT(settings.GetInt("FPS"), 0);
+    EXPECT_NE(settings.GetString("DownLoadURL"), "");
+    // The message window's pictures come from a pak, its button declarations from a plain file.
+    for (const char* key : {"MsgWinFilename", "MsgWaitMarkFilename", "MsgButtonDeclFilename"}) {
+        QuonGameSDK4th::Base::File::CFile file;
+        EXPECT_EQ(file.Load(settings.GetString(key)), 1) << key << " " << settings.GetString(key);
+    }
+}
+
+// Every chapter's sections open through the paks and walk from their start to their end over at least one
+// message; chapter 0 plays first, 1 follows the day change, 10 and 20 are the choice's two ways.
+TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
+    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CGameData data;
+    const struct {
+        int32_t number;
+        size_t sections;
+    } expected[] = {{0, 3}, {1, 2}, {10, 1}, {20, 1}};
+    ASSERT_EQ(data.GetChapters().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto& chapter = data.GetChapters()[i];
+        EXPECT_EQ(chapter.number, expected[i].number);
+        ASSERT_EQ(chapter.sections.size(), expected[i].sections) << chapter.number;
+        EXPECT_EQ(data.SetChapter(chapter.number), static_cast<int>(expected[i].sections));
+        for (const auto& section : data.GetChapters()[i].sections) {
+            EXPECT_GT(section.size, 0) << section.playFile;
+            CScriptCommandControl control(nullptr);
+            ASSERT_TRUE(control.Load(section.playFile)) << section.playFile;
+            int messages = 0;
+            int steps = 0;
+            for (uint32_t key = kStartKey; key != 0 && steps < 1000; key = control.GetNextKey(key), ++steps) {
+                const auto* command = control.FindCommand(key);
+                ASSERT_NE(command, nullptr) << section.playFile << " key " << key;
+                messages += command->id == kShowMsg;
+            }
+            EXPECT_LT(steps, 1000) << section.playFile << " does not end";
+            EXPECT_GT(messages, 0) << section.playFile;
+        }
+    }
+}
+
+} // namespace
