@@ -11,6 +11,8 @@ demodata="$3"
 audio_probe="$4"
 artifacts="$5"
 source "$(dirname "$0")/common.sh"
+# What an earlier failing run kept goes.
+rm -rf "$artifacts"
 
 start_x_server
 make_demo_game 'AppName CorvelSample' 'WindowTitle CorvelSample' 'DebugMode 1'
