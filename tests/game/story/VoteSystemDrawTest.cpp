@@ -46,17 +46,17 @@ TEST_F(VoteSystemTest, CrowdCellsFollowTheCountersInEveryColumn) {
 TEST_F(VoteSystemTest, ASwingTurnsTheHeroineAboutTheHangerWhileTheHookStays) {
     WriteCells("obj/o012_002", 2, 3, 20, 20);
     WriteCells("obj/o012_000", 9, 1, 20, 20);
-    CVoteSystem& vote = Make("0 TVL coffin_swing 1 1000 90\n");
+    CVoteSystem& vote = Make("0 TVL coffin_swing 1 1000 -90\n");
     Open();
     DrawFrame();
     EXPECT_EQ(At(75, 129), CellColour(2, 0));
     EXPECT_EQ(At(106, 84), CellColour(9, 0));
     Run(2);
-    ASSERT_EQ(vote.GetHeroine(0).swing.GetValue(), 90);
+    ASSERT_EQ(vote.GetHeroine(0).swing.GetValue(), -90);
     DrawFrame();
     EXPECT_EQ(At(75, 129), kBlack);
-    const bool turned = At(25, 81) == CellColour(2, 0) || At(125, 81) == CellColour(2, 0);
-    EXPECT_TRUE(turned);
+    // A quarter turn about (75, 79) takes the cell from below the hanger to its side, inside the box.
+    EXPECT_EQ(At(125, 81), CellColour(2, 0));
     EXPECT_EQ(At(106, 84), CellColour(9, 0));
 }
 

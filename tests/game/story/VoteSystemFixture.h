@@ -60,7 +60,11 @@ protected:
                 texels[static_cast<size_t>(y * cols * w + x)] = CellColour(tag, x / w);
             }
         }
+        // Written beside the device's own files, then moved into the game folder.
         WriteBmp(name, cols * w, h, texels);
+        for (const char* ext : {".bmp", ".alp"}) {
+            m_Folder.Write(name + ext, D3DTest::m_Folder.Read(name + ext));
+        }
     }
 
     CVoteSystem& Make(const std::string& behaviour, int voteTime = 3600, int elected = 0, int elected2 = -1) {
