@@ -17,7 +17,8 @@ constexpr int32_t kFontHeight = 30;
 constexpr int32_t kStartX = 1280;
 constexpr int32_t kLaneFreeX = 1100;
 
-// Heights by the first draw mod 3, then the second; the 296 of the first row is as the game has it.
+// Heights by the first draw mod 3, then the second. The first row's fourth height is 296, out of step with
+// its neighbours; the comment files were laid out around it.
 constexpr int32_t kHeights0[] = {100, 132, 164, 296, 228, 260};
 constexpr int32_t kHeights1[] = {292, 324, 356, 388, 420, 452};
 constexpr int32_t kHeights2[] = {484, 516, 548, 580, 612};

@@ -65,6 +65,11 @@ Matrix Swung(const Matrix& screen, float x, float y, int32_t width, int32_t angl
     return out;
 }
 
+// 0 up to amplitude - 1; nothing to shake by for an amplitude of 0 or less.
+int32_t RandomWithin(QuonGameSDK4th::Base::Math::CRandom& random, int32_t amplitude) {
+    return amplitude > 0 ? static_cast<int32_t>(random.GetRand(static_cast<uint32_t>(amplitude))) : 0;
+}
+
 void DrawClipped(G3D::ITexture& picture, const Matrix& m, const RECT& clip) {
     picture.DrawMatrixClip(&m, 0.0f, 0.0f, clip, kWhite);
 }
@@ -158,9 +163,8 @@ CVoteSystem::Point CVoteSystem::_FacePoint(int h) {
         if (heroine.shakeMode == kShakeX) {
             p.x += heroine.shakeFlicker ? heroine.shakeAmplitude : -heroine.shakeAmplitude;
         } else {
-            const uint32_t span = static_cast<uint32_t>(heroine.shakeAmplitude);
-            p.x += static_cast<int32_t>(m_Random.GetRand(span));
-            p.y += static_cast<int32_t>(m_Random.GetRand(span));
+            p.x += RandomWithin(m_Random, heroine.shakeAmplitude);
+            p.y += RandomWithin(m_Random, heroine.shakeAmplitude);
         }
     }
     p.x += heroine.closingShake.x;
@@ -202,9 +206,8 @@ void CVoteSystem::_DrawGroup(int h, const Matrix& screen, float r) {
         if (heroine.faceShakeMode == kShakeX) {
             dx = heroine.faceFlicker ? heroine.faceShakeAmplitude : -heroine.faceShakeAmplitude;
         } else {
-            const uint32_t span = static_cast<uint32_t>(heroine.faceShakeAmplitude);
-            dx = static_cast<int32_t>(m_Random.GetRand(span));
-            dy = static_cast<int32_t>(m_Random.GetRand(span));
+            dx = RandomWithin(m_Random, heroine.faceShakeAmplitude);
+            dy = RandomWithin(m_Random, heroine.faceShakeAmplitude);
         }
     }
     const Matrix at = MatrixAt(screen, static_cast<float>(heroine.thirdAnchor.x + dx),

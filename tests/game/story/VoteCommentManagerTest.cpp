@@ -181,9 +181,16 @@ TEST_F(VoteCommentManagerTest, TheTimerStandsWhileStoppedOrFinishedAndALineOnScr
     Frames(21);
     ASSERT_EQ(m_Shown.size(), 1u);
     m_Comments.m_Stop = true;
-    const int scroll = m_Comments.GetSlot(0).comment.GetScroll();
-    Frames(100);
-    EXPECT_GT(m_Comments.GetSlot(0).comment.GetScroll(), scroll);
+    auto& slot = m_Comments.GetSlot(0);
+    const int scroll = slot.comment.GetScroll();
+    // The lane is let go at the first update after the line's right edge was drawn at 1100 or left of it.
+    for (int n = 0; n < 100; ++n) {
+        const int right = slot.comment.GetRight();
+        Frame();
+        EXPECT_EQ(slot.lane == -1, right <= 1100) << n;
+    }
+    EXPECT_EQ(slot.lane, -1);
+    EXPECT_GT(slot.comment.GetScroll(), scroll);
     Frames(280);
     EXPECT_EQ(OnScreen(), 0);
     EXPECT_EQ(m_Shown.size(), 1u);
