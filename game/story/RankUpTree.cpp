@@ -155,7 +155,6 @@ void CRankUpTree::_LoadLevel(int level) {
     if (IsTreeHeroine(m_Heroine)) {
         m_TreeData.Load(TreeFileName(m_Heroine));
     }
-    m_RankCount = kTreeRankCount;
     m_Shape = ReadTreeLevel(m_TreeData, level);
     for (int r = 0; r < kTreeRankCount; ++r) {
         if (m_Shape.num[r] < 0 || m_Shape.num[r] > kTreeNodeSlots) {

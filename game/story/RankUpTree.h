@@ -177,7 +177,6 @@ private:
     int32_t m_Level = 0;
     int32_t m_RanksPassed = 0;
     int32_t m_Day = 0;
-    int32_t m_RankCount = 0;
 
     bool m_Active = false;
     bool m_Fading = false;
