@@ -62,6 +62,12 @@ void SetCells(QuonGameSDK4th::GameBase::CDivideTexture* cells, G3D::ITexture* pi
     cells->m_Rows = picture != nullptr ? 1 : 0;
 }
 
+// The stage comes from save data: a damaged one may hold any value, and the next one wraps rather than
+// overflowing.
+int32_t NextStage(int32_t stage) {
+    return static_cast<int32_t>(static_cast<uint32_t>(stage) + 1u);
+}
+
 } // namespace
 
 CDevilScControl::CDevilScControl() {
@@ -209,7 +215,7 @@ void CDevilScControl::_UpdateBreak() {
             ++m_ShakeFrames;
             break;
         }
-        ++m_nNowScNum;
+        m_nNowScNum = NextStage(m_nNowScNum);
         m_ShakeAmplitude = 0;
         m_BreakSound.Play(false, 0.0);
         m_BreakVoice.Play(false, 0.0);
@@ -259,7 +265,7 @@ void CDevilScControl::_SetUpPieces(int32_t h) {
         m_YTurn[j].Set(0, 0, 0);
     }
     LoadDevilScParameters(&m_PieceReader, h);
-    m_Params = ReadDevilScParameters(m_PieceReader, m_nNowScNum + 1);
+    m_Params = ReadDevilScParameters(m_PieceReader, NextStage(m_nNowScNum));
 
     const std::span<const DevilScPiece> pieces = DevilScPieces(h, m_nNowScNum);
     for (size_t j = 0; j < pieces.size(); ++j) {

@@ -406,6 +406,34 @@ TEST_F(DevilScControlTest, StagesWithoutFragmentsWaitForTheVoice) {
     }
 }
 
+TEST_F(DevilScControlTest, AStageOutsideTheStripFromADamagedSaveIsClampedAndHasNoFragments) {
+    struct Case {
+        int32_t stage;
+        int drawnCell;
+    };
+    for (const Case& c : {Case{-3, 0}, Case{16, 15}, Case{2000000000, 15}}) {
+        SCOPED_TRACE(c.stage);
+        SetStage(2, c.stage);
+        CDevilScControl control;
+        control.SetOwner(&App());
+        control.Show(2);
+        auto* device = App().GetDrawFrame().GetDevice();
+        ASSERT_TRUE(device->BeginScene());
+        device->ClearTarget(kBlack);
+        control.Draw();
+        device->EndScene();
+        EXPECT_TRUE(NearColour(Pixel(15, 2), BackColour(4, c.drawnCell)));
+        control.SetBreakAllowed(true);
+        control.SetBreakActive(true);
+        for (int n = 0; n < 19; ++n) {
+            control.Update();
+        }
+        EXPECT_EQ(control.GetBreakState(), CDevilScControl::kBreakNoPieces);
+        EXPECT_FALSE(control.GetPiecePicture(0).IsCreated());
+        EXPECT_EQ(control.GetNowScNum(), c.stage + 1);
+    }
+}
+
 TEST_F(DevilScControlTest, TheBreakVoiceByHeroineAndLevel) {
     struct Case {
         int heroine;
