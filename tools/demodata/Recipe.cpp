@@ -104,8 +104,9 @@ std::string ParseLine(const std::vector<std::string>& f, RecipeLine* r) {
         if (!ParseNumber(f[2], 0.01, 600.0, &r->seconds)) {
             return "sound length must be from 0.01 to 600 seconds";
         }
-        if (!ParseNumber(f[3], 20.0, 20000.0, &r->hz)) {
-            return "sound pitch must be from 20 to 20000 Hz";
+        // 0 Hz is silence, for sounds a game must find but nobody needs to hear.
+        if (!ParseNumber(f[3], 0.0, 20000.0, &r->hz) || (r->hz > 0.0 && r->hz < 20.0)) {
+            return "sound pitch must be 0 (silence) or from 20 to 20000 Hz";
         }
         if (f.size() == 5) {
             if (f[4] != "mono" && f[4] != "stereo") {

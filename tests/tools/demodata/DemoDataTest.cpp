@@ -209,6 +209,19 @@ TEST_F(DemoDataTest, SoundsDecodeThroughTheEngineWithTheLengthAskedFor) {
     }
 }
 
+TEST_F(DemoDataTest, ZeroHertzIsSilenceOfTheLengthAskedFor) {
+    ASSERT_EQ(Make("sound se/quiet.ogg 0.5 0 mono\n"), 0) << m_Errors;
+    QuonGameSDK4th::Base::Sound::CAudioFileOGG ogg;
+    ASSERT_TRUE(ogg.Open(Windows("game/se/quiet.ogg")));
+    EXPECT_NEAR(ogg.GetLength(), 0.5, 0.001);
+    std::vector<int16_t> samples(22050);
+    int32_t ended = 0;
+    ASSERT_GT(ogg.Read(samples.data(), static_cast<uint32_t>(samples.size() * 2), false, &ended), 0u);
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+    EXPECT_EQ(*low, 0);
+    EXPECT_EQ(*high, 0);
+}
+
 TEST_F(DemoDataTest, PaksHoldTheirFolderAndPlainLeavesItLoose) {
     Source("a.txt", "a\n");
     const std::string recipe =
@@ -256,6 +269,7 @@ TEST_F(DemoDataTest, AMistakeNamesFileAndLineAndWritesNothing) {
              Case{"picture a.bmp 100 100 1 1 alpha 256", recipe},
              Case{"picture a.png 100 100 1 1", recipe},
              Case{"sound a.ogg 1 x", recipe},
+             Case{"sound a.ogg 1 10", recipe},
              Case{"sound a.ogg 1 440 quad", recipe},
              Case{"pak nothing", recipe},
              Case{"text first.txt good.txt", recipe},
