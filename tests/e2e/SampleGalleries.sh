@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The sample game's galleries, opened from the title's gallery menu after a first game has played chapter 0 up
+# to the day change (as SamplePlay does) and the program started again: the picture gallery shows the story's
+# street and room unlocked and opens the street in the viewer; the replay gallery replays the prologue to its
+# end and comes back with the game's saved state untouched; the music room opens; the right button (NO) leads
+# back to the title each time. Screens are checked against the colours of the maker's manifest. A failure keeps
+# the screenshots and log.txt in the folder given last.
+corvel="$1"
+window_tool="$2"
+demodata="$3"
+audio_probe="$4"
+artifacts="$5"
+source "$(dirname "$0")/common.sh"
+rm -rf "$artifacts"
+
+start_x_server
+make_demo_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 1'
+title=CorvelGalleries
+capture="$work/capture.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+save="$work/data/Corvel/save"
+
+# How many times the log holds a line.
+log_count() { grep -ac "$1" "$log" || true; }
+# Clicks the upper middle of the window until the log holds the line more than $2 times.
+clicked_past() {
+    [ "$(log_count "$1")" -gt "$2" ] && return 0
+    click_at 400 200 >/dev/null 2>&1 || true
+    return 1
+}
+# The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
+# and (518, 476) open the picture gallery, the replay gallery and the music room. The menu button at $1 is
+# clicked until the screenshot named $2 shows the points after them; when the menu is not open, the title's
+# gallery button first.
+opens() {
+    local button="$1" name="$2"
+    shift 2
+    screen_shows "$name" "$@" && return 0
+    click_at $button >/dev/null 2>&1 || true
+    sleep 1.5
+    screen_shows "$name" "$@" && return 0
+    click_at 490 528 >/dev/null 2>&1 || true
+    return 1
+}
+# The right button until the title's name shows.
+back_to_title() {
+    screen_shows title "$demo_title_name" && return 0
+    point_at 300 300 && xdotool click 3 || true
+    sleep 0.5
+    return 1
+}
+
+demo_first_start_to_title
+demo_play_chapter0
+demo_close 1
+demo_restart_to_title 2
+
+# The picture gallery's eight cells stand at (90 + 224 c, 139 + 198 r), their thumbnails 5 and 6 pixels in.
+# The fourth and fifth entries of the first category are the street and the room the story showed.
+street='725 176 obj/f003_000.bmp 0'
+room='188 334 obj/f003_001.bmp 0'
+wait_for 60 opens "518 380" picture-gallery "$street" "$room" ||
+    fail "the picture gallery did not show the story's pictures unlocked: $mismatch"
+# The street's cell opens the viewer on the street, full screen.
+click_at 725 176
+wait_screen 30 viewer '880 240 bg/bg_010_000_000_000_000.bmp 0' || fail "the viewer did not show the street: $mismatch"
+viewer_left() {
+    screen_shows picture-gallery-again "$street" && return 0
+    point_at 880 240 && xdotool click 3 || true
+    sleep 0.5
+    return 1
+}
+wait_for 30 viewer_left || fail "the viewer did not return to the gallery: $mismatch"
+wait_for 30 back_to_title || fail "the picture gallery did not return to the title: $mismatch"
+
+# The replay gallery: the prologue, its first cell, is unlocked by chapter 0's last section.
+prologue='188 176 obj/f003_000.bmp 0'
+wait_for 60 opens "518 428" replay-gallery "$prologue" || fail "the replay gallery did not show the prologue: $mismatch"
+mkdir -p "$work/before"
+cp "$save"/* "$work/before/"
+rm -f "$work/before/play_view.sav" "$work/before/play_view2.sav"
+ended=$(log_count 'SEN_TALK:01')
+click_at 188 176
+wait_for 30 bash -c "[ -s '$save/play_view.sav' ] && [ -s '$save/play_view2.sav' ]" ||
+    fail "the replay did not write its snapshots"
+# The replay plays chapter 0 from its first section in the story's screen.
+wait_screen 60 replay '880 240 bg/bg_010_000_000_000_000.bmp 0' "$demo_message_window" ||
+    fail "the replay did not show the street: $mismatch"
+wait_for 120 clicked_past 'SEN_TALK:01' "$ended" || fail "the replay did not reach the chapter's end"
+wait_screen 60 replay-gallery-again "$prologue" || fail "the replay did not come back to the gallery: $mismatch"
+game_running || fail "the program ended during the replay"
+# The game's saved state is as it was before the replay.
+for file in "$work/before"/*; do
+    cmp -s "$file" "$save/$(basename "$file")" || fail "the replay changed $(basename "$file")"
+done
+wait_for 30 back_to_title || fail "the replay gallery did not return to the title: $mismatch"
+
+# The music room: its track panel at (87, 141) with the buttons of the heard tracks, the third and fourth of its
+# table (the title's and the story's music), in their normal cells.
+wait_for 60 opens "518 476" music-room '364 240 obj/g000_000.bmp 0' '340 285 obj/g001_000.bmp 2' \
+    '340 340 obj/g001_000.bmp 3' || fail "the music room did not open with the heard tracks: $mismatch"
+wait_for 30 back_to_title || fail "the music room did not return to the title: $mismatch"
+
+# The story's progress stands: the title's Start opens the start menu, once the right button has closed the
+# gallery menu (its first button at (518, 380)) that the galleries return to.
+start_menu_opens() {
+    screen_shows start-menu '285 442 obj/d001_002.bmp 0' && return 0
+    if screen_shows gallery-menu '590 395 obj/d001_002.bmp 2'; then
+        point_at 300 300 && xdotool click 3 || true
+    else
+        click_at 257 529 >/dev/null 2>&1 || true
+    fi
+    sleep 1.5
+    return 1
+}
+wait_for 30 start_menu_opens || fail "the start menu did not open: $mismatch"
+demo_close 2
+echo "PASS"
