@@ -55,14 +55,22 @@ demo_play_chapter0
 demo_close 1
 demo_restart_to_title 2
 
-# The picture gallery's eight cells stand at (90 + 224 c, 139 + 198 r), their thumbnails 5 and 6 pixels in.
-# The fourth and fifth entries of the first category are the street and the room the story showed.
-street='725 176 obj/f003_000.bmp 0'
-room='188 334 obj/f003_001.bmp 0'
-wait_for 60 opens "518 380" picture-gallery "$street" "$room" ||
-    fail "the picture gallery did not show the story's pictures unlocked: $mismatch"
+# The picture gallery's eight cells stand at (90 + 224 c, 139 + 198 r), their thumbnails 5 and 6 pixels in;
+# its tabs at (147 + 150 t, 547). The first two entries of the third category are the street and the room the
+# story showed.
+street='196 180 obj/f003_000.bmp 0'
+room='367 180 obj/f003_001.bmp 0'
+wait_for 60 opens "518 380" picture-gallery-tabs '408 470 obj/f001_000.bmp 2' ||
+    fail "the picture gallery did not open: $mismatch"
+third_tab() {
+    screen_shows picture-gallery "$street" "$room" && return 0
+    click_at 400 460 >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 third_tab || fail "the picture gallery did not show the story's pictures unlocked: $mismatch"
 # The street's cell opens the viewer on the street, full screen.
-click_at 725 176
+click_at 196 180
 wait_screen 30 viewer '880 240 bg/bg_010_000_000_000_000.bmp 0' || fail "the viewer did not show the street: $mismatch"
 viewer_left() {
     screen_shows picture-gallery-again "$street" && return 0

@@ -55,7 +55,7 @@ TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
     const struct {
         int32_t number;
         size_t sections;
-    } expected[] = {{0, 3}, {1, 2}, {10, 1}, {20, 1}};
+    } expected[] = {{0, 3}, {1, 2}, {10, 1}, {20, 1}, {5000, 3}, {5001, 1}};
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& chapter = data.GetChapters()[i];
