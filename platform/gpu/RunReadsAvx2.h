@@ -137,6 +137,126 @@ inline bool ReadsInside(const RunStage& run, int count, RowReads* reads) {
     return true;
 }
 
+// A plane at eight columns xs of row y, as RampAt makes each: Plane::At's sums in its order, then to floats.
+inline __m256 RampsAt(const Plane& plane, __m256i xs, int y) {
+    const __m256d base = _mm256_set1_pd(plane.base), dx = _mm256_set1_pd(plane.dx);
+    const __m256d dy = _mm256_set1_pd(plane.dy * static_cast<double>(y));
+    const __m128 low = _mm256_cvtpd_ps(_mm256_add_pd(
+        _mm256_add_pd(base, _mm256_mul_pd(dx, _mm256_cvtepi32_pd(_mm256_castsi256_si128(xs)))), dy));
+    const __m128 high = _mm256_cvtpd_ps(_mm256_add_pd(
+        _mm256_add_pd(base, _mm256_mul_pd(dx, _mm256_cvtepi32_pd(_mm256_extracti128_si256(xs, 1)))), dy));
+    return _mm256_set_m128(high, low);
+}
+
+// ReadsInside's texel coordinate of pixel i along ramps from start: (start + i x step) x size.
+inline __m256 RampEnds(__m256 start, float step, __m256 i, float size) {
+    return _mm256_mul_ps(_mm256_add_ps(start, _mm256_mul_ps(i, _mm256_set1_ps(step))), _mm256_set1_ps(size));
+}
+
+// Whether a and b both lie in 0 .. size, size excluded.
+inline __m256 BothWithin(__m256 a, __m256 b, __m256 size) {
+    const __m256 zero = _mm256_setzero_ps();
+    return _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(a, zero, _CMP_GE_OQ), _mm256_cmp_ps(b, zero, _CMP_GE_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(a, size, _CMP_LT_OQ), _mm256_cmp_ps(b, size, _CMP_LT_OQ)));
+}
+
+// A stage over up to eight runs of a row, set up at once, run j in lane j: the run from pixel
+// at + j x kRampLength of the row, its ramps as RampAt makes them and its reads as ReadsInside sets them up.
+struct RunLanes {
+    int inside; // bit j: run j reads inside, as ReadsInside tells
+    float uStep, vStep;
+    alignas(32) float us[8];
+    alignas(32) float vs[8];
+    alignas(32) std::int32_t repeats[8];
+    alignas(32) std::int32_t firsts[8];
+    alignas(32) std::int32_t lines[8]; // the texel row read, addressed
+
+    RunLanes(const PointStage& stage, const PixelRow& row, int at) {
+        const TexelSource& source = stage.source;
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const int left = row.count - at;
+        const __m256i counts =
+            _mm256_min_epi32(_mm256_set1_epi32(kRampLength),
+                             _mm256_sub_epi32(_mm256_set1_epi32(left),
+                                              _mm256_mullo_epi32(lane, _mm256_set1_epi32(kRampLength))));
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(row.x0 + at), _mm256_slli_epi32(lane, 6));
+        static_assert(kRampLength == 64);
+        const __m256 u0 = RampsAt(stage.u, xs, row.y), v0 = RampsAt(stage.v, xs, row.y);
+        uStep = static_cast<float>(stage.u.dx);
+        vStep = static_cast<float>(stage.v.dx);
+        _mm256_store_ps(us, u0);
+        _mm256_store_ps(vs, v0);
+        // ReadsInside's ends: (start + i x step) x size at i = 0 and count - 1.
+        const __m256 last = _mm256_cvtepi32_ps(_mm256_sub_epi32(counts, _mm256_set1_epi32(1)));
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 s0 = RampEnds(u0, uStep, zero, stage.width), s1 = RampEnds(u0, uStep, last, stage.width);
+        const __m256 t0 = RampEnds(v0, vStep, zero, stage.height),
+                     t1 = RampEnds(v0, vStep, last, stage.height);
+        const __m256 across = _mm256_set1_ps(source.wrapU ? kCoordinateLimit : stage.width);
+        const __m256 down = _mm256_set1_ps(source.wrapV ? kCoordinateLimit : stage.height);
+        const __m256i row0 = _mm256_cvttps_epi32(t0), start = _mm256_cvttps_epi32(s0);
+        __m256i in = _mm256_and_si256(
+            _mm256_castps_si256(_mm256_and_ps(BothWithin(s0, s1, across), BothWithin(t0, t1, down))),
+            _mm256_cmpeq_epi32(row0, _mm256_cvttps_epi32(t1)));
+        in = _mm256_and_si256(in, _mm256_cmpgt_epi32(counts, _mm256_setzero_si256()));
+        // A repeated texture's size is a power of two.
+        const __m256i repeatMask = _mm256_set1_epi32(source.wrapU ? ~(source.width - 1) : 0);
+        const __m256i repeat = _mm256_and_si256(start, repeatMask);
+        in = _mm256_and_si256(
+            in, _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_cvttps_epi32(s1), repeatMask), repeat));
+        inside = _mm256_movemask_ps(_mm256_castsi256_ps(in));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(repeats), repeat);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lines),
+                           _mm256_and_si256(row0, _mm256_set1_epi32(source.wrapV ? source.height - 1 : -1)));
+        // ConsecutiveFrom's test for runs that read inside (so s0 >= 0): s0's fraction is of few enough bits
+        // when it is still exact added to the whole texels to the run's end (at least 1), below 2^24.
+        __m256i first = _mm256_set1_epi32(-1);
+        const int w = static_cast<int>(stage.width);
+        if ((w & (w - 1)) == 0 && uStep * stage.width == 1.0f) {
+            const __m256 whole = _mm256_floor_ps(s0);
+            const __m256 fraction = _mm256_sub_ps(s0, whole);
+            const __m256 reach = _mm256_add_ps(whole, _mm256_cvtepi32_ps(counts));
+            const __m256 exact = _mm256_and_ps(
+                _mm256_cmp_ps(_mm256_sub_ps(_mm256_add_ps(reach, fraction), reach), fraction, _CMP_EQ_OQ),
+                _mm256_cmp_ps(reach, _mm256_set1_ps(16777216.0f), _CMP_LT_OQ));
+            first = _mm256_blendv_epi8(first, _mm256_sub_epi32(_mm256_cvttps_epi32(whole), repeat),
+                                       _mm256_castps_si256(exact));
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), first);
+    }
+
+    // Run j over stage, as RunStage(stage, x, y) makes it.
+    RunStage Run(const PointStage& stage, int j) const { return {stage, {us[j], uStep}, {vs[j], vStep}}; }
+
+    // Run j's reads, when it reads inside.
+    RowReads Reads(const PointStage& stage, int j) const {
+        const TexelSource& source = stage.source;
+        return {_mm256_set1_ps(us[j]),
+                _mm256_set1_ps(uStep),
+                _mm256_set1_ps(stage.width),
+                _mm256_set1_epi32(repeats[j]),
+                _mm256_set1_epi32(source.width - 1),
+                reinterpret_cast<const std::uint32_t*>(source.bits + lines[j] * source.pitch),
+                source.width - 8,
+                _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0),
+                firsts[j]};
+    }
+};
+
+// ForEachRun with each run's ramps and reads of stage set up eight runs at a time: run(x, count, at, lanes,
+// j), the run in lane j.
+template <typename Run>
+void ForEachRunOf(const PointStage& stage, const PixelRow& row, Run run) {
+    for (int at = 0; at < row.count; at += 8 * kRampLength) {
+        const RunLanes lanes(stage, row, at);
+        for (int from = at; from < row.count && from < at + 8 * kRampLength; from += kRampLength) {
+            run(row.x0 + from, std::min(kRampLength, row.count - from), from, lanes,
+                (from - at) / kRampLength);
+        }
+    }
+}
+
 // The columns of eight pixels from pixel index. Pixels past the run's end, in its last eight, are held
 // inside the row: only they may leave it.
 inline __m256i ColumnsAt(const RowReads& reads, __m256 index, bool last) {

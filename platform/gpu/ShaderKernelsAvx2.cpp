@@ -147,12 +147,50 @@ void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAl
     // The engine draws both from the same coordinates on textures of one size.
     const bool shared = picture.u.base == rule.u.base && picture.u.dx == rule.u.dx &&
                         picture.u.dy == rule.u.dy && picture.width == rule.width;
-    ForEachRun(row, [&](int x, int count, int at) {
+    // Laid out alike and addressed alike too, the rule's reads are the picture's, in the rule's texture.
+    const TexelSource &pictureSource = picture.source, &ruleSource = rule.source;
+    const bool samePlaces =
+        shared && picture.v.base == rule.v.base && picture.v.dx == rule.v.dx && picture.v.dy == rule.v.dy &&
+        picture.height == rule.height && pictureSource.width == ruleSource.width &&
+        pictureSource.height == ruleSource.height && pictureSource.pitch == ruleSource.pitch &&
+        pictureSource.wrapU == ruleSource.wrapU && pictureSource.wrapV == ruleSource.wrapV;
+    const __m256i ruleAlpha = _mm256_set1_epi32(ruleSource.opaque ? static_cast<int>(0xFF000000u) : 0);
+    auto ruleInside = [&](const RunStage& ruleRun, int count, const RowReads& pictureReads,
+                          RowReads* ruleReads) {
+        if (!samePlaces) {
+            return ReadsInside(ruleRun, count, ruleReads);
+        }
+        *ruleReads = pictureReads;
+        ruleReads->row = reinterpret_cast<const std::uint32_t*>(
+            ruleSource.bits + (reinterpret_cast<const std::uint8_t*>(pictureReads.row) - pictureSource.bits));
+        ruleReads->alpha = ruleAlpha;
+        return true;
+    };
+    ForEachRunOf(picture, row, [&](int x, int count, int at, const RunLanes& lanes, int j) {
         std::uint32_t* out = argb + at;
-        const RunStage pictureRun(picture, x, row.y), ruleRun(rule, x, row.y);
+        const RunStage pictureRun = lanes.Run(picture, j);
+        const RunStage ruleRun =
+            samePlaces ? RunStage(rule, pictureRun.u, pictureRun.v) : RunStage(rule, x, row.y);
+        const bool inside = (lanes.inside >> j & 1) != 0;
         RowReads pictureReads, ruleReads;
-        if (ReadsInside(pictureRun, count, &pictureReads) && ReadsInside(ruleRun, count, &ruleReads)) {
+        if (inside) {
+            pictureReads = lanes.Reads(picture, j);
+        }
+        if (inside && ruleInside(ruleRun, count, pictureReads, &ruleReads)) {
             const bool consecutive = pictureReads.first >= 0 && ruleReads.first >= 0;
+            if (consecutive) {
+                // The next row reads the texels just below, from rows the processor has not seen: fetched
+                // meanwhile, a cache line of each texture per sixteen pixels.
+                const char* pictureBelow =
+                    reinterpret_cast<const char*>(pictureReads.row + pictureReads.first) +
+                    pictureSource.pitch;
+                const char* ruleBelow =
+                    reinterpret_cast<const char*>(ruleReads.row + ruleReads.first) + ruleSource.pitch;
+                for (int i = 0; i < count; i += 16) {
+                    _mm_prefetch(pictureBelow + 4 * i, _MM_HINT_T0);
+                    _mm_prefetch(ruleBelow + 4 * i, _MM_HINT_T0);
+                }
+            }
             for (int i = 0; i < count; i += 8) {
                 const __m256 index = Index(i);
                 const bool last = i + 8 > count;
@@ -190,15 +228,18 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     const TexelSource& source = picture.source;
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    ForEachRun(row, [&](int x, int count, int at) {
+    ForEachRunOf(noise, row, [&](int x, int count, int at, const RunLanes& lanes, int j) {
         std::uint32_t* out = argb + at;
-        const RunStage pictureRun(picture, x, row.y), noiseRun(noise, x, row.y);
+        const RunStage pictureRun(picture, x, row.y), noiseRun = lanes.Run(noise, j);
         // The noise texels first, then every texel place, then the reads: no read waits on arithmetic, and
         // the reads of the whole run overlap (those of the noise too where it is read down a column).
         alignas(32) std::uint32_t texels[kRampLength];
         alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
+        const bool inside = (lanes.inside >> j & 1) != 0;
         RowReads noiseReads;
-        const bool inside = ReadsInside(noiseRun, count, &noiseReads);
+        if (inside) {
+            noiseReads = lanes.Reads(noise, j);
+        }
         // The bits in which some texel of the run differs from the first.
         __m256i differ = _mm256_setzero_si256();
         for (int i = 0; i < count; i += 8) {

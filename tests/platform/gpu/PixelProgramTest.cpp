@@ -774,6 +774,52 @@ TEST(PixelProgram, RuleFadeReadsItsAlphaTableWhenNoShiftGivesIt) {
     }
 }
 
+// The rule fade as the engine draws it: picture and rule read at the same coordinates on textures of one
+// size and addressing, which may differ in alpha; rows inside them, repeating or running off their edges,
+// some longer than eight runs.
+TEST(PixelProgram, RuleFadeOnTheSameCoordinatesReadsEachTexture) {
+    const CPixelProgram program(Assembled(kRuleFadeProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    std::mt19937 random(41);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+    for (int run = 0; run < 200; ++run) {
+        const int width = 8 << below(4), height = 1 << below(5);
+        std::vector<std::uint32_t> texels[2];
+        PixelRect rects[2];
+        Sampler samplers[kStageCount];
+        const std::uint32_t address = below(2) == 0 ? Address::Wrap : Address::Clamp;
+        for (int stage = 0; stage < 2; ++stage) {
+            texels[stage].resize(static_cast<std::size_t>(width * height));
+            for (std::uint32_t& texel : texels[stage]) {
+                texel = random();
+            }
+            rects[stage] = {below(2) == 0 ? Format::X8R8G8B8 : Format::A8R8G8B8, width, height, width * 4,
+                            reinterpret_cast<std::uint8_t*>(texels[stage].data())};
+            samplers[stage].texture = &rects[stage];
+            samplers[stage].addressU = samplers[stage].addressV = address;
+        }
+        Vector4 constants[kPixelShaderConstants] = {};
+        constants[0].fill(static_cast<float>(below(256)) / 255.0f);
+        program.Bind(constants, draw.get());
+        program.BeginTriangle(samplers, draw.get());
+        Plane planes[kAttributeCount];
+        const double start = below(2) == 0 ? (below(width) + 0.5) / width : below(200) / 100.0 - 0.5;
+        const double step = below(2) == 0 ? 1.0 / width : below(100) / 10000.0;
+        for (int set = 0; set < 2; ++set) {
+            planes[kAttributeTexCoord + 4 * set] = {start, step, 0.0};
+            planes[kAttributeTexCoord + 4 * set + 1] = {below(3) / 2.0 - 0.25, 0.0, 1.0 / height};
+        }
+        const PixelRow row{below(100), below(2 * height), 1 + below(1100)};
+        const std::vector<std::uint32_t> expected = InterpretedRow(program, *draw, samplers, planes, row);
+        std::vector<std::uint32_t> actual(expected.size());
+        for (const Kernels* kernels : kKernelSets) {
+            if (kernels != nullptr && program.RunRow(*draw, planes, row, kernels, actual.data())) {
+                ASSERT_EQ(actual, expected) << kernels->name << ", run " << run;
+            }
+        }
+    }
+}
+
 TEST(PixelProgram, RecognisesTheEngineProgramsWhateverTheirLayoutButNoVariant) {
     // As the engine writes them: tabs for layout, the co-issued mov marked.
     EXPECT_TRUE(CPixelProgram(
