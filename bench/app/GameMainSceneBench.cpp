@@ -1,28 +1,17 @@
 // The story scene's save thumbnail of a 1280 x 720 frame (a full-screen background under 100 pictures, drawn
 // by a sub-scene) against one ordinary Draw of the same scene: the capture draws the second pass into the
 // back buffer, copies it into a texture, scales it down to 256 x 144 and writes the BMP file.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/graphics3d/D3DDevice.h"
-#include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/graphics3d/TextureMulti.h"
-#include "game/app/App.h"
+#include "bench/app/BenchGameApp.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/GameMainTask.h"
-#include "tests/engine/base/graphics2d/BmpFixture.h"
-#include "tests/support/ScopedVariable.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace {
 
-using namespace QuonGameSDK4th::Base;
 using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 
 constexpr int kWidth = 1280;
@@ -61,66 +50,34 @@ public:
     void Release(QuonGameSDK4th::GameBase::ITask* task) override { delete task; }
 };
 
-// The application on a headless 1280 x 720 window, in a game folder and a user data folder of its own, with a
-// story scene whose one sub-scene draws the pictures.
+// A story scene whose one sub-scene draws the pictures.
 class CStoryBench {
 public:
-    CStoryBench() : m_DataHome("XDG_DATA_HOME", m_Data.Host().c_str()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        m_Folder.Write("cfg/init.ini", "SaveSmallImageSizeW 256\r\nSaveSmallImageSizeH 144\r\n");
-        m_Folder.Write("back.bmp", CorvelTest::MakeRampBmp24(kWidth, kHeight));
-        m_Folder.Write("pic.bmp", CorvelTest::MakeRampBmp24(32, 32));
-        Platform::Window::CreateParams params;
-        params.className = "STATIC";
-        params.width = kWidth;
-        params.height = kHeight;
-        m_Window = Platform::Window::CreateWindow(params);
-        m_Base = std::make_unique<CBenchAppBase>(m_Window);
-        AppFrame::CAppManager::GetInstance()->SetAppBase(m_Base.get());
-        {
-            // The initializer moves to the program's folder; the game's files are found from the game folder.
-            CorvelTest::CurrentFolder stay(m_Folder.Host());
-            m_Initializer = std::make_unique<AppFrame::CAppInitializer>("corvel");
-        }
-        m_Here.emplace(m_Folder.Host());
-        m_App = std::make_unique<CApp>();
-        m_App->GetConfigData().SetConfigData(52, 0);
+    CStoryBench() {
+        m_Game.Folder().Write("cfg/init.ini", "SaveSmallImageSizeW 256\r\nSaveSmallImageSizeH 144\r\n");
+        m_Game.Folder().Write("back.bmp", CorvelTest::MakeRampBmp24(kWidth, kHeight));
+        m_Game.Folder().Write("pic.bmp", CorvelTest::MakeRampBmp24(32, 32));
+        CApp& app = m_Game.Start(kWidth, kHeight);
+        app.GetConfigData().SetConfigData(52, 0);
         m_Story = std::make_unique<CGameMainScene>(false, false, false, false, false);
-        m_Story->SetOwner(m_App.get());
+        m_Story->SetOwner(&app);
         m_Story->GetSceneTaskControl().m_pFactory = &m_Factory;
         m_Story->Init();
         m_Story->ChangeSubScene(kSubScene, 0, 0);
         m_Story->GetSceneTaskControl().Update();
         m_Story->GetSceneTaskControl().Update();
     }
-    ~CStoryBench() {
-        m_Story.reset();
-        m_App.reset();
-        m_Initializer.reset();
-        AppFrame::CAppManager::GetInstance()->ClearAppBase(m_Base.get());
-        Platform::Window::DestroyWindow(m_Window);
-    }
-    CStoryBench(const CStoryBench&) = delete;
-    CStoryBench& operator=(const CStoryBench&) = delete;
-
-    CD3DDevice* Device() { return m_App->GetDrawFrame().GetDevice(); }
+    CD3DDevice* Device() { return m_Game.Device(); }
     void Draw() {
         Device()->BeginScene();
         m_Story->Draw();
         Device()->EndScene();
     }
-    bool Capture() { return m_Story->CaptureThumbnail(m_Folder.Windows("thumb.bmp")); }
-    void RemoveThumbnail() { std::filesystem::remove(m_Folder.Host() / "thumb.bmp"); }
+    bool Capture() { return m_Story->CaptureThumbnail(m_Game.Folder().Windows("thumb.bmp")); }
+    void RemoveThumbnail() { std::filesystem::remove(m_Game.Folder().Host() / "thumb.bmp"); }
 
 private:
-    CorvelTest::TempFolder m_Folder;
-    CorvelTest::TempFolder m_Data;
-    CorvelTest::ScopedVariable m_DataHome;
-    std::optional<CorvelTest::CurrentFolder> m_Here;
-    HWND m_Window = nullptr;
-    std::unique_ptr<CBenchAppBase> m_Base;
-    std::unique_ptr<AppFrame::CAppInitializer> m_Initializer;
-    std::unique_ptr<CApp> m_App;
+    CorvelBench::BenchGameApp m_Game;
     CPictureSceneFactory m_Factory;
     std::unique_ptr<CGameMainScene> m_Story;
 };

@@ -1,25 +1,16 @@
 // One 1280 x 720 frame of the rank-up tree while the route to the judged rank is revealed: the background,
 // the node buttons and faces of three ranks, stem, fork, the route clipped to its box and the frame pictures.
-#include "bench/engine/base/graphics3d/BenchApplication.h"
-#include "engine/base/appframe/AppInitializer.h"
-#include "engine/base/graphics3d/D3DDevice.h"
-#include "game/app/App.h"
+#include "bench/app/BenchGameApp.h"
 #include "game/app/ScreenDraw.h"
 #include "game/story/RankUpTree.h"
-#include "tests/engine/base/graphics2d/BmpFixture.h"
-#include "tests/support/ScopedVariable.h"
-#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
-#include <optional>
 #include <string>
 
 namespace {
 
-using namespace QuonGameSDK4th::Base;
 using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 
 constexpr int kWidth = 1280;
@@ -31,13 +22,10 @@ std::string Name(const char* format, int a, int b) {
     return text;
 }
 
-// The application on a headless window with a tree of three full ranks, judged at rank 2 with the route
-// half revealed.
+// A tree of three full ranks, judged at rank 2 with the route half revealed.
 class CTreeBench {
 public:
-    CTreeBench() : m_DataHome("XDG_DATA_HOME", m_Data.Host().c_str()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        m_Folder.Write("cfg/init.ini", "");
+    CTreeBench() {
         _Picture("obj/m000_000.bmp", 1280, 600);
         _Picture("obj/m000_007.bmp", 400, 60);
         _Picture("obj/l005_000.bmp", 1280, 113);
@@ -65,69 +53,38 @@ public:
         for (int n = 1; n <= 2; ++n) {
             tree += Name("Level01RedLineFile%d obj\\route.bmp\r\nLevel01RedLinePos%d 1\r\n", n, n);
         }
-        m_Folder.Write("cfg/kelune_tree.ini", tree);
-
-        Platform::Window::CreateParams params;
-        params.className = "STATIC";
-        params.width = kWidth;
-        params.height = kHeight;
-        m_Window = Platform::Window::CreateWindow(params);
-        m_Base = std::make_unique<CBenchAppBase>(m_Window);
-        AppFrame::CAppManager::GetInstance()->SetAppBase(m_Base.get());
-        {
-            CorvelTest::CurrentFolder stay(m_Folder.Host());
-            m_Initializer = std::make_unique<AppFrame::CAppInitializer>("corvel");
-        }
-        m_Here.emplace(m_Folder.Host());
-        m_App = std::make_unique<CApp>();
-        m_App->GetConfigData().SetScreenSize(kWidth, kHeight);
-        QuonGameSDK4th::GameLibrary::CGameData& data = m_App->GetGameData();
+        m_Game.Folder().Write("cfg/kelune_tree.ini", tree);
+        CApp& app = m_Game.Start(kWidth, kHeight);
+        QuonGameSDK4th::GameLibrary::CGameData& data = app.GetGameData();
         data.SetLocalSenarioData(2003, 1);
         data.SetLocalSenarioData(2005, 1);
         data.SetLocalSenarioData(2081, 1);
         data.SetLocalSenarioData(2082, 1);
-        m_Tree = std::make_unique<CRankUpTree>();
-        m_Tree->SetOwner(m_App.get());
-        m_Tree->Reset();
-        m_Tree->OpenNow(0, 0);
-        m_Tree->SetJudging(true);
+        m_Tree.SetOwner(&app);
+        m_Tree.Reset();
+        m_Tree.OpenNow(0, 0);
+        m_Tree.SetJudging(true);
         // Into the route's descent.
         for (int n = 0; n < 40; ++n) {
-            m_Tree->Update();
+            m_Tree.Update();
         }
     }
-    ~CTreeBench() {
-        m_Tree.reset();
-        m_App.reset();
-        m_Initializer.reset();
-        AppFrame::CAppManager::GetInstance()->ClearAppBase(m_Base.get());
-        Platform::Window::DestroyWindow(m_Window);
-    }
-    CTreeBench(const CTreeBench&) = delete;
-    CTreeBench& operator=(const CTreeBench&) = delete;
 
-    CD3DDevice* Device() { return m_App->GetDrawFrame().GetDevice(); }
-    int32_t Phase() const { return m_Tree->GetPhase(); }
+    CD3DDevice* Device() { return m_Game.Device(); }
+    int32_t Phase() const { return m_Tree.GetPhase(); }
     void Draw() {
         Device()->BeginScene();
-        m_Tree->Draw(ScreenScaling(1.0f));
+        m_Tree.Draw(ScreenScaling(1.0f));
         Device()->EndScene();
     }
 
 private:
     void _Picture(const std::string& name, int width, int height) {
-        m_Folder.Write(name, CorvelTest::MakeRampBmp24(width, height));
+        m_Game.Folder().Write(name, CorvelTest::MakeRampBmp24(width, height));
     }
 
-    CorvelTest::TempFolder m_Folder;
-    CorvelTest::TempFolder m_Data;
-    CorvelTest::ScopedVariable m_DataHome;
-    std::optional<CorvelTest::CurrentFolder> m_Here;
-    HWND m_Window = nullptr;
-    std::unique_ptr<CBenchAppBase> m_Base;
-    std::unique_ptr<AppFrame::CAppInitializer> m_Initializer;
-    std::unique_ptr<CApp> m_App;
-    std::unique_ptr<CRankUpTree> m_Tree;
+    CorvelBench::BenchGameApp m_Game;
+    CRankUpTree m_Tree;
 };
 
 void BM_RankUpTreeDraw1280x720(benchmark::State& state) {
