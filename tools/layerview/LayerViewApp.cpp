@@ -13,6 +13,7 @@
 #include "engine/gamelibrary/effects/TalkCgImageText.h"
 #include "platform/text/ShiftJis.h"
 #include "tools/layerview/CommentStream.h"
+#include "tools/layerview/DevilPage.h"
 #include "tools/layerview/EffectLayers.h"
 #include "tools/testpicture/TestPicture.h"
 
@@ -92,7 +93,7 @@ ITalkCgImageTaskBase* CLayerViewApp::_MakeLayer(const LayerSpec& spec) {
     return layer.release();
 }
 
-bool CLayerViewApp::_WriteShot() {
+bool WriteShot(const std::string& file) {
     G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
     if (device == nullptr) {
         return false;
@@ -112,12 +113,16 @@ bool CLayerViewApp::_WriteShot() {
             pixels.push_back(copy.GetPixel(x, y));
         }
     }
-    std::ofstream out(m_Options.shotFile, std::ios::binary);
+    std::ofstream out(file, std::ios::binary);
     out << TestPicture::MakeBmp(size.cx, size.cy, pixels);
     return static_cast<bool>(out);
 }
 
 void CLayerViewApp::MainLoop() {
+    if (m_Options.devilHeroine >= 0) {
+        m_ExitCode = RunDevilPage(m_Options);
+        return;
+    }
     m_Config.Initialize();
     m_Config.SetConfigData(1, m_Options.screenEffects ? 1 : 0);
     m_Config.SetConfigData(50, m_Options.windowType);
@@ -166,7 +171,7 @@ void CLayerViewApp::MainLoop() {
             drawFrame.EndScene();
             ++frames;
             if (!shotWritten && frames >= m_Options.shotFrames) {
-                shotWritten = _WriteShot();
+                shotWritten = WriteShot(m_Options.shotFile);
                 if (!shotWritten) {
                     std::cerr << "layerview: cannot write " << m_Options.shotFile << "\n";
                 }

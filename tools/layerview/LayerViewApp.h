@@ -22,6 +22,9 @@ private:
     QuonGameSDK4th::GameBase::CTexturePool m_Pool;
 };
 
+// Writes the current render target as a 32-bit BMP.
+bool WriteShot(const std::string& file);
+
 class CLayerViewApp : public QuonGameSDK4th::Base::AppFrame::CGameAppBase {
 public:
     explicit CLayerViewApp(const Options& options) : m_Options(options) {}
@@ -36,9 +39,6 @@ public:
 private:
     // A new layer as the manager makes one; null, with the reason printed, when its creation fails.
     QuonGameSDK4th::GameLibrary::ITalkCgImageTaskBase* _MakeLayer(const LayerSpec& spec);
-    // The current render target as a 32-bit BMP.
-    bool _WriteShot();
-
     Options m_Options;
     QuonGameSDK4th::GameLibrary::CConfigData m_Config;
     CViewerManager m_Manager;

@@ -3,6 +3,7 @@
 
 #include "tools/layerview/EffectLayers.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace Tools::LayerView {
@@ -13,6 +14,19 @@ bool ToInt(const std::string& text, int* value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, *value);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// A letter or digit as its virtual-key code (its upper-case character), or "space".
+bool ToKey(const std::string& text, int* code) {
+    if (text == "space") {
+        *code = 0x20;
+        return true;
+    }
+    if (text.size() != 1 || std::isalnum(static_cast<unsigned char>(text[0])) == 0) {
+        return false;
+    }
+    *code = std::toupper(static_cast<unsigned char>(text[0]));
+    return true;
 }
 
 bool ToColor(const std::string& text, uint32_t* value) {
@@ -69,6 +83,8 @@ private:
 
 const char* Usage() {
     return "usage: layerview [--window-type N] [--no-effects] [--headless] [--shot FILE FRAMES] LAYER...\n"
+           "       layerview [--window-type N] [--headless] [--shot FILE FRAMES] [--press FRAME KEY]...\n"
+           "                 devil HEROINE STAGE\n"
            "  LAYER: picture NUMBER FILE X Y | color NUMBER WIDTH HEIGHT AARRGGBB X Y\n"
            "         | text NUMBER FACE HEIGHT AARRGGBB X Y TEXT\n"
            "       | strip NUMBER FILE FRAMES INTERVAL X Y | fade NUMBER FILE FRAMES INTERVAL X Y\n"
@@ -78,7 +94,11 @@ const char* Usage() {
            "         | particle NUMBER KIND A/1000 B/1000 C D E F G\n"
            "         | zangeki NUMBER KIND A B | aura NUMBER FILE COLOUR | movie NUMBER FILE LOOP\n"
            "  after a layer: --show KIND FRAMES (picture), --motion SCRIPT [--loop]\n"
-           "  --comment TEXT (repeatable): comment lines streamed over the layers\n";
+           "  --comment TEXT (repeatable): comment lines streamed over the layers\n"
+           "  devil: the devil page, run in a game folder made by tools/demodata: heroine HEROINE's devil\n"
+           "    picture (0 Kelune, 1 Tovala, 2 Pesri) at STAGE (0 to 16); keys: space breaks it (a stage\n"
+           "    on), 1 2 3 show a heroine at her stage\n"
+           "  --press FRAME KEY (repeatable): KEY (a letter, a digit or space) pressed before frame FRAME\n";
 }
 
 bool GetWindowSize(int type, int* width, int* height) {
@@ -176,6 +196,27 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
                 }
             }
             options->layers.push_back(layer);
+        } else if (word == "devil") {
+            if (!cursor.Int(&options->devilHeroine, "heroine") ||
+                !cursor.Int(&options->devilStage, "stage")) {
+                return false;
+            }
+            if (options->devilHeroine < 0 || options->devilHeroine > 2 || options->devilStage < 0 ||
+                options->devilStage > 16) {
+                *error = "devil takes heroine 0 to 2 and stage 0 to 16";
+                return false;
+            }
+        } else if (word == "--press") {
+            KeyPress press;
+            std::string key;
+            if (!cursor.Int(&press.frame, "press frame") || !cursor.Word(&key, "key")) {
+                return false;
+            }
+            if (press.frame < 1 || !ToKey(key, &press.code)) {
+                *error = "--press takes a frame from 1 and a letter, a digit or space";
+                return false;
+            }
+            options->presses.push_back(press);
         } else if (word == "--show" && !options->layers.empty()) {
             LayerSpec& layer = options->layers.back();
             if (!cursor.Int(&layer.showKind, "show kind") || !cursor.Int(&layer.showFrames, "show frames")) {
@@ -192,7 +233,16 @@ bool ParseArguments(const std::vector<std::string>& args, Options* options, std:
             return false;
         }
     }
-    if (options->layers.empty() && options->comments.empty()) {
+    const bool devil = options->devilHeroine >= 0;
+    if (devil && (!options->layers.empty() || !options->comments.empty())) {
+        *error = "devil shows no layers";
+        return false;
+    }
+    if (!devil && !options->presses.empty()) {
+        *error = "only the devil page takes keys";
+        return false;
+    }
+    if (!devil && options->layers.empty() && options->comments.empty()) {
         *error = "no layer";
         return false;
     }

@@ -31,6 +31,12 @@ struct LayerSpec {
     std::vector<int> values; // an effect kind's integers
 };
 
+// A key pressed before the update of a frame (counted from 1), as if typed.
+struct KeyPress {
+    int frame = 0;
+    int code = 0; // virtual-key code
+};
+
 struct Options {
     int windowType = 0;
     bool screenEffects = true;
@@ -40,6 +46,10 @@ struct Options {
     std::vector<LayerSpec> layers;
     // Comment lines in UTF-8, started one after another over the layers, round and round.
     std::vector<std::string> comments;
+    // The devil page in place of layers: heroine 0 to 2, or -1 for none, and her stage (0 to 16).
+    int devilHeroine = -1;
+    int devilStage = 0;
+    std::vector<KeyPress> presses;
 };
 
 // The usage text.
