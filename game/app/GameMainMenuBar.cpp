@@ -20,6 +20,12 @@ constexpr int kBarY = 686;
 // How far the bar rises over its slide.
 constexpr int kRise = 77;
 constexpr int kFadeTransition = 1;
+// The buttons whose question leaves the story, and where they go.
+constexpr int kTitleButton = 5;
+constexpr int kExitButton = 6;
+constexpr int kTitleScene = 22;
+constexpr int kExitScene = 21;
+constexpr int kLeaveFrames = 60;
 constexpr int kCallFrames = 30;
 constexpr int kQuitQuestion = 4;
 constexpr int kTitleQuestion = 5;
@@ -122,6 +128,30 @@ void CGameMainMenuBar::ReleasePushedButton() {
     if (i >= 0) {
         m_Buttons[i].PushUp();
     }
+}
+
+bool CGameMainMenuBar::AnswerQuestion(CConfirmationWindow& question, bool no) {
+    if (question.GetState() != CConfirmationWindow::kOpen) {
+        return false;
+    }
+    CApp& app = *GetOwner();
+    if (no) {
+        app.PlaySystemSE2();
+    }
+    if (no || question.GetAnswer() == CConfirmationWindow::kNo) {
+        question.Close();
+        ReleasePushedButton();
+        return true;
+    }
+    if (question.GetAnswer() == CConfirmationWindow::kYes) {
+        const int pushed = GetPushedIndex();
+        if (pushed == kTitleButton) {
+            app.JumpScene(kTitleScene, kFadeTransition, kLeaveFrames);
+        } else if (pushed == kExitButton) {
+            app.JumpScene(kExitScene, kFadeTransition, kLeaveFrames);
+        }
+    }
+    return false;
 }
 
 int32_t CGameMainMenuBar::_AspectOffset() {

@@ -14,8 +14,8 @@
 
 class CConfirmationWindow;
 
-// The owning scene sets the owner, calls Init, then sets its confirmation window, and handles the window's
-// answer itself (ReleasePushedButton after a No).
+// The owning scene sets the owner, calls Init, then sets its confirmation window, and hands the window's
+// answer to AnswerQuestion.
 class CGameMainMenuBar : public QuonGameSDK4th::GameBase::ITask,
                          public QuonGameSDK4th::Base::Template::mediator<CApp> {
 public:
@@ -42,6 +42,9 @@ public:
     // The first button held pushed, or -1.
     int GetPushedIndex();
     void ReleasePushedButton();
+    // The open question's answer: NO (the key) and No close it and release the button, true; Yes to the title
+    // or exit button leaves the story. False while the question is not open or still waits.
+    bool AnswerQuestion(CConfirmationWindow& question, bool no);
 
     void SetConfirmationWindow(CConfirmationWindow* window) { m_ConfirmationWindow = window; }
     // The pointer is over the raised bar: the owning scene keeps its own buttons from the click.

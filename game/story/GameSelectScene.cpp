@@ -39,13 +39,6 @@ constexpr int kTwoPlaces[2][2] = {{522, 390}, {650, 390}};
 constexpr int kListPlaces[4][2] = {{390, 279}, {390, 334}, {390, 389}, {390, 444}};
 constexpr int kChoiceLockFrames = 30;
 constexpr int kFlipGap = 10;
-// Menu-bar buttons whose question leaves the story.
-constexpr int kTitleButton = 5;
-constexpr int kExitButton = 6;
-constexpr int kTitleScene = 22;
-constexpr int kExitScene = 21;
-constexpr int kFadeTransition = 1;
-constexpr int kLeaveFrames = 60;
 constexpr int kPointerSound = 2;
 constexpr int kChoiceSound = 0;
 
@@ -197,38 +190,10 @@ void CGameSelectScene::Update() {
         m_MenuBar.Update();
     }
     m_Manager.Update();
-    if (_Answer(no)) {
+    if (m_MenuBar.AnswerQuestion(*m_Confirmation, no)) {
         return;
     }
     _StepMachine();
-}
-
-bool CGameSelectScene::_Answer(bool no) {
-    CConfirmationWindow& question = *m_Confirmation;
-    if (question.GetState() != CConfirmationWindow::kOpen) {
-        return false;
-    }
-    CApp& app = _App();
-    if (no) {
-        app.PlaySystemSE2();
-        question.Close();
-        m_MenuBar.ReleasePushedButton();
-        return true;
-    }
-    if (question.GetAnswer() == CConfirmationWindow::kNo) {
-        question.Close();
-        m_MenuBar.ReleasePushedButton();
-        return true;
-    }
-    if (question.GetAnswer() == CConfirmationWindow::kYes) {
-        const int pushed = m_MenuBar.GetPushedIndex();
-        if (pushed == kTitleButton) {
-            app.JumpScene(kTitleScene, kFadeTransition, kLeaveFrames);
-        } else if (pushed == kExitButton) {
-            app.JumpScene(kExitScene, kFadeTransition, kLeaveFrames);
-        }
-    }
-    return false;
 }
 
 void CGameSelectScene::_StepMachine() {

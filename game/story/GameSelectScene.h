@@ -71,8 +71,6 @@ private:
     void _Load();
     void _CreateButtons();
     void _PlaceButtons();
-    // True when the frame ends with the answer.
-    bool _Answer(bool no);
     void _StepMachine();
     void _Choose();
     void _DrawCaption(const Platform::Gpu::Matrix& screen, float y, uint32_t plateColor, float stretch);
