@@ -1,6 +1,7 @@
 // The story's sub-scenes by kind.
 #include "game/app/GameMainSceneFactory.h"
 
+#include "game/story/ForecastScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
 
@@ -17,6 +18,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kSelectScene:
         scene = new CGameSelectScene();
+        break;
+    case kForecastScene:
+        scene = new CForecastScene();
         break;
     default:
         return nullptr;

@@ -1,18 +1,15 @@
 // The rank-up tree's picture: while it fades in, and while or after it is judged, with the judgement's
 // moving parts and the event and failure pictures over it.
-#include "engine/base/graphics3d/D3DMatrix.h"
-#include "engine/base/math/MathHelpers.h"
 #include "game/app/App.h"
 #include "game/app/ScreenDraw.h"
 #include "game/story/RankUpTree.h"
+#include "game/story/TreeDraw.h"
 
-namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kDark = 0xFF505050u;
 constexpr TreePoint kBackgroundPos{0, 8};
 constexpr TreePoint kTitlePos{22, 34};
 constexpr TreePoint kBottomBandPos{0, 607};
@@ -21,23 +18,6 @@ constexpr TreePoint kCaptionPos{810, 639};
 constexpr TreePoint kDayStampPos{1012, 603};
 constexpr TreePoint kOverlayBackPos{0, 297};
 constexpr TreePoint kOverlayPos{328, 326};
-
-// The caller's matrix first, then the move to the layout point in window pixels.
-Matrix Placed(const Matrix& screen, float s, TreePoint at) {
-    Matrix shift, out;
-    G3D::MatrixTranslation(&shift, static_cast<float>(at.x) * s, static_cast<float>(at.y) * s, 0.0f);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&out, &screen, &shift);
-    return out;
-}
-
-// Scaled about the centre of a picture of that size before it is placed.
-Matrix ScaledAndPlaced(const Matrix& screen, float s, TreePoint at, float scale, int width, int height) {
-    Matrix grow, out;
-    G3D::MatrixScalingCentre(&grow, scale, scale, 1.0f, width, height);
-    const Matrix placed = Placed(screen, s, at);
-    QuonGameSDK4th::Base::Math::MatrixMultiply(&out, &grow, &placed);
-    return out;
-}
 
 } // namespace
 
@@ -133,7 +113,7 @@ void CRankUpTree::_DrawJudged(const Matrix& m, float s) {
         int width = 0;
         int height = 0;
         m_Mark.GetSize(&width, &height);
-        const Matrix mark = ScaledAndPlaced(m, s, m_MarkPos[r][c], m_RevealScale[r][c], width, height);
+        const Matrix mark = TreeScaledAndPlaced(m, s, m_MarkPos[r][c], m_RevealScale[r][c], width, height);
         m_Mark.DrawMatrix(&mark, 0.0f, 0.0f, kWhite);
     }
 
@@ -144,7 +124,7 @@ void CRankUpTree::_DrawJudged(const Matrix& m, float s) {
         int width = 0;
         int height = 0;
         m_DayStampGrid.GetCellSize(&width, &height);
-        const Matrix stamp = ScaledAndPlaced(m, s, kDayStampPos, m_StampScale, width, height);
+        const Matrix stamp = TreeScaledAndPlaced(m, s, kDayStampPos, m_StampScale, width, height);
         m_DayStampGrid.DrawMatrix(&stamp, 0.0f, 0.0f, kWhite, m_Day, 0);
     }
 }
@@ -171,10 +151,10 @@ void CRankUpTree::_DrawFaces(const Matrix& m, float s, int r, uint32_t obtainedC
             _DrawPicture(m_Mark, m, s, m_MarkPos[r][k], obtainedColor);
         } else if (underCorrectJudgement) {
             const bool closed = m_CorrectShown && k != m_Shape.ans[r];
-            _DrawCell(m_FaceGrids[r], m, s, face, closed ? kDark : kWhite, k);
+            _DrawCell(m_FaceGrids[r], m, s, face, closed ? TreeDarkColor(kWhite) : kWhite, k);
         } else if (m_RanksPassed > r) {
             const bool closed = ReadClosedMark(GetOwner()->GetGameData(), m_Heroine, m_Day, r, k) >= 1;
-            _DrawCell(m_FaceGrids[r], m, s, face, closed ? kDark : kWhite, k);
+            _DrawCell(m_FaceGrids[r], m, s, face, closed ? TreeDarkColor(kWhite) : kWhite, k);
         }
     }
 }
@@ -217,20 +197,18 @@ void CRankUpTree::_DrawRoute(const Matrix& m, float s, int n, bool clipped) {
         bottom = 720;
     }
     const auto px = [s](int v) { return static_cast<int32_t>(static_cast<float>(v) * s); };
-    const Matrix placed = Placed(m, s, m_RoutePos[n]);
+    const Matrix placed = TreePlaced(m, s, m_RoutePos[n]);
     m_Routes[n].DrawMatrixClip(&placed, 0.0f, 0.0f, {px(left), px(top), px(right), px(bottom)}, kWhite);
 }
 
 void CRankUpTree::_DrawPicture(CTextureMulti& picture, const Matrix& m, float s, TreePoint at,
                                uint32_t color) {
-    const Matrix placed = Placed(m, s, at);
-    picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
+    DrawTreePicture(picture, m, s, at, color);
 }
 
 void CRankUpTree::_DrawCell(CDivideTexture& grid, const Matrix& m, float s, TreePoint at, uint32_t color,
                             int col) {
-    const Matrix placed = Placed(m, s, at);
-    grid.DrawMatrix(&placed, 0.0f, 0.0f, color, col, 0);
+    DrawTreeCell(grid, m, s, at, color, col);
 }
 
 uint32_t CRankUpTree::_AppearColor() {

@@ -319,3 +319,33 @@ demo_restart_to_title() {
     window_size 1024x576 || fail "the start did not keep the window type"
     wait_for 90 demo_title_shown || fail "the title did not follow the logo again: $mismatch"
 }
+# The story at its forecast step (main step 100, sub-step 8, sub-scene 5; day counter 1 at 8 o'clock, current
+# day 0) written into slot 1 by the save tool ($story_save) before the program starts.
+demo_forecast_slot() {
+    mkdir -p "$work/data/Corvel/save"
+    "$story_save" "$work/data/Corvel/save" 1 110=100 105=8 1000=1 2000=1 2001=8 2003=0 s100=5 ||
+        fail "the save tool failed"
+}
+# From the title: Load, the second main button at (402, 636); the load screen's first slot at (90, 144) clicked
+# left of its comment button; the question answered Yes. The story goes on from the slot.
+demo_load_slot1_from_title() {
+    load_screen_shown() {
+        screen_shows load-screen '200 255 obj/e004_000.bmp 0' && return 0
+        screen_shows title-again "$demo_title_name" || return 1
+        click_at 374 529 >/dev/null 2>&1 || true
+        sleep 1.5
+        return 1
+    }
+    slot_question() {
+        screen_shows load-question '960 336 obj/a002_000.bmp 0' && return 0
+        click_at 200 255 >/dev/null 2>&1 || true
+        sleep 1
+        return 1
+    }
+    wait_for 60 load_screen_shown || fail "the load screen did not open: $mismatch"
+    wait_for 30 slot_question || fail "the slot's question did not show: $mismatch"
+    wait_for 30 demo_answer_yes || fail "the question was not answered"
+}
+# The forecast's upper layer and its lower area (hidden while the tree diagram is open).
+demo_forecast='800 440 obj/n000_000.bmp 0'
+demo_forecast_lower='480 512 obj/n003_000.bmp 0'

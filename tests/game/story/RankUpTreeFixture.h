@@ -80,6 +80,67 @@ struct TreeFrame {
     bool done = false;
 };
 
+inline std::string TreeThree(int n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", n);
+    return text;
+}
+
+// The pictures both trees load, each cell a colour of its own.
+inline void WriteTreePictures(const TempFolder& folder) {
+    WriteGamePicture(folder, "obj/m000_000", 64, 64, kBackgroundColour);
+    WriteGamePicture(folder, "obj/m000_007", 32, 16, kTitleColour);
+    WriteGamePicture(folder, "obj/l005_000", 128, 32, kBandColour);
+    WriteGamePicture(folder, "obj/m001_000", 3 * 40, 20, [](int x, int) { return CellColour(0x30, x / 40); });
+    WriteGamePicture(folder, "obj/m001_001", 3 * 40, 20, [](int x, int) { return CellColour(0x50, x / 40); });
+    for (int h = 0; h < 3; ++h) {
+        for (int n = 0; n < 15; ++n) {
+            const std::string suffix = "_" + TreeThree(n);
+            WriteGamePicture(folder, "obj/m" + TreeThree(h + 3) + suffix, 4 * kNodeCell, 5 * kNodeCell,
+                             [](int x, int y) { return NodeButtonColour(x / kNodeCell, y / kNodeCell); });
+            WriteGamePicture(folder, "obj/m" + TreeThree(h + 6) + suffix, 4 * kNodeCell, kNodeCell,
+                             [](int x, int) { return FaceColour(x / kNodeCell); });
+        }
+    }
+    for (int r = 0; r < 3; ++r) {
+        WriteGamePicture(folder, "obj/m008_" + TreeThree(20 + r), kLockedCell, 5 * kNodeCell, kLockedColour);
+    }
+    WriteGamePicture(folder, "obj/m009_000", kObtainedCell, 5 * kNodeCell, kObtainedColour);
+    WriteGamePicture(folder, "obj/m010_000", 10, 20, kStemColour);
+    for (int n = 1; n <= 3; ++n) {
+        WriteGamePicture(folder, "obj/m010_" + TreeThree(n), 60, 10, kForkColour);
+    }
+    WriteGamePicture(folder, "obj/m011_000", kMarkerSize, kMarkerSize, 0xFFFFFFFFu);
+    WriteGamePicture(folder, "obj/m012_000", kMarkSize, kMarkSize, kMarkColour);
+    WriteGamePicture(folder, "obj/m012_001", 5 * kStampCell, kStampCell,
+                     [](int x, int) { return CellColour(0x90, x / kStampCell); });
+    WriteGamePicture(folder, "obj/route", kRouteWidth, kRouteHeight, kRouteColour);
+    WriteGamePicture(folder, "obj/l015_000", 200, 100, kOverlayBackColour);
+    WriteGamePicture(folder, "obj/l015_001", 60, 40, kFailureColour);
+    WriteGamePicture(folder, "obj/l015_002", 3 * 60, 40, [](int x, int) { return CellColour(0xC0, x / 60); });
+}
+// The heroine's tree file with these levels (from level 0); both routes of every level are "obj\route".
+inline void WriteTreeFile(const TempFolder& folder, int heroine, const std::vector<TreeLevelText>& levels) {
+    static const char* const kFiles[] = {"cfg/kelune_tree.ini", "cfg/tovala_tree.ini", "cfg/pesri_tree.ini"};
+    std::string text;
+    for (size_t l = 0; l < levels.size(); ++l) {
+        char line[96];
+        const TreeLevelText& level = levels[l];
+        for (int r = 0; r < 3; ++r) {
+            std::snprintf(line, sizeof line, "Level%02zuRank%02dNum %d\r\nLevel%02zuRank%02dAns %d\r\n",
+                          l + 1, r + 1, level.num[r], l + 1, r + 1, level.ans[r]);
+            text += line;
+        }
+        for (int n = 0; n < 2; ++n) {
+            std::snprintf(line, sizeof line,
+                          "Level%02zuRedLineFile%d obj\\route.bmp\r\nLevel%02zuRedLinePos%d %d\r\n", l + 1,
+                          n + 1, l + 1, n + 1, level.routeColumn[n]);
+            text += line;
+        }
+    }
+    folder.Write(kFiles[heroine], text);
+}
+
 class RankUpTreeTest : public AppTest {
 protected:
     static constexpr int kStampSound = 1;
@@ -106,69 +167,10 @@ protected:
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
     }
 
-    void WritePictures() {
-        WriteGamePicture(m_Folder, "obj/m000_000", 64, 64, kBackgroundColour);
-        WriteGamePicture(m_Folder, "obj/m000_007", 32, 16, kTitleColour);
-        WriteGamePicture(m_Folder, "obj/l005_000", 128, 32, kBandColour);
-        WriteGamePicture(m_Folder, "obj/m001_000", 3 * 40, 20,
-                         [](int x, int) { return CellColour(0x30, x / 40); });
-        WriteGamePicture(m_Folder, "obj/m001_001", 3 * 40, 20,
-                         [](int x, int) { return CellColour(0x50, x / 40); });
-        for (int h = 0; h < 3; ++h) {
-            for (int n = 0; n < 15; ++n) {
-                const std::string suffix = "_" + Three(n);
-                WriteGamePicture(m_Folder, "obj/m" + Three(h + 3) + suffix, 4 * kNodeCell, 5 * kNodeCell,
-                                 [](int x, int y) { return NodeButtonColour(x / kNodeCell, y / kNodeCell); });
-                WriteGamePicture(m_Folder, "obj/m" + Three(h + 6) + suffix, 4 * kNodeCell, kNodeCell,
-                                 [](int x, int) { return FaceColour(x / kNodeCell); });
-            }
-        }
-        for (int r = 0; r < 3; ++r) {
-            WriteGamePicture(m_Folder, "obj/m008_" + Three(20 + r), kLockedCell, 5 * kNodeCell,
-                             kLockedColour);
-        }
-        WriteGamePicture(m_Folder, "obj/m009_000", kObtainedCell, 5 * kNodeCell, kObtainedColour);
-        WriteGamePicture(m_Folder, "obj/m010_000", 10, 20, kStemColour);
-        for (int n = 1; n <= 3; ++n) {
-            WriteGamePicture(m_Folder, "obj/m010_" + Three(n), 60, 10, kForkColour);
-        }
-        WriteGamePicture(m_Folder, "obj/m011_000", kMarkerSize, kMarkerSize, 0xFFFFFFFFu);
-        WriteGamePicture(m_Folder, "obj/m012_000", kMarkSize, kMarkSize, kMarkColour);
-        WriteGamePicture(m_Folder, "obj/m012_001", 5 * kStampCell, kStampCell,
-                         [](int x, int) { return CellColour(0x90, x / kStampCell); });
-        WriteGamePicture(m_Folder, "obj/route", kRouteWidth, kRouteHeight, kRouteColour);
-        WriteGamePicture(m_Folder, "obj/l015_000", 200, 100, kOverlayBackColour);
-        WriteGamePicture(m_Folder, "obj/l015_001", 60, 40, kFailureColour);
-        WriteGamePicture(m_Folder, "obj/l015_002", 3 * 60, 40,
-                         [](int x, int) { return CellColour(0xC0, x / 60); });
-    }
-    static std::string Three(int n) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%03d", n);
-        return text;
-    }
-
-    // The heroine's tree file with these levels (from level 0); both routes of every level are "obj\route".
+    void WritePictures() { WriteTreePictures(m_Folder); }
+    static std::string Three(int n) { return TreeThree(n); }
     void WriteTree(int heroine, const std::vector<TreeLevelText>& levels) {
-        static const char* const kFiles[] = {"cfg/kelune_tree.ini", "cfg/tovala_tree.ini",
-                                             "cfg/pesri_tree.ini"};
-        std::string text;
-        for (size_t l = 0; l < levels.size(); ++l) {
-            char line[96];
-            const TreeLevelText& level = levels[l];
-            for (int r = 0; r < 3; ++r) {
-                std::snprintf(line, sizeof line, "Level%02zuRank%02dNum %d\r\nLevel%02zuRank%02dAns %d\r\n",
-                              l + 1, r + 1, level.num[r], l + 1, r + 1, level.ans[r]);
-                text += line;
-            }
-            for (int n = 0; n < 2; ++n) {
-                std::snprintf(line, sizeof line,
-                              "Level%02zuRedLineFile%d obj\\route.bmp\r\nLevel%02zuRedLinePos%d %d\r\n",
-                              l + 1, n + 1, l + 1, n + 1, level.routeColumn[n]);
-                text += line;
-            }
-        }
-        m_Folder.Write(kFiles[heroine], text);
+        WriteTreeFile(m_Folder, heroine, levels);
     }
 
     QuonGameSDK4th::GameLibrary::CGameData& Data() { return m_App->GetGameData(); }

@@ -1,0 +1,139 @@
+// One 1280 x 720 frame of the tree diagram during a heroine slide (input, update and draw: frame, tabs, three
+// ranks of buttons and faces with their marks, stems, forks and routes, all moved by the slide), against one
+// full-screen alpha-blended picture.
+#include "bench/app/BenchGameApp.h"
+#include "game/app/ScreenDraw.h"
+#include "game/story/TreeDiagram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::string Name(const char* format, int a, int b) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// Every level of every heroine has three full ranks; level 0 of heroine 0 has two ranks passed with one
+// node obtained in each, and the slide to heroine 1 has begun.
+class CDiagramBench {
+public:
+    CDiagramBench() {
+        _Picture("obj/m000_000.bmp", 1280, 600);
+        _Picture("obj/m000_001.bmp", 60, 5 * 50);
+        _Picture("obj/l002_003.bmp", 3 * 110, 5 * 50);
+        _Picture("obj/m000_005.bmp", 5 * 140, 5 * 60);
+        for (const char* name : {"obj/m000_002.bmp", "obj/m000_003.bmp", "obj/m000_004.bmp",
+                                 "obj/m000_006.bmp", "obj/m002_000.bmp"}) {
+            _Picture(name, 300, 50);
+        }
+        _Picture("obj/l005_000.bmp", 1280, 113);
+        _Picture("obj/m001_000.bmp", 3 * 300, 40);
+        _Picture("obj/m001_001.bmp", 3 * 400, 60);
+        for (int h = 0; h < 2; ++h) {
+            for (int r = 0; r < 3; ++r) {
+                _Picture(Name("obj/m%03d_%03d.bmp", 3 + h, r), 4 * 120, 5 * 110);
+                _Picture(Name("obj/m%03d_%03d.bmp", 6 + h, r), 4 * 120, 110);
+            }
+        }
+        for (int r = 0; r < 3; ++r) {
+            _Picture(Name("obj/m008_%03d.bmp", 20 + r, 0), 120, 5 * 110);
+        }
+        _Picture("obj/m009_000.bmp", 120, 5 * 110);
+        _Picture("obj/m010_000.bmp", 20, 40);
+        _Picture("obj/m010_002.bmp", 600, 30);
+        _Picture("obj/m012_000.bmp", 60, 60);
+        _Picture("obj/m012_001.bmp", 5 * 200, 100);
+        _Picture("obj/route.bmp", 300, 140);
+        std::string tree;
+        for (int r = 1; r <= 3; ++r) {
+            tree += Name("Level01Rank%02dNum %d\r\n", r, 3) + Name("Level01Rank%02dAns %d\r\n", r, 1);
+        }
+        for (int n = 1; n <= 2; ++n) {
+            tree += Name("Level01RedLineFile%d obj\\route.bmp\r\nLevel01RedLinePos%d 1\r\n", n, n);
+        }
+        m_Game.Folder().Write("cfg/kelune_tree.ini", tree);
+        m_Game.Folder().Write("cfg/tovala_tree.ini", tree);
+        FullScreenYardstick::Write(m_Game.Folder(), kWidth, kHeight);
+        CApp& app = m_Game.Start(kWidth, kHeight);
+        m_Yardstick.Load();
+        QuonGameSDK4th::GameLibrary::CGameData& data = app.GetGameData();
+        data.SetLocalSenarioData(2003, 2);
+        data.SetLocalSenarioData(2005, 2);
+        data.SetLocalSenarioData(3001, 1);
+        data.SetLocalSenarioData(3011, 1);
+        m_Tree.SetOwner(&app);
+        m_Tree.Reset();
+        m_Tree.OpenNow(0, 0);
+        QuonGameSDK4th::GameBase::CButton& tab = m_Tree.GetHeroineTab(1);
+        const auto rect = tab.GetRect();
+        m_Tree.UpdateInput(true, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        m_Tree.Update();
+    }
+
+    CD3DDevice* Device() { return m_Game.Device(); }
+    bool Sliding() const { return m_Tree.GetBusy() == CTreeDiagram::kSliding; }
+    void Frame() {
+        m_Tree.UpdateInput(false, 640, 360);
+        m_Tree.Update();
+        // The slide goes on for ever: out, back to its start.
+        if (m_Tree.GetSlide().GetStep() >= 19) {
+            m_Tree.GetSlide().SetStep(0);
+            m_Tree.GetSlideAlpha().SetStep(0);
+        }
+        Device()->BeginScene();
+        m_Tree.Draw(ScreenScaling(1.0f));
+        Device()->EndScene();
+    }
+    void Yardstick() { m_Yardstick.Frame(Device()); }
+
+private:
+    using FullScreenYardstick = CorvelBench::FullScreenYardstick;
+
+    void _Picture(const std::string& name, int width, int height) {
+        m_Game.Folder().Write(name, CorvelTest::MakeRampBmp24(width, height));
+    }
+
+    CorvelBench::BenchGameApp m_Game;
+    FullScreenYardstick m_Yardstick;
+    CTreeDiagram m_Tree;
+};
+
+void BM_TreeDiagramSlideFrame1280x720(benchmark::State& state) {
+    CDiagramBench bench;
+    if (bench.Device() == nullptr) {
+        state.SkipWithError("no device");
+        return;
+    }
+    if (!bench.Sliding()) {
+        state.SkipWithError("the heroine slide did not start");
+        return;
+    }
+    for (auto _ : state) {
+        bench.Frame();
+    }
+}
+BENCHMARK(BM_TreeDiagramSlideFrame1280x720)->Unit(benchmark::kMillisecond);
+
+void BM_FullScreenYardstick1280x720(benchmark::State& state) {
+    CDiagramBench bench;
+    if (bench.Device() == nullptr) {
+        state.SkipWithError("no device");
+        return;
+    }
+    for (auto _ : state) {
+        bench.Yardstick();
+    }
+}
+BENCHMARK(BM_FullScreenYardstick1280x720)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The sample game's forecast: a slot written by our save tool at the story's forecast step (main step 100,
+# sub-step 8, sub-scene 5) is loaded from the title's load screen; the forecast shows with its lower area, its
+# tree button opens the tree diagram and the diagram's close button closes it, and an answer picked there sends
+# the story on (sub-step 9, the vote's step). Screens are checked against the colours of the maker's manifest.
+# A failure keeps the screenshots and log.txt in the folder given last.
+corvel="$1"
+window_tool="$2"
+demodata="$3"
+audio_probe="$4"
+story_save="$5"
+artifacts="$6"
+source "$(dirname "$0")/common.sh"
+rm -rf "$artifacts"
+
+start_x_server
+make_demo_game 'AppName CorvelForecast' 'WindowTitle CorvelForecast' 'DebugMode 1'
+title=CorvelForecast
+capture="$work/capture.raw"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+
+demo_forecast_slot
+demo_first_start_to_title
+
+demo_load_slot1_from_title
+
+# The forecast with its lower area.
+wait_screen 60 forecast "$demo_forecast" "$demo_forecast_lower" || fail "the forecast did not show: $mismatch"
+
+# The tree button at (12, 581) opens the diagram over the forecast, its background at (0, 8).
+tree='960 472 obj/m000_000.bmp 0'
+tree_opened() {
+    screen_shows tree "$tree" && return 0
+    click_at 73 489 >/dev/null 2>&1 || true
+    sleep 1.5
+    return 1
+}
+wait_for 30 tree_opened || fail "the tree did not open: $mismatch"
+# Its close button at (1222, 0) closes it and the forecast's lower area is back.
+tree_closed() {
+    screen_shows tree-closed "$demo_forecast_lower" && return 0
+    click_at 1009 32 >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 tree_closed || fail "the tree did not close: $mismatch"
+
+# The second answer, its button at (56, 223) hit 70 inside its cell: the story goes on to the vote's step.
+answered() {
+    logged 'SubStep:009' && return 0
+    click_at 165 258 >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 answered || fail "the answer did not send the story on"
+wait_for 30 logged_text '投票画面' || fail "the story did not ask for the vote"
+game_running || fail "the program ended"
+
+demo_close 1
