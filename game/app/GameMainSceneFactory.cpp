@@ -2,6 +2,7 @@
 #include "game/app/GameMainSceneFactory.h"
 
 #include "game/story/ForecastScene.h"
+#include "game/story/ElapsedDayScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
 
@@ -21,6 +22,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kForecastScene:
         scene = new CForecastScene();
+        break;
+    case kElapsedDayScene:
+        scene = new CElapsedDayScene();
         break;
     default:
         return nullptr;

@@ -297,7 +297,6 @@ demo_play_chapter0() {
     wait_screen 30 section2 '880 240 bg/bg_011_000_000_000_000.bmp 0' '560 320 chara/rio_000.bmp 0' \
         "$demo_message_window" || fail "the third section's room did not show: $mismatch"
     wait_for 90 clicked_until 'SEN_TALK:01' || fail "the chapter's end did not reach the step machine"
-    wait_for 30 logged 'MainStep:01' || fail "the step machine did not go on to the first day"
     wait_for 30 logged_text '日数経過' || fail "the story did not ask for the day change"
     game_running || fail "the program ended"
 }

@@ -140,28 +140,48 @@ bool ITexture::_DrawStretchTiles(const DrawGroup& g, const D3DRectF& dst, const 
     if (!IsCreated()) {
         return false;
     }
-    const float kx = (dst.right - dst.left) / (src.right - src.left);
-    const float ky = (dst.bottom - dst.top) / (src.bottom - src.top);
-    return ForEachTile([&](CD3DTexture* tile, int x0, int y0, int width, int height) {
+    // The visitor holds one reference, small enough for the walk to take without a heap allocation: effects
+    // draw hundreds of strips a frame through here.
+    const struct {
+        const DrawGroup& g;
+        const D3DRectF& dst;
+        const D3DRectF& src;
+        uint32_t color;
+        const Matrix* matrix;
+        float centreX;
+        float centreY;
+        float kx;
+        float ky;
+    } draw{g,
+           dst,
+           src,
+           color,
+           matrix,
+           centreX,
+           centreY,
+           (dst.right - dst.left) / (src.right - src.left),
+           (dst.bottom - dst.top) / (src.bottom - src.top)};
+    return ForEachTile([&draw](CD3DTexture* tile, int x0, int y0, int width, int height) {
         const float fx0 = static_cast<float>(x0);
         const float fy0 = static_cast<float>(y0);
-        const float l = std::max(fx0, src.left);
-        const float t = std::max(fy0, src.top);
-        const float r = std::min(fx0 + static_cast<float>(width), src.right);
-        const float b = std::min(fy0 + static_cast<float>(height), src.bottom);
+        const float l = std::max(fx0, draw.src.left);
+        const float t = std::max(fy0, draw.src.top);
+        const float r = std::min(fx0 + static_cast<float>(width), draw.src.right);
+        const float b = std::min(fy0 + static_cast<float>(height), draw.src.bottom);
         if (!(r > l && b > t)) {
             return true;
         }
         D3DRectF piece;
-        piece.left = dst.left + (l - src.left) * kx;
-        piece.top = dst.top + (t - src.top) * ky;
-        piece.right = piece.left + (r - l) * kx;
-        piece.bottom = piece.top + (b - t) * ky;
+        piece.left = draw.dst.left + (l - draw.src.left) * draw.kx;
+        piece.top = draw.dst.top + (t - draw.src.top) * draw.ky;
+        piece.right = piece.left + (r - l) * draw.kx;
+        piece.bottom = piece.top + (b - t) * draw.ky;
         const D3DRectF pieceSource{l - fx0, t - fy0, r - fx0, b - fy0};
-        if (matrix == nullptr) {
-            return (tile->*g.tileStretch)(piece, pieceSource, color);
+        if (draw.matrix == nullptr) {
+            return (tile->*draw.g.tileStretch)(piece, pieceSource, draw.color);
         }
-        return (tile->*g.tileMatrixStretchCentre)(matrix, piece, pieceSource, color, centreX, centreY);
+        return (tile->*draw.g.tileMatrixStretchCentre)(draw.matrix, piece, pieceSource, draw.color,
+                                                       draw.centreX, draw.centreY);
     });
 }
 

@@ -527,8 +527,13 @@ TEST_F(StoryRunTest, AStoryDayRunsThroughItsSubScenesEachStartedOnceTheOneBefore
 
 TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnded) {
     MakeApp();
-    // The skipped title starts the first day, whose elapsed-day screen the sub-scene factory does not make
-    // yet.
+    // The skipped title starts the first day, whose elapsed-day screen a factory of no sub-scenes does not
+    // make.
+    class NoSubScenes : public QuonGameSDK4th::GameBase::ITaskFactory {
+    public:
+        QuonGameSDK4th::GameBase::ITask* Create(int) override { return nullptr; }
+        void Release(QuonGameSDK4th::GameBase::ITask* task) override { delete task; }
+    } none;
     std::vector<int> asked;
     RunFrames(100, [&](int n) {
         if (n == 0) {
@@ -536,6 +541,7 @@ TEST_F(StoryRunTest, AKindWithoutItsSceneIsAskedForAgainOnceItsTransitionHasEnde
             m_App->JumpScene(CSceneFactory::kGameMainSkipTitleScene, 0, 0);
         }
         if (CGameMainScene* story = m_App->GetGameMainScene()) {
+            story->GetSceneTaskControl().m_pFactory = &none;
             for (const QueuedChange& change : QueuedChanges(story->GetSceneTaskControl())) {
                 EXPECT_EQ(change, (QueuedChange{kSceneJump, 7, 1, 30})) << n;
                 asked.push_back(n);

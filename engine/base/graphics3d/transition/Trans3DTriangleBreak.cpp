@@ -37,16 +37,93 @@ Matrix Product(const Matrix& a, const Matrix& b) {
 // The picture's share of the flight: members 1 and 2 count only the width.
 float Reach(TransBreakFlight flight, int width, int height) {
     if (flight == TransBreakFlight::Radial) {
-        const int half = width / 2;
-        return std::sqrt(static_cast<float>(2 * half * half));
+        return TransBreakRadialReach(width);
     }
     return std::sqrt(static_cast<float>(width * width + height * height));
 }
 
-// Where the centre of a cell flies to at p, for members 1 and 2: straight out from the picture's centre,
-// by what the cell's distance from the centre leaves of the reach.
-void RadialFlight(int centreX, int centreY, int width, int height, float reach, int32_t p, float* x,
-                  float* y) {
+} // namespace
+
+CTransBreakCellWalk::CTransBreakCellWalk(ITexture* picture) : m_pPicture(picture) {
+    picture->GetSize(&m_Width, &m_Height);
+}
+
+void CTransBreakCellWalk::_StartRow() {
+    int unused = 0;
+    m_RowHeight = 0;
+    m_pPicture->GetTileSize(&unused, &m_RowHeight, 0, m_TileRow);
+}
+
+bool CTransBreakCellWalk::Next(TransBreakCell* cell) {
+    if (m_Top >= m_Height || m_Width <= 0) {
+        return false;
+    }
+    if (m_Left == 0) {
+        _StartRow();
+    }
+    int tileWidth = 0, tileHeight = 0, textureWidth = 0, textureHeight = 0;
+    m_pPicture->GetTileSize(&tileWidth, &tileHeight, m_TileColumn, m_TileRow);
+    m_pPicture->GetTileTextureSize(&textureWidth, &textureHeight, m_TileColumn, m_TileRow);
+    const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
+    cell->left = m_Left;
+    cell->top = m_Top;
+    cell->tile = m_pPicture->GetTile(m_TileColumn, m_TileRow);
+    cell->uL = static_cast<float>(m_OffsetX) / tw;
+    cell->uR = static_cast<float>(m_OffsetX + kCell) / tw;
+    cell->vT = static_cast<float>(m_OffsetY) / th;
+    cell->vB = static_cast<float>(m_OffsetY + kCell) / th;
+
+    m_Left += kCell;
+    m_OffsetX += kCell;
+    if (m_OffsetX >= tileWidth) {
+        ++m_TileColumn;
+        m_OffsetX = 0;
+    }
+    if (m_Left >= m_Width) {
+        m_Top += kCell;
+        m_OffsetY += kCell;
+        if (m_OffsetY >= m_RowHeight) {
+            ++m_TileRow;
+            m_OffsetY = 0;
+        }
+        m_Left = 0;
+        m_OffsetX = 0;
+        m_TileColumn = 0;
+    }
+    return true;
+}
+
+void DrawTransBreakTriangle(const TransBreakCell& cell, int half, const Matrix& matrix, uint32_t color) {
+    if (cell.tile == nullptr) {
+        return;
+    }
+    const float corners[2][3][2] = {{{0, 0}, {kCell, 0}, {0, kCell}},
+                                    {{kCell, 0}, {0, kCell}, {kCell, kCell}}};
+    const float u[2][3] = {{cell.uL, cell.uR, cell.uL}, {cell.uR, cell.uL, cell.uR}};
+    const float v[2][3] = {{cell.vT, cell.vT, cell.vB}, {cell.vT, cell.vB, cell.vB}};
+    ScreenTexturedVertex vertices[3];
+    for (int i = 0; i < 3; ++i) {
+        Gpu::Vector3 corner{corners[half][i][0], corners[half][i][1], 0.0f};
+        Gpu::Vec3TransformCoord(&corner, &corner, &matrix);
+        vertices[i].x = corner.x;
+        vertices[i].y = corner.y;
+        vertices[i].z = 0.0f;
+        vertices[i].rhw = 1.0f;
+        vertices[i].color = color;
+        vertices[i].u = u[half][i];
+        vertices[i].v = v[half][i];
+    }
+    cell.tile->DrawVertices(vertices, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
+                            static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 1);
+}
+
+float TransBreakRadialReach(int width) {
+    const int half = width / 2;
+    return std::sqrt(static_cast<float>(2 * half * half));
+}
+
+void TransBreakRadialFlight(int centreX, int centreY, int width, int height, float reach, int32_t p, float* x,
+                            float* y) {
     const int dx = centreX - width / 2;
     const int dy = centreY - height / 2;
     const float distance = std::sqrt(static_cast<float>(dx * dx + dy * dy));
@@ -55,32 +132,6 @@ void RadialFlight(int centreX, int centreY, int width, int height, float reach, 
     *x = static_cast<float>(centreX) + std::cos(theta) * length;
     *y = static_cast<float>(centreY) + std::sin(theta) * length;
 }
-
-// One triangle of a cell: its corners in the cell and their texture coordinates.
-struct BreakTriangle {
-    float corners[3][2];
-    float u[3];
-    float v[3];
-};
-
-void DrawPiece(CD3DTexture* tile, const BreakTriangle& triangle, const Matrix& matrix, uint32_t color) {
-    ScreenTexturedVertex vertices[3];
-    for (int i = 0; i < 3; ++i) {
-        Gpu::Vector3 corner{triangle.corners[i][0], triangle.corners[i][1], 0.0f};
-        Gpu::Vec3TransformCoord(&corner, &corner, &matrix);
-        vertices[i].x = corner.x;
-        vertices[i].y = corner.y;
-        vertices[i].z = 0.0f;
-        vertices[i].rhw = 1.0f;
-        vertices[i].color = color;
-        vertices[i].u = triangle.u[i];
-        vertices[i].v = triangle.v[i];
-    }
-    tile->DrawVertices(vertices, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
-                       static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 1);
-}
-
-} // namespace
 
 void DrawTriangleBreak(CD3DDevice* device, ITexture* picture, int32_t p, const TransBreakStyle& style) {
     Math::CRandom random;
@@ -91,58 +142,29 @@ void DrawTriangleBreak(CD3DDevice* device, ITexture* picture, int32_t p, const T
     const Matrix toCentre = Translation(-kHalfCell, -kHalfCell);
 
     device->SetRenderState(Gpu::Cull::None);
-    // (ex, ey): the cell's offset inside its tile; a cell moves to the next tile once the offset reaches the
-    // tile's image size (the row's first tile for the height).
-    int tileRow = 0, ey = 0;
-    for (int y = 0; y < height; y += kCell) {
-        int rowHeight = 0, unused = 0;
-        picture->GetTileSize(&unused, &rowHeight, 0, tileRow);
-        int tileColumn = 0, ex = 0;
-        for (int x = 0; x < width; x += kCell) {
-            CD3DTexture* tile = picture->GetTile(tileColumn, tileRow);
-            int tileWidth = 0, tileHeight = 0, textureWidth = 0, textureHeight = 0;
-            picture->GetTileSize(&tileWidth, &tileHeight, tileColumn, tileRow);
-            picture->GetTileTextureSize(&textureWidth, &textureHeight, tileColumn, tileRow);
-            const float tw = static_cast<float>(textureWidth), th = static_cast<float>(textureHeight);
-            const float uL = static_cast<float>(ex) / tw, uR = static_cast<float>(ex + kCell) / tw;
-            const float vT = static_cast<float>(ey) / th, vB = static_cast<float>(ey + kCell) / th;
-            const BreakTriangle triangles[2] = {
-                {{{0, 0}, {kCell, 0}, {0, kCell}}, {uL, uR, uL}, {vT, vT, vB}},
-                {{{kCell, 0}, {0, kCell}, {kCell, kCell}}, {uR, uL, uR}, {vT, vB, vB}},
-            };
-            const int centreX = x + kCell / 2, centreY = y + kCell / 2;
-            for (const BreakTriangle& triangle : triangles) {
-                const uint32_t r1 = random.GenRand(), r2 = random.GenRand(), r3 = random.GenRand();
-                const int32_t kz = static_cast<int32_t>(r1 & 2047) * p / kFullProgress;
-                const int32_t kx = static_cast<int32_t>(r2 & 511) * p / kFullProgress;
-                const int32_t ky = static_cast<int32_t>(r3 & 511) * p / kFullProgress;
-                float px = 0.0f, py = 0.0f;
-                if (style.flight == TransBreakFlight::Radial) {
-                    RadialFlight(centreX, centreY, width, height, reach, p, &px, &py);
-                } else {
-                    const int32_t direction = static_cast<int32_t>(random.GenRand() & 511);
-                    const float length = reach * TransSin((p >> 3) & 511);
-                    px = static_cast<float>(centreX) + TransCos(direction) * length;
-                    py = static_cast<float>(centreY) + TransSin(direction) * length;
-                }
-                const Matrix matrix =
-                    Product(Product(Product(Product(toCentre, TransRotationX(kx)), TransRotationZ(kz)),
-                                    TransRotationY(ky)),
-                            Translation(px, py));
-                if (tile != nullptr) {
-                    DrawPiece(tile, triangle, matrix, style.color);
-                }
+    CTransBreakCellWalk walk(picture);
+    TransBreakCell cell;
+    while (walk.Next(&cell)) {
+        const int centreX = cell.left + kCell / 2, centreY = cell.top + kCell / 2;
+        for (int half = 0; half < 2; ++half) {
+            const uint32_t r1 = random.GenRand(), r2 = random.GenRand(), r3 = random.GenRand();
+            const int32_t kz = static_cast<int32_t>(r1 & 2047) * p / kFullProgress;
+            const int32_t kx = static_cast<int32_t>(r2 & 511) * p / kFullProgress;
+            const int32_t ky = static_cast<int32_t>(r3 & 511) * p / kFullProgress;
+            float px = 0.0f, py = 0.0f;
+            if (style.flight == TransBreakFlight::Radial) {
+                TransBreakRadialFlight(centreX, centreY, width, height, reach, p, &px, &py);
+            } else {
+                const int32_t direction = static_cast<int32_t>(random.GenRand() & 511);
+                const float length = reach * TransSin((p >> 3) & 511);
+                px = static_cast<float>(centreX) + TransCos(direction) * length;
+                py = static_cast<float>(centreY) + TransSin(direction) * length;
             }
-            ex += kCell;
-            if (ex >= tileWidth) {
-                ++tileColumn;
-                ex = 0;
-            }
-        }
-        ey += kCell;
-        if (ey >= rowHeight) {
-            ++tileRow;
-            ey = 0;
+            const Matrix matrix =
+                Product(Product(Product(Product(toCentre, TransRotationX(kx)), TransRotationZ(kz)),
+                                TransRotationY(ky)),
+                        Translation(px, py));
+            DrawTransBreakTriangle(cell, half, matrix, style.color);
         }
     }
     device->SetRenderState(Gpu::Cull::Ccw);

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
+#include "platform/gpu/Matrix.h"
 
 #include <cstdint>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
+
+class CD3DTexture;
 
 inline constexpr uint32_t kTransTriangleBreakSeed = 32143;
 inline constexpr int kTransTriangleBreakCell = 64;
@@ -24,6 +27,55 @@ struct TransBreakStyle {
 // Draws every piece of the picture at motion value p (0: in place), culling off meanwhile and
 // counter-clockwise culling afterwards.
 void DrawTriangleBreak(CD3DDevice* device, ITexture* picture, int32_t p, const TransBreakStyle& style);
+
+// One 64 x 64 cell of a break: its top-left corner in the picture, the tile that holds it (null past the
+// grid) and the texture coordinates of the cell's edges in that tile.
+struct TransBreakCell {
+    int left = 0;
+    int top = 0;
+    CD3DTexture* tile = nullptr;
+    float uL = 0.0f;
+    float uR = 0.0f;
+    float vT = 0.0f;
+    float vB = 0.0f;
+};
+
+// The cells of a picture row by row (top = 0, 64, ... while below the height), each row left to right (while
+// below the width); cells at the right and bottom edges are whole. A cell passes to the next tile column once
+// its offset in the tile reaches the tile's image width, a row to the next tile row once it reaches the image
+// height of the row's first tile.
+class CTransBreakCellWalk {
+public:
+    explicit CTransBreakCellWalk(ITexture* picture);
+    // False after the last cell.
+    bool Next(TransBreakCell* cell);
+
+private:
+    void _StartRow();
+
+    ITexture* m_pPicture;
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_Left = 0;
+    int m_Top = 0;
+    int m_TileColumn = 0;
+    int m_TileRow = 0;
+    int m_OffsetX = 0;
+    int m_OffsetY = 0;
+    int m_RowHeight = 0;
+};
+
+// Triangle half of the cell (0 the upper-left, 1 the lower-right), its corners in the cell through the
+// matrix, drawn as a strip of one triangle from the cell's tile in the colour; nothing without a tile.
+void DrawTransBreakTriangle(const TransBreakCell& cell, int half, const Platform::Gpu::Matrix& matrix,
+                            uint32_t color);
+
+// The radial flight's reach: the half-diagonal of a square as wide as the picture.
+float TransBreakRadialReach(int width);
+// Where the centre of a cell flies to at p: straight out from the picture's centre (along +x when dx + 1 is
+// 0), by what the cell's distance from the centre leaves of the reach, so cells beyond it move inwards.
+void TransBreakRadialFlight(int centreX, int centreY, int width, int height, float reach, int32_t p, float* x,
+                            float* y);
 
 // Members 1 and 3: the outgoing picture blown apart over the incoming scene; plain below progress 1,
 // nothing from 1023.

@@ -1,0 +1,214 @@
+// The raster wobble on the headless device: each strip's shift against the sine table at several phases, read
+// back from a picture whose columns have colours of their own; the phase's wrap; the odd last strip; the
+// steady state; both fades frame by frame to their ends; Init and the wobble flag.
+#include "game/story/RasterEffect.h"
+#include "engine/base/graphics3d/D3DMatrix.h"
+#include "engine/base/math/SinTable.h"
+#include "tests/game/story/StoryEffectFixture.h"
+
+#include <memory>
+
+namespace CorvelTest {
+namespace {
+
+using QuonGameSDK4th::Base::Math::CSinTable;
+
+constexpr int kWidth = 64;
+// The picture is drawn this far right, so that a strip shifted left stays on the target.
+constexpr int kLeft = 40;
+
+// Column x of the striped picture: its own blue and green, opaque.
+uint32_t Column(int x) {
+    return 0xFF000000u | static_cast<uint32_t>(4 * x + 2) << 8 | static_cast<uint32_t>(250 - 3 * x);
+}
+
+int ExpectedShift(int y, int phase, int amplitude) {
+    const float s = static_cast<float>(CSinTable::Get(static_cast<uint32_t>(y * 6 + phase) & 511)) / 65536.0f;
+    return static_cast<int>(s * static_cast<float>(amplitude));
+}
+
+class RasterEffectTest : public StoryEffectTest {
+protected:
+    void SetUp() override {
+        StoryEffectTest::SetUp();
+        m_Raster = std::make_unique<CRasterEffect>();
+    }
+    void TearDown() override {
+        m_Raster.reset();
+        StoryEffectTest::TearDown();
+    }
+    void Load(int height) {
+        WriteGamePicture(m_Folder, "obj/ripple", kWidth, height, [](int x, int) { return Column(x); });
+        m_Raster->Init("obj\\ripple.bmp");
+    }
+    std::vector<EffectDraw> Draw(bool pixels = false) {
+        Platform::Gpu::Matrix place;
+        QuonGameSDK4th::Base::Graphics::Graphics3D::MatrixTranslation(&place, kLeft, 0.0f, 0.0f);
+        return Drawn([&] { m_Raster->Draw(place); }, pixels);
+    }
+    // The shift of row y read back: the picture's column 0, drawn at that alpha over black, is found where
+    // the row starts.
+    int ReadShift(int y, int alpha = 255) {
+        const uint32_t first = Column(0);
+        const uint32_t expected = Rgb(0, static_cast<int>((first >> 8 & 0xFF) * alpha / 255),
+                                      static_cast<int>((first & 0xFF) * alpha / 255));
+        for (int x = 0; x < kLeft + kWidth; ++x) {
+            if (TargetPixelOfApp(x, y) != kBlack) {
+                EXPECT_TRUE(NearColour(TargetPixelOfApp(x, y), expected)) << "row " << y;
+                return x - kLeft;
+            }
+        }
+        return 9999;
+    }
+
+    std::unique_ptr<CRasterEffect> m_Raster;
+};
+
+TEST_F(RasterEffectTest, EachStripIsShiftedByTheSineOfItsRowAndThePhase) {
+    Load(16);
+    for (int phase : {0, 37, 128, 300, 511, 512}) {
+        m_Raster->m_Phase = phase;
+        const std::vector<EffectDraw> draws = Draw();
+        EXPECT_EQ(draws.size(), 8u) << "one draw a strip";
+        for (int y = 0; y < 16; ++y) {
+            EXPECT_EQ(ReadShift(y), ExpectedShift(y & ~1, phase, 20)) << "phase " << phase << " row " << y;
+        }
+    }
+    // Row 0 at phase 0 stays; row 2 moves by trunc(20 x sin(2 pi x 12 / 512)) = 2.
+    m_Raster->m_Phase = 0;
+    Draw();
+    EXPECT_EQ(ReadShift(0), 0);
+    EXPECT_EQ(ReadShift(2), 2);
+    EXPECT_TRUE(NearColour(TargetPixelOfApp(kLeft + 2 + 10, 2), Column(10)));
+}
+
+TEST_F(RasterEffectTest, ThePhaseWrapsAtBothEndsKeeping512) {
+    struct Case {
+        int speed;
+        int phase;
+        int after;
+    };
+    for (const Case& c : {Case{1, 511, 512}, Case{1, 512, 1}, Case{-1, 0, 511}, Case{-3, 1, 510},
+                          Case{5, 510, 3}, Case{-1, 512, 511}}) {
+        m_Raster->m_Speed = c.speed;
+        m_Raster->m_Phase = c.phase;
+        m_Raster->Update();
+        EXPECT_EQ(m_Raster->m_Phase, c.after) << c.speed << " from " << c.phase;
+    }
+}
+
+TEST_F(RasterEffectTest, AnOddHeightDrawsItsLastStripTwoRowsHighReachingPastThePicture) {
+    Load(5);
+    m_Raster->m_Phase = 40;
+    const std::vector<EffectDraw> draws = Draw();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(ReadShift(4), ExpectedShift(4, 40, 20));
+    // The row past the picture shows the tile's padding, a copy of the last row, shifted with it.
+    EXPECT_EQ(ReadShift(5), ExpectedShift(4, 40, 20));
+    EXPECT_EQ(ReadShift(6), 9999);
+}
+
+TEST_F(RasterEffectTest, TheSteadyStateRipplesOpaqueAtTwentyWithTheCountersStill) {
+    Load(8);
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kSteady);
+    for (int n = 0; n < 50; ++n) {
+        m_Raster->Update();
+    }
+    EXPECT_EQ(m_Raster->m_Phase, 50);
+    EXPECT_EQ(m_Raster->m_AlphaCounter.GetStep(), 0);
+    EXPECT_EQ(m_Raster->m_AmplitudeCounter.GetStep(), 0);
+    const std::vector<EffectDraw> draws = Draw();
+    ASSERT_EQ(draws.size(), 4u);
+    for (const EffectDraw& draw : draws) {
+        EXPECT_EQ(draw.vertices.at(0).color, 0xFFFFFFFFu);
+    }
+    for (int y = 0; y < 8; y += 2) {
+        EXPECT_EQ(ReadShift(y), ExpectedShift(y, 50, 20));
+    }
+}
+
+TEST_F(RasterEffectTest, TheFadeInCalmsTheRippleFrameByFrameThenDrawsThePictureWhole) {
+    Load(8);
+    m_Raster->m_State = CRasterEffect::kFadingIn;
+    for (int n = 1; n <= 300; ++n) {
+        m_Raster->Update();
+        ASSERT_EQ(m_Raster->m_AlphaCounter.GetStep(), n);
+        ASSERT_EQ(m_Raster->m_AmplitudeCounter.GetStep(), n);
+        ASSERT_EQ(m_Raster->m_State, CRasterEffect::kFadingIn);
+        ASSERT_EQ(m_Raster->m_Wobble, 1);
+        if (n == 150) {
+            const int32_t alpha = m_Raster->m_AlphaCounter.GetValue();
+            const int32_t amplitude = m_Raster->m_AmplitudeCounter.GetValue();
+            EXPECT_EQ(alpha, 127);
+            EXPECT_EQ(amplitude, 10);
+            const std::vector<EffectDraw> draws = Draw();
+            ASSERT_EQ(draws.size(), 4u);
+            EXPECT_EQ(draws[0].vertices.at(0).color, static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu);
+            EXPECT_EQ(ReadShift(6, alpha), ExpectedShift(6, 150, amplitude));
+        }
+    }
+    EXPECT_EQ(m_Raster->m_AlphaCounter.GetValue(), 255);
+    EXPECT_EQ(m_Raster->m_AmplitudeCounter.GetValue(), 0);
+    m_Raster->Update();
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kShown);
+    EXPECT_EQ(m_Raster->m_Wobble, 0);
+    m_Raster->m_Phase = 100;
+    const std::vector<EffectDraw> draws = Draw();
+    EXPECT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws.at(0).vertices.at(0).color, 0xFFFFFFFFu);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(ReadShift(y), 0);
+    }
+    m_Raster->Update();
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kShown);
+}
+
+TEST_F(RasterEffectTest, TheFadeOutStirsTheRippleFrameByFrameThenLeavesNothingVisible) {
+    Load(8);
+    m_Raster->m_Wobble = 0;
+    m_Raster->FadeOut();
+    EXPECT_EQ(m_Raster->m_Wobble, 1);
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kFadingOut);
+    for (int n = 1; n <= 120; ++n) {
+        m_Raster->Update();
+        ASSERT_EQ(m_Raster->m_AlphaCounter.GetValue(), 255 - 255 * n / 120);
+        ASSERT_EQ(m_Raster->m_AmplitudeCounter.GetValue(), 20 * n / 120);
+    }
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kFadingOut);
+    m_Raster->Update();
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kGone);
+    EXPECT_EQ(m_Raster->m_Wobble, 0);
+    const std::vector<EffectDraw> draws = Draw();
+    EXPECT_EQ(draws.size(), 1u);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(ReadShift(y), 9999) << "row " << y << " is invisible";
+    }
+}
+
+TEST_F(RasterEffectTest, InitResetsTheRippleButLeavesTheWobbleFlag) {
+    Load(8);
+    m_Raster->m_Wobble = 0;
+    m_Raster->m_Speed = 3;
+    m_Raster->m_Phase = 77;
+    m_Raster->m_Amplitude = 5;
+    m_Raster->m_State = CRasterEffect::kShown;
+    m_Raster->Init("obj\\ripple.bmp");
+    EXPECT_EQ(m_Raster->m_Wobble, 0);
+    EXPECT_EQ(m_Raster->m_Speed, 1);
+    EXPECT_EQ(m_Raster->m_RowFactor, 6);
+    EXPECT_EQ(m_Raster->m_Amplitude, 20);
+    EXPECT_EQ(m_Raster->m_Phase, 0);
+    EXPECT_EQ(m_Raster->m_State, CRasterEffect::kSteady);
+    EXPECT_EQ(m_Raster->m_AlphaCounter.GetValue(), 0);
+    EXPECT_EQ(m_Raster->m_AmplitudeCounter.GetValue(), 20);
+    // The staff roll's way of keeping a picture hidden: no wobble, the alpha counter at 0.
+    m_Raster->m_AlphaCounter.Set(0, 0, 0);
+    Draw();
+    EXPECT_EQ(ReadShift(0), 9999);
+    // A missing picture draws nothing.
+    m_Raster->Init("obj\\missing.bmp");
+    EXPECT_TRUE(Draw().empty());
+}
+
+} // namespace
+} // namespace CorvelTest
