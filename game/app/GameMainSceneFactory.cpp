@@ -5,6 +5,7 @@
 #include "game/story/ElapsedDayScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
+#include "game/story/VoteScene.h"
 
 using QuonGameSDK4th::GameBase::ITask;
 
@@ -25,6 +26,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kElapsedDayScene:
         scene = new CElapsedDayScene();
+        break;
+    case kVoteScene:
+        scene = new CVoteScene();
         break;
     default:
         return nullptr;

@@ -48,14 +48,16 @@ TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
 }
 
 // Every chapter's sections open through the paks and walk from their start to their end over at least one
-// message; chapter 0 plays first, 1 follows the day change, 10 and 20 are the choice's two ways.
+// message; chapter 0 plays first, 1 follows the day change, 10 and 20 are the choice's two ways, 4000 to 4400
+// and 4010 the vote's results.
 TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
     CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
     CGameData data;
     const struct {
         int32_t number;
         size_t sections;
-    } expected[] = {{0, 3}, {1, 2}, {10, 1}, {20, 1}, {5000, 3}, {5001, 1}};
+    } expected[] = {{0, 3},    {1, 2},    {10, 1},   {20, 1},   {5000, 3}, {5001, 1},
+                    {4000, 1}, {4100, 1}, {4200, 1}, {4300, 1}, {4400, 1}, {4010, 1}};
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& chapter = data.GetChapters()[i];
