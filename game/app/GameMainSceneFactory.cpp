@@ -1,10 +1,11 @@
 // The story's sub-scenes by kind.
 #include "game/app/GameMainSceneFactory.h"
 
-#include "game/story/ForecastScene.h"
 #include "game/story/ElapsedDayScene.h"
+#include "game/story/ForecastScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
+#include "game/story/StaffRollScene.h"
 #include "game/story/VoteScene.h"
 
 using QuonGameSDK4th::GameBase::ITask;
@@ -24,11 +25,14 @@ ITask* CGameMainSceneFactory::Create(int kind) {
     case kForecastScene:
         scene = new CForecastScene();
         break;
+    case kVoteScene:
+        scene = new CVoteScene();
+        break;
     case kElapsedDayScene:
         scene = new CElapsedDayScene();
         break;
-    case kVoteScene:
-        scene = new CVoteScene();
+    case kStaffRollScene:
+        scene = new CStaffRollScene();
         break;
     default:
         return nullptr;
