@@ -318,6 +318,7 @@ demo_restart_to_title() {
     window_size 1024x576 || fail "the start did not keep the window type"
     wait_for 90 demo_title_shown || fail "the title did not follow the logo again: $mismatch"
 }
+
 # The story at its forecast step (main step 100, sub-step 8, sub-scene 5; day counter 1 at 8 o'clock, current
 # day 0) written into slot 1 by the save tool ($story_save) before the program starts.
 demo_forecast_slot() {
