@@ -16,6 +16,8 @@ constexpr int kSoundEffectVolumeEntry = 22;
 constexpr int kBgmOnEntry = 31;
 constexpr int kSoundEffectOnEntry = 32;
 constexpr int kMasterOnEntry = 36;
+constexpr int kVoiceVolumeEntry = 24;
+constexpr int kVoiceOnEntry = 34;
 
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
@@ -43,6 +45,10 @@ int32_t SoundEffectLevel(const GameLibrary::CConfigData& config) {
 
 int32_t BgmLevel(const GameLibrary::CConfigData& config) {
     return Level(config, kBgmOnEntry, kBgmVolumeEntry, 500.0f);
+}
+
+int32_t VoiceLevel(const GameLibrary::CConfigData& config) {
+    return Level(config, kVoiceOnEntry, kVoiceVolumeEntry, 1000.0f);
 }
 
 void CApp::ApplyConfig() {

@@ -5,6 +5,7 @@
 #include "game/story/ForecastScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
+#include "game/story/QuestionScene.h"
 #include "game/story/StaffRollScene.h"
 #include "game/story/VoteScene.h"
 
@@ -21,6 +22,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kSelectScene:
         scene = new CGameSelectScene();
+        break;
+    case kQuestionScene:
+        scene = new CQuestionScene();
         break;
     case kForecastScene:
         scene = new CForecastScene();

@@ -9,3 +9,5 @@
 int32_t SoundEffectLevel(const QuonGameSDK4th::GameLibrary::CConfigData& config);
 // The same with the music entries and half the scale.
 int32_t BgmLevel(const QuonGameSDK4th::GameLibrary::CConfigData& config);
+// The same with the voice entries, before a heroine's own voice switch.
+int32_t VoiceLevel(const QuonGameSDK4th::GameLibrary::CConfigData& config);

@@ -390,6 +390,7 @@ void CTreeDiagram::_ActOnFrameButtons() {
         m_Busy = kSliding;
         m_SlideSubState = 0;
         m_HeroineSwitched = true;
+        m_SwitchedHeroine = i;
         m_HeroineTabs[m_Heroine].PushUp();
     }
     for (int j = 0; j < kTreeLevelCount; ++j) {

@@ -60,6 +60,9 @@ public:
     int32_t GetBusy() const { return m_Busy; }
     bool IsNodeChosen() const { return m_NodeChosen; }
     bool IsHeroineSwitched() const { return m_HeroineSwitched; }
+    // The heroine whose tab asked for the switch; the host clears the request once it has acted on it.
+    int32_t GetSwitchedHeroine() const { return m_SwitchedHeroine; }
+    void ClearHeroineSwitched() { m_HeroineSwitched = false; }
 
     // State the tests read.
     bool IsFading() const { return m_Fading; }
@@ -177,5 +180,6 @@ private:
     std::array<std::array<bool, kTreeNodeSlots>, kTreeRankCount> m_Hover{};
     bool m_NodeChosen = false;
     bool m_HeroineSwitched = false;
+    int32_t m_SwitchedHeroine = 0;
     uint32_t m_Logged = 0;
 };
