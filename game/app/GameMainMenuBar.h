@@ -51,6 +51,8 @@ public:
     bool IsPointerOverBar() const { return m_PointerOverBar; }
     int32_t GetBarTop() const { return m_BarTop; }
     int32_t GetSlideStep() const { return m_SlideStep; }
+    // Rising or falling: neither hidden nor fully up.
+    bool IsMoving() const { return m_SlideStep > 0 && m_SlideStep < kSlideSteps; }
     QuonGameSDK4th::GameBase::CButton& GetButton(int i) { return m_Buttons[i]; }
 
 private:

@@ -1,7 +1,9 @@
 // The game's screens' drawing helpers.
 #include "game/app/ScreenDraw.h"
 
+#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
+#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/MathHelpers.h"
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
@@ -35,4 +37,21 @@ void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float 
     G3D::MatrixTranslation(&shift, x, y, 0.0f);
     QuonGameSDK4th::Base::Math::MatrixMultiply(&placed, &scale, &shift);
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
+}
+
+bool LoadScreenPicture(G3D::CTextureMulti* picture, const std::string& path) {
+    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8, G3D::kPoolManaged,
+                             false);
+}
+
+void SetCellGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols, int rows) {
+    grid.m_pTexture = &picture;
+    grid.m_Cols = cols;
+    grid.m_Rows = rows;
+}
+
+void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y, int col,
+                    uint32_t color) {
+    const Matrix placed = MatrixAt(screen, x, y);
+    grid.DrawMatrix(&placed, 0.0f, 0.0f, color, col, 0);
 }

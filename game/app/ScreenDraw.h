@@ -3,9 +3,11 @@
 
 #include "engine/base/graphics3d/Texture.h"
 #include "engine/base/graphics3d/TextureMulti.h"
+#include "engine/gamebase/DivideTexture.h"
 #include "platform/gpu/Matrix.h"
 
 #include <cstdint>
+#include <string>
 
 // White with that alpha (0..255).
 uint32_t WhiteWithAlpha(int32_t alpha);
@@ -23,3 +25,12 @@ void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture
 // The picture scaled by (sx, sy) with its top-left at (x, y) pixels.
 void DrawScaled(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, float sx, float sy,
                 float x, float y, uint32_t color);
+
+// A screen picture as A8R8G8B8; false, with the picture empty, when the file cannot be loaded.
+bool LoadScreenPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, const std::string& path);
+// The picture seen as cols x rows cells.
+void SetCellGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid,
+                 QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, int cols, int rows);
+// Cell (col, 0) with its top-left at (x, y) in layout units under the screen matrix.
+void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Platform::Gpu::Matrix& screen, float x,
+                    float y, int col, uint32_t color);

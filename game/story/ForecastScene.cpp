@@ -7,6 +7,7 @@
 #include "engine/base/input/VirtualKey.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
+#include "game/app/CancelScreen.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
@@ -39,9 +40,6 @@ constexpr int kStoryBranch = 2120;
 constexpr int32_t kAnsweredSubStep = 9;
 // The value each answer button stores.
 constexpr int32_t kAnswerValues[CForecastScene::kAnswerCount] = {1, 0, 2};
-// Configuration entry 8: what NO opens outside the tree and the question.
-constexpr int kCancelAction = 8;
-constexpr int kCallFrames = 30;
 // The answer buttons' hit rectangle lies this far inside the cell.
 constexpr int kAnswerInset = 70;
 
@@ -70,11 +68,6 @@ void DrawCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& sc
                 int col) {
     const Matrix placed = MatrixAt(screen, x, y);
     grid.DrawMatrix(&placed, 0.0f, 0.0f, kWhite, col, 0);
-}
-
-// Rising or falling: neither hidden nor fully up.
-bool MenuBarMoving(const CGameMainMenuBar& bar) {
-    return bar.GetSlideStep() > 0 && bar.GetSlideStep() < CGameMainMenuBar::kSlideSteps;
 }
 
 // Asked again every frame after the pick: a fade already running goes on rather than jumping to silence.
@@ -236,7 +229,7 @@ void CForecastScene::Update() {
 
     const bool questionIdle =
         m_Confirmation->GetState() == CConfirmationWindow::kClosed && !m_Confirmation->IsAnimating();
-    const bool withheld = m_MenuBar.IsPointerOverBar() || MenuBarMoving(m_MenuBar) || !questionIdle;
+    const bool withheld = m_MenuBar.IsPointerOverBar() || m_MenuBar.IsMoving() || !questionIdle;
     if (withheld) {
         m_TreeManager.UpdateInput(false, kOutside, kOutside);
         m_Tree.UpdateInput(false, kOutside, kOutside);
@@ -261,7 +254,7 @@ void CForecastScene::Update() {
         return;
     }
     if (!story->IsTransition() && questionIdle && no && !m_Tree.IsOpen()) {
-        _CancelShortcut();
+        CallCancelScreen(app);
     }
     if (_PointAndPick()) {
         return;
@@ -282,23 +275,6 @@ void CForecastScene::Update() {
     }
     m_AnyPointed = m_PointedFlags[0] || m_PointedFlags[1] || m_PointedFlags[2];
     _HandOverKey();
-}
-
-void CForecastScene::_CancelShortcut() {
-    CApp& app = _App();
-    switch (app.GetConfigData().GetConfigData(kCancelAction)) {
-    case 1:
-        app.CallScene(13, kCallFrames);
-        break;
-    case 3:
-        app.CallScene(8, kCallFrames);
-        break;
-    case 4:
-        app.CallScene(7, kCallFrames);
-        break;
-    default:
-        break;
-    }
 }
 
 bool CForecastScene::_PointAndPick() {

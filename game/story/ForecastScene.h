@@ -66,7 +66,6 @@ private:
     float _Scale();
     void _Load();
     void _CreateButtons(float s);
-    void _CancelShortcut();
     // True when an answer was picked this frame.
     bool _PointAndPick();
     void _HandOverKey();

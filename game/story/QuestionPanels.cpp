@@ -3,11 +3,10 @@
 #include "game/story/QuestionScene.h"
 
 #include "engine/base/auxiliary/StringHelpers.h"
-#include "engine/base/graphics2d/PixelFormat.h"
-#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/Random.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/ScreenDraw.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,18 +39,6 @@ struct Centre {
     float y;
 };
 constexpr Centre kCentres[CQuestionScene::kPanels] = {{700, 250}, {1020, 420}, {650, 550}};
-
-bool LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
-
-void SetGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols,
-             int rows) {
-    grid.m_pTexture = &picture;
-    grid.m_Cols = cols;
-    grid.m_Rows = rows;
-}
 
 } // namespace
 
@@ -95,21 +82,21 @@ void CQuestionScene::_LoadQuestion(int32_t h) {
     };
     const int32_t a1 = m_QuestionData.GetInt(key("%sLevel%02dRank01AnsNum"));
     const int32_t a2 = m_QuestionData.GetInt(key("%sLevel%02dRank02AnsNum"));
-    LoadPicture(&m_RowStamps[0], "obj\\l003_005.bmp");
-    LoadPicture(&m_RowStamps[1], "obj\\l003_005.bmp");
+    LoadScreenPicture(&m_RowStamps[0], "obj\\l003_005.bmp");
+    LoadScreenPicture(&m_RowStamps[1], "obj\\l003_005.bmp");
     _LayOutChart(a1, a2);
 
     m_Locked = _IsLocked(h);
     for (int p = 0; p < kPanelSlots; ++p) {
         const std::string name = m_QuestionData.GetString(key("%sLevel%02dRank%02dPanel%d", row + 1, p + 1));
         if (!name.empty()) {
-            LoadPicture(&m_PanelPictures[p], name);
+            LoadScreenPicture(&m_PanelPictures[p], name);
         }
     }
     _CreatePanels(row, kPanels);
     if (m_Locked) {
-        LoadPicture(&m_LockNotices[0], "obj\\l015_000.bmp");
-        LoadPicture(&m_LockNotices[1], "obj\\l015_001.bmp");
+        LoadScreenPicture(&m_LockNotices[0], "obj\\l015_000.bmp");
+        LoadScreenPicture(&m_LockNotices[1], "obj\\l015_001.bmp");
     }
     for (int r = 0; r < kChartRows; ++r) {
         for (int p = 0; p < kPanelSlots; ++p) {
@@ -162,19 +149,19 @@ void CQuestionScene::_CreatePanels(int32_t frame, int32_t count) {
     m_PanelButtons = std::make_unique<CButton_Ratio[]>(static_cast<size_t>(count));
     QuonGameSDK4th::Base::Math::CRandom random;
     // Rank 0's narrow frame is numbered -1 ("l010_-01").
-    LoadPicture(&m_Frames[kWide], FormatString("obj\\l010_%03d.bmp", frame + 2));
-    LoadPicture(&m_Frames[kNarrow], FormatString("obj\\l010_%03d.bmp", frame - 1));
+    LoadScreenPicture(&m_Frames[kWide], FormatString("obj\\l010_%03d.bmp", frame + 2));
+    LoadScreenPicture(&m_Frames[kNarrow], FormatString("obj\\l010_%03d.bmp", frame - 1));
     for (int n : {kWide, kNarrow}) {
-        SetGrid(m_FrameGrids[n], m_Frames[n], kFrameColumns, kStateRows);
+        SetCellGrid(m_FrameGrids[n], m_Frames[n], kFrameColumns, kStateRows);
     }
     for (int k = 0; k < count; ++k) {
         m_Motion[k].column = k % kFrameColumns;
         m_Motion[k].ticks = k * (kTicksPerColumn / count);
     }
-    LoadPicture(&m_LockOverlays[kWide], "obj\\l010_007.bmp");
-    LoadPicture(&m_LockOverlays[kNarrow], "obj\\l010_006.bmp");
+    LoadScreenPicture(&m_LockOverlays[kWide], "obj\\l010_007.bmp");
+    LoadScreenPicture(&m_LockOverlays[kNarrow], "obj\\l010_006.bmp");
     for (int n : {kWide, kNarrow}) {
-        SetGrid(m_LockGrids[n], m_LockOverlays[n], 1, kStateRows);
+        SetCellGrid(m_LockGrids[n], m_LockOverlays[n], 1, kStateRows);
     }
     for (int k = 0; k < count && k < kPanels; ++k) {
         PanelMotion& motion = m_Motion[k];
@@ -204,7 +191,7 @@ void CQuestionScene::_CreatePanels(int32_t frame, int32_t count) {
         m_PanelManager.AddButton(&button);
     }
     for (int p = 0; p < kPanelSlots; ++p) {
-        SetGrid(m_PanelCells[p], m_PanelPictures[p], 1, kStateRows);
+        SetCellGrid(m_PanelCells[p], m_PanelPictures[p], 1, kStateRows);
     }
     m_PanelManager.SetOwner(&_App());
     m_PanelManager.ShowNow();

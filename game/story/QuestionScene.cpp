@@ -2,10 +2,9 @@
 #include "game/story/QuestionScene.h"
 
 #include "engine/base/auxiliary/StringHelpers.h"
-#include "engine/base/graphics2d/PixelFormat.h"
-#include "engine/base/graphics3d/D3DTexture.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 #include "game/app/TemporaryData.h"
 
@@ -71,17 +70,6 @@ struct Place {
     float y;
 };
 constexpr Place kTreeButtonPlace{12, 581};
-
-bool LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
-
-void SetGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols) {
-    grid.m_pTexture = &picture;
-    grid.m_Cols = cols;
-    grid.m_Rows = 1;
-}
 
 // Released while pushed, never hit while pushed, the hit rectangle the cell at the scale.
 void PlaceButton(QuonGameSDK4th::GameBase::CButton& button, float x, float y, float s) {
@@ -192,45 +180,45 @@ void CQuestionScene::_Load() {
 void CQuestionScene::_LoadPictures() {
     for (int n = 0; n < 3; ++n) {
         static constexpr const char* kNames[] = {"obj\\l000_000.bmp", "obj\\l000_002.bmp", "obj\\l000_003.bmp"};
-        LoadPicture(&m_Backgrounds[n], kNames[n]);
+        LoadScreenPicture(&m_Backgrounds[n], kNames[n]);
     }
     m_Raster.Init("obj\\l000_001.bmp");
-    LoadPicture(&m_Band, "obj\\k000_000.bmp");
-    LoadPicture(&m_Headers[0], "obj\\o000_002.bmp");
-    LoadPicture(&m_Headers[1], "obj\\o000_001.bmp");
-    LoadPicture(&m_Digits, "obj\\o000_000.bmp");
-    SetGrid(m_DigitGrid, m_Digits, 10);
-    LoadPicture(&m_HoursFrame, "obj\\l001_000.bmp");
-    LoadPicture(&m_LevelCells, "obj\\l001_001.bmp");
-    SetGrid(m_LevelGrid, m_LevelCells, 5);
-    LoadPicture(&m_CaseFrame, "obj\\l002_000.bmp");
-    LoadPicture(&m_CaseDigits, "obj\\l002_001.bmp");
-    SetGrid(m_CaseGrid, m_CaseDigits, 10);
-    LoadPicture(&m_StatusFrame, "obj\\l002_002.bmp");
-    LoadPicture(&m_ChartPictures[0], "obj\\l003_000.bmp");
-    LoadPicture(&m_ChartPictures[1], "obj\\l003_001.bmp");
-    LoadPicture(&m_ChartCells, "obj\\l003_002.bmp");
-    SetGrid(m_ChartGrid, m_ChartCells, 5);
-    LoadPicture(&m_AnswerMarker, "obj\\l003_003.bmp");
-    LoadPicture(&m_HeardMark, "obj\\l003_006.bmp");
-    LoadPicture(&m_TreeBar, "obj\\l004_001.bmp");
-    LoadPicture(&m_Footers[0], "obj\\l005_000.bmp");
-    LoadPicture(&m_Footers[1], "obj\\l005_001.bmp");
-    LoadPicture(&m_Footers[2], "obj\\l005_002.bmp");
-    SetGrid(m_FooterGrids[0], m_Footers[1], 5);
-    SetGrid(m_FooterGrids[1], m_Footers[2], 5);
+    LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
+    LoadScreenPicture(&m_Headers[0], "obj\\o000_002.bmp");
+    LoadScreenPicture(&m_Headers[1], "obj\\o000_001.bmp");
+    LoadScreenPicture(&m_Digits, "obj\\o000_000.bmp");
+    SetCellGrid(m_DigitGrid, m_Digits, 10, 1);
+    LoadScreenPicture(&m_HoursFrame, "obj\\l001_000.bmp");
+    LoadScreenPicture(&m_LevelCells, "obj\\l001_001.bmp");
+    SetCellGrid(m_LevelGrid, m_LevelCells, 5, 1);
+    LoadScreenPicture(&m_CaseFrame, "obj\\l002_000.bmp");
+    LoadScreenPicture(&m_CaseDigits, "obj\\l002_001.bmp");
+    SetCellGrid(m_CaseGrid, m_CaseDigits, 10, 1);
+    LoadScreenPicture(&m_StatusFrame, "obj\\l002_002.bmp");
+    LoadScreenPicture(&m_ChartPictures[0], "obj\\l003_000.bmp");
+    LoadScreenPicture(&m_ChartPictures[1], "obj\\l003_001.bmp");
+    LoadScreenPicture(&m_ChartCells, "obj\\l003_002.bmp");
+    SetCellGrid(m_ChartGrid, m_ChartCells, 5, 1);
+    LoadScreenPicture(&m_AnswerMarker, "obj\\l003_003.bmp");
+    LoadScreenPicture(&m_HeardMark, "obj\\l003_006.bmp");
+    LoadScreenPicture(&m_TreeBar, "obj\\l004_001.bmp");
+    LoadScreenPicture(&m_Footers[0], "obj\\l005_000.bmp");
+    LoadScreenPicture(&m_Footers[1], "obj\\l005_001.bmp");
+    LoadScreenPicture(&m_Footers[2], "obj\\l005_002.bmp");
+    SetCellGrid(m_FooterGrids[0], m_Footers[1], 5, 1);
+    SetCellGrid(m_FooterGrids[1], m_Footers[2], 5, 1);
 }
 
 void CQuestionScene::_CreateButtons(float s) {
     CApp& app = _App();
-    LoadPicture(&m_HeroineImage, "obj\\l002_003.bmp");
+    LoadScreenPicture(&m_HeroineImage, "obj\\l002_003.bmp");
     for (int i = 0; i < kHeroines; ++i) {
         QuonGameSDK4th::GameBase::CButton& button = m_HeroineButtons[i];
         button.Create(&m_HeroineImage, 3, kStateRows, i, 0, i, 1, i, 2, i, 3, i, 4);
         PlaceButton(button, static_cast<float>(752 + 118 * i), 50.0f, s);
         m_HeroineManager.AddButton(&button);
     }
-    LoadPicture(&m_TreeImage, "obj\\l004_000.bmp");
+    LoadScreenPicture(&m_TreeImage, "obj\\l004_000.bmp");
     m_TreeButton.Create(&m_TreeImage, 1, kStateRows, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4);
     PlaceButton(m_TreeButton, kTreeButtonPlace.x, kTreeButtonPlace.y, s);
     m_TreeManager.AddButton(&m_TreeButton);

@@ -144,7 +144,6 @@ private:
     // True when the update stops at the change.
     bool _UpdateSwitch();
     void _StartSwitch(int32_t target);
-    void _CancelShortcut();
     void _UpdateHeroineButtons();
     void _UpdateTreeButton(bool no);
     void _UpdatePanels();

@@ -29,10 +29,9 @@ float Radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
-void DrawCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y, int col,
-                uint32_t color = kWhite) {
-    const Matrix placed = MatrixAt(screen, x, y);
-    grid.DrawMatrix(&placed, 0.0f, 0.0f, color, col, 0);
+void DrawCell(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y, int col,
+              uint32_t color = kWhite) {
+    DrawGridCellAt(grid, screen, x, y, col, color);
 }
 
 // The cell turned about its own centre, then scaled, its top-left at (x, y) pixels.
@@ -88,28 +87,28 @@ void CQuestionScene::Draw() {
 void CQuestionScene::_DrawHeader(const Matrix& screen) {
     DrawPictureAt(m_Headers[0], screen, 244.0f, 45.0f, kWhite);
     DrawPictureAt(m_Headers[1], screen, 46.0f, 35.0f, kWhite);
-    DrawCellAt(m_DigitGrid, screen, 14.0f, 24.0f, m_Day);
-    DrawCellAt(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10);
-    DrawCellAt(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10);
-    DrawCellAt(m_DigitGrid, screen, 185.0f, 24.0f, 0);
-    DrawCellAt(m_DigitGrid, screen, 217.0f, 24.0f, 0);
+    DrawCell(m_DigitGrid, screen, 14.0f, 24.0f, m_Day);
+    DrawCell(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10);
+    DrawCell(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10);
+    DrawCell(m_DigitGrid, screen, 185.0f, 24.0f, 0);
+    DrawCell(m_DigitGrid, screen, 217.0f, 24.0f, 0);
     DrawPictureAt(m_HoursFrame, screen, 256.0f, 21.0f, kWhite);
     if (m_Remaining > 9) {
-        DrawCellAt(m_DigitGrid, screen, 297.0f, 7.0f, m_Remaining / 10);
+        DrawCell(m_DigitGrid, screen, 297.0f, 7.0f, m_Remaining / 10);
     }
-    DrawCellAt(m_DigitGrid, screen, 329.0f, 7.0f, m_Remaining % 10);
-    DrawCellAt(m_LevelGrid, screen, 465.0f, 7.0f, m_Level);
+    DrawCell(m_DigitGrid, screen, 329.0f, 7.0f, m_Remaining % 10);
+    DrawCell(m_LevelGrid, screen, 465.0f, 7.0f, m_Level);
     DrawPictureAt(m_CaseFrame, screen, 257.0f, 53.0f, kWhite);
-    DrawCellAt(m_CaseGrid, screen, 350.0f, 48.0f, m_CaseNumber);
-    DrawCellAt(m_CaseGrid, screen, 396.0f, 48.0f, m_CaseFigure / 10);
-    DrawCellAt(m_CaseGrid, screen, 415.0f, 48.0f, m_CaseFigure % 10);
+    DrawCell(m_CaseGrid, screen, 350.0f, 48.0f, m_CaseNumber);
+    DrawCell(m_CaseGrid, screen, 396.0f, 48.0f, m_CaseFigure / 10);
+    DrawCell(m_CaseGrid, screen, 415.0f, 48.0f, m_CaseFigure % 10);
     DrawPictureAt(m_StatusFrame, screen, 1002.0f, 19.0f, kWhite);
 }
 
 void CQuestionScene::_DrawFooter(const Matrix& screen) {
     DrawPictureAt(m_Footers[0], screen, 0.0f, 592.0f, kWhite);
-    DrawCellAt(m_FooterGrids[0], screen, 669.0f, 625.0f, m_Level);
-    DrawCellAt(m_FooterGrids[1], screen, 899.0f, 607.0f, m_Level);
+    DrawCell(m_FooterGrids[0], screen, 669.0f, 625.0f, m_Level);
+    DrawCell(m_FooterGrids[1], screen, 899.0f, 607.0f, m_Level);
     if (m_Locked) {
         const uint32_t color = WhiteWithAlpha(m_Fade.GetValue());
         DrawPictureAt(m_LockNotices[0], screen, 0.0f, 297.0f, color);
@@ -138,7 +137,7 @@ void CQuestionScene::_DrawChart() {
         for (int k = 0; k < row.cellCount; ++k) {
             const int cell = r == m_Rank && m_PointedFlags[k] != 0 ? kPointedCell : r;
             const bool eliminated = _Value(kEliminatedBase + 100 * m_Heroine + 20 * m_Level + 4 * r + k) >= 1;
-            DrawCellAt(m_ChartGrid, screen, static_cast<float>(row.cells[k].x), static_cast<float>(row.cells[k].y),
+            DrawCell(m_ChartGrid, screen, static_cast<float>(row.cells[k].x), static_cast<float>(row.cells[k].y),
                        cell, eliminated ? kEliminated : kWhite);
             if (m_Heard[r][k] >= 1) {
                 DrawPictureAt(m_HeardMark, screen, static_cast<float>(row.marks[k].x),

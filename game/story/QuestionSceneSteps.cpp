@@ -3,6 +3,7 @@
 
 #include "engine/base/input/VirtualKey.h"
 #include "game/app/App.h"
+#include "game/app/CancelScreen.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/SoundLevels.h"
 
@@ -24,15 +25,6 @@ constexpr int kEndingRankValue = 2081;
 constexpr int kChosenPanelValue = 2082;
 constexpr int kTreeOpenValue = 2085;
 constexpr int32_t kChosenSubStep = 3;
-// Configuration entry 8: what NO opens outside the tree.
-constexpr int kCancelAction = 8;
-constexpr int kCallFrames = 30;
-
-// Rising or falling: neither hidden nor fully up.
-bool MenuBarMoving(const CGameMainMenuBar& bar) {
-    return bar.GetSlideStep() > 0 && bar.GetSlideStep() < CGameMainMenuBar::kSlideSteps;
-}
-
 void Restart(QuonGameSDK4th::Base::Sound::CSoundEx* sound) {
     sound->Play(false, 0.0);
 }
@@ -81,7 +73,7 @@ void CQuestionScene::Update() {
     m_Confirmation->Update();
     const bool questionIdle =
         m_Confirmation->GetState() == CConfirmationWindow::kClosed && !m_Confirmation->IsAnimating();
-    const bool free = !m_MenuBar.IsPointerOverBar() && !MenuBarMoving(m_MenuBar) && questionIdle &&
+    const bool free = !m_MenuBar.IsPointerOverBar() && !m_MenuBar.IsMoving() && questionIdle &&
                       m_EndingPhase == kNoEnding;
     const bool scene = free && !m_Tree.IsOpen();
     const bool tree = free && m_Tree.IsOpen();
@@ -97,7 +89,7 @@ void CQuestionScene::Update() {
         return;
     }
     if (!story->IsTransition() && questionIdle && no && !m_Tree.IsOpen()) {
-        _CancelShortcut();
+        CallCancelScreen(app);
     }
     if (m_Tree.IsHeroineSwitched()) {
         m_Tree.ClearHeroineSwitched();
@@ -198,23 +190,6 @@ void CQuestionScene::_StartSwitch(int32_t target) {
     m_SwitchPhase = kSwitchFading;
     m_Devil.FadeOut();
     m_Fade.Set(255, 0, kNoticeFadeFrames);
-}
-
-void CQuestionScene::_CancelShortcut() {
-    CApp& app = _App();
-    switch (app.GetConfigData().GetConfigData(kCancelAction)) {
-    case 1:
-        app.CallScene(13, kCallFrames);
-        break;
-    case 3:
-        app.CallScene(8, kCallFrames);
-        break;
-    case 4:
-        app.CallScene(7, kCallFrames);
-        break;
-    default:
-        break;
-    }
 }
 
 void CQuestionScene::_UpdateHeroineButtons() {
