@@ -2,6 +2,7 @@
 // heroine with the lock table, a question chosen and the ending after it, heroine changes through the buttons
 // and the tree, the NO key and the menu bar's question, and the window change.
 #include "engine/base/appframe/UserDataDirectory.h"
+#include "game/app/GameMainSceneFactory.h"
 #include "platform/fs/FileOperations.h"
 #include "tests/game/story/QuestionSceneFixture.h"
 #include "tests/support/LogCapture.h"
@@ -52,6 +53,17 @@ protected:
         return -1;
     }
 };
+
+TEST_F(QuestionSceneFlowTest, TheStorysFactoryMakesItAsKindFour) {
+    InStory([&](CGameMainScene& story) {
+        CGameMainSceneFactory factory(&story);
+        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kQuestionScene);
+        auto* scene = dynamic_cast<CQuestionScene*>(task);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetOwner(), &story);
+        factory.Release(task);
+    });
+}
 
 TEST_F(QuestionSceneFlowTest, AHeroinesQuestionsLayOutTheChartAndThePanelsByHerRank) {
     const struct {
