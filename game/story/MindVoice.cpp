@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/MathHelpers.h"
 #include "game/app/App.h"
+#include "game/story/MindVoiceFile.h"
 
 #include <utility>
 
@@ -15,6 +16,8 @@ using QuonGameSDK4th::Base::Math::CRandom;
 namespace {
 
 constexpr float kGrowth = 0.002f;
+const char* const kInterrogationFile = "cfg\\mind_syu.ini";
+const char* const kForecastFile = "cfg\\mind.ini";
 
 } // namespace
 
@@ -94,12 +97,9 @@ void CMindVoiceTexture::_Release() {
 CMindVoice::CMindVoice() = default;
 
 void CMindVoice::Load(int32_t answerKey, int32_t block, int32_t thirdKey, int32_t fileFlag) {
-    // The voice files are not read yet: no line is selected.
-    (void)answerKey;
-    (void)block;
-    (void)thirdKey;
-    (void)fileFlag;
-    SetEntries({});
+    const bool interrogation = fileFlag == 0;
+    SetEntries(SelectMindVoiceLines(ReadMindVoiceFile(interrogation ? kInterrogationFile : kForecastFile),
+                                    answerKey, block, thirdKey, interrogation));
 }
 
 void CMindVoice::SetEntries(const std::vector<MindVoiceEntry>& entries) {

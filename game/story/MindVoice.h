@@ -75,8 +75,9 @@ public:
     CMindVoice& operator=(const CMindVoice&) = delete;
     ~CMindVoice() override = default;
 
-    // Selects the lines of the answer key in the given block of one of the two voice files and takes them
-    // as the entries.
+    // Takes as the entries the lines of the heroine (index + 1) in the first block with the id of
+    // "cfg\mind_syu.ini" (set 0: the lines of the rank and those for every heroine) or of "cfg\mind.ini"
+    // (any other set: her lines whatever their rank). A missing file or block gives no entries.
     void Load(int32_t answerKey, int32_t block, int32_t thirdKey, int32_t fileFlag);
     // Replaces the entries (keys 0, 1, 2, ... in order) and starts a new shuffled order, the first bubble 20
     // frames on; bubbles on screen carry on.
@@ -93,6 +94,7 @@ public:
     const std::vector<int32_t>& GetOrder() const { return m_Order; }
     int32_t GetOrderPosition() const { return m_OrderPosition; }
     int32_t GetEntryCount() const { return m_EntryCount; }
+    const std::vector<MindVoiceEntry>& GetEntries() const { return m_Entries; }
     QuonGameSDK4th::Base::Math::CLinearCounter& GetTimer() { return m_Timer; }
 
 private:
