@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -53,11 +54,20 @@ TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
 TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
     CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
     CGameData data;
-    const struct {
+    struct Expected {
         int32_t number;
         size_t sections;
-    } expected[] = {{0, 3},    {1, 2},    {10, 1},   {20, 1},   {5000, 3}, {5001, 1},
-                    {4000, 1}, {4100, 1}, {4200, 1}, {4300, 1}, {4400, 1}, {4010, 1}};
+    };
+    std::vector<Expected> expected = {{0, 3},    {1, 2},    {10, 1},   {20, 1},   {5000, 3}, {5001, 1},
+                                      {4000, 1}, {4100, 1}, {4200, 1}, {4300, 1}, {4400, 1}, {4010, 1}};
+    // The questions of the first level's interrogation: 1000 (heroine + 1) + 10 rank + panel.
+    for (int32_t heroine = 1; heroine <= 3; ++heroine) {
+        for (int32_t rank = 0; rank < 3; ++rank) {
+            for (int32_t panel = 0; panel < 3; ++panel) {
+                expected.push_back({1000 * heroine + 10 * rank + panel, 1});
+            }
+        }
+    }
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& chapter = data.GetChapters()[i];
