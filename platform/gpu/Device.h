@@ -106,6 +106,12 @@ public:
     HResult DeletePixelShader(std::uint32_t handle);
     HResult SetPixelShaderConstant(std::uint32_t reg, const void* data, std::uint32_t count);
 
+    // Holds the lock over a run of calls from one thread, which then take it again without waiting: a caller
+    // that sets a dozen states around each of hundreds of draws takes it once a draw. Every Lock needs its
+    // Unlock on the same thread.
+    void Lock() { m_Mutex.lock(); }
+    void Unlock() { m_Mutex.unlock(); }
+
     // Test seam and display-change entry: loses the device. A resettable loss answers DeviceNotReset;
     // otherwise DeviceLost until AllowReset.
     void MarkLost(bool resettable);

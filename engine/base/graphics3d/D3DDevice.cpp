@@ -154,6 +154,7 @@ bool CD3DDevice::CreateDevice(int width, int height, int colorDepth) {
         m_pDevice->Release();
         m_pDevice = nullptr;
     }
+    _ForgetDeviceStates();
     if (m_pOwner == nullptr) {
         return false;
     }
@@ -205,6 +206,7 @@ bool CD3DDevice::ResetDevice(int width, int height, int colorDepth) {
     }
     Gpu::PresentParameters parameters = _MakePresentParameters(width, height, colorDepth);
     const Gpu::HResult result = m_pDevice->Reset(&parameters);
+    _ForgetDeviceStates();
     if (Gpu::Failed(result)) {
         ErrorPrint("CD3DDevice::ResetDevice() Reset()に失敗[APIReturnValue:%s]",
                    HResultToString(result).c_str());
@@ -262,6 +264,7 @@ void CD3DDevice::_ReleaseDevice() {
         m_pDevice->Release();
         m_pDevice = nullptr;
     }
+    _ForgetDeviceStates();
     m_BackBufferWidth = 0;
     m_BackBufferHeight = 0;
     m_ColorDepth = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/base/graphics3d/D3DTypes.h"
 #include "engine/base/thread/CriticalSection.h"
+#include "platform/gpu/Constants.h"
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Structs.h"
 
@@ -219,6 +220,8 @@ private:
     Gpu::PresentParameters _MakePresentParameters(int width, int height, int colorDepth);
     bool _SetState(const char* method, uint32_t state, const char* name, uint32_t value);
     bool _SetStageState(const char* method, uint32_t stage, uint32_t state, const char* name, uint32_t value);
+    // After the device is made anew or reset, which puts its states back to its own defaults.
+    void _ForgetDeviceStates();
     bool _Check(const char* method, const char* call, int32_t result);
     // IsDeviceReady for a caller that holds the section.
     bool _IsReady();
@@ -236,6 +239,14 @@ private:
     bool m_PresentVSync = false;
     std::unique_ptr<CD3DTexturePool> m_pTexturePool;
     D3DStateCache m_State;
+    // The device's render and stage states as last set through here: setting one again to the same value
+    // is skipped, since effects set the same dozen states around each of hundreds of draws a frame.
+    struct DeviceState {
+        uint32_t value = 0;
+        bool known = false;
+    };
+    DeviceState m_DeviceRenderStates[Gpu::RenderState::Count];
+    DeviceState m_DeviceStageStates[kTextureStageCount][Gpu::StageState::Count];
     std::vector<D3DLightEntry> m_Lights;
     CD3DMaterial m_Material;
     Gpu::CSurface* m_pDefaultRenderTarget = nullptr;

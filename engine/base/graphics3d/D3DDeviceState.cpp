@@ -24,16 +24,37 @@ void CD3DDevice::_ClearStateCache() {
     m_State = D3DStateCache{};
 }
 
+void CD3DDevice::_ForgetDeviceStates() {
+    for (DeviceState& state : m_DeviceRenderStates) {
+        state.known = false;
+    }
+    for (auto& stage : m_DeviceStageStates) {
+        for (DeviceState& state : stage) {
+            state.known = false;
+        }
+    }
+}
+
 // The call's name is only formed for the failure message.
 bool CD3DDevice::_SetState(const char* method, uint32_t state, const char* name, uint32_t value) {
+    DeviceState& kept = m_DeviceRenderStates[state];
+    if (kept.known && kept.value == value) {
+        return true;
+    }
     const Gpu::HResult result = m_pDevice->SetRenderState(state, value);
+    kept = {value, Gpu::Succeeded(result)};
     return Gpu::Succeeded(result) ||
            _Check(method, (std::string("SetRenderState(") + name + ")").c_str(), result);
 }
 
 bool CD3DDevice::_SetStageState(const char* method, uint32_t stage, uint32_t state, const char* name,
                                 uint32_t value) {
+    DeviceState& kept = m_DeviceStageStates[stage][state];
+    if (kept.known && kept.value == value) {
+        return true;
+    }
     const Gpu::HResult result = m_pDevice->SetTextureStageState(stage, state, value);
+    kept = {value, Gpu::Succeeded(result)};
     return Gpu::Succeeded(result) ||
            _Check(method, (std::string("SetTextureStageState(") + name + ")").c_str(), result);
 }

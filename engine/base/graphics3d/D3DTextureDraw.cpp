@@ -3,6 +3,7 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/D3DViewportClip.h"
 #include "platform/gpu/Constants.h"
+#include "platform/gpu/Device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,30 @@ struct CD3DTexture::DrawGroup {
     bool (CD3DTexture::*rect)(float, float, const D3DRectF&, uint32_t);
     bool (CD3DTexture::*vertices)(const void*, uint32_t, uint32_t, uint32_t, uint32_t);
 };
+
+namespace {
+
+// The software device's own lock, held over one draw and its settings.
+class DeviceHold {
+public:
+    explicit DeviceHold(Gpu::CDevice* device) : m_Device(device) {
+        if (m_Device != nullptr) {
+            m_Device->Lock();
+        }
+    }
+    ~DeviceHold() {
+        if (m_Device != nullptr) {
+            m_Device->Unlock();
+        }
+    }
+    DeviceHold(const DeviceHold&) = delete;
+    DeviceHold& operator=(const DeviceHold&) = delete;
+
+private:
+    Gpu::CDevice* m_Device;
+};
+
+} // namespace
 
 const CD3DTexture::DrawGroup& CD3DTexture::_Group(D3DBlendGroup group) {
     static const DrawGroup kGroups[] = {
@@ -247,6 +272,9 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
     if (!IsCreated() || device == nullptr || vertices == nullptr) {
         return false;
     }
+    // Both locks are taken once for the dozen settings and the draw, which then take them again cheaply.
+    CCriticalLock deviceLock(device->GetSection());
+    const DeviceHold hold(device->GetDevice());
     const bool subtract = g.group == D3DBlendGroup::Sub;
     const D3DRectF inverted = subtract ? _InvertedArea(vertices, stride, type, count) : D3DRectF{};
     if (subtract) {

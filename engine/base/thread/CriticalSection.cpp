@@ -21,21 +21,27 @@ CCriticalSection::~CCriticalSection() {
 }
 
 void CCriticalSection::Enter() {
-    m_Mutex.lock();
-    m_Owner.store(Platform::System::GetCurrentThreadId());
+    // The holder enters again by counting: the device's wrappers nest a dozen entries in every draw. Only
+    // the holder can find its own id here, so another thread always takes the mutex.
+    const uint32_t self = Platform::System::GetCurrentThreadId();
+    if (m_Owner.load(std::memory_order_relaxed) != self) {
+        m_Mutex.lock();
+        m_Owner.store(self, std::memory_order_relaxed);
+    }
     ++m_EnterCount;
 }
 
 void CCriticalSection::Leave() {
     // A thread that does not hold the lock must not release it: that is the same misuse as a count of 0.
-    if (m_Owner.load() != Platform::System::GetCurrentThreadId() || m_EnterCount == 0) {
+    if (m_Owner.load(std::memory_order_relaxed) != Platform::System::GetCurrentThreadId() ||
+        m_EnterCount == 0) {
         ErrorPrint("CCriticalSection::Leave() Enter()されていないのにLeave()が呼び出された。");
         return;
     }
     if (--m_EnterCount == 0) {
-        m_Owner.store(0);
+        m_Owner.store(0, std::memory_order_relaxed);
+        m_Mutex.unlock();
     }
-    m_Mutex.unlock();
 }
 
 CCriticalLock::CCriticalLock(ICriticalSection* section) : m_Section(section) {

@@ -30,7 +30,7 @@ public:
     int32_t GetEnterCount() const { return m_EnterCount; }
 
 private:
-    std::recursive_mutex m_Mutex;
+    std::mutex m_Mutex;
     std::atomic<uint32_t> m_Owner{0};
     int32_t m_EnterCount = 0;
 };

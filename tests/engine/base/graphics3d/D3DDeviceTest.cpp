@@ -209,6 +209,41 @@ TEST_F(D3DTest, WrapperRulesOfStagesDepthAndShaders) {
     EXPECT_FALSE(device->DrawPrimitive()); // no vertex buffer recorded
 }
 
+// Settings repeated with the value the device holds are not passed on; a reset puts the device's states
+// back to its defaults, and the same settings then reach it again.
+TEST_F(D3DTest, RepeatedSettingsHoldAcrossARestore) {
+    Open();
+    CD3DDevice* device = Device();
+    auto state = [&](uint32_t which) {
+        uint32_t value = 0;
+        device->GetDevice()->GetRenderState(which, &value);
+        return value;
+    };
+    auto stage = [&](uint32_t which) {
+        uint32_t value = 0;
+        device->GetDevice()->GetTextureStageState(0, which, &value);
+        return value;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_TRUE(device->SetAlphaBlendMode(Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha));
+        EXPECT_TRUE(device->SetTextureAddressMode(0, Gpu::Address::Wrap, Gpu::Address::Mirror));
+    }
+    EXPECT_EQ(state(Gpu::RenderState::SrcBlend), Gpu::Blend::SrcAlpha);
+    EXPECT_EQ(stage(Gpu::StageState::AddressV), Gpu::Address::Mirror);
+
+    device->GetDevice()->MarkLost(true);
+    EXPECT_FALSE(device->SetAlphaBlendMode(Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha));
+    ASSERT_TRUE(device->RestoreDevice());
+    EXPECT_EQ(state(Gpu::RenderState::SrcBlend), Gpu::Blend::One);
+    EXPECT_EQ(stage(Gpu::StageState::AddressV), Gpu::Address::Clamp);
+    EXPECT_TRUE(device->SetAlphaBlendMode(Gpu::Blend::SrcAlpha, Gpu::Blend::InvSrcAlpha));
+    EXPECT_TRUE(device->SetTextureAddressMode(0, Gpu::Address::Wrap, Gpu::Address::Mirror));
+    EXPECT_EQ(state(Gpu::RenderState::SrcBlend), Gpu::Blend::SrcAlpha);
+    EXPECT_EQ(state(Gpu::RenderState::DestBlend), Gpu::Blend::InvSrcAlpha);
+    EXPECT_EQ(stage(Gpu::StageState::AddressU), Gpu::Address::Wrap);
+    EXPECT_EQ(stage(Gpu::StageState::AddressV), Gpu::Address::Mirror);
+}
+
 TEST_F(D3DTest, DrawFrameRestoresALostDeviceWhenTheSceneCannotBegin) {
     CTestApplication application(64, 48);
     application.Enter();

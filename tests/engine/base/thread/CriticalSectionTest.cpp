@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace QuonGameSDK4th::Base::Thread {
@@ -31,6 +32,27 @@ TEST(CriticalSection, LockEnteredTwiceLeavesTwiceWhenDestroyed) {
     });
     other.join();
     EXPECT_TRUE(taken);
+}
+
+TEST(CriticalSection, AnotherThreadWaitsUntilTheLastLeave) {
+    CCriticalSection section;
+    section.Enter();
+    section.Enter();
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        section.Enter();
+        taken = true;
+        section.Leave();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(taken);
+    section.Leave();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(taken);
+    section.Leave();
+    other.join();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(section.GetEnterCount(), 0);
 }
 
 TEST(CriticalSection, LeavingWithoutEnteringIsReportedAndHarmless) {
