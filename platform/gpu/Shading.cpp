@@ -660,11 +660,19 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
     if (m_State->pixelShader != nullptr && !setup.perspective && _ProgramRow(setup, y, x0, x1)) {
         return;
     }
+    // Texels times one colour go to the kernels' write as they are: it modulates them by that colour on the
+    // way, as the combine would have.
+    const bool modulateInWrite = m_ModulateOnly && m_ConstantDiffuse && m_KernelOutput;
     std::uint32_t argb[kMaxSpan];
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
         if (m_State->pixelShader != nullptr) {
             _ShadeProgram(setup, y, x, count, argb);
+        } else if (modulateInWrite) {
+            _Perspective(setup, y, x, count);
+            _Sample(setup, y, x, count);
+            _Write(y, x, count, m_TextureRows[0], m_Diffuse);
+            continue;
         } else {
             _Shade(setup, y, x, count, argb);
         }
@@ -743,6 +751,11 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
                                                 m_Inputs.colors[1][2][i], m_Inputs.colors[1][3][i])
                                     : 0;
     }
+    _Sample(setup, y, x0, count);
+    _Combine(count, argb);
+}
+
+void CSpanShader::_Sample(const TriangleSetup& setup, int y, int x0, int count) {
     for (int s = 0; s < m_StageCount; ++s) {
         const Stage& stage = m_Stages[s];
         if (stage.sampler.texture == nullptr) {
@@ -750,11 +763,16 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
             continue;
         }
         float sCoords[kMaxSpan], tCoords[kMaxSpan];
-        attribute(kAttributeTexCoord + 4 * stage.texCoordSet, sCoords, stage.sampler.texture->width);
-        attribute(kAttributeTexCoord + 4 * stage.texCoordSet + 1, tCoords, stage.sampler.texture->height);
+        auto coordinates = [&](int k, float* out, double scale) {
+            const Plane& plane = setup.attributes[k];
+            BestKernels().ramp(out, static_cast<float>(plane.At(x0, y) * scale),
+                               static_cast<float>(plane.dx * scale), count,
+                               setup.perspective ? m_Rhw : nullptr);
+        };
+        coordinates(kAttributeTexCoord + 4 * stage.texCoordSet, sCoords, stage.sampler.texture->width);
+        coordinates(kAttributeTexCoord + 4 * stage.texCoordSet + 1, tCoords, stage.sampler.texture->height);
         SampleRow(stage.sampler, sCoords, tCoords, count, m_TextureRows[s]);
     }
-    _Combine(count, argb);
 }
 
 void CSpanShader::_Combine(int count, std::uint32_t* argb) {

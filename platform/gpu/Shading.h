@@ -71,6 +71,8 @@ private:
     // The perspective divisor of the span's pixels, when the triangle has perspective.
     void _Perspective(const TriangleSetup& setup, int y, int x0, int count);
     void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
+    // The stages' texels of the span's pixels into the texture rows (after _Perspective).
+    void _Sample(const TriangleSetup& setup, int y, int x0, int count);
     // The same through the pixel program.
     void _ShadeProgram(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
     void _Combine(int count, std::uint32_t* argb);

@@ -196,6 +196,52 @@ TEST_F(PipelineTest, TheMaskDrawOfTwoStagesDrawsWhatTheGeneralPathDraws) {
     pictureTexture->Release();
 }
 
+// A turned triangle of one diffuse colour reads its texels pixel by pixel and hands them to the kernels'
+// write with the colour, which modulates them as the general path does.
+TEST_F(PipelineTest, TurnedTrianglesOfOneColourDrawWhatTheGeneralPathDraws) {
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    CTexture* texture = MakeTexture(16, 16, texels);
+    device->SetTexture(0, texture);
+    device->SetVertexShader(kTexturedFvf);
+    const std::uint32_t blends[][3] = {
+        {0, Blend::One, Blend::Zero}, {1, Blend::SrcAlpha, Blend::InvSrcAlpha}, {1, Blend::One, Blend::One}};
+    for (const auto& blend : blends) {
+        device->SetRenderState(RenderState::AlphaBlendEnable, blend[0]);
+        device->SetRenderState(RenderState::SrcBlend, blend[1]);
+        device->SetRenderState(RenderState::DestBlend, blend[2]);
+        for (std::uint32_t color : {W, 0x80FFFFFFu, 0xC080FF40u}) {
+            // A quarter turn halved: along a row, each pixel reads a texel one row up.
+            const TexturedVertex triangle[3] = {{7.7f, 0.2f, 0, 1, color, 0.0f, 0.0f},
+                                                {15.9f, 8.3f, 0, 1, color, 1.0f, 0.0f},
+                                                {-0.1f, 8.1f, 0, 1, color, 0.0f, 1.0f}};
+            std::vector<std::uint32_t> general;
+            for (const Kernels* kernels :
+                 {static_cast<const Kernels*>(nullptr), &ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
+                if (kernels == nullptr && !general.empty()) {
+                    continue;
+                }
+                device->UseKernels(kernels);
+                ClearTarget(0x80336699);
+                ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 1, triangle,
+                                                  sizeof(TexturedVertex)),
+                          Result::Ok);
+                if (kernels == nullptr) {
+                    general = ReadTarget();
+                } else {
+                    EXPECT_EQ(ReadTarget(), general) << kernels->name << std::hex << " colour " << color;
+                }
+            }
+            EXPECT_NE(general[5 * 16 + 8], ReadTarget()[0]);
+        }
+    }
+    device->UseKernels(&BestKernels());
+    texture->Release();
+}
+
 TEST_F(PipelineTest, FormatsWithoutAlphaSampleAsOpaque) {
     for (Format format :
          {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {
