@@ -43,6 +43,28 @@ protected:
         device->SetTextureStageState(0, StageState::MagFilter, mag);
     }
 
+    // The pixels a draw leaves through the general path, each set of kernels expected to leave the same.
+    template <typename Draw>
+    std::vector<std::uint32_t> DrawnAlikeByEveryRoad(std::uint32_t background, const Draw& draw) {
+        std::vector<std::uint32_t> general;
+        for (const Kernels* kernels :
+             {static_cast<const Kernels*>(nullptr), &ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
+            if (kernels == nullptr && !general.empty()) {
+                continue;
+            }
+            device->UseKernels(kernels);
+            ClearTarget(background);
+            draw();
+            if (kernels == nullptr) {
+                general = ReadTarget();
+            } else {
+                EXPECT_EQ(ReadTarget(), general) << kernels->name;
+            }
+        }
+        device->UseKernels(&BestKernels());
+        return general;
+    }
+
     void AddressMode(std::uint32_t mode) {
         device->SetTextureStageState(0, StageState::AddressU, mode);
         device->SetTextureStageState(0, StageState::AddressV, mode);
@@ -171,27 +193,15 @@ TEST_F(PipelineTest, TheMaskDrawOfTwoStagesDrawsWhatTheGeneralPathDraws) {
                                           {-0.5f, 15.5f, 0, 1, bottom, 0, 1, 0, 1},
                                           {15.5f, 15.5f, 0, 1, bottom, 1, 1, 1, 1}};
             device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
-            std::vector<std::uint32_t> general;
-            for (const Kernels* kernels :
-                 {static_cast<const Kernels*>(nullptr), &ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
-                if (kernels == nullptr && !general.empty()) {
-                    continue;
-                }
-                device->UseKernels(kernels);
-                ClearTarget(0xFF336699);
+            SCOPED_TRACE(top);
+            const std::vector<std::uint32_t> general = DrawnAlikeByEveryRoad(0xFF336699, [&] {
                 ASSERT_EQ(
                     device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
                     Result::Ok);
-                if (kernels == nullptr) {
-                    general = ReadTarget();
-                } else {
-                    EXPECT_EQ(ReadTarget(), general) << std::hex << top;
-                }
-            }
+            });
             EXPECT_NE(general[5 * 16 + 5], 0xFF336699u);
         }
     }
-    device->UseKernels(&BestKernels());
     maskTexture->Release();
     pictureTexture->Release();
 }
@@ -218,27 +228,15 @@ TEST_F(PipelineTest, TurnedTrianglesOfOneColourDrawWhatTheGeneralPathDraws) {
             const TexturedVertex triangle[3] = {{7.7f, 0.2f, 0, 1, color, 0.0f, 0.0f},
                                                 {15.9f, 8.3f, 0, 1, color, 1.0f, 0.0f},
                                                 {-0.1f, 8.1f, 0, 1, color, 0.0f, 1.0f}};
-            std::vector<std::uint32_t> general;
-            for (const Kernels* kernels :
-                 {static_cast<const Kernels*>(nullptr), &ScalarKernels(), Sse2Kernels(), Avx2Kernels()}) {
-                if (kernels == nullptr && !general.empty()) {
-                    continue;
-                }
-                device->UseKernels(kernels);
-                ClearTarget(0x80336699);
+            SCOPED_TRACE(color);
+            const std::vector<std::uint32_t> general = DrawnAlikeByEveryRoad(0x80336699, [&] {
                 ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 1, triangle,
                                                   sizeof(TexturedVertex)),
                           Result::Ok);
-                if (kernels == nullptr) {
-                    general = ReadTarget();
-                } else {
-                    EXPECT_EQ(ReadTarget(), general) << kernels->name << std::hex << " colour " << color;
-                }
-            }
-            EXPECT_NE(general[5 * 16 + 8], ReadTarget()[0]);
+            });
+            EXPECT_NE(general[5 * 16 + 8], general[0]);
         }
     }
-    device->UseKernels(&BestKernels());
     texture->Release();
 }
 
