@@ -3,13 +3,11 @@
 #include "game/story/RankUpTree.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/input/VirtualKey.h"
 #include "game/app/App.h"
 #include "game/story/TreeButtons.h"
 
 using QuonGameSDK4th::Base::Auxiliary::ErrorPrint;
-using QuonGameSDK4th::Base::Auxiliary::FormatString;
 using QuonGameSDK4th::GameBase::CButton;
 
 namespace {
@@ -26,12 +24,6 @@ CRankUpTree::CRankUpTree() {
     for (std::unique_ptr<CRankUpButtonManager>& manager : m_RankManagers) {
         manager = std::make_unique<CRankUpButtonManager>();
     }
-    for (auto& row : m_FacePos) {
-        row.fill(kTreeOffScreen);
-    }
-    for (auto& row : m_MarkPos) {
-        row.fill(kTreeOffScreen);
-    }
 }
 
 CRankUpTree::~CRankUpTree() {
@@ -40,9 +32,7 @@ CRankUpTree::~CRankUpTree() {
     for (std::unique_ptr<CRankUpButtonManager>& manager : m_RankManagers) {
         manager.reset();
     }
-    for (auto& buttons : m_Buttons) {
-        buttons.reset();
-    }
+    m_Nodes.Release();
 }
 
 void CRankUpTree::Reset() {
@@ -124,15 +114,8 @@ void CRankUpTree::_LoadCommon() {
         return;
     }
     LoadTreePicture(m_Background, "obj\\m000_000.bmp");
-    LoadTreePicture(m_Plate, "obj\\m001_000.bmp");
-    LoadTreePicture(m_Caption, "obj\\m001_001.bmp");
-    LoadTreePicture(m_BottomBand, "obj\\l005_000.bmp");
+    m_Band.Load();
     LoadTreePicture(m_Title, "obj\\m000_007.bmp");
-    for (auto [grid, picture] : {std::pair{&m_PlateGrid, &m_Plate}, std::pair{&m_CaptionGrid, &m_Caption}}) {
-        grid->m_pTexture = picture;
-        grid->m_Cols = kTreeHeroineCount;
-        grid->m_Rows = 1;
-    }
 }
 
 void CRankUpTree::_SetTarget(int heroine, int level) {
@@ -151,48 +134,13 @@ void CRankUpTree::_SetTarget(int heroine, int level) {
 }
 
 void CRankUpTree::_LoadLevel(int level) {
-    const float s = _Scale();
-    if (IsTreeHeroine(m_Heroine)) {
-        m_TreeData.Load(TreeFileName(m_Heroine));
+    m_Shape = LoadTreeLevel(m_TreeData, m_Heroine, level);
+    if (const std::optional<int32_t> num = UnbuildableRankCount(m_Shape)) {
+        _LogOnce(1u << 3, "CRankUpTree: a rank of %d nodes; at most four are built, none placed", *num);
     }
-    m_Shape = ReadTreeLevel(m_TreeData, level);
-    for (int r = 0; r < kTreeRankCount; ++r) {
-        if (m_Shape.num[r] < 0 || m_Shape.num[r] > kTreeNodeSlots) {
-            _LogOnce(1u << 3, "CRankUpTree: a rank of %d nodes; at most four are built, none placed",
-                     m_Shape.num[r]);
-        }
-        LoadTreePicture(m_LockedPictures[r], FormatString("obj\\m008_%03d.bmp", 20 + r));
-        LoadTreePicture(m_NodePictures[r], FormatString("obj\\m%03d_%03d.bmp", m_Heroine + 3, 3 * level + r));
-        LoadTreePicture(m_FacePictures[r], FormatString("obj\\m%03d_%03d.bmp", m_Heroine + 6, 3 * level + r));
-        m_FaceGrids[r].m_pTexture = &m_FacePictures[r];
-        m_FaceGrids[r].m_Cols = kTreeNodeSlots;
-        m_FaceGrids[r].m_Rows = 1;
-    }
-    LoadTreePicture(m_Obtained, "obj\\m009_000.bmp");
-    LoadTreePicture(m_Stem, "obj\\m010_000.bmp");
-    LoadTreePicture(m_Branches[0], TreeBranchFile(m_Shape.num[1]));
-    LoadTreePicture(m_Branches[1], TreeBranchFile(m_Shape.num[2]));
-    for (int n = 0; n < kTreeRouteCount; ++n) {
-        LoadTreePicture(m_Routes[n], m_Shape.routeFile[n]);
-        m_RoutePos[n] = TreeRoutePos(n, m_Shape.routeColumn[n]);
-    }
-    LoadTreePicture(m_Mark, "obj\\m012_000.bmp");
-    LoadTreePicture(m_DayStamp, "obj\\m012_001.bmp");
-    m_DayStampGrid.m_pTexture = &m_DayStamp;
-    m_DayStampGrid.m_Cols = kTreeLevelCount;
-    m_DayStampGrid.m_Rows = 1;
-    for (int r = 0; r < kTreeRankCount; ++r) {
-        m_FacePos[r].fill(kTreeOffScreen);
-        m_MarkPos[r].fill(kTreeOffScreen);
-    }
-
+    m_Pictures.Load(m_Shape, m_Heroine, level, TreeStemPos);
     m_Level = level;
-    _BuildButtons(s);
-
-    m_StemPos[0] = TreeStemPos(m_Shape.ans[0], 0, m_Shape.num[0]);
-    m_StemPos[1] = TreeStemPos(m_Shape.ans[1], 1, m_Shape.num[1]);
-    m_BranchPos[0] = TreeBranchPos(m_Shape.num[1], 0);
-    m_BranchPos[1] = TreeBranchPos(m_Shape.num[2], 1);
+    _BuildButtons(_Scale());
 }
 
 void CRankUpTree::_BuildButtons(float s) {
@@ -204,20 +152,15 @@ void CRankUpTree::_BuildButtons(float s) {
         manager = std::make_unique<CRankUpButtonManager>();
     }
     const int lockedRank = RankUpTreeLockedRank(data, m_Day, m_Heroine);
-    const TreeNodePictures pictures{nullptr, nullptr, &m_Obtained};
+    const TreeNodePictures pictures{nullptr, nullptr, &m_Pictures.obtained};
+    m_Nodes.Make(data, m_Shape, m_Heroine, m_Level);
     for (int r = 0; r < kTreeRankCount; ++r) {
-        const int count = TreeSlotCount(m_Shape.num[r]);
-        m_ButtonCounts[r] = count;
-        m_Buttons[r] = std::make_unique<CButton[]>(static_cast<size_t>(count));
-        for (int k = 0; k < kTreeNodeSlots; ++k) {
-            m_NodeValues[r][k] = ReadNodeValue(data, m_Heroine, m_Level, r, k);
-        }
         TreeNodePictures rankPictures = pictures;
-        rankPictures.node = &m_NodePictures[r];
-        rankPictures.locked = &m_LockedPictures[r];
-        for (int k = 0; k < count; ++k) {
-            CButton& button = m_Buttons[r][k];
-            CreateTreeNodeButton(button, rankPictures, lockedRank == r + 1, k, r, m_NodeValues[r][k],
+        rankPictures.node = &m_Pictures.nodes[r];
+        rankPictures.locked = &m_Pictures.locked[r];
+        for (int k = 0; k < m_Nodes.counts[r]; ++k) {
+            CButton& button = m_Nodes.buttons[r][k];
+            CreateTreeNodeButton(button, rankPictures, lockedRank == r + 1, k, r, m_Nodes.values[r][k],
                                  m_RanksPassed);
             if (r == 0) {
                 m_Rank1Manager.AddButton(&button);
@@ -230,19 +173,15 @@ void CRankUpTree::_BuildButtons(float s) {
     for (int r = 0; r < kTreeRankCount; ++r) {
         const int32_t num = m_Shape.num[r];
         const bool judgedAway = m_RanksPassed == r && m_ChosenNode == m_Shape.ans[r];
-        for (int k = 0; k < m_ButtonCounts[r]; ++k) {
+        for (int k = 0; k < m_Nodes.counts[r]; ++k) {
             TreePoint at = kTreeAway;
             if (m_RanksPassed < r + 1) {
-                const TreePoint layout = TreeNodePos(k, r, num, m_NodeValues[r][k]);
-                at = {static_cast<int32_t>(static_cast<float>(layout.x) * s),
-                      static_cast<int32_t>(static_cast<float>(layout.y) * s)};
+                at = TreeWindowPoint(TreeNodePos(k, r, num, m_Nodes.values[r][k]), s);
             }
             if (judgedAway) {
                 at = kTreeAway;
             }
-            PlaceTreeNodeButton(m_Buttons[r][k], at.x, at.y, s);
-            m_FacePos[r][k] = TreeNodePos(k, r, num, 0);
-            m_MarkPos[r][k] = TreeMarkPos(k, r, num);
+            PlaceTreeNodeButton(m_Nodes.buttons[r][k], at.x, at.y, s);
         }
     }
 
@@ -299,13 +238,6 @@ void CRankUpTree::Update() {
     } else {
         _StepJudgement(m_RanksPassed);
     }
-}
-
-CButton* CRankUpTree::GetButton(int r, int k) {
-    if (r < 0 || r >= kTreeRankCount || k < 0 || k >= m_ButtonCounts[r]) {
-        return nullptr;
-    }
-    return &m_Buttons[r][k];
 }
 
 int32_t CRankUpTree::_Value(int index) {

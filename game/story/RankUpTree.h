@@ -12,8 +12,11 @@
 #include "game/app/ButtonManager.h"
 #include "game/app/RankUpButtonManager.h"
 #include "game/app/ScriptData.h"
+#include "game/story/TreeBand.h"
+#include "game/story/TreeButtons.h"
 #include "game/story/TreeData.h"
 #include "game/story/TreeLayout.h"
+#include "game/story/TreeLevelPictures.h"
 #include "platform/gpu/Matrix.h"
 
 #include <array>
@@ -73,11 +76,11 @@ public:
     int32_t GetEventCell() const { return m_EventCell; }
     bool IsFailureVisible() const { return m_FailureVisible; }
     TreePoint GetMarkerStart() const { return m_MarkerStart; }
-    TreePoint GetFacePos(int r, int k) const { return m_FacePos[r][k]; }
-    TreePoint GetMarkPos(int r, int k) const { return m_MarkPos[r][k]; }
-    TreePoint GetStemPos(int n) const { return m_StemPos[n]; }
-    TreePoint GetBranchPos(int n) const { return m_BranchPos[n]; }
-    TreePoint GetRoutePos(int n) const { return m_RoutePos[n]; }
+    TreePoint GetFacePos(int r, int k) const { return m_Pictures.facePos[r][k]; }
+    TreePoint GetMarkPos(int r, int k) const { return m_Pictures.markPos[r][k]; }
+    TreePoint GetStemPos(int n) const { return m_Pictures.stemPos[n]; }
+    TreePoint GetBranchPos(int n) const { return m_Pictures.branchPos[n]; }
+    TreePoint GetRoutePos(int n) const { return m_Pictures.routePos[n]; }
     CLinearCounter& GetFade() { return m_Fade; }
     CLinearCounter& GetAppear() { return m_Appear; }
     CLinearCounter& GetHorizontal() { return m_Horizontal; }
@@ -89,7 +92,7 @@ public:
     CSoundEx& GetFailureSound() { return m_FailureSound; }
     CSoundEx& GetEventSound() { return m_EventSound; }
     // Rank 0 has the plain manager; ranks 1 and 2 the appearing ones. Null past the level's node count.
-    QuonGameSDK4th::GameBase::CButton* GetButton(int r, int k);
+    QuonGameSDK4th::GameBase::CButton* GetButton(int r, int k) { return m_Nodes.Get(r, k); }
     CButtonManager& GetRank1Manager() { return m_Rank1Manager; }
     CRankUpButtonManager& GetRankManager(int r) { return *m_RankManagers[r - 1]; }
 
@@ -128,36 +131,14 @@ private:
 
     // Common pictures.
     CTextureMulti m_Background;
-    CTextureMulti m_Plate;
-    CTextureMulti m_Caption;
-    CDivideTexture m_PlateGrid;
-    CDivideTexture m_CaptionGrid;
-    CTextureMulti m_BottomBand;
+    TreeBand m_Band;
     CTextureMulti m_Title;
 
-    // Per rank.
+    // Level; the buttons use the level's pictures.
+    TreeLevelPictures m_Pictures;
     CButtonManager m_Rank1Manager;
     std::array<std::unique_ptr<CRankUpButtonManager>, 2> m_RankManagers;
-    std::array<CTextureMulti, kTreeRankCount> m_NodePictures;
-    std::array<std::unique_ptr<QuonGameSDK4th::GameBase::CButton[]>, kTreeRankCount> m_Buttons;
-    std::array<int, kTreeRankCount> m_ButtonCounts{};
-    std::array<CTextureMulti, kTreeRankCount> m_LockedPictures;
-    std::array<CTextureMulti, kTreeRankCount> m_FacePictures;
-    std::array<CDivideTexture, kTreeRankCount> m_FaceGrids;
-    std::array<std::array<TreePoint, kTreeNodeSlots>, kTreeRankCount> m_FacePos;
-    std::array<std::array<TreePoint, kTreeNodeSlots>, kTreeRankCount> m_MarkPos;
-
-    // Level pictures.
-    CTextureMulti m_Obtained;
-    CTextureMulti m_Stem;
-    std::array<CTextureMulti, 2> m_Branches;
-    std::array<CTextureMulti, kTreeRouteCount> m_Routes;
-    CTextureMulti m_Mark;
-    CTextureMulti m_DayStamp;
-    CDivideTexture m_DayStampGrid;
-    std::array<TreePoint, 2> m_StemPos{};
-    std::array<TreePoint, 2> m_BranchPos{};
-    std::array<TreePoint, kTreeRouteCount> m_RoutePos{};
+    TreeNodeButtons m_Nodes;
 
     // Judgement pictures.
     CTextureMulti m_Marker;
@@ -182,7 +163,6 @@ private:
     bool m_Fading = false;
     CLinearCounter m_Fade;
 
-    std::array<std::array<int32_t, kTreeNodeSlots>, kTreeRankCount> m_NodeValues{};
     TreeLevelShape m_Shape;
 
     // Judgement.

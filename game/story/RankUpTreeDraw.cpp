@@ -12,9 +12,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr TreePoint kBackgroundPos{0, 8};
 constexpr TreePoint kTitlePos{22, 34};
-constexpr TreePoint kBottomBandPos{0, 607};
-constexpr TreePoint kPlatePos{842, 598};
-constexpr TreePoint kCaptionPos{810, 639};
 constexpr TreePoint kDayStampPos{1012, 603};
 constexpr TreePoint kOverlayBackPos{0, 297};
 constexpr TreePoint kOverlayPos{328, 326};
@@ -39,13 +36,11 @@ void CRankUpTree::_DrawFading(const Matrix& m, float s) {
     _DrawPicture(m_Background, m, s, kBackgroundPos, f);
     _DrawPicture(m_Title, m, s, kTitlePos, f);
     if (m_RanksPassed >= 1) {
-        _DrawPicture(m_Stem, m, s, m_StemPos[0], f);
-        _DrawPicture(m_Branches[0], m, s, m_BranchPos[0], f);
+        m_Pictures.DrawStem(m, s, 0, f);
     }
     if (m_RanksPassed >= 2) {
-        _DrawPicture(m_Routes[0], m, s, m_RoutePos[0], f);
-        _DrawPicture(m_Stem, m, s, m_StemPos[1], f);
-        _DrawPicture(m_Branches[1], m, s, m_BranchPos[1], f);
+        m_Pictures.DrawRoute(m, s, 0, f);
+        m_Pictures.DrawStem(m, s, 1, f);
     }
     for (int r = 0; r < kTreeRankCount; ++r) {
         if (m_RanksPassed >= r) {
@@ -53,11 +48,9 @@ void CRankUpTree::_DrawFading(const Matrix& m, float s) {
             _DrawButtons(m, r, f);
         }
     }
-    _DrawPicture(m_BottomBand, m, s, kBottomBandPos, kWhite);
-    _DrawCell(m_PlateGrid, m, s, kPlatePos, kWhite, m_Heroine);
-    _DrawCell(m_CaptionGrid, m, s, kCaptionPos, kWhite, m_Heroine);
+    m_Band.Draw(m, s, m_Heroine);
     if (m_RanksPassed == 3) {
-        _DrawCell(m_DayStampGrid, m, s, kDayStampPos, f, m_Day);
+        _DrawCell(m_Pictures.dayStampGrid, m, s, kDayStampPos, f, m_Day);
     }
 }
 
@@ -70,20 +63,16 @@ void CRankUpTree::_DrawJudged(const Matrix& m, float s) {
     _DrawPicture(m_Title, m, s, kTitlePos, kWhite);
 
     if (r != 0 && m_RanksPassed >= 1) {
-        _DrawPicture(m_Stem, m, s, m_StemPos[0], kWhite);
-        _DrawPicture(m_Branches[0], m, s, m_BranchPos[0], kWhite);
+        m_Pictures.DrawStem(m, s, 0, kWhite);
     } else if (r == 0 && answers(0)) {
-        _DrawPicture(m_Stem, m, s, m_StemPos[0], _AppearColor());
-        _DrawPicture(m_Branches[0], m, s, m_BranchPos[0], _AppearColor());
+        m_Pictures.DrawStem(m, s, 0, _AppearColor());
     }
     if (r != 1 && m_RanksPassed >= 2) {
         _DrawRoute(m, s, 0, false);
-        _DrawPicture(m_Stem, m, s, m_StemPos[1], kWhite);
-        _DrawPicture(m_Branches[1], m, s, m_BranchPos[1], kWhite);
+        m_Pictures.DrawStem(m, s, 1, kWhite);
     } else if (r == 1 && answers(1) && running) {
         _DrawRoute(m, s, 0, true);
-        _DrawPicture(m_Stem, m, s, m_StemPos[1], _AppearColor());
-        _DrawPicture(m_Branches[1], m, s, m_BranchPos[1], _AppearColor());
+        m_Pictures.DrawStem(m, s, 1, _AppearColor());
     }
     if (r != 2 && m_RanksPassed == 3) {
         _DrawRoute(m, s, 1, false);
@@ -112,20 +101,19 @@ void CRankUpTree::_DrawJudged(const Matrix& m, float s) {
     if (_InRange(r, c) && (r == 0 || (m_Phase >= 6 && m_Phase <= 19) || m_Phase >= 28)) {
         int width = 0;
         int height = 0;
-        m_Mark.GetSize(&width, &height);
-        const Matrix mark = TreeScaledAndPlaced(m, s, m_MarkPos[r][c], m_RevealScale[r][c], width, height);
-        m_Mark.DrawMatrix(&mark, 0.0f, 0.0f, kWhite);
+        m_Pictures.mark.GetSize(&width, &height);
+        const Matrix mark =
+            TreeScaledAndPlaced(m, s, m_Pictures.markPos[r][c], m_RevealScale[r][c], width, height);
+        m_Pictures.mark.DrawMatrix(&mark, 0.0f, 0.0f, kWhite);
     }
 
-    _DrawPicture(m_BottomBand, m, s, kBottomBandPos, kWhite);
-    _DrawCell(m_PlateGrid, m, s, kPlatePos, kWhite, m_Heroine);
-    _DrawCell(m_CaptionGrid, m, s, kCaptionPos, kWhite, m_Heroine);
+    m_Band.Draw(m, s, m_Heroine);
     if (m_RanksPassed >= 2 && answers(2)) {
         int width = 0;
         int height = 0;
-        m_DayStampGrid.GetCellSize(&width, &height);
+        m_Pictures.dayStampGrid.GetCellSize(&width, &height);
         const Matrix stamp = TreeScaledAndPlaced(m, s, kDayStampPos, m_StampScale, width, height);
-        m_DayStampGrid.DrawMatrix(&stamp, 0.0f, 0.0f, kWhite, m_Day, 0);
+        m_Pictures.dayStampGrid.DrawMatrix(&stamp, 0.0f, 0.0f, kWhite, m_Day, 0);
     }
 }
 
@@ -145,16 +133,15 @@ void CRankUpTree::_DrawOverlays(const Matrix& m, float s) {
 void CRankUpTree::_DrawFaces(const Matrix& m, float s, int r, uint32_t obtainedColor) {
     const bool underCorrectJudgement = m_RanksPassed == r && m_ChosenNode == m_Shape.ans[r];
     for (int k = 0; k < kTreeNodeSlots; ++k) {
-        const TreePoint face = m_FacePos[r][k];
-        if (IsTreeObtained(m_NodeValues[r][k])) {
-            _DrawCell(m_FaceGrids[r], m, s, face, obtainedColor, k);
-            _DrawPicture(m_Mark, m, s, m_MarkPos[r][k], obtainedColor);
+        if (IsTreeObtained(m_Nodes.values[r][k])) {
+            m_Pictures.DrawFace(m, s, r, k, obtainedColor);
+            m_Pictures.DrawMark(m, s, r, k, obtainedColor);
         } else if (underCorrectJudgement) {
             const bool closed = m_CorrectShown && k != m_Shape.ans[r];
-            _DrawCell(m_FaceGrids[r], m, s, face, closed ? TreeDarkColor(kWhite) : kWhite, k);
+            m_Pictures.DrawFace(m, s, r, k, closed ? TreeDarkColor(kWhite) : kWhite);
         } else if (m_RanksPassed > r) {
             const bool closed = ReadClosedMark(GetOwner()->GetGameData(), m_Heroine, m_Day, r, k) >= 1;
-            _DrawCell(m_FaceGrids[r], m, s, face, closed ? TreeDarkColor(kWhite) : kWhite, k);
+            m_Pictures.DrawFace(m, s, r, k, closed ? TreeDarkColor(kWhite) : kWhite);
         }
     }
 }
@@ -171,7 +158,7 @@ void CRankUpTree::_DrawButtons(const Matrix& m, int r, uint32_t color) {
 
 void CRankUpTree::_DrawRoute(const Matrix& m, float s, int n, bool clipped) {
     if (!clipped) {
-        _DrawPicture(m_Routes[n], m, s, m_RoutePos[n], kWhite);
+        m_Pictures.DrawRoute(m, s, n, kWhite);
         return;
     }
     int w = 0;
@@ -197,8 +184,9 @@ void CRankUpTree::_DrawRoute(const Matrix& m, float s, int n, bool clipped) {
         bottom = 720;
     }
     const auto px = [s](int v) { return static_cast<int32_t>(static_cast<float>(v) * s); };
-    const Matrix placed = TreePlaced(m, s, m_RoutePos[n]);
-    m_Routes[n].DrawMatrixClip(&placed, 0.0f, 0.0f, {px(left), px(top), px(right), px(bottom)}, kWhite);
+    const Matrix placed = TreePlaced(m, s, m_Pictures.routePos[n]);
+    m_Pictures.routes[n].DrawMatrixClip(&placed, 0.0f, 0.0f, {px(left), px(top), px(right), px(bottom)},
+                                        kWhite);
 }
 
 void CRankUpTree::_DrawPicture(CTextureMulti& picture, const Matrix& m, float s, TreePoint at,

@@ -62,7 +62,7 @@ void CRankUpTree::_Skip() {
 void CRankUpTree::_CloseWrongNodes(int r) {
     QuonGameSDK4th::GameLibrary::CGameData& data = GetOwner()->GetGameData();
     for (int k = 0; k < kTreeNodeSlots; ++k) {
-        if (!IsTreeObtained(m_NodeValues[r][k]) && k != m_Shape.ans[r]) {
+        if (!IsTreeObtained(m_Nodes.values[r][k]) && k != m_Shape.ans[r]) {
             WriteClosedMark(data, m_Heroine, m_Day, r, k);
         }
     }
@@ -159,7 +159,7 @@ void CRankUpTree::_StepJudgement(int p) {
         break;
     case 15: {
         CRankUpButtonManager& manager = *m_RankManagers[m_AppearingRank];
-        const int count = m_ButtonCounts[m_AppearingRank + 1];
+        const int count = m_Nodes.counts[m_AppearingRank + 1];
         int shown = 0;
         for (int i = 0; i < count; ++i) {
             if (manager.IsButtonVisible(i) && !manager.IsButtonShowing(i)) {
@@ -191,7 +191,7 @@ void CRankUpTree::_StepJudgement(int p) {
             int routeWidth = 0;
             int height = 0;
             if (r == 1 || r == 2) {
-                m_Routes[r - 1].GetSize(&routeWidth, &height);
+                m_Pictures.routes[r - 1].GetSize(&routeWidth, &height);
             }
             int markerWidth = 0;
             m_Marker.GetSize(&markerWidth, &height);

@@ -2,7 +2,32 @@
 
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "game/story/TreeData.h"
+#include "engine/gamelibrary/talk/GameData.h"
+
+void TreeNodeButtons::Make(const QuonGameSDK4th::GameLibrary::CGameData& data, const TreeLevelShape& shape,
+                           int h, int level) {
+    for (int r = 0; r < kTreeRankCount; ++r) {
+        counts[r] = TreeSlotCount(shape.num[r]);
+        buttons[r] = std::make_unique<QuonGameSDK4th::GameBase::CButton[]>(static_cast<size_t>(counts[r]));
+        for (int k = 0; k < kTreeNodeSlots; ++k) {
+            values[r][k] = ReadNodeValue(data, h, level, r, k);
+        }
+    }
+}
+
+void TreeNodeButtons::Release() {
+    for (int r = 0; r < kTreeRankCount; ++r) {
+        buttons[r].reset();
+        counts[r] = 0;
+    }
+}
+
+QuonGameSDK4th::GameBase::CButton* TreeNodeButtons::Get(int r, int k) {
+    if (r < 0 || r >= kTreeRankCount || k < 0 || k >= counts[r]) {
+        return nullptr;
+    }
+    return &buttons[r][k];
+}
 
 void CreateTreeNodeButton(QuonGameSDK4th::GameBase::CButton& button, const TreeNodePictures& pictures,
                           bool rankLocked, int k, int r, int32_t nodeValue, int32_t ranksPassed) {

@@ -3,9 +3,16 @@
 
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/Button.h"
+#include "game/story/TreeData.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace QuonGameSDK4th::GameLibrary {
+class CGameData;
+} // namespace QuonGameSDK4th::GameLibrary
 
 struct TreeNodePictures {
     // The rank's node buttons, 4 x 5: column k is node k.
@@ -13,6 +20,21 @@ struct TreeNodePictures {
     // The locked rank's button and the obtained node's, 1 x 5.
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* locked = nullptr;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* obtained = nullptr;
+};
+
+// The node buttons of one level and the nodes' values in the running game.
+struct TreeNodeButtons {
+    // As many buttons a rank as the four slots hold of its count, not yet created, and the values of all four
+    // slots of heroine h's level.
+    void Make(const QuonGameSDK4th::GameLibrary::CGameData& data, const TreeLevelShape& shape, int h,
+              int level);
+    void Release();
+    // Null past the rank's count.
+    QuonGameSDK4th::GameBase::CButton* Get(int r, int k);
+
+    std::array<std::unique_ptr<QuonGameSDK4th::GameBase::CButton[]>, kTreeRankCount> buttons;
+    std::array<int, kTreeRankCount> counts{};
+    std::array<std::array<int32_t, kTreeNodeSlots>, kTreeRankCount> values{};
 };
 
 // Node k of rank r: a locked rank's button takes no hits and is disabled; a node not yet obtained is also

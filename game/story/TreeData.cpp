@@ -71,6 +71,22 @@ TreeLevelShape ReadTreeLevel(const CScriptData& file, int level) {
     return shape;
 }
 
+TreeLevelShape LoadTreeLevel(CScriptData& file, int h, int level) {
+    if (IsTreeHeroine(h)) {
+        file.Load(TreeFileName(h));
+    }
+    return ReadTreeLevel(file, level);
+}
+
+std::optional<int32_t> UnbuildableRankCount(const TreeLevelShape& shape) {
+    for (int32_t num : shape.num) {
+        if (num < 0 || num > kTreeNodeSlots) {
+            return num;
+        }
+    }
+    return std::nullopt;
+}
+
 TreePoint TreeRoutePos(int n, int32_t column) {
     return {274 * column + 353, n == 0 ? 181 : 317};
 }

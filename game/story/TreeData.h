@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace QuonGameSDK4th::GameLibrary {
@@ -51,6 +52,11 @@ struct TreeLevelShape {
     std::array<int32_t, kTreeRouteCount> routeColumn{};
 };
 TreeLevelShape ReadTreeLevel(const CScriptData& file, int level);
+// Heroine h's tree file read into `file`, then the level's shape; a heroine outside 0 to 2 reads no file and
+// the shape comes from the file read before.
+TreeLevelShape LoadTreeLevel(CScriptData& file, int h, int level);
+// The first rank node count of the shape that the four slots cannot hold (below 0 or above 4).
+std::optional<int32_t> UnbuildableRankCount(const TreeLevelShape& shape);
 // Route n (0 or 1) placed by its column, leading down to the second or the third rank.
 TreePoint TreeRoutePos(int n, int32_t column);
 

@@ -3,13 +3,11 @@
 #include "game/story/TreeDiagram.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/gamelibrary/talk/TalkManager.h"
 #include "game/app/App.h"
 #include "game/story/TreeButtons.h"
 
 using QuonGameSDK4th::Base::Auxiliary::ErrorPrint;
-using QuonGameSDK4th::Base::Auxiliary::FormatString;
 
 namespace {
 
@@ -135,12 +133,8 @@ void CTreeDiagram::_LoadCommon() {
     LoadTreePicture(m_HeroineImage, "obj\\l002_003.bmp");
     LoadTreePicture(m_LevelImage, "obj\\m000_005.bmp");
     const auto place = [s](CButton& button, TreePoint at) {
-        if (at == kTreeAway) {
-            PlaceTreeNodeButton(button, at.x, at.y, s);
-            return;
-        }
-        PlaceTreeNodeButton(button, static_cast<int>(static_cast<float>(at.x) * s),
-                            static_cast<int>(static_cast<float>(at.y) * s), s);
+        const TreePoint window = at == kTreeAway ? at : TreeWindowPoint(at, s);
+        PlaceTreeNodeButton(button, window.x, window.y, s);
     };
     CreateTab(m_CloseButton, m_CloseImage, 1, 0);
     place(m_CloseButton, kClosePos);
@@ -159,14 +153,7 @@ void CTreeDiagram::_LoadCommon() {
         manager->SetOwner(app);
         manager->ShowNow();
     }
-    LoadTreePicture(m_Plate, "obj\\m001_000.bmp");
-    LoadTreePicture(m_Caption, "obj\\m001_001.bmp");
-    for (auto [grid, picture] : {std::pair{&m_PlateGrid, &m_Plate}, std::pair{&m_CaptionGrid, &m_Caption}}) {
-        grid->m_pTexture = picture;
-        grid->m_Cols = kTreeHeroineCount;
-        grid->m_Rows = 1;
-    }
-    LoadTreePicture(m_BottomBand, "obj\\l005_000.bmp");
+    m_Band.Load();
     const char* const frames[] = {"obj\\m000_002.bmp", "obj\\m000_003.bmp", "obj\\m000_004.bmp",
                                   "obj\\m000_006.bmp"};
     for (size_t n = 0; n < m_FramePictures.size(); ++n) {
@@ -201,44 +188,13 @@ void CTreeDiagram::_PushTabs() {
 }
 
 void CTreeDiagram::_LoadLevel(int level) {
-    const float s = _Scale();
-    m_TreeData.Load(TreeFileName(m_Heroine));
-    m_Shape = ReadTreeLevel(m_TreeData, level);
-    for (int r = 0; r < kTreeRankCount; ++r) {
-        if (m_Shape.num[r] < 0 || m_Shape.num[r] > kTreeNodeSlots) {
-            _LogOnce(1u << 3, "CTreeDiagram: a rank of %d nodes; at most four are built, none placed",
-                     m_Shape.num[r]);
-        }
-        LoadTreePicture(m_NodePictures[r], FormatString("obj\\m%03d_%03d.bmp", m_Heroine + 3, 3 * level + r));
-        LoadTreePicture(m_LockedPictures[r], FormatString("obj\\m008_%03d.bmp", 20 + r));
-        LoadTreePicture(m_FacePictures[r], FormatString("obj\\m%03d_%03d.bmp", m_Heroine + 6, 3 * level + r));
-        m_FaceGrids[r].m_pTexture = &m_FacePictures[r];
-        m_FaceGrids[r].m_Cols = kTreeNodeSlots;
-        m_FaceGrids[r].m_Rows = 1;
+    m_Shape = LoadTreeLevel(m_TreeData, m_Heroine, level);
+    if (const std::optional<int32_t> num = UnbuildableRankCount(m_Shape)) {
+        _LogOnce(1u << 3, "CTreeDiagram: a rank of %d nodes; at most four are built, none placed", *num);
     }
-    LoadTreePicture(m_Obtained, "obj\\m009_000.bmp");
-    LoadTreePicture(m_Stem, "obj\\m010_000.bmp");
-    LoadTreePicture(m_Branches[0], TreeBranchFile(m_Shape.num[1]));
-    LoadTreePicture(m_Branches[1], TreeBranchFile(m_Shape.num[2]));
-    for (int n = 0; n < kTreeRouteCount; ++n) {
-        LoadTreePicture(m_Routes[n], m_Shape.routeFile[n]);
-        m_RoutePos[n] = TreeRoutePos(n, m_Shape.routeColumn[n]);
-    }
-    LoadTreePicture(m_Mark, "obj\\m012_000.bmp");
-    LoadTreePicture(m_DayStamp, "obj\\m012_001.bmp");
-    m_DayStampGrid.m_pTexture = &m_DayStamp;
-    m_DayStampGrid.m_Cols = kTreeLevelCount;
-    m_DayStampGrid.m_Rows = 1;
-    for (int r = 0; r < kTreeRankCount; ++r) {
-        m_FacePos[r].fill(kTreeOffScreen);
-        m_MarkPos[r].fill(kTreeOffScreen);
-    }
+    m_Pictures.Load(m_Shape, m_Heroine, level, DiagramStemPos);
     m_Level = level;
-    _BuildButtons(s);
-    m_StemPos[0] = DiagramStemPos(m_Shape.ans[0], 0, m_Shape.num[0]);
-    m_StemPos[1] = DiagramStemPos(m_Shape.ans[1], 1, m_Shape.num[1]);
-    m_BranchPos[0] = TreeBranchPos(m_Shape.num[1], 0);
-    m_BranchPos[1] = TreeBranchPos(m_Shape.num[2], 1);
+    _BuildButtons(_Scale());
 }
 
 void CTreeDiagram::_BuildButtons(float s) {
@@ -248,28 +204,19 @@ void CTreeDiagram::_BuildButtons(float s) {
         manager.Clear();
     }
     const std::array<bool, kTreeRankCount> locked = DiagramLockedRanks(data, m_Day, m_Heroine, m_RanksPassed);
+    m_Nodes.Make(data, m_Shape, m_Heroine, m_Level);
     for (int r = 0; r < kTreeRankCount; ++r) {
-        const int count = TreeSlotCount(m_Shape.num[r]);
-        m_ButtonCounts[r] = count;
-        m_Buttons[r] = std::make_unique<CButton[]>(static_cast<size_t>(count));
-        for (int k = 0; k < kTreeNodeSlots; ++k) {
-            m_NodeValues[r][k] = ReadNodeValue(data, m_Heroine, m_Level, r, k);
-        }
-        const TreeNodePictures pictures{&m_NodePictures[r], &m_LockedPictures[r], &m_Obtained};
+        const TreeNodePictures pictures{&m_Pictures.nodes[r], &m_Pictures.locked[r], &m_Pictures.obtained};
         const int32_t num = m_Shape.num[r];
-        for (int k = 0; k < count; ++k) {
-            CButton& button = m_Buttons[r][k];
-            const int32_t value = m_NodeValues[r][k];
+        for (int k = 0; k < m_Nodes.counts[r]; ++k) {
+            CButton& button = m_Nodes.buttons[r][k];
+            const int32_t value = m_Nodes.values[r][k];
             CreateTreeNodeButton(button, pictures, locked[r], k, r, value, m_RanksPassed);
             TreePoint at = kTreeOffScreen;
             if (m_RanksPassed < r + 1 || IsTreeObtained(value)) {
-                const TreePoint layout = DiagramNodePos(k, r, num, value);
-                at = {static_cast<int32_t>(static_cast<float>(layout.x) * s),
-                      static_cast<int32_t>(static_cast<float>(layout.y) * s)};
+                at = TreeWindowPoint(DiagramNodePos(k, r, num, value), s);
             }
             PlaceTreeNodeButton(button, at.x, at.y, s);
-            m_FacePos[r][k] = TreeNodePos(k, r, num, 0);
-            m_MarkPos[r][k] = TreeMarkPos(k, r, num);
             m_RankManagers[r].AddButton(&button);
         }
         m_RankManagers[r].SetOwner(app);
@@ -413,12 +360,12 @@ void CTreeDiagram::_ActOnNodes() {
         }
     }
     for (int r = 0; r < kTreeRankCount; ++r) {
-        for (int k = 0; k < m_ButtonCounts[r]; ++k) {
-            CButton& button = m_Buttons[r][k];
+        for (int k = 0; k < m_Nodes.counts[r]; ++k) {
+            CButton& button = m_Nodes.buttons[r][k];
             if (button.IsIntersectFirst()) {
                 app.GetSystemSound(kHoverSound)->Play(false, 0.0);
             }
-            if (button.IsIntersect() && IsTreeObtained(m_NodeValues[r][k])) {
+            if (button.IsIntersect() && IsTreeObtained(m_Nodes.values[r][k])) {
                 m_Hover[r][k] = true;
             }
             if (button.IsPushDown()) {
@@ -434,7 +381,7 @@ void CTreeDiagram::_ChooseNode(int r, int k) {
     const int h = m_Heroine;
     const int level = m_Level;
     const int code = NodeCode(h, level, r, k);
-    if (IsTreeObtained(m_NodeValues[r][k])) {
+    if (IsTreeObtained(m_Nodes.values[r][k])) {
         if (r == 1) {
             for (const BranchNode& node : kBranchNodes) {
                 if (node.code == code) {
@@ -486,11 +433,7 @@ void CTreeDiagram::ReleaseView() {
     m_CloseImage.Release();
     m_HeroineImage.Release();
     m_LevelImage.Release();
-    m_Plate.Release();
-    m_Caption.Release();
-    m_PlateGrid.m_pTexture = nullptr;
-    m_CaptionGrid.m_pTexture = nullptr;
-    m_BottomBand.Release();
+    m_Band.Release();
     for (CTextureMulti& picture : m_FramePictures) {
         picture.Release();
     }
@@ -501,22 +444,14 @@ void CTreeDiagram::ReleaseLines() {
     for (CButtonManager& manager : m_RankManagers) {
         manager.Clear();
     }
-    for (int r = 0; r < kTreeRankCount; ++r) {
-        m_Buttons[r].reset();
-        m_ButtonCounts[r] = 0;
-        m_NodePictures[r].Release();
+    m_Nodes.Release();
+    for (CTextureMulti& picture : m_Pictures.nodes) {
+        picture.Release();
     }
-    m_Stem.Release();
-    for (CTextureMulti& branch : m_Branches) {
+    m_Pictures.stem.Release();
+    for (CTextureMulti& branch : m_Pictures.branches) {
         branch.Release();
     }
-}
-
-QuonGameSDK4th::GameBase::CButton* CTreeDiagram::GetButton(int r, int k) {
-    if (r < 0 || r >= kTreeRankCount || k < 0 || k >= m_ButtonCounts[r]) {
-        return nullptr;
-    }
-    return &m_Buttons[r][k];
 }
 
 int32_t CTreeDiagram::_Value(int index) {

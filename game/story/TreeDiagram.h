@@ -11,8 +11,11 @@
 #include "engine/gamebase/DivideTexture.h"
 #include "game/app/ButtonManager.h"
 #include "game/app/ScriptData.h"
+#include "game/story/TreeBand.h"
+#include "game/story/TreeButtons.h"
 #include "game/story/TreeData.h"
 #include "game/story/TreeLayout.h"
+#include "game/story/TreeLevelPictures.h"
 #include "platform/gpu/Matrix.h"
 
 #include <array>
@@ -75,10 +78,10 @@ public:
     int32_t GetSlideSubState() const { return m_SlideSubState; }
     int32_t GetLevelSubState() const { return m_LevelSubState; }
     bool IsHover(int r, int k) const { return m_Hover[r][k]; }
-    TreePoint GetFacePos(int r, int k) const { return m_FacePos[r][k]; }
-    TreePoint GetMarkPos(int r, int k) const { return m_MarkPos[r][k]; }
-    TreePoint GetStemPos(int n) const { return m_StemPos[n]; }
-    TreePoint GetBranchPos(int n) const { return m_BranchPos[n]; }
+    TreePoint GetFacePos(int r, int k) const { return m_Pictures.facePos[r][k]; }
+    TreePoint GetMarkPos(int r, int k) const { return m_Pictures.markPos[r][k]; }
+    TreePoint GetStemPos(int n) const { return m_Pictures.stemPos[n]; }
+    TreePoint GetBranchPos(int n) const { return m_Pictures.branchPos[n]; }
     CLinearCounter& GetFade() { return m_Fade; }
     CLinearCounter& GetSlide() { return m_Slide; }
     CLinearCounter& GetSlideAlpha() { return m_SlideAlpha; }
@@ -87,7 +90,7 @@ public:
     CButton& GetHeroineTab(int i) { return m_HeroineTabs[i]; }
     CButton& GetLevelTab(int j) { return m_LevelTabs[j]; }
     // Null past the level's node count.
-    CButton* GetButton(int r, int k);
+    CButton* GetButton(int r, int k) { return m_Nodes.Get(r, k); }
 
 private:
     void _Open(int heroine, int level, bool fade);
@@ -123,35 +126,15 @@ private:
     CButton m_CloseButton;
     std::array<CButton, kTreeHeroineCount> m_HeroineTabs;
     std::array<CButton, kTreeLevelCount> m_LevelTabs;
-    CTextureMulti m_Plate;
-    CTextureMulti m_Caption;
-    CDivideTexture m_PlateGrid;
-    CDivideTexture m_CaptionGrid;
-    CTextureMulti m_BottomBand;
+    TreeBand m_Band;
     // "obj\m000_002.bmp", "obj\m000_003.bmp", "obj\m000_004.bmp", "obj\m000_006.bmp".
     std::array<CTextureMulti, 4> m_FramePictures;
     CTextureMulti m_Arrow;
 
     // Level.
     std::array<CButtonManager, kTreeRankCount> m_RankManagers;
-    std::array<CTextureMulti, kTreeRankCount> m_NodePictures;
-    std::array<std::unique_ptr<CButton[]>, kTreeRankCount> m_Buttons;
-    std::array<int, kTreeRankCount> m_ButtonCounts{};
-    std::array<CTextureMulti, kTreeRankCount> m_LockedPictures;
-    CTextureMulti m_Obtained;
-    std::array<CTextureMulti, kTreeRankCount> m_FacePictures;
-    std::array<CDivideTexture, kTreeRankCount> m_FaceGrids;
-    CTextureMulti m_Stem;
-    std::array<CTextureMulti, 2> m_Branches;
-    std::array<CTextureMulti, kTreeRouteCount> m_Routes;
-    std::array<TreePoint, kTreeRouteCount> m_RoutePos{};
-    CTextureMulti m_Mark;
-    std::array<std::array<TreePoint, kTreeNodeSlots>, kTreeRankCount> m_FacePos{};
-    std::array<std::array<TreePoint, kTreeNodeSlots>, kTreeRankCount> m_MarkPos{};
-    CTextureMulti m_DayStamp;
-    CDivideTexture m_DayStampGrid;
-    std::array<TreePoint, 2> m_StemPos{};
-    std::array<TreePoint, 2> m_BranchPos{};
+    TreeLevelPictures m_Pictures;
+    TreeNodeButtons m_Nodes;
 
     CScriptData m_TreeData;
 
@@ -160,7 +143,6 @@ private:
     int32_t m_Level = 0;
     int32_t m_RanksPassed = 0;
     int32_t m_Day = 0;
-    std::array<std::array<int32_t, kTreeNodeSlots>, kTreeRankCount> m_NodeValues{};
     TreeLevelShape m_Shape;
 
     // State.

@@ -16,9 +16,6 @@ constexpr TreePoint kBackgroundPos{0, 8};
 // In drawing order: "obj\m000_002.bmp", "obj\m000_004.bmp", "obj\m000_003.bmp".
 constexpr TreePoint kFramePos[] = {{1222, 52}, {880, 92}, {22, 34}};
 constexpr TreePoint kLevelCaptionPos{161, 677};
-constexpr TreePoint kBottomBandPos{0, 607};
-constexpr TreePoint kPlatePos{842, 598};
-constexpr TreePoint kCaptionPos{810, 639};
 constexpr TreePoint kDayStampPos{1012, 603};
 constexpr TreePoint kArrowPos[] = {{30, 220}, {30, 355}, {30, 490}};
 // m_FramePictures: "obj\m000_002.bmp", "obj\m000_003.bmp", "obj\m000_004.bmp", then "obj\m000_006.bmp".
@@ -68,16 +65,14 @@ void CTreeDiagram::_DrawFrame(const Matrix& m, float s, uint32_t color) {
 // Stems, forks, routes, faces, rank buttons and the arrow, as far as the level is passed.
 void CTreeDiagram::_DrawLevelPart(const Matrix& m, float s, uint32_t color, bool hoverOrder) {
     if (m_RanksPassed >= 1) {
-        DrawTreePicture(m_Stem, m, s, m_StemPos[0], color);
-        DrawTreePicture(m_Branches[0], m, s, m_BranchPos[0], color);
+        m_Pictures.DrawStem(m, s, 0, color);
     }
     if (m_RanksPassed >= 2) {
-        DrawTreePicture(m_Routes[0], m, s, m_RoutePos[0], color);
-        DrawTreePicture(m_Stem, m, s, m_StemPos[1], color);
-        DrawTreePicture(m_Branches[1], m, s, m_BranchPos[1], color);
+        m_Pictures.DrawRoute(m, s, 0, color);
+        m_Pictures.DrawStem(m, s, 1, color);
     }
     if (m_RanksPassed >= 3) {
-        DrawTreePicture(m_Routes[1], m, s, m_RoutePos[1], color);
+        m_Pictures.DrawRoute(m, s, 1, color);
     }
     for (int r = 0; r < kTreeRankCount; ++r) {
         if (m_RanksPassed >= r) {
@@ -93,33 +88,30 @@ void CTreeDiagram::_DrawLevelPart(const Matrix& m, float s, uint32_t color, bool
 
 void CTreeDiagram::_DrawFaces(const Matrix& m, float s, int r, uint32_t color, bool hoverOrder) {
     for (int k = 0; k < kTreeNodeSlots; ++k) {
-        const TreePoint face = m_FacePos[r][k];
-        if (IsTreeObtained(m_NodeValues[r][k])) {
+        if (IsTreeObtained(m_Nodes.values[r][k])) {
             // A hovered node's face covers its mark.
             const bool markFirst = hoverOrder && m_Hover[r][k];
             if (markFirst) {
-                DrawTreePicture(m_Mark, m, s, m_MarkPos[r][k], color);
+                m_Pictures.DrawMark(m, s, r, k, color);
             }
-            DrawTreeCell(m_FaceGrids[r], m, s, face, color, k);
+            m_Pictures.DrawFace(m, s, r, k, color);
             if (!markFirst) {
-                DrawTreePicture(m_Mark, m, s, m_MarkPos[r][k], color);
+                m_Pictures.DrawMark(m, s, r, k, color);
             }
         } else if (m_RanksPassed > r) {
             const bool closed = ReadClosedMark(GetOwner()->GetGameData(), m_Heroine, m_Level, r, k) >= 1;
-            DrawTreeCell(m_FaceGrids[r], m, s, face, closed ? TreeDarkColor(color) : color, k);
+            m_Pictures.DrawFace(m, s, r, k, closed ? TreeDarkColor(color) : color);
         }
     }
 }
 
 // The bottom band, plate and caption stay opaque while the rest fades in.
 void CTreeDiagram::_DrawLower(const Matrix& m, float s, uint32_t color) {
-    DrawTreePicture(m_BottomBand, m, s, kBottomBandPos, kWhite);
-    DrawTreeCell(m_PlateGrid, m, s, kPlatePos, kWhite, m_Heroine);
-    DrawTreeCell(m_CaptionGrid, m, s, kCaptionPos, kWhite, m_Heroine);
+    m_Band.Draw(m, s, m_Heroine);
     m_LevelManager.DrawWithMatrix(m, color);
     m_LevelManager.DrawHints(m);
     DrawTreePicture(m_FramePictures[kLevelCaption], m, s, kLevelCaptionPos, color);
     if (m_RanksPassed == 3) {
-        DrawTreeCell(m_DayStampGrid, m, s, kDayStampPos, color, m_Level);
+        DrawTreeCell(m_Pictures.dayStampGrid, m, s, kDayStampPos, color, m_Level);
     }
 }

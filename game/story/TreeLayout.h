@@ -16,6 +16,12 @@ inline constexpr TreePoint kTreeOffScreen{-9999, -9999};
 // Where an obtained node's button of the rank-up tree is put away.
 inline constexpr TreePoint kTreeAway{9999, 9999};
 
+// A layout point in window pixels at the window's scale s, truncated.
+inline TreePoint TreeWindowPoint(TreePoint at, float s) {
+    return {static_cast<int32_t>(static_cast<float>(at.x) * s),
+            static_cast<int32_t>(static_cast<float>(at.y) * s)};
+}
+
 // Node k of rank r: away for an obtained node (value 1 or more), else on the rank's row.
 TreePoint TreeNodePos(int k, int r, int num, int32_t value);
 // As TreeNodePos, but an obtained node stays on the diagram, shifted to the right.
