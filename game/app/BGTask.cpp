@@ -1,10 +1,10 @@
 // The room background's stages and draw.
 #include "game/app/BGTask.h"
 
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "game/app/App.h"
+#include "game/app/ScreenDraw.h"
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 
@@ -16,11 +16,6 @@ constexpr uint32_t kWhite = 0xFFFFFFu;
 
 uint32_t WithAlpha(int32_t alpha) {
     return static_cast<uint32_t>(alpha & 0xFF) << 24 | kWhite;
-}
-
-bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
 }
 
 } // namespace
@@ -37,10 +32,10 @@ void CBGTask::Load() {
     if (m_Unlit.IsCreated()) {
         return;
     }
-    LoadPicture(&m_Base, "obj\\b000_000.bmp");
-    LoadPicture(&m_Unlit, "bg\\bg_001_000_000_000_001.bmp");
-    LoadPicture(&m_Lit, "bg\\bg_001_000_000_000_000.bmp");
-    LoadPicture(&m_Frame, "obj\\d000_000.bmp");
+    LoadScreenPicture(&m_Base, "obj\\b000_000.bmp");
+    LoadScreenPicture(&m_Unlit, "bg\\bg_001_000_000_000_001.bmp");
+    LoadScreenPicture(&m_Lit, "bg\\bg_001_000_000_000_000.bmp");
+    LoadScreenPicture(&m_Frame, "obj\\d000_000.bmp");
 }
 
 void CBGTask::Release() {

@@ -1,9 +1,9 @@
 // The bulb background's machine and draws.
 #include "game/story/BulbBGControl.h"
 
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
+#include "game/app/ScreenDraw.h"
 
 #include <algorithm>
 
@@ -14,18 +14,13 @@ namespace {
 constexpr int kFlickerEntry = 55;
 constexpr int32_t kFirstOpacity = 128;
 
-bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
-
 } // namespace
 
 void CBulbBGControl::Load() {
     IBulbBGOwner* owner = GetOwner();
     LoadLightInfo(&m_Flicker.GetPatterns(), owner->GetConfigData(), &owner->GetSoundEffect());
-    LoadPicture(&m_Base, "bg\\bg_005_000_000_000_001.bmp");
-    LoadPicture(&m_Overlay, "bg\\bg_005_000_000_000_000.bmp");
+    LoadScreenPicture(&m_Base, "bg\\bg_005_000_000_000_001.bmp");
+    LoadScreenPicture(&m_Overlay, "bg\\bg_005_000_000_000_000.bmp");
     m_Flicker.Reset(kFirstOpacity);
     m_Flicker.GetTimer().Set(0, 1, 120);
     m_Flicker.GetLamp().SetStep(0);

@@ -1,12 +1,12 @@
 #include "game/story/DevilScControl.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/Restore3DResource.h"
 #include "engine/base/math/MathHelpers.h"
 #include "game/app/App.h"
+#include "game/app/ScreenDraw.h"
 
 #include <cstdio>
 #include <string>
@@ -44,11 +44,6 @@ enum ConfigEntry : int {
     kMasterOn = 36,
     kHeroineVoiceOn = 100,
 };
-
-bool LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
 
 std::string StripName(int32_t number) {
     char name[32];
@@ -97,10 +92,10 @@ void CDevilScControl::SetPicture(int32_t h) {
     }
     // A missing strip stays empty and draws nothing; the cells still count it as loaded.
     if (m_SinglePicture) {
-        LoadPicture(&m_Back, StripName(2 * h));
+        LoadScreenPicture(&m_Back, StripName(2 * h));
     } else {
-        LoadPicture(&m_Front, StripName(2 * h + 1));
-        LoadPicture(&m_Back, StripName(2 * h));
+        LoadScreenPicture(&m_Front, StripName(2 * h + 1));
+        LoadScreenPicture(&m_Back, StripName(2 * h));
         SetCells(&m_FrontCells, &m_Front);
     }
     SetCells(&m_BackCells, &m_Back);
@@ -157,7 +152,7 @@ void CDevilScControl::FadeOut() {
 void CDevilScControl::ChangeBackPicture(int32_t h) {
     SetCells(&m_BackCells, nullptr);
     m_Back.Release();
-    LoadPicture(&m_Back, StripName(2 * h + 1));
+    LoadScreenPicture(&m_Back, StripName(2 * h + 1));
     SetCells(&m_BackCells, &m_Back);
 }
 
@@ -269,7 +264,7 @@ void CDevilScControl::_SetUpPieces(int32_t h) {
 
     const std::span<const DevilScPiece> pieces = DevilScPieces(h, m_nNowScNum);
     for (size_t j = 0; j < pieces.size(); ++j) {
-        LoadPicture(&m_PiecePictures[j], DevilScPiecePicture(h, pieces[j].number));
+        LoadScreenPicture(&m_PiecePictures[j], DevilScPiecePicture(h, pieces[j].number));
         m_PiecePositions[j] = {pieces[j].x, pieces[j].y};
         const int32_t steps = m_Params.fallTime[j];
         m_Fall[j].Set(0, kFallDistance, steps);

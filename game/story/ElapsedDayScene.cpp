@@ -1,7 +1,6 @@
 // The day change's table, steps, ending and draws.
 #include "game/story/ElapsedDayScene.h"
 
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/input/VirtualKey.h"
@@ -10,6 +9,7 @@
 #include "engine/gamelibrary/talk/GameData.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 
 #include <algorithm>
@@ -49,11 +49,6 @@ constexpr int kPointFilter = 1;
 constexpr int32_t kSenPlayViewAfterDay = 4;
 constexpr int32_t kSubStepChapter = 3;
 
-bool LoadPicture(G3D::CTextureMulti* picture, const char* path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
-
 bool IsTableDay(int32_t day) {
     return day >= 0 && day < CElapsedDayScene::kDays;
 }
@@ -91,7 +86,7 @@ void CElapsedDayScene::Init() {
     CGameData& data = app.GetGameData();
     m_Bulb.SetOwner(this);
     m_Bulb.Load();
-    LoadPicture(&m_Band, "obj\\k000_000.bmp");
+    LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
 
     m_Day = data.GetLocalSenarioData(kDay);
     // Wide, so a day a damaged save brings wraps instead of overflowing.
@@ -99,16 +94,16 @@ void CElapsedDayScene::Init() {
     if (IsTableDay(m_Day)) {
         const DayEntry& entry = kDayTable[m_Day];
         m_Raster.Init(entry.rippling);
-        LoadPicture(&m_NewDay, entry.newDay);
+        LoadScreenPicture(&m_NewDay, entry.newDay);
         m_OldDay.Release();
         if (entry.oldDay != nullptr) {
-            LoadPicture(&m_OldDay, entry.oldDay);
+            LoadScreenPicture(&m_OldDay, entry.oldDay);
         }
         data.SetLocalSenarioData(kHour, entry.hour);
         data.SetLocalSenarioData(kDayValue, entry.dayValue);
     }
-    LoadPicture(&m_UpperPicture, "obj\\p001_000.bmp");
-    LoadPicture(&m_LowerPicture, "obj\\p003_000.bmp");
+    LoadScreenPicture(&m_UpperPicture, "obj\\p001_000.bmp");
+    LoadScreenPicture(&m_LowerPicture, "obj\\p003_000.bmp");
 
     m_DropScale = kDropStart;
     m_Break.SetOwner(&app);

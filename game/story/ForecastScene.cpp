@@ -2,18 +2,15 @@
 #include "game/story/ForecastScene.h"
 
 #include "engine/base/auxiliary/StringHelpers.h"
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/input/VirtualKey.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "game/app/App.h"
 #include "game/app/CancelScreen.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/MenuBarParts.h"
 #include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 #include "game/app/TemporaryData.h"
-
-#include <string>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
@@ -52,11 +49,6 @@ constexpr Place kLabelPlaces[] = {{521, 88}, {134, 238}, {891, 268}};
 constexpr Place kDayPlaces[] = {{464, 282}, {54, 436}, {845, 468}};
 constexpr Place kSmallPlaces[] = {{244, 45}, {1036, 19}, {46, 35}};
 constexpr Place kTreeButtonPlace{12, 581};
-
-bool LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
 
 void SetGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols) {
     grid.m_pTexture = &picture;
@@ -107,30 +99,31 @@ void CForecastScene::_Load() {
     data.SetLocalSenarioData(kStoryBranch, 0);
 
     for (int n = 0; n < 3; ++n) {
-        LoadPicture(&m_Layers[n], QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n000_%03d.bmp", n));
-        LoadPicture(&m_PointedLayers[n],
-                    QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n001_%03d.bmp", n));
+        LoadScreenPicture(&m_Layers[n],
+                          QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n000_%03d.bmp", n));
+        LoadScreenPicture(&m_PointedLayers[n],
+                          QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n001_%03d.bmp", n));
     }
-    LoadPicture(&m_Band, "obj\\k000_000.bmp");
-    LoadPicture(&m_Frame, "obj\\l000_003.bmp");
-    LoadPicture(&m_Smalls[0], "obj\\o000_002.bmp");
-    LoadPicture(&m_Smalls[1], "obj\\n002_000.bmp");
-    LoadPicture(&m_Smalls[2], "obj\\o000_001.bmp");
-    LoadPicture(&m_Digits, "obj\\o000_000.bmp");
+    LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
+    LoadScreenPicture(&m_Frame, "obj\\l000_003.bmp");
+    LoadScreenPicture(&m_Smalls[0], "obj\\o000_002.bmp");
+    LoadScreenPicture(&m_Smalls[1], "obj\\n002_000.bmp");
+    LoadScreenPicture(&m_Smalls[2], "obj\\o000_001.bmp");
+    LoadScreenPicture(&m_Digits, "obj\\o000_000.bmp");
     SetGrid(m_DigitGrid, m_Digits, 10);
-    LoadPicture(&m_LowerArea, "obj\\n003_000.bmp");
-    LoadPicture(&m_LowerDay, "obj\\l005_001.bmp");
+    LoadScreenPicture(&m_LowerArea, "obj\\n003_000.bmp");
+    LoadScreenPicture(&m_LowerDay, "obj\\l005_001.bmp");
     SetGrid(m_LowerDayGrid, m_LowerDay, 5);
-    LoadPicture(&m_LowerDayCaption, "obj\\n003_001.bmp");
+    LoadScreenPicture(&m_LowerDayCaption, "obj\\n003_001.bmp");
     SetGrid(m_LowerDayCaptionGrid, m_LowerDayCaption, 5);
-    LoadPicture(&m_AnswerLabels, "obj\\n004_003.bmp");
+    LoadScreenPicture(&m_AnswerLabels, "obj\\n004_003.bmp");
     SetGrid(m_AnswerLabelGrid, m_AnswerLabels, kAnswerCount);
     const char* const dayPictures[] = {"obj\\n005_000.bmp", "obj\\n006_000.bmp", "obj\\n007_000.bmp"};
     for (int e = 0; e < kAnswerCount; ++e) {
-        LoadPicture(&m_DayPictures[e], dayPictures[e]);
+        LoadScreenPicture(&m_DayPictures[e], dayPictures[e]);
         SetGrid(m_DayGrids[e], m_DayPictures[e], 5);
     }
-    LoadPicture(&m_LowerFrame, "obj\\l004_001.bmp");
+    LoadScreenPicture(&m_LowerFrame, "obj\\l004_001.bmp");
     _CreateButtons(_Scale());
 
     m_MenuBar.SetOwner(&app);
@@ -164,8 +157,8 @@ void CForecastScene::_CreateButtons(float s) {
     CApp& app = _App();
     const auto scaled = [s](float v) { return static_cast<int>(v * s); };
     for (int e = 0; e < kAnswerCount; ++e) {
-        LoadPicture(&m_AnswerImages[e],
-                    QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n004_%03d.bmp", e));
+        LoadScreenPicture(&m_AnswerImages[e],
+                          QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\n004_%03d.bmp", e));
         QuonGameSDK4th::GameBase::CFadeAnimeButton& button = m_AnswerButtons[e];
         button.Create(&m_AnswerImages[e], 3, kStateRows, e);
         button.SetIntersectModeAlpha(true);
@@ -180,7 +173,7 @@ void CForecastScene::_CreateButtons(float s) {
                        y + scaled(static_cast<float>(h)) - kAnswerInset);
         m_AnswerManager.AddButton(&button);
     }
-    LoadPicture(&m_TreeImage, "obj\\l004_000.bmp");
+    LoadScreenPicture(&m_TreeImage, "obj\\l004_000.bmp");
     m_TreeButton.Create(&m_TreeImage, 1, kStateRows, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4);
     m_TreeButton.SetAutoPushUp(false);
     m_TreeButton.SetEnableIntersect(true);
@@ -219,11 +212,7 @@ void CForecastScene::Update() {
     if (m_Confirmation == nullptr) {
         return;
     }
-    const bool ok = app.GetVirtualKey().IsPush(QuonGameSDK4th::Base::Input::GK_OK);
-    const bool no = app.GetVirtualKey().IsPush(QuonGameSDK4th::Base::Input::GK_NO);
-    int x = 0;
-    int y = 0;
-    app.GetMouse().GetPos(&x, &y);
+    const auto [ok, no, x, y] = ReadMenuBarInput(app);
     m_Confirmation->UpdateInput(ok, x, y);
     m_Confirmation->Update();
 

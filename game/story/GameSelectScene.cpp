@@ -2,19 +2,18 @@
 #include "game/story/GameSelectScene.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
-#include "engine/base/input/VirtualKey.h"
 #include "engine/base/math/MathHelpers.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "engine/gamelibrary/talk/TalkManager.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/MenuBarParts.h"
+#include "game/app/ScreenDraw.h"
 #include "game/app/TemporaryData.h"
 
 #include <algorithm>
-#include <string>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
@@ -41,11 +40,6 @@ constexpr int kChoiceLockFrames = 30;
 constexpr int kFlipGap = 10;
 constexpr int kPointerSound = 2;
 constexpr int kChoiceSound = 0;
-
-bool LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
 
 uint32_t Faded(int32_t alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu;
@@ -76,9 +70,9 @@ void CGameSelectScene::_Load() {
     CGameData& data = app.GetGameData();
     m_Confirmation = std::make_unique<CConfirmationWindow>(&app);
     m_Layout = data.GetLocalSystemData(kLayout);
-    LoadPicture(&m_Band, "obj\\k000_000.bmp");
-    LoadPicture(&m_Plate, "obj\\a002_000.bmp");
-    LoadPicture(&m_Caption, data.GetLocalSystemString(kCaptionPicture));
+    LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
+    LoadScreenPicture(&m_Plate, "obj\\a002_000.bmp");
+    LoadScreenPicture(&m_Caption, data.GetLocalSystemString(kCaptionPicture));
     int32_t columns = data.GetLocalSystemData(kCaptionColumns);
     if (columns < 1) {
         ErrorPrint("choice: caption column count %d taken as 1", columns);
@@ -87,7 +81,7 @@ void CGameSelectScene::_Load() {
     m_CaptionGrid.m_pTexture = &m_Caption;
     m_CaptionGrid.m_Cols = columns;
     m_CaptionGrid.m_Rows = 1;
-    LoadPicture(&m_ButtonPicture, data.GetLocalSystemString(kButtonPicture));
+    LoadScreenPicture(&m_ButtonPicture, data.GetLocalSystemString(kButtonPicture));
     _CreateButtons();
     _PlaceButtons();
 
@@ -109,7 +103,7 @@ void CGameSelectScene::_CreateButtons() {
     };
     const bool extra = m_Layout == kList && (_App().GetConfigData().GetGlobalData(kPacks) & kFirstPack) != 0;
     if (extra) {
-        LoadPicture(&m_ExtraPicture, "sys_1\\obj\\t100_000.bmp");
+        LoadScreenPicture(&m_ExtraPicture, "sys_1\\obj\\t100_000.bmp");
         m_ButtonCount = kMaxButtons;
         for (int i = 0; i < 3; ++i) {
             cut(m_Buttons[i], &m_ButtonPicture, pictureColumns, i);
@@ -172,11 +166,7 @@ void CGameSelectScene::Update() {
     if (transition || m_Confirmation == nullptr) {
         return;
     }
-    const bool ok = app.GetVirtualKey().IsPush(QuonGameSDK4th::Base::Input::GK_OK);
-    const bool no = app.GetVirtualKey().IsPush(QuonGameSDK4th::Base::Input::GK_NO);
-    int x = 0;
-    int y = 0;
-    app.GetMouse().GetPos(&x, &y);
+    const auto [ok, no, x, y] = ReadMenuBarInput(app);
     m_Confirmation->UpdateInput(ok, x, y);
     m_Confirmation->Update();
 

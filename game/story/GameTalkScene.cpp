@@ -4,11 +4,11 @@
 #include "engine/base/appframe/AppBase.h"
 #include "engine/base/appframe/AppManager.h"
 #include "engine/base/appframe/Window.h"
-#include "engine/base/input/VirtualKey.h"
 #include "engine/gamebase/TextureFilter.h"
 #include "engine/gamelibrary/talk/TalkManager.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/MenuBarParts.h"
 #include "game/app/TemporaryData.h"
 #include "platform/window/Constants.h"
 
@@ -143,11 +143,7 @@ void CGameTalkScene::Update() {
     if (pending || m_Confirmation->GetState() != CConfirmationWindow::kClosed) {
         talk->m_InputBlocked = true;
     }
-    const bool ok = app.GetVirtualKey().IsPush(Base::Input::GK_OK);
-    const bool no = app.GetVirtualKey().IsPush(Base::Input::GK_NO);
-    int x = 0;
-    int y = 0;
-    app.GetMouse().GetPos(&x, &y);
+    const auto [ok, no, x, y] = ReadMenuBarInput(app);
     const bool answeredYes = _UpdateConfirmation(pending, inputAllowed, ok, no, x, y);
 
     _UpdateLight();

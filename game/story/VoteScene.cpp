@@ -2,11 +2,11 @@
 #include "game/story/VoteScene.h"
 
 #include "engine/base/auxiliary/DebugPrint.h"
-#include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/input/VirtualKey.h"
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
+#include "game/app/ScreenDraw.h"
 
 #include <cstdio>
 #include <string>
@@ -52,11 +52,6 @@ std::string Keyed(const char* format, int32_t n) {
 }
 
 } // namespace
-
-bool CVoteScene::_LoadPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
-                             G3D::kPoolManaged, false);
-}
 
 void CVoteScene::_SetGrid(QuonGameSDK4th::GameBase::CDivideTexture* grid, G3D::CTextureMulti* picture,
                           int cols) {
@@ -131,27 +126,27 @@ void CVoteScene::Init() {
     CApp& app = _App();
     m_Bulb.SetOwner(&m_BulbOwner);
     m_Bulb.Load();
-    _LoadPicture(&m_Band, "obj\\k000_000.bmp");
+    LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
     m_Music.Load(kMusic);
     m_Music.SetVolumeLevel(_MusicLevel());
     app.GetConfigData().SetSoundHeard(kMusic);
 
-    _LoadPicture(&m_Background, "obj\\l000_003.bmp");
-    _LoadPicture(&m_Header, "obj\\o000_002.bmp");
-    _LoadPicture(&m_Label, "obj\\o000_001.bmp");
-    _LoadPicture(&m_Digits, "obj\\o000_000.bmp");
+    LoadScreenPicture(&m_Background, "obj\\l000_003.bmp");
+    LoadScreenPicture(&m_Header, "obj\\o000_002.bmp");
+    LoadScreenPicture(&m_Label, "obj\\o000_001.bmp");
+    LoadScreenPicture(&m_Digits, "obj\\o000_000.bmp");
     _SetGrid(&m_DigitCells, &m_Digits, 10);
-    _LoadPicture(&m_Separator, "obj\\o003_000.bmp");
-    _LoadPicture(&m_Title, "obj\\o006_000.bmp");
+    LoadScreenPicture(&m_Separator, "obj\\o003_000.bmp");
+    LoadScreenPicture(&m_Title, "obj\\o006_000.bmp");
     _SetGrid(&m_TitleCells, &m_Title, 5);
-    _LoadPicture(&m_BottomPlate, "obj\\o005_000.bmp");
-    _LoadPicture(&m_SwitchPlate, "obj\\o002_000.bmp");
-    _LoadPicture(&m_ClockPlate, "obj\\o007_000.bmp");
-    _LoadPicture(&m_ClockDigits, "obj\\o005_001.bmp");
+    LoadScreenPicture(&m_BottomPlate, "obj\\o005_000.bmp");
+    LoadScreenPicture(&m_SwitchPlate, "obj\\o002_000.bmp");
+    LoadScreenPicture(&m_ClockPlate, "obj\\o007_000.bmp");
+    LoadScreenPicture(&m_ClockDigits, "obj\\o005_001.bmp");
     _SetGrid(&m_ClockDigitCells, &m_ClockDigits, 10);
-    _LoadPicture(&m_ClockColon, "obj\\o007_001.bmp");
-    _LoadPicture(&m_ClockDot, "obj\\o007_003.bmp");
-    _LoadPicture(&m_TilePicture, "obj\\o009_002.bmp");
+    LoadScreenPicture(&m_ClockColon, "obj\\o007_001.bmp");
+    LoadScreenPicture(&m_ClockDot, "obj\\o007_003.bmp");
+    LoadScreenPicture(&m_TilePicture, "obj\\o009_002.bmp");
     _SetGrid(&m_TileCells, &m_TilePicture, 4);
 
     m_Step = kFirst;
@@ -190,7 +185,7 @@ void CVoteScene::_CreateButtons() {
         button.SetRect(px, py, px + static_cast<int>(static_cast<float>(w) * r),
                        py + static_cast<int>(static_cast<float>(h) * r));
     };
-    _LoadPicture(&m_SkipPicture, "obj\\o001_000.bmp");
+    LoadScreenPicture(&m_SkipPicture, "obj\\o001_000.bmp");
     m_SkipButton.Create(&m_SkipPicture, 1, kStateRows, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4);
     place(m_SkipButton, kSkipX, kSkipY);
     m_SkipButton.SetAutoPushUp(false);
@@ -200,7 +195,7 @@ void CVoteScene::_CreateButtons() {
     m_SkipManager.AddButton(&m_SkipButton);
     m_SkipManager.ShowNow();
 
-    _LoadPicture(&m_SwitchPicture, "obj\\o200_000.bmp");
+    LoadScreenPicture(&m_SwitchPicture, "obj\\o200_000.bmp");
     m_CommentSwitch.Create(&m_SwitchPicture, 1, kStateRows, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4);
     place(m_CommentSwitch, kSwitchX, kSwitchY);
     m_CommentSwitch.SetAutoPushUp(false);

@@ -119,8 +119,6 @@ private:
     };
 
     // In format 21; a missing file leaves the picture empty.
-    static bool _LoadPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture,
-                             const std::string& path);
     static void _SetGrid(QuonGameSDK4th::GameBase::CDivideTexture* grid,
                          QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, int cols);
 

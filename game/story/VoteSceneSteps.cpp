@@ -1,6 +1,8 @@
 // The vote screen's introduction, rules panel and result.
 #include "game/story/VoteScene.h"
 
+#include "game/app/ScreenDraw.h"
+
 #include <cstdio>
 #include <string>
 
@@ -45,14 +47,14 @@ constexpr VoteResult kResults[] = {
 } // namespace
 
 void CVoteScene::_LoadHeroinePictures() {
-    _LoadPicture(&m_Frames, "obj\\o004_000.bmp");
+    LoadScreenPicture(&m_Frames, "obj\\o004_000.bmp");
     _SetGrid(&m_FrameCells, &m_Frames, kHeroines);
     const char* portraitKeys[kHeroines] = {"TovalaSCImage", "KeluneSCImage", "PesriSCImage"};
     for (int h = 0; h < kHeroines; ++h) {
-        _LoadPicture(&m_Portraits[h], m_Base.GetString(portraitKeys[h]));
+        LoadScreenPicture(&m_Portraits[h], m_Base.GetString(portraitKeys[h]));
     }
-    _LoadPicture(&m_Cover, "obj\\o008_000.bmp");
-    _LoadPicture(&m_Doors, "obj\\o008_001.bmp");
+    LoadScreenPicture(&m_Cover, "obj\\o008_000.bmp");
+    LoadScreenPicture(&m_Doors, "obj\\o008_001.bmp");
     _SetGrid(&m_DoorCells, &m_Doors, 2 * kHeroines);
     const int32_t level = _EffectsLevel(kIntroEffects);
     for (int h = 0; h < kHeroines; ++h) {
@@ -138,8 +140,8 @@ void CVoteScene::_ShowRulesPanel() {
     for (auto& portrait : m_Portraits) {
         portrait.Release();
     }
-    _LoadPicture(&m_RulesPanel, "obj\\o009_000.bmp");
-    _LoadPicture(&m_RulesText, "obj\\o009_001.bmp");
+    LoadScreenPicture(&m_RulesPanel, "obj\\o009_000.bmp");
+    LoadScreenPicture(&m_RulesText, "obj\\o009_001.bmp");
     m_Announcement.Load(kAnnouncement);
     m_Announcement.SetVolumeLevel(_EffectsLevel(kAnnouncementLevel));
     m_Announcement.Play(false, 0.0);
@@ -214,7 +216,7 @@ void CVoteScene::_StartResult() {
     const VoteResult& result = kResults[m_VoteNumber - 1];
     for (int n = 0; n < 2; ++n) {
         if (result.pictures[n] != nullptr) {
-            _LoadPicture(&m_Winners[n], result.pictures[n]);
+            LoadScreenPicture(&m_Winners[n], result.pictures[n]);
         }
     }
     m_WinnerAlpha.Set(0, 255, 15);
