@@ -82,13 +82,19 @@ private:
     std::unique_ptr<CApp> m_App;
 };
 
+// A ramp picture of that size in the folder, for a benchmark that measures drawing, not what is drawn.
+inline void WriteRampPicture(const CorvelTest::TempFolder& folder, const std::string& name, int width,
+                             int height) {
+    folder.Write(name, CorvelTest::MakeRampBmp24(width, height));
+}
+
 // One picture of the screen's size drawn half transparent over the frame.
 class FullScreenYardstick {
 public:
     static constexpr const char* kName = "yardstick.bmp";
 
     static void Write(const CorvelTest::TempFolder& folder, int width, int height) {
-        folder.Write(kName, CorvelTest::MakeRampBmp24(width, height));
+        WriteRampPicture(folder, kName, width, height);
     }
     // After the application has started.
     void Load() {

@@ -1,14 +1,11 @@
 // One 1280 x 720 frame of the tree diagram during a heroine slide (input, update and draw: frame, tabs, three
 // ranks of buttons and faces with their marks, stems, forks and routes, all moved by the slide), against one
 // full-screen alpha-blended picture.
-#include "bench/app/BenchGameApp.h"
+#include "bench/story/TreeBenchFiles.h"
 #include "game/app/ScreenDraw.h"
 #include "game/story/TreeDiagram.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -17,18 +14,12 @@ using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-std::string Name(const char* format, int a, int b) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
 // Every level of every heroine has three full ranks; level 0 of heroine 0 has two ranks passed with one
 // node obtained in each, and the slide to heroine 1 has begun.
 class CDiagramBench {
 public:
     CDiagramBench() {
-        _Picture("obj/m000_000.bmp", 1280, 600);
+        CorvelBench::WriteTreeBenchFiles(m_Game.Folder(), 2);
         _Picture("obj/m000_001.bmp", 60, 5 * 50);
         _Picture("obj/l002_003.bmp", 3 * 110, 5 * 50);
         _Picture("obj/m000_005.bmp", 5 * 140, 5 * 60);
@@ -36,33 +27,6 @@ public:
                                  "obj/m000_006.bmp", "obj/m002_000.bmp"}) {
             _Picture(name, 300, 50);
         }
-        _Picture("obj/l005_000.bmp", 1280, 113);
-        _Picture("obj/m001_000.bmp", 3 * 300, 40);
-        _Picture("obj/m001_001.bmp", 3 * 400, 60);
-        for (int h = 0; h < 2; ++h) {
-            for (int r = 0; r < 3; ++r) {
-                _Picture(Name("obj/m%03d_%03d.bmp", 3 + h, r), 4 * 120, 5 * 110);
-                _Picture(Name("obj/m%03d_%03d.bmp", 6 + h, r), 4 * 120, 110);
-            }
-        }
-        for (int r = 0; r < 3; ++r) {
-            _Picture(Name("obj/m008_%03d.bmp", 20 + r, 0), 120, 5 * 110);
-        }
-        _Picture("obj/m009_000.bmp", 120, 5 * 110);
-        _Picture("obj/m010_000.bmp", 20, 40);
-        _Picture("obj/m010_002.bmp", 600, 30);
-        _Picture("obj/m012_000.bmp", 60, 60);
-        _Picture("obj/m012_001.bmp", 5 * 200, 100);
-        _Picture("obj/route.bmp", 300, 140);
-        std::string tree;
-        for (int r = 1; r <= 3; ++r) {
-            tree += Name("Level01Rank%02dNum %d\r\n", r, 3) + Name("Level01Rank%02dAns %d\r\n", r, 1);
-        }
-        for (int n = 1; n <= 2; ++n) {
-            tree += Name("Level01RedLineFile%d obj\\route.bmp\r\nLevel01RedLinePos%d 1\r\n", n, n);
-        }
-        m_Game.Folder().Write("cfg/kelune_tree.ini", tree);
-        m_Game.Folder().Write("cfg/tovala_tree.ini", tree);
         FullScreenYardstick::Write(m_Game.Folder(), kWidth, kHeight);
         CApp& app = m_Game.Start(kWidth, kHeight);
         m_Yardstick.Load();
@@ -99,8 +63,8 @@ public:
 private:
     using FullScreenYardstick = CorvelBench::FullScreenYardstick;
 
-    void _Picture(const std::string& name, int width, int height) {
-        m_Game.Folder().Write(name, CorvelTest::MakeRampBmp24(width, height));
+    void _Picture(const char* name, int width, int height) {
+        CorvelBench::WriteRampPicture(m_Game.Folder(), name, width, height);
     }
 
     CorvelBench::BenchGameApp m_Game;

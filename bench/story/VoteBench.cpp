@@ -1,13 +1,10 @@
 // One frame of a running vote at 1280 x 720 (three columns with their crowds and groups, 30 comment lines
 // moving), update plus draw, against the yardstick of one full-screen alpha-blended picture draw.
-#include "bench/app/BenchGameApp.h"
+#include "bench/story/VoteBenchFiles.h"
 #include "game/app/ScreenDraw.h"
-#include "game/story/VoteCommentManager.h"
 #include "game/story/VoteSystem.h"
 
 #include <benchmark/benchmark.h>
-
-#include <string>
 
 namespace {
 
@@ -15,40 +12,12 @@ using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kCommentLines = 60;
-
-struct Picture {
-    const char* name;
-    int width, height;
-};
-
-// Sizes near the game's: cells of the grids side by side.
-const Picture kPictures[] = {
-    {"obj/o010_000.bmp", 400, 560},     {"obj/o012_000.bmp", 30, 24},
-    {"obj/o012_001.bmp", 220, 440},     {"obj/o012_002.bmp", 3 * 130, 170},
-    {"obj/o012_003.bmp", 12, 300},      {"obj/o012_004.bmp", 220, 440},
-    {"obj/o012_005.bmp", 3 * 130, 170}, {"obj/o013_000.bmp", 7 * 60, 110},
-    {"obj/o013_001.bmp", 9 * 60, 100},  {"obj/o013_002.bmp", 7 * 60, 100},
-    {"obj/o013_003.bmp", 7 * 60, 100},  {"obj/o013_004.bmp", 6 * 60, 100},
-    {"obj/o013_005.bmp", 8 * 60, 100},  {"obj/o013_006.bmp", 6 * 120, 180},
-    {"obj/o013_007.bmp", 6 * 120, 180}, {"obj/o014_000.bmp", 10 * 90, 90},
-    {"obj/o014_001.bmp", 12 * 90, 90},  {"obj/o014_002.bmp", 10 * 90, 90},
-    {"obj/o008_001.bmp", 6 * 200, 560},
-};
-
 // The vote running with 30 comment lines on screen.
 class CVoteBench {
 public:
     CVoteBench() {
-        for (const Picture& picture : kPictures) {
-            m_Game.Folder().Write(picture.name, CorvelTest::MakeRampBmp24(picture.width, picture.height));
-        }
+        CorvelBench::WriteVoteBenchFiles(m_Game.Folder());
         CorvelBench::FullScreenYardstick::Write(m_Game.Folder(), kWidth, kHeight);
-        std::string comments = "#p 0 1 1\n";
-        for (int n = 0; n < kCommentLines; ++n) {
-            comments += "comment_line_" + std::to_string(n) + "\n";
-        }
-        m_Game.Folder().Write("cfg/comment.txt", comments + "##\n");
         CApp& app = m_Game.Start(kWidth, kHeight);
         m_Yardstick.Load();
         m_Vote.SetOwner(&app);
@@ -80,13 +49,7 @@ public:
         Device()->EndScene();
     }
     void Yardstick() { m_Yardstick.Frame(Device()); }
-    int CommentsOnScreen() {
-        int count = 0;
-        for (int n = 0; n < CVoteCommentManager::kSlots; ++n) {
-            count += m_Comments.GetSlot(n).comment.IsCreated() ? 1 : 0;
-        }
-        return count;
-    }
+    int CommentsOnScreen() { return CorvelBench::CommentsOnScreen(m_Comments); }
 
 private:
     CorvelBench::BenchGameApp m_Game;

@@ -1,14 +1,13 @@
 // One frame of the whole vote screen at 1280 x 720 while the vote runs (its body, the clock, the three
 // columns with their crowds and groups, 30 comment lines and the buttons), update plus draw, against the
 // yardstick of one full-screen alpha-blended picture draw.
-#include "bench/app/BenchGameApp.h"
+#include "bench/story/VoteBenchFiles.h"
 #include "game/app/GameMainScene.h"
 #include "game/story/VoteScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -16,47 +15,22 @@ using namespace QuonGameSDK4th::Base::Graphics::Graphics3D;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr int kCommentLines = 60;
-
-struct Picture {
-    const char* name;
-    int width, height;
-};
-
-// Sizes near the game's: cells of the grids side by side.
-const Picture kPictures[] = {
-    {"obj/l000_003.bmp", 1280, 720},    {"obj/o000_002.bmp", 800, 30},
-    {"obj/o000_001.bmp", 60, 40},       {"obj/o000_000.bmp", 10 * 18, 24},
-    {"obj/o003_000.bmp", 6, 560},       {"obj/o006_000.bmp", 5 * 300, 70},
-    {"obj/o005_000.bmp", 1230, 70},     {"obj/o002_000.bmp", 100, 60},
-    {"obj/k000_000.bmp", 1280, 80},     {"obj/o001_000.bmp", 120, 5 * 40},
-    {"obj/o200_000.bmp", 140, 5 * 60},  {"obj/o007_000.bmp", 300, 70},
-    {"obj/o005_001.bmp", 10 * 20, 30},  {"obj/o007_001.bmp", 10, 20},
-    {"obj/o007_003.bmp", 10, 10},       {"obj/o010_000.bmp", 400, 560},
-    {"obj/o012_000.bmp", 30, 24},       {"obj/o012_001.bmp", 220, 440},
-    {"obj/o012_002.bmp", 3 * 130, 170}, {"obj/o012_003.bmp", 12, 300},
-    {"obj/o012_004.bmp", 220, 440},     {"obj/o012_005.bmp", 3 * 130, 170},
-    {"obj/o013_000.bmp", 7 * 60, 110},  {"obj/o013_001.bmp", 9 * 60, 100},
-    {"obj/o013_002.bmp", 7 * 60, 100},  {"obj/o013_003.bmp", 7 * 60, 100},
-    {"obj/o013_004.bmp", 6 * 60, 100},  {"obj/o013_005.bmp", 8 * 60, 100},
-    {"obj/o013_006.bmp", 6 * 120, 180}, {"obj/o013_007.bmp", 6 * 120, 180},
-    {"obj/o014_000.bmp", 10 * 90, 90},  {"obj/o014_001.bmp", 12 * 90, 90},
-    {"obj/o014_002.bmp", 10 * 90, 90},  {"obj/o008_001.bmp", 6 * 200, 560},
+// The screen's own pictures besides the running vote's, at sizes near the game's.
+constexpr CorvelBench::BenchPicture kScenePictures[] = {
+    {"obj/l000_003.bmp", 1280, 720},   {"obj/o000_002.bmp", 800, 30},     {"obj/o000_001.bmp", 60, 40},
+    {"obj/o000_000.bmp", 10 * 18, 24}, {"obj/o003_000.bmp", 6, 560},      {"obj/o006_000.bmp", 5 * 300, 70},
+    {"obj/o005_000.bmp", 1230, 70},    {"obj/o002_000.bmp", 100, 60},     {"obj/k000_000.bmp", 1280, 80},
+    {"obj/o001_000.bmp", 120, 5 * 40}, {"obj/o200_000.bmp", 140, 5 * 60}, {"obj/o007_000.bmp", 300, 70},
+    {"obj/o005_001.bmp", 10 * 20, 30}, {"obj/o007_001.bmp", 10, 20},      {"obj/o007_003.bmp", 10, 10},
 };
 
 // The vote screen in its running step with 30 comment lines on screen.
 class CVoteSceneBench {
 public:
     CVoteSceneBench() {
-        for (const Picture& picture : kPictures) {
-            m_Game.Folder().Write(picture.name, CorvelTest::MakeRampBmp24(picture.width, picture.height));
-        }
+        CorvelBench::WriteVoteBenchFiles(m_Game.Folder());
+        CorvelBench::WriteRampPictures(m_Game.Folder(), kScenePictures);
         CorvelBench::FullScreenYardstick::Write(m_Game.Folder(), kWidth, kHeight);
-        std::string comments = "#p 0 1 1\n";
-        for (int n = 0; n < kCommentLines; ++n) {
-            comments += "comment_line_" + std::to_string(n) + "\n";
-        }
-        m_Game.Folder().Write("cfg/comment.txt", comments + "##\n");
         m_Game.Folder().Write("cfg/vote_base.ini", "AllTime01 1000000\nElectedNum01 0\n"
                                                    "VoteComment01 cfg\\comment.txt\n");
         CApp& app = m_Game.Start(kWidth, kHeight);
@@ -93,13 +67,7 @@ public:
         Device()->EndScene();
     }
     void Yardstick() { m_Yardstick.Frame(Device()); }
-    int CommentsOnScreen() {
-        int count = 0;
-        for (int n = 0; n < CVoteCommentManager::kSlots; ++n) {
-            count += m_Scene->GetComments().GetSlot(n).comment.IsCreated() ? 1 : 0;
-        }
-        return count;
-    }
+    int CommentsOnScreen() { return CorvelBench::CommentsOnScreen(m_Scene->GetComments()); }
 
 private:
     CorvelBench::BenchGameApp m_Game;
