@@ -12,6 +12,8 @@
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -111,5 +113,18 @@ public:
 private:
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Picture;
 };
+
+// The bench's yardstick a round; skipped where the headless device could not be made.
+template <class Bench>
+void RunYardstick(benchmark::State& state) {
+    Bench bench;
+    if (bench.Device() == nullptr) {
+        state.SkipWithError("no device");
+        return;
+    }
+    for (auto _ : state) {
+        bench.Yardstick();
+    }
+}
 
 } // namespace CorvelBench

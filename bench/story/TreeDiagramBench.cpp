@@ -89,14 +89,7 @@ void BM_TreeDiagramSlideFrame1280x720(benchmark::State& state) {
 BENCHMARK(BM_TreeDiagramSlideFrame1280x720)->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenYardstick1280x720(benchmark::State& state) {
-    CDiagramBench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Yardstick();
-    }
+    CorvelBench::RunYardstick<CDiagramBench>(state);
 }
 BENCHMARK(BM_FullScreenYardstick1280x720)->Unit(benchmark::kMillisecond);
 

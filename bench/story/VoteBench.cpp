@@ -59,27 +59,12 @@ private:
 };
 
 void BM_VoteFrame1280x720(benchmark::State& state) {
-    CVoteBench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Frame();
-    }
-    state.counters["comments"] = bench.CommentsOnScreen();
+    CorvelBench::RunVoteFrames<CVoteBench>(state);
 }
 BENCHMARK(BM_VoteFrame1280x720)->Unit(benchmark::kMillisecond);
 
 void BM_AlphaPicture1280x720(benchmark::State& state) {
-    CVoteBench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Yardstick();
-    }
+    CorvelBench::RunYardstick<CVoteBench>(state);
 }
 BENCHMARK(BM_AlphaPicture1280x720)->Unit(benchmark::kMillisecond);
 

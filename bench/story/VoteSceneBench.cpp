@@ -77,27 +77,12 @@ private:
 };
 
 void BM_VoteSceneFrame1280x720(benchmark::State& state) {
-    CVoteSceneBench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Frame();
-    }
-    state.counters["comments"] = bench.CommentsOnScreen();
+    CorvelBench::RunVoteFrames<CVoteSceneBench>(state);
 }
 BENCHMARK(BM_VoteSceneFrame1280x720)->Unit(benchmark::kMillisecond);
 
 void BM_AlphaPicture1280x720(benchmark::State& state) {
-    CVoteSceneBench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Yardstick();
-    }
+    CorvelBench::RunYardstick<CVoteSceneBench>(state);
 }
 BENCHMARK(BM_AlphaPicture1280x720)->Unit(benchmark::kMillisecond);
 
