@@ -6,43 +6,23 @@
 #include "platform/audio/Output.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/app/GamePictures.h"
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace CorvelTest {
 namespace {
-
-// A cell's fill as the maker's manifest gives it, opaque; 0 when it is not listed.
-uint32_t ManifestFill(const std::filesystem::path& game, const std::string& picture, int cell) {
-    std::ifstream manifest(game / "demodata.manifest");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string kind, name;
-        int index = -1;
-        std::string hex;
-        fields >> kind >> name >> index >> hex;
-        if (kind == "cell" && name == picture && index == cell) {
-            return 0xFF000000u | static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-        }
-    }
-    return 0;
-}
 
 class DevilScDemoDataTest : public AppTest {
 protected:
     void SetUp() override {
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
         AppTest::SetUp();
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, Game().string()}, out, err), 0) << err.str();
+        ASSERT_NO_FATAL_FAILURE(BuildDemoGame(Game()));
         CApp& app = MakeApp();
         app.GetConfigData().SetScreenSize(640, 360);
         m_InGame.emplace(Game());

@@ -198,18 +198,7 @@ TEST_F(ForecastSceneTest, TheRaisedMenuBarAndAnOpenQuestionWithholdTheButtons) {
 }
 
 TEST_F(ForecastSceneTest, TheQuestionsNoAndNoKeyCloseItAndYesLeavesForTheTitleOrTheExit) {
-    struct Case {
-        int bar;
-        int answer; // 0 Yes, 1 No, -1 the NO key
-        std::vector<QueuedChange> top;
-    };
-    const Case cases[] = {
-        {5, 0, {{kSceneJump, 22, 1, 60}}},
-        {6, 0, {{kSceneJump, 21, 1, 60}}},
-        {5, 1, {}},
-        {6, -1, {}},
-    };
-    for (const Case& c : cases) {
+    for (const MenuBarQuestionCase& c : kMenuBarQuestionCases) {
         SCOPED_TRACE(testing::Message() << "bar " << c.bar << " answer " << c.answer);
         WithForecast([&](CGameMainScene&, CForecastScene& scene) {
             m_App->GetConfigData().SetConfigData(8, 1);

@@ -36,6 +36,20 @@ inline constexpr WindowButton kWindowButtons[] = {
     {12, "LogMode", 0}, {13, "Voice", 0}, {16, "Comment", 2},
 };
 
+// The in-story menu bar's question from bar button 5 (the title) or 6 (the exit), answered Yes (0), No (1)
+// or with the NO key (-1), and the commands the application's scene control holds after it.
+struct MenuBarQuestionCase {
+    int bar;
+    int answer;
+    std::vector<QueuedChange> top;
+};
+inline const MenuBarQuestionCase kMenuBarQuestionCases[] = {
+    {5, 0, {{QuonGameSDK4th::GameBase::kSceneJump, 22, 1, 60}}},
+    {6, 0, {{QuonGameSDK4th::GameBase::kSceneJump, 21, 1, 60}}},
+    {5, 1, {}},
+    {6, -1, {}},
+};
+
 class StorySceneTest : public GameMainSceneTest {
 protected:
     void SetUp() override {

@@ -4,40 +4,21 @@
 #include "game/story/VoteScene.h"
 
 #include "tests/game/story/VoteSceneFixture.h"
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace CorvelTest {
 namespace {
 
-// A cell's fill as the maker's manifest gives it, opaque; 0 when it is not listed.
-uint32_t ManifestFill(const std::filesystem::path& game, const std::string& picture, int cell) {
-    std::ifstream manifest(game / "demodata.manifest");
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::istringstream fields(line);
-        std::string kind, name, hex;
-        int index = -1;
-        fields >> kind >> name >> index >> hex;
-        if (kind == "cell" && name == picture && index == cell) {
-            return 0xFF000000u | static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-        }
-    }
-    return 0;
-}
-
 class VoteSceneDemoTest : public VoteSceneTest {
 protected:
     void SetUp() override {
         VoteSceneTest::SetUp();
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, Game().string()}, out, err), 0) << err.str();
+        ASSERT_NO_FATAL_FAILURE(BuildDemoGame(Game()));
     }
     std::filesystem::path Game() const { return m_Demo.Host() / "game"; }
 

@@ -1,20 +1,14 @@
 // The sample game's live votes: every behaviour and comment file of demo/demodata.txt reads back through the
 // vote's own readers with every command word and keyword in use, and everything they and the show load is
 // there.
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
-#include "engine/base/graphics2d/ImageFile.h"
-#include "engine/base/sound/AudioFile.h"
 #include "game/story/VoteCommand.h"
 #include "game/story/VoteCommentManager.h"
-#include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -26,29 +20,7 @@ std::string VoteFile(const char* kind, int vote) {
     return name;
 }
 
-class VoteDataTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (m_Folder.Host() / "game").string()}, out, err), 0)
-            << err.str();
-    }
-
-    // Loads through the paks as the game does; the picture's width divides into the grid's columns.
-    static void ExpectPicture(const std::string& file, int cols) {
-        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
-        ASSERT_TRUE(image.Load(file)) << file;
-        EXPECT_GT(image.GetSize().cy, 0) << file;
-        EXPECT_EQ(image.GetSize().cx % cols, 0) << file;
-    }
-    static void ExpectSound(const std::string& file) {
-        QuonGameSDK4th::Base::Sound::CAudioFileOGG ogg;
-        ASSERT_TRUE(ogg.Open(file)) << file;
-        EXPECT_GT(ogg.GetLength(), 0.0) << file;
-    }
-
-    CorvelTest::TempFolder m_Folder;
-};
+class VoteDataTest : public CorvelTest::DemoGameTest {};
 
 // Each file uses every word and keyword, each move goes from a height it can leave (so none stays pending),
 // every comment block the script asks for exists, and the files its message and se_shake lines name load.

@@ -1,21 +1,16 @@
 // The sample game's vote screen: "cfg\vote_base.ini" names for each vote a length the behaviour file's last
 // line fits in, a heroine or two to elect and files that exist; every picture the screen loads is there in
 // its grid, every sound decodes, and each result's chapter is in the chapter table.
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include "engine/base/file/ScriptReader.h"
 #include "engine/base/graphics2d/ImageFile.h"
-#include "engine/base/sound/AudioFile.h"
 #include "engine/gamelibrary/talk/GameData.h"
 #include "game/app/ScriptData.h"
 #include "game/story/VoteCommand.h"
-#include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -26,27 +21,7 @@ std::string Key(const char* format, int n) {
     return key;
 }
 
-class VoteSceneDataTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (m_Folder.Host() / "game").string()}, out, err), 0)
-            << err.str();
-    }
-    static void ExpectPicture(const std::string& file, int cols) {
-        QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
-        ASSERT_TRUE(image.Load(file)) << file;
-        EXPECT_GT(image.GetSize().cy, 0) << file;
-        EXPECT_EQ(image.GetSize().cx % cols, 0) << file;
-    }
-    static void ExpectSound(const std::string& file) {
-        QuonGameSDK4th::Base::Sound::CAudioFileOGG ogg;
-        ASSERT_TRUE(ogg.Open(file)) << file;
-        EXPECT_GT(ogg.GetLength(), 0.0) << file;
-    }
-
-    CorvelTest::TempFolder m_Folder;
-};
+class VoteSceneDataTest : public CorvelTest::DemoGameTest {};
 
 TEST_F(VoteSceneDataTest, EachVoteHasItsLengthItsElectedHeroinesAndFilesThatExist) {
     CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
