@@ -12,11 +12,7 @@ artifacts="$5"
 source "$(dirname "$0")/common.sh"
 rm -rf "$artifacts"
 
-start_x_server
-make_demo_game 'AppName CorvelDayChange' 'WindowTitle CorvelDayChange' 'DebugMode 1'
-title=CorvelDayChange
-capture="$work/capture.raw"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+demo_setup CorvelDayChange
 
 demo_first_start_to_title
 demo_play_chapter0

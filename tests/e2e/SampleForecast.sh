@@ -13,19 +13,10 @@ artifacts="$6"
 source "$(dirname "$0")/common.sh"
 rm -rf "$artifacts"
 
-start_x_server
-make_demo_game 'AppName CorvelForecast' 'WindowTitle CorvelForecast' 'DebugMode 1'
-title=CorvelForecast
-capture="$work/capture.raw"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
-
-demo_forecast_slot
-demo_first_start_to_title
-
-demo_load_slot1_from_title
+demo_setup CorvelForecast
 
 # The forecast with its lower area.
-wait_screen 60 forecast "$demo_forecast" "$demo_forecast_lower" || fail "the forecast did not show: $mismatch"
+demo_open_forecast
 
 # The tree button at (12, 581) opens the diagram over the forecast, its background at (0, 8).
 tree='960 472 obj/m000_000.bmp 0'
@@ -45,15 +36,8 @@ tree_closed() {
 }
 wait_for 30 tree_closed || fail "the tree did not close: $mismatch"
 
-# The second answer, its button at (56, 223) hit 70 inside its cell: the story goes on to the vote's step.
-answered() {
-    logged 'SubStep:009' && return 0
-    click_at 165 258 >/dev/null 2>&1 || true
-    sleep 1
-    return 1
-}
-wait_for 30 answered || fail "the answer did not send the story on"
-wait_for 30 logged_text '投票画面' || fail "the story did not ask for the vote"
+# The second answer sends the story on to the vote's step.
+demo_answer_forecast_second
 game_running || fail "the program ended"
 
 demo_close 1

@@ -13,11 +13,7 @@ artifacts="$5"
 source "$(dirname "$0")/common.sh"
 rm -rf "$artifacts"
 
-start_x_server
-make_demo_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 1'
-title=CorvelGalleries
-capture="$work/capture.raw"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+demo_setup CorvelGalleries
 save="$work/data/Corvel/save"
 
 # How many times the log holds a line.

@@ -14,11 +14,7 @@ source "$(dirname "$0")/common.sh"
 # What an earlier failing run kept goes.
 rm -rf "$artifacts"
 
-start_x_server
-make_demo_game 'AppName CorvelSample' 'WindowTitle CorvelSample' 'DebugMode 1'
-title=CorvelSample
-capture="$work/capture.raw"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+demo_setup CorvelSample
 
 demo_first_start_to_title
 # A first game: Start goes straight to the story's first chapter.

@@ -14,26 +14,11 @@ artifacts="$6"
 source "$(dirname "$0")/common.sh"
 rm -rf "$artifacts"
 
-start_x_server
-make_demo_game 'AppName CorvelVote' 'WindowTitle CorvelVote' 'DebugMode 1'
-title=CorvelVote
-capture="$work/capture.raw"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+demo_setup CorvelVote
 
-demo_forecast_slot
-demo_first_start_to_title
-demo_load_slot1_from_title
-wait_screen 60 forecast "$demo_forecast" "$demo_forecast_lower" || fail "the forecast did not show: $mismatch"
-
+demo_open_forecast
 # The second answer stores Tovala, whom the first vote elects.
-answered() {
-    logged 'SubStep:009' && return 0
-    click_at 165 258 >/dev/null 2>&1 || true
-    sleep 1
-    return 1
-}
-wait_for 30 answered || fail "the answer did not send the story on"
-wait_for 30 logged_text '投票画面' || fail "the story did not ask for the vote"
+demo_answer_forecast_second
 
 # Clicks in the middle of the screen (OK) cut the introduction's wait and the announcement short until the
 # running vote shows: the clock plate at (963, 5), the skip button at (1139, 25) and each column's background

@@ -349,3 +349,31 @@ demo_load_slot1_from_title() {
 # The forecast's upper layer and its lower area (hidden while the tree diagram is open).
 demo_forecast='800 440 obj/n000_000.bmp 0'
 demo_forecast_lower='480 512 obj/n003_000.bmp 0'
+# An X server and a fresh sample game named $1 (its application name and window title, with the debug log), its
+# sound going to SDL's disk driver in $capture.
+demo_setup() {
+    start_x_server
+    make_demo_game "AppName $1" "WindowTitle $1" 'DebugMode 1'
+    title="$1"
+    capture="$work/capture.raw"
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+}
+# The forecast slot written, a first start to the title, the slot loaded and the forecast shown.
+demo_open_forecast() {
+    demo_forecast_slot
+    demo_first_start_to_title
+    demo_load_slot1_from_title
+    wait_screen 60 forecast "$demo_forecast" "$demo_forecast_lower" || fail "the forecast did not show: $mismatch"
+}
+# The forecast's second answer (Tovala), its button at (56, 223) hit 70 inside its cell: the story goes on to
+# the vote's step and asks for the vote screen.
+demo_answer_forecast_second() {
+    answered() {
+        logged 'SubStep:009' && return 0
+        click_at 165 258 >/dev/null 2>&1 || true
+        sleep 1
+        return 1
+    }
+    wait_for 30 answered || fail "the answer did not send the story on"
+    wait_for 30 logged_text '投票画面' || fail "the story did not ask for the vote"
+}
