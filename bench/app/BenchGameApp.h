@@ -114,17 +114,24 @@ private:
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Picture;
 };
 
-// The bench's yardstick a round; skipped where the headless device could not be made.
+// One step a round; false, with the benchmark skipped, where the headless device could not be made.
+template <class Bench, class Step>
+bool RunOnDevice(benchmark::State& state, Bench& bench, Step step) {
+    if (bench.Device() == nullptr) {
+        state.SkipWithError("no device");
+        return false;
+    }
+    for (auto _ : state) {
+        step();
+    }
+    return true;
+}
+
+// The bench's yardstick a round.
 template <class Bench>
 void RunYardstick(benchmark::State& state) {
     Bench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
-    }
-    for (auto _ : state) {
-        bench.Yardstick();
-    }
+    RunOnDevice(state, bench, [&] { bench.Yardstick(); });
 }
 
 } // namespace CorvelBench

@@ -54,19 +54,13 @@ inline int CommentsOnScreen(CVoteCommentManager& comments) {
     return count;
 }
 
-// One frame a round, then the comment lines on screen as a counter; skipped where the headless device could
-// not be made.
+// One frame a round, then the comment lines on screen as a counter.
 template <class Bench>
 void RunVoteFrames(benchmark::State& state) {
     Bench bench;
-    if (bench.Device() == nullptr) {
-        state.SkipWithError("no device");
-        return;
+    if (RunOnDevice(state, bench, [&] { bench.Frame(); })) {
+        state.counters["comments"] = bench.CommentsOnScreen();
     }
-    for (auto _ : state) {
-        bench.Frame();
-    }
-    state.counters["comments"] = bench.CommentsOnScreen();
 }
 
 } // namespace CorvelBench
