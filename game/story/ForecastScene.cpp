@@ -50,18 +50,6 @@ constexpr Place kDayPlaces[] = {{464, 282}, {54, 436}, {845, 468}};
 constexpr Place kSmallPlaces[] = {{244, 45}, {1036, 19}, {46, 35}};
 constexpr Place kTreeButtonPlace{12, 581};
 
-void SetGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols) {
-    grid.m_pTexture = &picture;
-    grid.m_Cols = cols;
-    grid.m_Rows = 1;
-}
-
-void DrawCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y,
-                int col) {
-    const Matrix placed = MatrixAt(screen, x, y);
-    grid.DrawMatrix(&placed, 0.0f, 0.0f, kWhite, col, 0);
-}
-
 // Asked again every frame after the pick: a fade already running goes on rather than jumping to silence.
 void FadeOutMusic(QuonGameSDK4th::Base::Sound::CSoundEx& music) {
     if (!music.IsVolumeFading()) {
@@ -110,18 +98,18 @@ void CForecastScene::_Load() {
     LoadScreenPicture(&m_Smalls[1], "obj\\n002_000.bmp");
     LoadScreenPicture(&m_Smalls[2], "obj\\o000_001.bmp");
     LoadScreenPicture(&m_Digits, "obj\\o000_000.bmp");
-    SetGrid(m_DigitGrid, m_Digits, 10);
+    SetCellGrid(m_DigitGrid, m_Digits, 10, 1);
     LoadScreenPicture(&m_LowerArea, "obj\\n003_000.bmp");
     LoadScreenPicture(&m_LowerDay, "obj\\l005_001.bmp");
-    SetGrid(m_LowerDayGrid, m_LowerDay, 5);
+    SetCellGrid(m_LowerDayGrid, m_LowerDay, 5, 1);
     LoadScreenPicture(&m_LowerDayCaption, "obj\\n003_001.bmp");
-    SetGrid(m_LowerDayCaptionGrid, m_LowerDayCaption, 5);
+    SetCellGrid(m_LowerDayCaptionGrid, m_LowerDayCaption, 5, 1);
     LoadScreenPicture(&m_AnswerLabels, "obj\\n004_003.bmp");
-    SetGrid(m_AnswerLabelGrid, m_AnswerLabels, kAnswerCount);
+    SetCellGrid(m_AnswerLabelGrid, m_AnswerLabels, kAnswerCount, 1);
     const char* const dayPictures[] = {"obj\\n005_000.bmp", "obj\\n006_000.bmp", "obj\\n007_000.bmp"};
     for (int e = 0; e < kAnswerCount; ++e) {
         LoadScreenPicture(&m_DayPictures[e], dayPictures[e]);
-        SetGrid(m_DayGrids[e], m_DayPictures[e], 5);
+        SetCellGrid(m_DayGrids[e], m_DayPictures[e], 5, 1);
     }
     LoadScreenPicture(&m_LowerFrame, "obj\\l004_001.bmp");
     _CreateButtons(_Scale());
@@ -311,10 +299,10 @@ void CForecastScene::Draw() {
     m_AnswerManager.DrawWithMatrix(screen, kWhite);
     m_AnswerManager.DrawHints(screen);
     for (int e = 0; e < kAnswerCount; ++e) {
-        DrawCellAt(m_AnswerLabelGrid, screen, kLabelPlaces[e].x, kLabelPlaces[e].y, e);
+        DrawGridCellAt(m_AnswerLabelGrid, screen, kLabelPlaces[e].x, kLabelPlaces[e].y, e, kWhite);
     }
     for (int e = 0; e < kAnswerCount; ++e) {
-        DrawCellAt(m_DayGrids[e], screen, kDayPlaces[e].x, kDayPlaces[e].y, m_Day);
+        DrawGridCellAt(m_DayGrids[e], screen, kDayPlaces[e].x, kDayPlaces[e].y, m_Day, kWhite);
     }
     m_MindVoice.DrawFront();
 
@@ -325,8 +313,8 @@ void CForecastScene::Draw() {
     _DrawDigits(screen);
     if (!m_Tree.IsOpen()) {
         DrawPictureAt(m_LowerArea, screen, 0.0f, 592.0f, kWhite);
-        DrawCellAt(m_LowerDayGrid, screen, 669.0f, 625.0f, m_Day);
-        DrawCellAt(m_LowerDayCaptionGrid, screen, 899.0f, 607.0f, m_Day);
+        DrawGridCellAt(m_LowerDayGrid, screen, 669.0f, 625.0f, m_Day, kWhite);
+        DrawGridCellAt(m_LowerDayCaptionGrid, screen, 899.0f, 607.0f, m_Day, kWhite);
     }
     m_TreeManager.DrawWithMatrix(screen, kWhite);
     m_TreeManager.DrawHints(screen);
@@ -341,11 +329,11 @@ void CForecastScene::Draw() {
 }
 
 void CForecastScene::_DrawDigits(const Matrix& screen) {
-    DrawCellAt(m_DigitGrid, screen, 14.0f, 24.0f, m_DayCounter);
-    DrawCellAt(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10);
-    DrawCellAt(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10);
-    DrawCellAt(m_DigitGrid, screen, 185.0f, 24.0f, 0);
-    DrawCellAt(m_DigitGrid, screen, 217.0f, 24.0f, 0);
+    DrawGridCellAt(m_DigitGrid, screen, 14.0f, 24.0f, m_DayCounter, kWhite);
+    DrawGridCellAt(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10, kWhite);
+    DrawGridCellAt(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10, kWhite);
+    DrawGridCellAt(m_DigitGrid, screen, 185.0f, 24.0f, 0, kWhite);
+    DrawGridCellAt(m_DigitGrid, screen, 217.0f, 24.0f, 0, kWhite);
 }
 
 void CForecastScene::OnBeforeChange() {

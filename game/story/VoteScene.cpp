@@ -53,13 +53,6 @@ std::string Keyed(const char* format, int32_t n) {
 
 } // namespace
 
-void CVoteScene::_SetGrid(QuonGameSDK4th::GameBase::CDivideTexture* grid, G3D::CTextureMulti* picture,
-                          int cols) {
-    grid->m_pTexture = picture;
-    grid->m_Cols = cols;
-    grid->m_Rows = 1;
-}
-
 QuonGameSDK4th::GameLibrary::CConfigData& CVoteScene::BulbOwner::GetConfigData() {
     return m_Scene->_App().GetConfigData();
 }
@@ -135,19 +128,19 @@ void CVoteScene::Init() {
     LoadScreenPicture(&m_Header, "obj\\o000_002.bmp");
     LoadScreenPicture(&m_Label, "obj\\o000_001.bmp");
     LoadScreenPicture(&m_Digits, "obj\\o000_000.bmp");
-    _SetGrid(&m_DigitCells, &m_Digits, 10);
+    SetCellGrid(m_DigitCells, m_Digits, 10, 1);
     LoadScreenPicture(&m_Separator, "obj\\o003_000.bmp");
     LoadScreenPicture(&m_Title, "obj\\o006_000.bmp");
-    _SetGrid(&m_TitleCells, &m_Title, 5);
+    SetCellGrid(m_TitleCells, m_Title, 5, 1);
     LoadScreenPicture(&m_BottomPlate, "obj\\o005_000.bmp");
     LoadScreenPicture(&m_SwitchPlate, "obj\\o002_000.bmp");
     LoadScreenPicture(&m_ClockPlate, "obj\\o007_000.bmp");
     LoadScreenPicture(&m_ClockDigits, "obj\\o005_001.bmp");
-    _SetGrid(&m_ClockDigitCells, &m_ClockDigits, 10);
+    SetCellGrid(m_ClockDigitCells, m_ClockDigits, 10, 1);
     LoadScreenPicture(&m_ClockColon, "obj\\o007_001.bmp");
     LoadScreenPicture(&m_ClockDot, "obj\\o007_003.bmp");
     LoadScreenPicture(&m_TilePicture, "obj\\o009_002.bmp");
-    _SetGrid(&m_TileCells, &m_TilePicture, 4);
+    SetCellGrid(m_TileCells, m_TilePicture, 4, 1);
 
     m_Step = kFirst;
     m_VoteNumber = _Scenario(kVoteNumber);

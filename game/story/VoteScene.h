@@ -119,8 +119,6 @@ private:
     };
 
     // In format 21; a missing file leaves the picture empty.
-    static void _SetGrid(QuonGameSDK4th::GameBase::CDivideTexture* grid,
-                         QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, int cols);
 
     CApp& _App();
     float _Scale();

@@ -48,14 +48,14 @@ constexpr VoteResult kResults[] = {
 
 void CVoteScene::_LoadHeroinePictures() {
     LoadScreenPicture(&m_Frames, "obj\\o004_000.bmp");
-    _SetGrid(&m_FrameCells, &m_Frames, kHeroines);
+    SetCellGrid(m_FrameCells, m_Frames, kHeroines, 1);
     const char* portraitKeys[kHeroines] = {"TovalaSCImage", "KeluneSCImage", "PesriSCImage"};
     for (int h = 0; h < kHeroines; ++h) {
         LoadScreenPicture(&m_Portraits[h], m_Base.GetString(portraitKeys[h]));
     }
     LoadScreenPicture(&m_Cover, "obj\\o008_000.bmp");
     LoadScreenPicture(&m_Doors, "obj\\o008_001.bmp");
-    _SetGrid(&m_DoorCells, &m_Doors, 2 * kHeroines);
+    SetCellGrid(m_DoorCells, m_Doors, 2 * kHeroines, 1);
     const int32_t level = _EffectsLevel(kIntroEffects);
     for (int h = 0; h < kHeroines; ++h) {
         m_Drop[h].Set(55700, 0, 10);
