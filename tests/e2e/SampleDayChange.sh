@@ -23,8 +23,8 @@ upper='728 192 obj/p001_000.bmp 0'
 lower='992 572 obj/p003_000.bmp 0'
 day='664 352 obj/p002_000.bmp 0'
 wait_screen 30 day-change "$upper" "$lower" "$day" || fail "the day change did not show the first day: $mismatch"
-logged_text '■チャプター：1' && fail "the story went on before the day change's wait"
-# After its wait the scene hands the story the first day's chapter and a new SubStep.
+# After its wait the scene hands the story the first day's chapter and a new SubStep (the screenshot above may
+# come after that wait on a loaded machine, so the order is left to the scene's own tests).
 wait_for 30 logged_text '■チャプター：1' || fail "the day change did not select the first day's chapter"
 wait_for 30 logged 'c001_00.bin' || fail "the first day's first section did not start"
 logged 'SubStep:003' || fail "the day change did not hand the story SubStep 3"
