@@ -15,7 +15,6 @@
 namespace CorvelTest {
 namespace {
 
-using QuonGameSDK4th::GameBase::kSceneCallFast;
 using QuonGameSDK4th::GameBase::kSceneJump;
 
 constexpr uint32_t kLayerColour = 0xFF304050u;
@@ -221,15 +220,7 @@ TEST_F(ForecastSceneTest, TheQuestionsNoAndNoKeyCloseItAndYesLeavesForTheTitleOr
 }
 
 TEST_F(ForecastSceneTest, TheNoKeyCallsTheScreenOfItsSetting) {
-    const struct {
-        int setting;
-        std::vector<QueuedChange> top;
-    } cases[] = {{0, {}},
-                 {1, {{kSceneCallFast, 13, 1, 30}}},
-                 {2, {}},
-                 {3, {{kSceneCallFast, 8, 1, 30}}},
-                 {4, {{kSceneCallFast, 7, 1, 30}}}};
-    for (const auto& c : cases) {
+    for (const auto& c : kNoKeyScreenCases) {
         SCOPED_TRACE(c.setting);
         WithForecast([&](CGameMainScene&, CForecastScene& scene) {
             m_App->GetConfigData().SetConfigData(8, c.setting);

@@ -13,7 +13,6 @@
 namespace CorvelTest {
 namespace {
 
-using QuonGameSDK4th::GameBase::kSceneCallFast;
 using QuonGameSDK4th::GameBase::kSceneJump;
 
 // The heard and lock flags of every lock row set, so that nothing locks unless a test clears one.
@@ -413,15 +412,7 @@ TEST_F(QuestionSceneFlowTest, AQuestionChosenInTheTreeEndsWithoutTheAnswerVoice)
 }
 
 TEST_F(QuestionSceneFlowTest, TheNoKeyCallsTheScreenOfItsSettingOrClosesTheTree) {
-    const struct {
-        int setting;
-        std::vector<QueuedChange> top;
-    } cases[] = {{0, {}},
-                 {1, {{kSceneCallFast, 13, 1, 30}}},
-                 {2, {}},
-                 {3, {{kSceneCallFast, 8, 1, 30}}},
-                 {4, {{kSceneCallFast, 7, 1, 30}}}};
-    for (const auto& c : cases) {
+    for (const auto& c : kNoKeyScreenCases) {
         SCOPED_TRACE(c.setting);
         WithQuestion([] {},
                      [&](CGameMainScene&, CQuestionScene& scene) {

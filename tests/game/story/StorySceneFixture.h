@@ -50,6 +50,19 @@ inline const MenuBarQuestionCase kMenuBarQuestionCases[] = {
     {6, -1, {}},
 };
 
+// The NO key's screen by the setting of config value 8 (0 and 2 call none), and the command it queues.
+struct NoKeyScreenCase {
+    int setting;
+    std::vector<QueuedChange> top;
+};
+inline const NoKeyScreenCase kNoKeyScreenCases[] = {
+    {0, {}},
+    {1, {{QuonGameSDK4th::GameBase::kSceneCallFast, 13, 1, 30}}},
+    {2, {}},
+    {3, {{QuonGameSDK4th::GameBase::kSceneCallFast, 8, 1, 30}}},
+    {4, {{QuonGameSDK4th::GameBase::kSceneCallFast, 7, 1, 30}}},
+};
+
 class StorySceneTest : public GameMainSceneTest {
 protected:
     void SetUp() override {
