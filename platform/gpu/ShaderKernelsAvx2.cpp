@@ -127,17 +127,18 @@ inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
     }
 }
 
-void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
-                 const PixelRow& row, std::uint32_t* argb) {
+template <bool kShifted>
+void RuleFadeRowOf(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
+                   const PixelRow& row, std::uint32_t* argb) {
     const __m256i colour = _mm256_set1_epi32(0xFFFFFF),
                   top = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i shift = _mm256_set1_epi32(std::abs(alpha.shift) << 24);
+    // The level in the top byte, moved up or down with saturation: one of the two moves is by 0.
+    const __m256i up = _mm256_set1_epi32(std::max(alpha.shift, 0) << 24),
+                  down = _mm256_set1_epi32(std::max(-alpha.shift, 0) << 24);
     auto fade = [&](__m256i level, __m256i texels) {
         __m256i a;
-        if (alpha.shifted) {
-            // The level in the top byte, moved with saturation.
-            a = _mm256_and_si256(
-                alpha.shift >= 0 ? _mm256_adds_epu8(level, shift) : _mm256_subs_epu8(level, shift), top);
+        if constexpr (kShifted) {
+            a = _mm256_and_si256(_mm256_subs_epu8(_mm256_adds_epu8(level, up), down), top);
         } else {
             a = _mm256_i32gather_epi32(reinterpret_cast<const int*>(alpha.table),
                                        _mm256_srli_epi32(level, 24), 4);
@@ -191,14 +192,21 @@ void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAl
                     _mm_prefetch(ruleBelow + 4 * i, _MM_HINT_T0);
                 }
             }
-            for (int i = 0; i < count; i += 8) {
+            int i = 0;
+            if (consecutive) {
+                const std::uint32_t *pictureTexels = pictureReads.row + pictureReads.first,
+                                    *ruleTexels = ruleReads.row + ruleReads.first;
+                for (; i + 8 <= count; i += 8) {
+                    const __m256i level = _mm256_or_si256(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ruleTexels + i)), ruleReads.alpha);
+                    const __m256i texels =
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pictureTexels + i));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), fade(level, texels));
+                }
+            }
+            for (; i < count; i += 8) {
                 const __m256 index = Index(i);
                 const bool last = i + 8 > count;
-                if (consecutive && !last) {
-                    Store(out, count, i,
-                          fade(ReadRun(ruleReads, index, i, false), ReadRun(pictureReads, index, i, false)));
-                    continue;
-                }
                 const __m256i columns = ColumnsAt(pictureReads, index, last);
                 const __m256i level =
                     ReadColumns(ruleReads, shared ? columns : ColumnsAt(ruleReads, index, last));
@@ -211,6 +219,15 @@ void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAl
             Store(out, count, i, fade(ReadStage(ruleRun, index), ReadStage(pictureRun, index)));
         }
     });
+}
+
+void RuleFadeRow(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
+                 const PixelRow& row, std::uint32_t* argb) {
+    if (alpha.shifted) {
+        RuleFadeRowOf<true>(picture, rule, alpha, row, argb);
+    } else {
+        RuleFadeRowOf<false>(picture, rule, alpha, row, argb);
+    }
 }
 
 // Whether a ramp stays finite over count pixels: it is monotonic, so its ends tell.
