@@ -197,8 +197,9 @@ void RuleFadeRowOf(const PointStage& picture, const PointStage& rule, const Rule
                 const std::uint32_t *pictureTexels = pictureReads.row + pictureReads.first,
                                     *ruleTexels = ruleReads.row + ruleReads.first;
                 for (; i + 8 <= count; i += 8) {
-                    const __m256i level = _mm256_or_si256(
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ruleTexels + i)), ruleReads.alpha);
+                    const __m256i level =
+                        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ruleTexels + i)),
+                                        ruleReads.alpha);
                     const __m256i texels =
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pictureTexels + i));
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), fade(level, texels));
@@ -236,6 +237,40 @@ inline bool Finite(const Ramp& ramp, int count) {
     return std::isfinite(ramp.start) && std::isfinite(last);
 }
 
+// Whether each coordinate along a ramp of count pixels, displaced on the axis, stays in 0 .. its limit (and
+// 8), its texel inside the size texels: then it is neither held nor moved, and rounds down by truncation. The
+// ramp, the displacement (at most the scale either way) and rounding are monotonic, so the ends tell.
+inline bool DisplacedInside(const DisplaceConstants& c, int axis, const Ramp& ramp, int count, int size) {
+    const float first = ramp.start + 0.0f * ramp.step,
+                last = ramp.start + static_cast<float>(count - 1) * ramp.step;
+    const float reach = std::abs(c.scale[axis]);
+    const float low = std::min(first, last) - reach, high = std::max(first, last) + reach;
+    return low >= 0.0f && high <= c.limit[axis] && high <= kPixelRange &&
+           high * c.size[axis] < static_cast<float>(size);
+}
+
+// Eight texels of one texture row at columns x (inside it): FetchTexels for texels all in that row.
+inline __m256i FetchFromRow(const std::uint32_t* texels, int width, __m256i x) {
+    const __m256i x0 = LeastOf(x);
+    const __m256i offset = _mm256_sub_epi32(x, x0);
+    const int first = _mm256_cvtsi256_si32(x0);
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), offset)) == -1 && first <= width - 8) {
+        return _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first)), offset);
+    }
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), x, 4);
+}
+
+// About the texel row a stage reads at pixel x, y, for fetching ahead: inside the texture.
+inline int TexelRowAt(const PointStage& stage, int x, int y) {
+    const double t = stage.v.At(x, y) * stage.height;
+    const int rows = stage.source.height;
+    if (!(t >= 0.0 && t < static_cast<double>(kCoordinateLimit))) {
+        return 0;
+    }
+    return stage.source.wrapV ? static_cast<int>(t) & (rows - 1) : std::min(static_cast<int>(t), rows - 1);
+}
+
 void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
                     const PixelRow& row, std::uint32_t* argb) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
@@ -257,6 +292,63 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
         if (inside) {
             noiseReads = lanes.Reads(noise, j);
         }
+        // With finite coordinates and constants each displaced coordinate lies within 8 texture sizes, far
+        // inside the limit coordinates are held to: it needs rounding down and addressing only.
+        const bool finite = finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count);
+        auto texel = [finite](__m256 place, __m256i size, bool wrap) {
+            return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size,
+                           wrap);
+        };
+        if (inside && noiseReads.first >= 0 && finite && pictureRun.v.step == 0.0f) {
+            // The noise along its row and the picture read at one place down the run: eight pixels at a time
+            // in one pass, each read from the picture's texel row of the run's first noise green. Eight of
+            // another green take their own rows.
+            const std::uint32_t* noiseTexels = noiseReads.row + noiseReads.first;
+            const std::uint32_t green = noiseTexels[0] & 0xFF00u;
+            const __m256 v = Along(pictureRun.v, Index(0));
+            const __m256i line =
+                texel(Placed(down, Scaled(down, _mm256_set1_epi32(static_cast<int>(green >> 8))), v), height,
+                      source.wrapV);
+            const int y = _mm256_cvtsi256_si32(line);
+            const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
+            // The next row reads about the same texels of both textures' next rows: fetched meanwhile.
+            const std::uint8_t* below = source.bits + std::min(y + 1, source.height - 1) * source.pitch;
+            const char* noiseBelow = reinterpret_cast<const char*>(
+                noise.source.bits + TexelRowAt(noise, x, row.y + 1) * noise.source.pitch +
+                4 * noiseReads.first);
+            for (int i = 0; i < count; i += 16) {
+                _mm_prefetch(noiseBelow + 4 * i, _MM_HINT_T0);
+            }
+            const bool interior = DisplacedInside(constants, 0, pictureRun.u, count, source.width);
+            const __m256i greens = _mm256_set1_epi32(static_cast<int>(green));
+            __m256 index = Index(0);
+            for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+                const bool last = i + 8 > count;
+                const __m256i n =
+                    last ? ReadRun(noiseReads, index, i, true)
+                         : _mm256_or_si256(
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
+                               noiseReads.alpha);
+                const __m256 u = Along(pictureRun.u, index);
+                // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
+                const __m256i x = interior && !last
+                                      ? _mm256_cvttps_epi32(_mm256_mul_ps(
+                                            _mm256_add_ps(Scaled(across, Channel(n, 16)), u), across.size))
+                                      : texel(Displaced(across, Channel(n, 16), u), width, source.wrapU);
+                __m256i fetched;
+                if (_mm256_movemask_epi8(
+                        _mm256_cmpeq_epi32(_mm256_and_si256(n, _mm256_set1_epi32(0xFF00)), greens)) == -1) {
+                    _mm_prefetch(reinterpret_cast<const char*>(below + 4 * _mm256_cvtsi256_si32(x)),
+                                 _MM_HINT_T0);
+                    fetched = FetchFromRow(texels, source.width, x);
+                } else {
+                    fetched = FetchTexels(source, x,
+                                          texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
+                }
+                Store(out, count, i, _mm256_or_si256(fetched, alpha));
+            }
+            return;
+        }
         // The bits in which some texel of the run differs from the first.
         __m256i differ = _mm256_setzero_si256();
         for (int i = 0; i < count; i += 8) {
@@ -274,13 +366,6 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
         differ = _mm256_or_si256(differ, _mm256_shuffle_epi32(differ, _MM_SHUFFLE(1, 0, 3, 2)));
         differ = _mm256_or_si256(differ, _mm256_shuffle_epi32(differ, _MM_SHUFFLE(2, 3, 0, 1)));
         const std::uint32_t differs = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(differ));
-        // With finite coordinates and constants each displaced coordinate lies within 8 texture sizes, far
-        // inside the limit coordinates are held to: it needs rounding down and addressing only.
-        const bool finite = finiteConstants && Finite(pictureRun.u, count) && Finite(pictureRun.v, count);
-        auto texel = [finite](__m256 place, __m256i size, bool wrap) {
-            return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size,
-                           wrap);
-        };
         // An axis whose noise channel stays the same along the run is displaced by one amount; one whose
         // coordinate does not move along it either reads one texel column or row.
         const __m256i first = _mm256_set1_epi32(static_cast<int>(texels[0]));
