@@ -300,9 +300,8 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                            wrap);
         };
         if (inside && noiseReads.first >= 0 && finite && pictureRun.v.step == 0.0f) {
-            // The noise along its row and the picture read at one place down the run: eight pixels at a time
-            // in one pass, each read from the picture's texel row of the run's first noise green. Eight of
-            // another green take their own rows.
+            // The noise along its row and the picture read at one place down the run: every read from the
+            // picture's texel row of the run's first noise green, but for eight pixels of another green.
             const std::uint32_t* noiseTexels = noiseReads.row + noiseReads.first;
             const std::uint32_t green = noiseTexels[0] & 0xFF00u;
             const __m256 v = Along(pictureRun.v, Index(0));
@@ -310,7 +309,7 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                 texel(Placed(down, Scaled(down, _mm256_set1_epi32(static_cast<int>(green >> 8))), v), height,
                       source.wrapV);
             const int y = _mm256_cvtsi256_si32(line);
-            const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
+            const auto* pictureRow = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
             // The next row reads about the same texels of both textures' next rows: fetched meanwhile.
             const std::uint8_t* below = source.bits + std::min(y + 1, source.height - 1) * source.pitch;
             const char* noiseBelow = reinterpret_cast<const char*>(
@@ -321,6 +320,9 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
             }
             const bool interior = DisplacedInside(constants, 0, pictureRun.u, count, source.width);
             const __m256i greens = _mm256_set1_epi32(static_cast<int>(green));
+            // The places first, then the reads: no read waits on the arithmetic. Bit g of otherGreens: eight
+            // pixels g hold another green.
+            int otherGreens = 0;
             __m256 index = Index(0);
             for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
                 const bool last = i + 8 > count;
@@ -331,18 +333,25 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                                noiseReads.alpha);
                 const __m256 u = Along(pictureRun.u, index);
                 // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
-                const __m256i x = interior && !last
-                                      ? _mm256_cvttps_epi32(_mm256_mul_ps(
+                const __m256i place =
+                    interior && !last ? _mm256_cvttps_epi32(_mm256_mul_ps(
                                             _mm256_add_ps(Scaled(across, Channel(n, 16)), u), across.size))
                                       : texel(Displaced(across, Channel(n, 16), u), width, source.wrapU);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), n);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
+                const int same = _mm256_movemask_epi8(
+                    _mm256_cmpeq_epi32(_mm256_and_si256(n, _mm256_set1_epi32(0xFF00)), greens));
+                otherGreens |= (same != -1 ? 1 : 0) << (i / 8);
+            }
+            for (int i = 0; i < count; i += 8) {
+                const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
                 __m256i fetched;
-                if (_mm256_movemask_epi8(
-                        _mm256_cmpeq_epi32(_mm256_and_si256(n, _mm256_set1_epi32(0xFF00)), greens)) == -1) {
-                    _mm_prefetch(reinterpret_cast<const char*>(below + 4 * _mm256_cvtsi256_si32(x)),
-                                 _MM_HINT_T0);
-                    fetched = FetchFromRow(texels, source.width, x);
+                if ((otherGreens >> (i / 8) & 1) == 0) {
+                    _mm_prefetch(reinterpret_cast<const char*>(below + 4 * columns[i]), _MM_HINT_T0);
+                    fetched = FetchFromRow(pictureRow, source.width, place);
                 } else {
-                    fetched = FetchTexels(source, x,
+                    const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
+                    fetched = FetchTexels(source, place,
                                           texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
                 }
                 Store(out, count, i, _mm256_or_si256(fetched, alpha));
