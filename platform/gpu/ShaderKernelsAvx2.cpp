@@ -261,6 +261,18 @@ inline __m256i FetchFromRow(const std::uint32_t* texels, int width, __m256i x) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), x, 4);
 }
 
+// FetchTexels, with the test of one row first: texels of several rows are gathered straight away.
+inline __m256i FetchPlaces(const TexelSource& source, __m256i x, __m256i y) {
+    const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1) {
+        return FetchFromRow(
+            reinterpret_cast<const std::uint32_t*>(source.bits + _mm256_cvtsi256_si32(y0) * source.pitch),
+            source.width, x);
+    }
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(source.pitch / 4)), x);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source.bits), index, 4);
+}
+
 // About the texel row a stage reads at pixel x, y, for fetching ahead: inside the texture.
 inline int TexelRowAt(const PointStage& stage, int x, int y) {
     const double t = stage.v.At(x, y) * stage.height;
@@ -351,19 +363,37 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                     fetched = FetchFromRow(pictureRow, source.width, place);
                 } else {
                     const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
-                    fetched = FetchTexels(source, place,
+                    fetched = FetchPlaces(source, place,
                                           texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
                 }
                 Store(out, count, i, _mm256_or_si256(fetched, alpha));
             }
             return;
         }
+        // Noise read down one texel column, its coordinate across the same along the run: its texels
+        // gathered from their rows at that column, as ReadStage reads them.
+        const TexelSource& noiseSource = noise.source;
+        const bool downColumn = !inside && noiseRun.u.step == 0.0f;
+        const __m256i noiseColumn =
+            Address(FloorHeld(_mm256_mul_ps(Along(noiseRun.u, Index(0)), _mm256_set1_ps(noise.width))),
+                    _mm256_set1_epi32(noiseSource.width), noiseSource.wrapU);
+        auto readColumn = [&](__m256 index) {
+            const __m256i y =
+                Address(FloorHeld(_mm256_mul_ps(Along(noiseRun.v, index), _mm256_set1_ps(noise.height))),
+                        _mm256_set1_epi32(noiseSource.height), noiseSource.wrapV);
+            const __m256i at = _mm256_add_epi32(
+                _mm256_mullo_epi32(y, _mm256_set1_epi32(noiseSource.pitch / 4)), noiseColumn);
+            return _mm256_or_si256(
+                _mm256_i32gather_epi32(reinterpret_cast<const int*>(noiseSource.bits), at, 4),
+                _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0));
+        };
         // The bits in which some texel of the run differs from the first.
         __m256i differ = _mm256_setzero_si256();
         for (int i = 0; i < count; i += 8) {
             const __m256 index = Index(i);
-            const __m256i read =
-                inside ? ReadRun(noiseReads, index, i, i + 8 > count) : ReadStage(noiseRun, index);
+            const __m256i read = inside       ? ReadRun(noiseReads, index, i, i + 8 > count)
+                                 : downColumn ? readColumn(index)
+                                              : ReadStage(noiseRun, index);
             _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), read);
             const __m256i counted =
                 _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -409,7 +439,7 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
         for (int i = 0; i < count; i += 8) {
             _mm_prefetch(reinterpret_cast<const char*>(below + columns[i] * 4), _MM_HINT_T0);
             const __m256i fetched =
-                FetchTexels(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
+                FetchPlaces(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
             Store(out, count, i, _mm256_or_si256(fetched, alpha));
         }
