@@ -66,25 +66,13 @@ CApp& CElapsedDayScene::_App() {
 }
 
 float CElapsedDayScene::_Scale() {
-    return static_cast<float>(GetWindowWidth()) / 1280.0f;
-}
-
-QuonGameSDK4th::GameLibrary::CConfigData& CElapsedDayScene::GetConfigData() {
-    return _App().GetConfigData();
-}
-
-int CElapsedDayScene::GetWindowWidth() {
-    return _App().GetConfigData().GetScreenWidth();
-}
-
-QuonGameSDK4th::Base::Sound::CSoundEx& CElapsedDayScene::GetSoundEffect() {
-    return _App().GetSoundEffect();
+    return static_cast<float>(m_BulbOwner.GetWindowWidth()) / 1280.0f;
 }
 
 void CElapsedDayScene::Init() {
     CApp& app = _App();
     CGameData& data = app.GetGameData();
-    m_Bulb.SetOwner(this);
+    m_Bulb.SetOwner(&m_BulbOwner);
     m_Bulb.Load();
     LoadScreenPicture(&m_Band, "obj\\k000_000.bmp");
 

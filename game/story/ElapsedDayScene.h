@@ -9,6 +9,7 @@
 #include "game/app/GameMainTask.h"
 #include "game/story/BulbBGControl.h"
 #include "game/story/RasterEffect.h"
+#include "game/story/StoryBulbOwner.h"
 #include "game/story/TriangleBreak.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ class CApp;
 // day, raised at Init), 2001 (the hour), 2002, 105 (SubStep) and 2040 (SEN_PLAYVIEW) and the chapter, and
 // hands back to the story's step machine; until the story replaces it, every frame that finds it finished
 // ends it again. Game thread only.
-class CElapsedDayScene : public IGameMainTask, public IBulbBGOwner {
+class CElapsedDayScene : public IGameMainTask {
 public:
     enum Step : int32_t { kFadeIn = 0, kDrop = 1, kWait = 2, kFinished = 3 };
     static constexpr int kDay = 2000;
@@ -44,11 +45,6 @@ public:
     // Nothing goes into a save thumbnail.
     void Draw2() override {}
 
-    // The bulb's view of the story scene: the application's settings, screen width and effect channel.
-    QuonGameSDK4th::GameLibrary::CConfigData& GetConfigData() override;
-    int GetWindowWidth() override;
-    QuonGameSDK4th::Base::Sound::CSoundEx& GetSoundEffect() override;
-
     int32_t GetDay() const { return m_Day; }
     int32_t GetStep() const { return m_Step; }
     float GetDropScale() const { return m_DropScale; }
@@ -69,6 +65,7 @@ private:
     // The shatter at its end and stopped, the chapter of the day, and the story's machine on.
     void _End();
 
+    CStoryBulbOwner m_BulbOwner{this};
     CBulbBGControl m_Bulb;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
     CRasterEffect m_Raster;

@@ -53,18 +53,6 @@ std::string Keyed(const char* format, int32_t n) {
 
 } // namespace
 
-QuonGameSDK4th::GameLibrary::CConfigData& CVoteScene::BulbOwner::GetConfigData() {
-    return m_Scene->_App().GetConfigData();
-}
-
-int CVoteScene::BulbOwner::GetWindowWidth() {
-    return m_Scene->_App().GetConfigData().GetScreenWidth();
-}
-
-QuonGameSDK4th::Base::Sound::CSoundEx& CVoteScene::BulbOwner::GetSoundEffect() {
-    return m_Scene->_App().GetSoundEffect();
-}
-
 CApp& CVoteScene::_App() {
     return *GetOwner()->GetOwner();
 }

@@ -13,6 +13,7 @@
 #include "game/app/ScriptData.h"
 #include "game/story/BulbBGControl.h"
 #include "game/story/HeroineNumbers.h"
+#include "game/story/StoryBulbOwner.h"
 #include "game/story/VoteCommentManager.h"
 #include "game/story/VoteSystem.h"
 #include "platform/gpu/Matrix.h"
@@ -106,18 +107,6 @@ public:
     static ClockFace Clock(int32_t framesLeft);
 
 private:
-    // The bulb's owner: the story scene's application.
-    class BulbOwner : public IBulbBGOwner {
-    public:
-        explicit BulbOwner(CVoteScene* scene) : m_Scene(scene) {}
-        QuonGameSDK4th::GameLibrary::CConfigData& GetConfigData() override;
-        int GetWindowWidth() override;
-        QuonGameSDK4th::Base::Sound::CSoundEx& GetSoundEffect() override;
-
-    private:
-        CVoteScene* m_Scene;
-    };
-
     // In format 21; a missing file leaves the picture empty.
 
     CApp& _App();
@@ -150,7 +139,7 @@ private:
     void _DrawClock(const Platform::Gpu::Matrix& screen);
     void _DrawResult(const Platform::Gpu::Matrix& screen);
 
-    BulbOwner m_BulbOwner{this};
+    CStoryBulbOwner m_BulbOwner{this};
     CBulbBGControl m_Bulb;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Band;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Background;
