@@ -97,38 +97,18 @@ protected:
     }
     // Frames up to and with the one that ends the scene (at most the limit).
     std::vector<DayFrame> RunToEnd(CElapsedDayScene& scene, int limit = 600) {
-        std::vector<DayFrame> frames;
-        while (static_cast<int>(frames.size()) < limit) {
-            frames.push_back(Frame(scene));
-            if (frames.back().stepped) {
-                break;
-            }
-        }
-        return frames;
+        return FramesUntilStepped([&] { return Frame(scene); }, limit);
     }
     EndValues Values() {
         return {Scenario(CElapsedDayScene::kDay),       Scenario(CElapsedDayScene::kHour),
                 Scenario(CElapsedDayScene::kDayValue),  Scenario(CGameMainScene::kChapter),
                 Scenario(CGameMainScene::kSenPlayView), Scenario(CGameMainScene::kSubStep)};
     }
-    // The frame's draw; the pixel at (x, y) of the 1280-wide layout (the target is 800 x 600, scale 1).
-    void DrawFrame(CElapsedDayScene& scene) {
-        auto* device = m_App->GetDrawFrame().GetDevice();
-        ASSERT_TRUE(device->BeginScene());
-        device->ClearTarget(kBlack);
-        scene.Draw();
-        device->EndScene();
-    }
 };
 
 TEST_F(ElapsedDaySceneTest, TheStorysFactoryMakesItAsKindSeven) {
     InStory([&](CGameMainScene& story) {
-        CGameMainSceneFactory factory(&story);
-        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kElapsedDayScene);
-        auto* scene = dynamic_cast<CElapsedDayScene*>(task);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetOwner(), &story);
-        factory.Release(task);
+        ExpectFactoryMakes<CElapsedDayScene>(story, CGameMainSceneFactory::kElapsedDayScene);
     });
 }
 
@@ -262,7 +242,7 @@ TEST_F(ElapsedDaySceneTest, ADayOutsideTheTableLoadsNoPicturesKeepsTheHourAndEnd
             EXPECT_FALSE(scene->GetOldDayPicture().IsCreated());
             EXPECT_FALSE(scene->GetRaster().m_Texture.IsCreated());
             RunToEnd(*scene);
-            DrawFrame(*scene);
+            DrawOverBlack(*scene);
             EXPECT_EQ(Values(), (EndValues{day + 1, 21, 33, 0, 4, 4}));
         });
     }
@@ -330,7 +310,7 @@ TEST_F(ElapsedDaySceneTest, TheNewDayDropsOntoTheOldAndNothingGoesIntoAThumbnail
         for (int n = 0; n < 30; ++n) {
             Frame(*scene);
         }
-        DrawFrame(*scene);
+        DrawOverBlack(*scene);
         const uint32_t old = DayColour(0);
         EXPECT_TRUE(
             NearColour(TargetPixelOfApp(440, 300), Rgb(static_cast<int>((old >> 16 & 0xFF) * 127 / 255),
@@ -341,14 +321,14 @@ TEST_F(ElapsedDaySceneTest, TheNewDayDropsOntoTheOldAndNothingGoesIntoAThumbnail
             Frame(*scene);
         }
         ASSERT_EQ(scene->GetStep(), CElapsedDayScene::kDrop);
-        DrawFrame(*scene);
+        DrawOverBlack(*scene);
         EXPECT_EQ(TargetPixelOfApp(320, 296), DayColour(1));
         EXPECT_EQ(TargetPixelOfApp(440, 300), DayColour(1));
         // Landed: the new day at (432, 264) only.
         while (scene->GetStep() == CElapsedDayScene::kDrop) {
             Frame(*scene);
         }
-        DrawFrame(*scene);
+        DrawOverBlack(*scene);
         EXPECT_EQ(TargetPixelOfApp(440, 300), DayColour(1));
         EXPECT_NE(TargetPixelOfApp(320, 296), DayColour(1));
         // Nothing in the second pass.

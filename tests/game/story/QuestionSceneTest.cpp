@@ -55,12 +55,7 @@ protected:
 
 TEST_F(QuestionSceneFlowTest, TheStorysFactoryMakesItAsKindFour) {
     InStory([&](CGameMainScene& story) {
-        CGameMainSceneFactory factory(&story);
-        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kQuestionScene);
-        auto* scene = dynamic_cast<CQuestionScene*>(task);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetOwner(), &story);
-        factory.Release(task);
+        ExpectFactoryMakes<CQuestionScene>(story, CGameMainSceneFactory::kQuestionScene);
     });
 }
 

@@ -124,12 +124,7 @@ protected:
 
 TEST_F(StaffRollSceneTest, TheStorysFactoryMakesItAsKindTen) {
     InStory([&](CGameMainScene& story) {
-        CGameMainSceneFactory factory(&story);
-        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kStaffRollScene);
-        auto* scene = dynamic_cast<CStaffRollScene*>(task);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetOwner(), &story);
-        factory.Release(task);
+        ExpectFactoryMakes<CStaffRollScene>(story, CGameMainSceneFactory::kStaffRollScene);
     });
 }
 

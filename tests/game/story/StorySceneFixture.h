@@ -178,6 +178,37 @@ protected:
             Step(scene);
         }
     }
+    // The story's factory makes the kind as that scene, owned by the story.
+    template <typename Scene>
+    static void ExpectFactoryMakes(CGameMainScene& story, int kind) {
+        CGameMainSceneFactory factory(&story);
+        QuonGameSDK4th::GameBase::ITask* task = factory.Create(kind);
+        auto* scene = dynamic_cast<Scene*>(task);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetOwner(), &story);
+        factory.Release(task);
+    }
+    // The frames the function gives, up to and with the first that ran the story's step machine (at most the
+    // limit).
+    template <typename Frame>
+    static auto FramesUntilStepped(Frame frame, int limit) {
+        std::vector<decltype(frame())> frames;
+        while (static_cast<int>(frames.size()) < limit) {
+            frames.push_back(frame());
+            if (frames.back().stepped) {
+                break;
+            }
+        }
+        return frames;
+    }
+    // The scene's draw over black on the application's device (800 x 600).
+    void DrawOverBlack(QuonGameSDK4th::GameBase::ITask& scene) {
+        auto* device = m_App->GetDrawFrame().GetDevice();
+        ASSERT_TRUE(device->BeginScene());
+        device->ClearTarget(0xFF000000u);
+        scene.Draw();
+        device->EndScene();
+    }
     bool Played(int sound) { return m_App->GetSystemSound(sound)->IsPlay(); }
     void StopSounds() {
         for (int n = 0; n < CApp::kSystemSoundCount; ++n) {

@@ -81,12 +81,7 @@ TEST_F(VoteSceneFlowTest, NothingHappensWhileTheStoryIsInATransition) {
 
 TEST_F(VoteSceneFlowTest, TheStorysFactoryMakesTheVoteAsKindSix) {
     InVote(1, 0, [&](CGameMainScene& story) {
-        CGameMainSceneFactory factory(&story);
-        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kVoteScene);
-        auto* scene = dynamic_cast<CVoteScene*>(task);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetOwner(), &story);
-        factory.Release(task);
+        ExpectFactoryMakes<CVoteScene>(story, CGameMainSceneFactory::kVoteScene);
     });
 }
 
