@@ -2,6 +2,7 @@
 #include "game/app/GameMainSceneFactory.h"
 
 #include "game/story/ElapsedDayScene.h"
+#include "game/story/ElapsedTimeScene.h"
 #include "game/story/ForecastScene.h"
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
@@ -34,6 +35,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kElapsedDayScene:
         scene = new CElapsedDayScene();
+        break;
+    case kElapsedTimeScene:
+        scene = new CElapsedTimeScene();
         break;
     case kStaffRollScene:
         scene = new CStaffRollScene();
