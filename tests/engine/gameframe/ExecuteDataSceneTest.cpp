@@ -267,7 +267,9 @@ TEST_F(DataSceneTest, DamagedTruncatedAndForeignSlotFilesShowAsEmptySlots) {
     WriteSlot(1, {2025, 1, 1, 0, 0, 0, 0});
     const std::string good = ReadHost(HostOf(CExecuteDataScene::SlotFile(1)));
     std::string damaged = good;
-    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+    // A byte of the stream's checksum: a flip elsewhere can leave a stream that still unpacks to the same
+    // record, depending on what the record's date made the packer write.
+    damaged[damaged.size() - 5] = static_cast<char>(damaged[damaged.size() - 5] ^ 0x5A);
     const std::filesystem::path folder =
         std::filesystem::path(HostOf(CExecuteDataScene::SlotFile(1))).parent_path();
     const auto write = [&](const char* name, const std::string& bytes) {

@@ -88,7 +88,9 @@ TEST_F(DataSlotTest, DamagedSlotsAreClearedLoggedByFileAndLeftAsTheyWere) {
     const std::string goodPrimary = m_Data.Read(kSave + "save001.sav");
     const std::string goodSecond = m_Data.Read(kSave + "save001s.sav");
     std::string flipped = goodPrimary;
-    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
+    // A byte of the stream's checksum: a flip elsewhere can leave a stream that still unpacks to the same
+    // record, depending on what the record's date made the packer write.
+    flipped[flipped.size() - 5] = static_cast<char>(flipped[flipped.size() - 5] ^ 0x5A);
     std::string foreign, unsaved;
     {
         CArchive archive(true);
