@@ -7,6 +7,7 @@
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/ScreenDraw.h"
+#include "game/story/QuestionFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,6 @@ constexpr int kWide = 0;
 constexpr int kNarrow = 1;
 constexpr int kLastOpenRank = 2;
 constexpr int kHeardBase = 3000;
-constexpr const char* kHeroineKeys[CQuestionScene::kHeroines] = {"Kelune", "Tovala", "Pesri"};
 // The play area the panels bounce in.
 constexpr float kLeft = 350.0f;
 constexpr float kRight = 1280.0f;
@@ -72,16 +72,17 @@ CButton_Ratio* CQuestionScene::GetPanelButton(int k) {
 void CQuestionScene::_LoadQuestion(int32_t h) {
     _ClearPanels();
     _LoadRank();
-    const bool knownHeroine = h >= 0 && h < kHeroines;
-    if (m_Level >= 0 && m_Level < kLevels && knownHeroine) {
-        m_QuestionData.Load(FormatString("cfg\\question_%02d.ini", m_Level + 1));
+    const bool knownHeroine = IsQuestionHeroine(h);
+    if (knownHeroine) {
+        LoadQuestionFile(m_QuestionData, m_Level);
     }
     const int32_t row = m_Rank >= kFinishedRank ? kLastOpenRank : m_Rank;
     const auto key = [&](const char* format, auto... more) {
-        return knownHeroine ? FormatString(format, kHeroineKeys[h], m_Level + 1, more...) : std::string();
+        return knownHeroine ? FormatString(format, QuestionHeroineKey(h).c_str(), m_Level + 1, more...)
+                            : std::string();
     };
-    const int32_t a1 = m_QuestionData.GetInt(key("%sLevel%02dRank01AnsNum"));
-    const int32_t a2 = m_QuestionData.GetInt(key("%sLevel%02dRank02AnsNum"));
+    const int32_t a1 = QuestionAnswerPanel(m_QuestionData, h, m_Level, 0);
+    const int32_t a2 = QuestionAnswerPanel(m_QuestionData, h, m_Level, 1);
     LoadScreenPicture(&m_RowStamps[0], "obj\\l003_005.bmp");
     LoadScreenPicture(&m_RowStamps[1], "obj\\l003_005.bmp");
     _LayOutChart(a1, a2);
@@ -171,8 +172,8 @@ void CQuestionScene::_CreatePanels(int32_t frame, int32_t count) {
             m_PanelPictures[k].GetSize(&w, &h);
         }
         CButton_Ratio& button = m_PanelButtons[k];
-        button.Create(&m_Frames[w == kWidePanelWidth ? kWide : kNarrow], kFrameColumns, kStateRows, 0, 0, 0, 1,
-                      0, 2, 0, 3, 0, 4);
+        button.Create(&m_Frames[w == kWidePanelWidth ? kWide : kNarrow], kFrameColumns, kStateRows, 0, 0, 0,
+                      1, 0, 2, 0, 3, 0, 4);
         motion.x = kCentres[k].x - static_cast<float>(w / 2);
         motion.y = kCentres[k].y - static_cast<float>(h / kStateRows / 2);
         motion.dirX = random.GenRand() % 100 % 2 == 0 ? -1.0f : 1.0f;

@@ -7,6 +7,7 @@
 #include "game/app/ScreenDraw.h"
 #include "game/app/SoundLevels.h"
 #include "game/app/TemporaryData.h"
+#include "game/story/QuestionFile.h"
 
 #include <string>
 
@@ -58,12 +59,6 @@ constexpr const char* kAnswerVoices[CQuestionScene::kLevels][CQuestionScene::kHe
 
 // The heroines tried in turn, by the last heroine; any other value takes heroine 0's order.
 constexpr int32_t kCandidates[CQuestionScene::kHeroines][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
-
-struct CaseNumbers {
-    int32_t number;
-    int32_t figure;
-};
-constexpr CaseNumbers kCases[CQuestionScene::kLevels] = {{1, 26}, {2, 25}, {3, 23}, {4, 22}, {5, 19}};
 
 struct Place {
     float x;
@@ -156,9 +151,10 @@ void CQuestionScene::_Load() {
         }
     }
     _ChooseFirstHeroine();
-    if (m_Level >= 0 && m_Level < kLevels) {
-        m_CaseNumber = kCases[m_Level].number;
-        m_CaseFigure = kCases[m_Level].figure;
+    if (IsQuestionLevel(m_Level)) {
+        const QuestionCase questionCase = QuestionCaseOf(m_Level);
+        m_CaseNumber = questionCase.number;
+        m_CaseFigure = questionCase.figure;
     }
 
     m_MindVoice.SetOwner(&app);
@@ -179,7 +175,8 @@ void CQuestionScene::_Load() {
 
 void CQuestionScene::_LoadPictures() {
     for (int n = 0; n < 3; ++n) {
-        static constexpr const char* kNames[] = {"obj\\l000_000.bmp", "obj\\l000_002.bmp", "obj\\l000_003.bmp"};
+        static constexpr const char* kNames[] = {"obj\\l000_000.bmp", "obj\\l000_002.bmp",
+                                                 "obj\\l000_003.bmp"};
         LoadScreenPicture(&m_Backgrounds[n], kNames[n]);
     }
     m_Raster.Init("obj\\l000_001.bmp");
