@@ -7,6 +7,7 @@
 #include "game/story/GameSelectScene.h"
 #include "game/story/GameTalkScene.h"
 #include "game/story/QuestionScene.h"
+#include "game/story/RankUpScene.h"
 #include "game/story/StaffRollScene.h"
 #include "game/story/VoteScene.h"
 
@@ -38,6 +39,9 @@ ITask* CGameMainSceneFactory::Create(int kind) {
         break;
     case kElapsedTimeScene:
         scene = new CElapsedTimeScene();
+        break;
+    case kRankUpScene:
+        scene = new CRankUpScene();
         break;
     case kStaffRollScene:
         scene = new CStaffRollScene();
