@@ -64,10 +64,10 @@ protected:
             WriteSound(name);
         }
         for (int strip = 0; strip < 6; ++strip) {
-            WriteGamePicture(m_Folder, "obj/l006_" + TreeThree(strip), 16 * 64, 96, DevilColour(strip));
+            WriteGamePicture(m_Folder, "obj/l006_" + TreeThree(strip), 16 * 32, 96, DevilColour(strip));
         }
         WriteGamePicture(m_Folder, "obj/l000_000", 512, 256, kRankUpBackground);
-        WriteGamePicture(m_Folder, "obj/l000_001", 160, 256, kRankUpRaster);
+        WriteGamePicture(m_Folder, "obj/l000_001", 200, 256, kRankUpRaster);
         WriteGamePicture(m_Folder, "obj/l000_002", 128, 64, kRankUpPanelBack);
         WriteGamePicture(m_Folder, "obj/l000_003", 32, 32, kRankUpPanelFront);
         WriteGamePicture(m_Folder, "obj/k000_000", 64, 64, kRankUpLowerBand);

@@ -274,7 +274,7 @@ TEST_F(RankUpSceneTest, TheNormalEndingWritesTheHeardFlagJudgesAndOpensATruthOnl
 
 TEST_F(RankUpSceneTest, TheElapsedTimeScreenIsQueuedAfterAnEndingWithoutTruth) {
     InStory([&](CGameMainScene& story) {
-        Leave(1, 0, 0, 2);
+        Leave(1, 0, 0, 0);
         auto scene = Start(story);
         ASSERT_TRUE(Until(*scene, CRankUpScene::kLastLook));
         Step(*scene, true);
