@@ -26,13 +26,6 @@ protected:
             body(*scene);
         });
     }
-    void DrawScene(CRankUpScene& scene) {
-        auto* device = m_App->GetDrawFrame().GetDevice();
-        ASSERT_TRUE(device->BeginScene());
-        device->ClearTarget(0xFF000000u);
-        scene.Draw();
-        device->EndScene();
-    }
     // The pixel at a place of the 1280-wide layout.
     uint32_t At(float x, float y) {
         return TargetPixelOfApp(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
@@ -64,7 +57,7 @@ TEST_F(RankUpSceneDrawTest, TheHeaderShowsTheDayTheHourTheHoursLeftTheCaseAndThe
                 Set(2002, c.remaining);
             },
             [&](CRankUpScene& scene) {
-                DrawScene(scene);
+                DrawOverBlack(scene);
                 const auto digit1 = [](int n) { return CellColour(kDigits1Base, n); };
                 const auto digit2 = [](int n) { return CellColour(kDigits2Base, n); };
                 // The day's digit lies over the devil picture and the panel's front.
@@ -87,7 +80,7 @@ TEST_F(RankUpSceneDrawTest, TheHeaderShowsTheDayTheHourTheHoursLeftTheCaseAndThe
 TEST_F(RankUpSceneDrawTest, TheLayersLieInOrderUnderTheBannerAndTheBandWithThePictureWobbling) {
     WithScene([&] { LeaveReached(1, 2, 1, 4); },
               [&](CRankUpScene& scene) {
-                  DrawScene(scene);
+                  DrawOverBlack(scene);
                   EXPECT_TRUE(NearColour(At(300, 200), kRankUpBackground));
                   EXPECT_TRUE(NearColour(At(50, 200), kRankUpRaster)) << "the picture over the background";
                   EXPECT_TRUE(NearColour(At(60, 56), kRankUpPanelBack))
@@ -123,7 +116,7 @@ TEST_F(RankUpSceneDrawTest, TheLevelBannerAndItsCellsAreGoneOnceTheTreeShows) {
                           Step(scene, n == 0);
                       }
                       ASSERT_TRUE(scene.GetTree().IsActive());
-                      DrawScene(scene);
+                      DrawOverBlack(scene);
                       EXPECT_FALSE(NearColour(At(677, 633), CellColour(kWords1Base, 1)));
                       EXPECT_FALSE(NearColour(At(907, 615), CellColour(kWords2Base, 1)));
                       EXPECT_FALSE(NearColour(At(100, 600), kBandColour));

@@ -137,14 +137,7 @@ protected:
     }
     // Frames up to and with the one that hands back to the story (at most the limit).
     std::vector<RankUpFrame> RunToEnd(CRankUpScene& scene, int limit = 2000) {
-        std::vector<RankUpFrame> frames;
-        while (static_cast<int>(frames.size()) < limit) {
-            frames.push_back(Frame(scene));
-            if (frames.back().stepped) {
-                break;
-            }
-        }
-        return frames;
+        return FramesUntilStepped([&] { return Frame(scene); }, limit);
     }
     // Frames until the scene is in the state (at most the limit); false when it never got there.
     bool Until(CRankUpScene& scene, int32_t state, int limit = 2000) {

@@ -14,12 +14,7 @@ using QuonGameSDK4th::GameBase::kSceneJump;
 
 TEST_F(RankUpSceneTest, TheStorysFactoryMakesItAsKindNine) {
     InStory([&](CGameMainScene& story) {
-        CGameMainSceneFactory factory(&story);
-        QuonGameSDK4th::GameBase::ITask* task = factory.Create(CGameMainSceneFactory::kRankUpScene);
-        auto* scene = dynamic_cast<CRankUpScene*>(task);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->GetOwner(), &story);
-        factory.Release(task);
+        ExpectFactoryMakes<CRankUpScene>(story, CGameMainSceneFactory::kRankUpScene);
     });
 }
 
