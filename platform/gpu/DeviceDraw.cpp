@@ -269,9 +269,11 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     if (m_DrawObserver) {
         _CarryOutClear(m_RenderTarget);
     }
+    const HResult prepared = PrepareDraw(state);
     Rect covered;
     std::uint32_t color = 0;
-    if (DrawFillsRectangle(state, type, primitiveCount, vertices, stride, &covered, &color) &&
+    if (Succeeded(prepared) &&
+        DrawFillsRectangle(state, type, primitiveCount, vertices, stride, &covered, &color) &&
         covered.left < covered.right && covered.top < covered.bottom && !m_DrawObserver &&
         (m_PendingClear.surface == nullptr || m_PendingClear.surface == m_RenderTarget)) {
         bool coversKept = true;
@@ -287,7 +289,9 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     if (m_PendingClear.surface == m_RenderTarget) {
         _CarryOutClearIn(DrawBounds(state, vertices, stride, vertexCount));
     }
-    const HResult result = DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
+    const HResult result = Failed(prepared)
+                               ? prepared
+                               : DrawPrimitives(state, type, primitiveCount, vertices, stride, vertexCount);
     if (m_DrawObserver && Succeeded(result)) {
         m_DrawObserver(state, vertices, stride, vertexCount);
     }

@@ -94,28 +94,30 @@ Vector4 Transform(const float* p, const Matrix& m) {
     return out;
 }
 
-void FetchFvf(const FvfLayout& layout, const DrawState& state, const std::uint8_t* v, ClipVertex* out) {
-    out->position[0] = LoadFloat(v);
-    out->position[1] = LoadFloat(v + 4);
-    out->position[2] = LoadFloat(v + 8);
-    out->position[3] = layout.pretransformed ? LoadFloat(v + 12) : 1.0f;
+// A vertex's position (clip space, or the screen's x, y, z, rhw when pre-transformed) and its attributes.
+void FetchFvf(const FvfLayout& layout, const DrawState& state, const std::uint8_t* v, float* position,
+              float* attributes) {
+    position[0] = LoadFloat(v);
+    position[1] = LoadFloat(v + 4);
+    position[2] = LoadFloat(v + 8);
+    position[3] = layout.pretransformed ? LoadFloat(v + 12) : 1.0f;
     if (!layout.pretransformed) {
-        const Vector4 world = Transform(out->position, *state.world);
+        const Vector4 world = Transform(position, *state.world);
         const Vector4 view = Transform(world.data(), *state.view);
         const Vector4 clip = Transform(view.data(), *state.projection);
-        std::copy(clip.begin(), clip.end(), out->position);
+        std::copy(clip.begin(), clip.end(), position);
     }
-    std::fill(out->attributes, out->attributes + kAttributeCount, 0.0f);
+    std::fill(attributes, attributes + kAttributeCount, 0.0f);
     if (layout.diffuse >= 0) {
-        LoadColor(v + layout.diffuse, out->attributes + kAttributeDiffuse);
+        LoadColor(v + layout.diffuse, attributes + kAttributeDiffuse);
     } else {
-        std::fill(out->attributes + kAttributeDiffuse, out->attributes + kAttributeDiffuse + 4, 1.0f);
+        std::fill(attributes + kAttributeDiffuse, attributes + kAttributeDiffuse + 4, 1.0f);
     }
     if (layout.specular >= 0) {
-        LoadColor(v + layout.specular, out->attributes + kAttributeSpecular);
+        LoadColor(v + layout.specular, attributes + kAttributeSpecular);
     }
     for (int set = 0; set < layout.texCount; ++set) {
-        float* coords = out->attributes + kAttributeTexCoord + 4 * set;
+        float* coords = attributes + kAttributeTexCoord + 4 * set;
         coords[3] = 1.0f;
         for (int c = 0; c < layout.texSize[set]; ++c) {
             coords[c] = LoadFloat(v + layout.texOffset[set] + 4 * c);
@@ -161,14 +163,15 @@ ScreenVertex ToScreen(const ClipVertex& v, const Viewport& viewport) {
     return out;
 }
 
-ScreenVertex Pretransformed(const ClipVertex& v) {
-    ScreenVertex out;
-    out.x = v.position[0];
-    out.y = v.position[1];
-    out.z = v.position[2];
-    out.rhw = v.position[3];
-    std::copy(v.attributes, v.attributes + kAttributeCount, out.attributes);
-    return out;
+// A pre-transformed vertex, fetched straight into its screen form.
+void FetchPretransformed(const FvfLayout& layout, const DrawState& state, const std::uint8_t* v,
+                         ScreenVertex* out) {
+    float position[4];
+    FetchFvf(layout, state, v, position, out->attributes);
+    out->x = position[0];
+    out->y = position[1];
+    out->z = position[2];
+    out->rhw = position[3];
 }
 
 // Distance to one clip plane: inside when >= 0. The guard band lets x and y reach 16 viewports out.
@@ -331,9 +334,7 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
         TriangleIndices(type, p, &index[0], &index[1], &index[2], &flipped);
         ScreenVertex v[3];
         for (int k = 0; k < 3; ++k) {
-            ClipVertex fetched;
-            FetchFvf(layout, state, vertices + std::size_t{index[k]} * stride, &fetched);
-            v[k] = Pretransformed(fetched);
+            FetchPretransformed(layout, state, vertices + std::size_t{index[k]} * stride, &v[k]);
         }
         if (drawer.IsCulled(v[0], v[1], v[2], flipped)) {
             return false;
@@ -387,6 +388,10 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
 
 } // namespace
 
+HResult PrepareDraw(const DrawState& state) {
+    return Scratch().shader.Prepare(state, state.kernels);
+}
+
 std::uint32_t FvfStride(std::uint32_t fvf) {
     FvfLayout layout;
     return ParseFvf(fvf, &layout) ? layout.stride : 0;
@@ -400,9 +405,6 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
     }
     DrawScratch& scratch = Scratch();
     CSpanShader& shader = scratch.shader;
-    if (HResult result = shader.Prepare(state, state.kernels); Failed(result)) {
-        return result;
-    }
     FvfLayout layout;
     if (state.vertexShader == nullptr && !ParseFvf(state.fvf, &layout)) {
         return Result::InvalidCall;
@@ -418,22 +420,23 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         }
         return Result::Ok;
     }
-    std::vector<ClipVertex>& processed = scratch.processed;
-    processed.resize(vertexCount);
-    for (std::uint32_t i = 0; i < vertexCount; ++i) {
-        const std::uint8_t* v = vertices + std::size_t{i} * stride;
-        if (state.vertexShader != nullptr) {
-            FetchShaded(*state.vertexShader, state, v, &processed[i]);
-        } else {
-            FetchFvf(layout, state, v, &processed[i]);
-        }
-    }
     const bool pretransformed = state.vertexShader == nullptr && layout.pretransformed;
+    std::vector<ClipVertex>& processed = scratch.processed;
     std::vector<ScreenVertex>& screen = scratch.screen;
-    screen.clear();
     if (pretransformed) {
-        for (const ClipVertex& v : processed) {
-            screen.push_back(Pretransformed(v));
+        screen.resize(vertexCount);
+        for (std::uint32_t i = 0; i < vertexCount; ++i) {
+            FetchPretransformed(layout, state, vertices + std::size_t{i} * stride, &screen[i]);
+        }
+    } else {
+        processed.resize(vertexCount);
+        for (std::uint32_t i = 0; i < vertexCount; ++i) {
+            const std::uint8_t* v = vertices + std::size_t{i} * stride;
+            if (state.vertexShader != nullptr) {
+                FetchShaded(*state.vertexShader, state, v, &processed[i]);
+            } else {
+                FetchFvf(layout, state, v, processed[i].position, processed[i].attributes);
+            }
         }
     }
     CTriangleDrawer drawer(state, shader);
@@ -470,7 +473,6 @@ bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_
                         std::uint32_t* color) {
     CSpanShader& shader = Scratch().shader;
     return primitiveCount == 2 && state.pixelShader == nullptr &&
-           Succeeded(shader.Prepare(state, state.kernels)) &&
            FilledRectangle(state, type, primitiveCount, vertices, stride, shader, covered, color);
 }
 

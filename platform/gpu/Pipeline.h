@@ -54,13 +54,18 @@ struct DrawState {
     const Kernels* kernels = nullptr;         // null: every pixel through the general path
 };
 
-// Draws primitives from vertices laid out by the state's vertex format or shader, stride bytes apart.
+// Readies the thread's drawing of the state (shading, blending, fast paths), which DrawPrimitives and
+// DrawFillsRectangle then use: once for both. Fails with the result that names an unsupported setting.
+HResult PrepareDraw(const DrawState& state);
+
+// Draws primitives from vertices laid out by the state's vertex format or shader, stride bytes apart, after
+// PrepareDraw of the state succeeded.
 HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                        const std::uint8_t* vertices, std::uint32_t stride, std::uint32_t vertexCount);
 
 // Whether the draw is two pre-transformed triangles of a rectangle that lay one colour over its pixels
 // whatever the target holds there: the pixels they cover and the colour they write. False when that cannot
-// be told without drawing.
+// be told without drawing. After PrepareDraw of the state succeeded.
 bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                         const std::uint8_t* vertices, std::uint32_t stride, Rect* covered,
                         std::uint32_t* color);

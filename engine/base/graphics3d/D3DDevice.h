@@ -192,6 +192,18 @@ public:
     // The quad of four vertices of the recorded buffer, as a strip; false without one.
     bool DrawPrimitive();
     bool DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // The textures' own draw: the texture at stage 0 and the vertex format set, alpha blending by the two
+    // factors, clamped addressing, no culling, texture times diffuse in colour and alpha; the primitives
+    // drawn; then culling counter-clockwise and the format and texture unset. The same calls as made one by
+    // one, under one hold of the section and one readiness check: textures draw hundreds of these a frame.
+    struct TextureDraw {
+        uint32_t format;
+        uint32_t sourceBlend;
+        uint32_t destinationBlend;
+        uint32_t type;
+        uint32_t count;
+    };
+    bool DrawTextureUP(ID3DTexture* texture, const TextureDraw& draw, const void* vertices, uint32_t stride);
 
     // Surfaces, render targets and resources; surfaces handed out carry a reference for the caller.
     Gpu::CSurface* GetBackBuffer();
@@ -220,6 +232,18 @@ private:
     Gpu::PresentParameters _MakePresentParameters(int width, int height, int colorDepth);
     bool _SetState(const char* method, uint32_t state, const char* name, uint32_t value);
     bool _SetStageState(const char* method, uint32_t stage, uint32_t state, const char* name, uint32_t value);
+    // The bodies of the setters of the same names, for a caller that holds the section and found the device
+    // ready.
+    bool _SetTexture(ID3DTexture* texture, uint32_t stage);
+    bool _SetVertexShader(uint32_t handle);
+    bool _EnableAlphaBlend(bool enable);
+    bool _SetTextureAddressMode(uint32_t stage, uint32_t addressU, uint32_t addressV);
+    bool _SetCullMode(uint32_t cullMode);
+    bool _SetAlphaBlendMode(uint32_t source, uint32_t destination);
+    bool _SetTextureColorBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1);
+    bool _SetTextureAlphaBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1,
+                                   uint32_t argument2);
+    bool _DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
     // After the device is made anew or reset, which puts its states back to its own defaults.
     void _ForgetDeviceStates();
     bool _Check(const char* method, const char* call, int32_t result);

@@ -103,7 +103,11 @@ bool CD3DDevice::SetShadeMode() {
 
 bool CD3DDevice::SetRenderState(uint32_t cullMode) {
     CCriticalLock lock(&m_Section);
-    if (!_IsReady() || !_SetState("SetRenderState", RS::CullMode, "D3DRS_CULLMODE", cullMode)) {
+    return _IsReady() && _SetCullMode(cullMode);
+}
+
+bool CD3DDevice::_SetCullMode(uint32_t cullMode) {
+    if (!_SetState("SetRenderState", RS::CullMode, "D3DRS_CULLMODE", cullMode)) {
         return false;
     }
     m_State.cullMode = cullMode;
@@ -163,8 +167,11 @@ bool CD3DDevice::EnableStencil(bool enable) {
 
 bool CD3DDevice::EnableAlphaBlend(bool enable) {
     CCriticalLock lock(&m_Section);
-    if (!_IsReady() ||
-        !_SetState("EnableAlphaBlend", RS::AlphaBlendEnable, "D3DRS_ALPHABLENDENABLE", enable)) {
+    return _IsReady() && _EnableAlphaBlend(enable);
+}
+
+bool CD3DDevice::_EnableAlphaBlend(bool enable) {
+    if (!_SetState("EnableAlphaBlend", RS::AlphaBlendEnable, "D3DRS_ALPHABLENDENABLE", enable)) {
         return false;
     }
     m_State.alphaBlend = enable;
@@ -178,7 +185,11 @@ bool CD3DDevice::IsAlphaBlendEnabled() {
 
 bool CD3DDevice::SetAlphaBlendMode(uint32_t source, uint32_t destination) {
     CCriticalLock lock(&m_Section);
-    if (!_IsReady() || !_SetState("SetAlphaBlendMode", RS::SrcBlend, "D3DRS_SRCBLEND", source)) {
+    return _IsReady() && _SetAlphaBlendMode(source, destination);
+}
+
+bool CD3DDevice::_SetAlphaBlendMode(uint32_t source, uint32_t destination) {
+    if (!_SetState("SetAlphaBlendMode", RS::SrcBlend, "D3DRS_SRCBLEND", source)) {
         return false;
     }
     m_State.srcBlend = source;
@@ -263,10 +274,15 @@ bool CD3DDevice::SetTexture(ID3DTexture* texture, uint32_t stage) {
     if (stage >= kTextureStageCount) {
         return false;
     }
-    m_State.stages[stage].texture = nullptr;
     if (!_IsReady()) {
+        m_State.stages[stage].texture = nullptr;
         return false;
     }
+    return _SetTexture(texture, stage);
+}
+
+bool CD3DDevice::_SetTexture(ID3DTexture* texture, uint32_t stage) {
+    m_State.stages[stage].texture = nullptr;
     const Gpu::HResult result =
         m_pDevice->SetTexture(stage, texture != nullptr ? texture->GetD3DTexture() : nullptr);
     if (Gpu::Failed(result)) {
@@ -275,7 +291,8 @@ bool CD3DDevice::SetTexture(ID3DTexture* texture, uint32_t stage) {
         return false;
     }
     // An empty texture binds nothing, and is not kept: it may be destroyed without unbinding itself.
-    m_State.stages[stage].texture = texture != nullptr && texture->GetD3DTexture() != nullptr ? texture : nullptr;
+    m_State.stages[stage].texture =
+        texture != nullptr && texture->GetD3DTexture() != nullptr ? texture : nullptr;
     return true;
 }
 
@@ -286,8 +303,11 @@ ID3DTexture* CD3DDevice::GetTexture(uint32_t stage) {
 
 bool CD3DDevice::SetTextureAddressMode(uint32_t stage, uint32_t addressU, uint32_t addressV) {
     CCriticalLock lock(&m_Section);
-    if (stage >= kTextureStageCount || !_IsReady() ||
-        !_SetStageState("SetTextureAddressMode", stage, SS::AddressU, "D3DTSS_ADDRESSU", addressU)) {
+    return stage < kTextureStageCount && _IsReady() && _SetTextureAddressMode(stage, addressU, addressV);
+}
+
+bool CD3DDevice::_SetTextureAddressMode(uint32_t stage, uint32_t addressU, uint32_t addressV) {
+    if (!_SetStageState("SetTextureAddressMode", stage, SS::AddressU, "D3DTSS_ADDRESSU", addressU)) {
         return false;
     }
     m_State.stages[stage].addressU = addressU;
@@ -314,9 +334,12 @@ bool CD3DDevice::SetTextureFilter(uint32_t stage, uint32_t minFilter, uint32_t m
 
 bool CD3DDevice::SetTextureColorBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1) {
     CCriticalLock lock(&m_Section);
+    return stage < kTextureStageCount && _IsReady() && _SetTextureColorBlendMode(stage, operation, argument1);
+}
+
+bool CD3DDevice::_SetTextureColorBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1) {
     const char* method = "SetTextureColorBlendMode";
-    if (stage >= kTextureStageCount || !_IsReady() ||
-        !_SetStageState(method, stage, SS::ColorOp, "D3DTSS_COLOROP", operation)) {
+    if (!_SetStageState(method, stage, SS::ColorOp, "D3DTSS_COLOROP", operation)) {
         return false;
     }
     D3DStageState& record = m_State.stages[stage];
@@ -335,9 +358,14 @@ bool CD3DDevice::SetTextureColorBlendMode(uint32_t stage, uint32_t operation, ui
 bool CD3DDevice::SetTextureAlphaBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1,
                                           uint32_t argument2) {
     CCriticalLock lock(&m_Section);
+    return stage < kTextureStageCount && _IsReady() &&
+           _SetTextureAlphaBlendMode(stage, operation, argument1, argument2);
+}
+
+bool CD3DDevice::_SetTextureAlphaBlendMode(uint32_t stage, uint32_t operation, uint32_t argument1,
+                                           uint32_t argument2) {
     const char* method = "SetTextureAlphaBlendMode";
-    if (stage >= kTextureStageCount || !_IsReady() ||
-        !_SetStageState(method, stage, SS::AlphaOp, "D3DTSS_ALPHAOP", operation)) {
+    if (!_SetStageState(method, stage, SS::AlphaOp, "D3DTSS_ALPHAOP", operation)) {
         return false;
     }
     D3DStageState& record = m_State.stages[stage];
@@ -439,9 +467,10 @@ bool CD3DDevice::ApplyViewport() {
 
 bool CD3DDevice::SetVertexShader(uint32_t handle) {
     CCriticalLock lock(&m_Section);
-    if (!_IsReady()) {
-        return false;
-    }
+    return _IsReady() && _SetVertexShader(handle);
+}
+
+bool CD3DDevice::_SetVertexShader(uint32_t handle) {
     if (handle != 0 && !_Check("SetVertexShader", "SetVertexShader()", m_pDevice->SetVertexShader(handle))) {
         return false;
     }
@@ -562,9 +591,37 @@ bool CD3DDevice::DrawPrimitive() {
 bool CD3DDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
                                  uint32_t stride) {
     CCriticalLock lock(&m_Section);
-    return _IsReady() && _Check("DrawPrimitiveUP", "DrawPrimitiveUP()",
-                                m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type),
-                                                           primitiveCount, vertices, stride));
+    return _IsReady() && _DrawPrimitiveUP(type, primitiveCount, vertices, stride);
+}
+
+bool CD3DDevice::_DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                  uint32_t stride) {
+    return _Check(
+        "DrawPrimitiveUP", "DrawPrimitiveUP()",
+        m_pDevice->DrawPrimitiveUP(static_cast<Gpu::PrimitiveType>(type), primitiveCount, vertices, stride));
+}
+
+bool CD3DDevice::DrawTextureUP(ID3DTexture* texture, const TextureDraw& draw, const void* vertices,
+                               uint32_t stride) {
+    CCriticalLock lock(&m_Section);
+    if (!_IsReady()) {
+        m_State.stages[0].texture = nullptr;
+        return false;
+    }
+    _SetTexture(texture, 0);
+    _SetVertexShader(draw.format);
+    _EnableAlphaBlend(true);
+    _SetTextureAddressMode(0, Gpu::Address::Clamp, Gpu::Address::Clamp);
+    _SetCullMode(Gpu::Cull::None);
+    _SetAlphaBlendMode(draw.sourceBlend, draw.destinationBlend);
+    _SetTextureColorBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture);
+    _SetTextureAlphaBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture,
+                              Gpu::TextureArg::Diffuse);
+    const bool drawn = _DrawPrimitiveUP(draw.type, draw.count, vertices, stride);
+    _SetCullMode(Gpu::Cull::Ccw);
+    _SetVertexShader(0);
+    _SetTexture(nullptr, 0);
+    return drawn;
 }
 
 Gpu::CSurface* CD3DDevice::GetBackBuffer() {

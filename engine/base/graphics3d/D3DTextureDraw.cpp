@@ -280,19 +280,8 @@ bool CD3DTexture::_DrawVertices(const DrawGroup& g, const void* vertices, uint32
     if (subtract) {
         DrawInvertRect(device, inverted.left, inverted.top, inverted.right, inverted.bottom);
     }
-    device->SetTexture(this, 0);
-    device->SetVertexShader(format);
-    device->EnableAlphaBlend(true);
-    device->SetTextureAddressMode(0, Gpu::Address::Clamp, Gpu::Address::Clamp);
-    device->SetRenderState(Gpu::Cull::None);
-    device->SetAlphaBlendMode(g.sourceBlend, g.destinationBlend);
-    device->SetTextureColorBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture);
-    device->SetTextureAlphaBlendMode(0, Gpu::TextureOp::Modulate, Gpu::TextureArg::Texture,
-                                     Gpu::TextureArg::Diffuse);
-    const bool drawn = device->DrawPrimitiveUP(type, count, vertices, stride);
-    device->SetRenderState(Gpu::Cull::Ccw);
-    device->SetVertexShader(0);
-    device->SetTexture(nullptr, 0);
+    const bool drawn = device->DrawTextureUP(this, {format, g.sourceBlend, g.destinationBlend, type, count},
+                                             vertices, stride);
     if (subtract) {
         DrawInvertRect(device, inverted.left, inverted.top, inverted.right, inverted.bottom);
     }
