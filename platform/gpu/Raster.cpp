@@ -101,20 +101,50 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         static_cast<int>(std::max<std::int64_t>(scissor.top, -FloorDivide(-minY, 1 << kSubpixelBits)));
     const int rowEnd =
         static_cast<int>(std::min<std::int64_t>(scissor.bottom - 1, FloorDivide(maxY, 1 << kSubpixelBits)));
+    if (rowStart > rowEnd) {
+        return;
+    }
+    // Each edge's bound on the row is floor(b / d), d = |a| > 0, with b growing by dx * 256 a row: divided
+    // once at the first row, then carried forward by the quotient and remainder of that step. A horizontal
+    // edge (a = 0) carries b itself, as divided by 1: the row is outside it while b < 0.
+    struct Walk {
+        std::int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+        int side; // 1: bounds the left end, -1: the right, 0: horizontal
+        // Without a branch: whether the remainder carries changes from row to row past prediction.
+        void Next() {
+            remainder += stepRemainder;
+            const std::int64_t carry = remainder >= divisor ? 1 : 0;
+            quotient += stepQuotient + carry;
+            remainder -= divisor & -carry;
+        }
+    };
+    Walk walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        const std::int64_t a = -e.dy * (1 << kSubpixelBits);
+        const std::int64_t b =
+            e.dx * ((std::int64_t{rowStart} << kSubpixelBits) - e.y0) + e.dy * e.x0 + e.bias;
+        const std::int64_t step = e.dx * (1 << kSubpixelBits);
+        Walk& w = walks[i];
+        w.side = a > 0 ? 1 : (a < 0 ? -1 : 0);
+        w.divisor = a > 0 ? a : (a < 0 ? -a : 1);
+        w.quotient = FloorDivide(b, w.divisor);
+        w.remainder = b - w.quotient * w.divisor;
+        w.stepQuotient = FloorDivide(step, w.divisor);
+        w.stepRemainder = step - w.stepQuotient * w.divisor;
+    }
     for (int row = rowStart; row <= rowEnd; ++row) {
-        const std::int64_t py = std::int64_t{row} << kSubpixelBits;
         std::int64_t left = scissor.left;
         std::int64_t right = scissor.right - 1;
-        for (const Edge& e : edges) {
-            const std::int64_t a = -e.dy * (1 << kSubpixelBits);
-            const std::int64_t b = e.dx * (py - e.y0) + e.dy * e.x0 + e.bias;
-            if (a > 0) {
-                left = std::max(left, -FloorDivide(b, a));
-            } else if (a < 0) {
-                right = std::min(right, FloorDivide(b, -a));
-            } else if (b < 0) {
+        for (Walk& w : walks) {
+            if (w.side > 0) {
+                left = std::max(left, -w.quotient);
+            } else if (w.side < 0) {
+                right = std::min(right, w.quotient);
+            } else if (w.quotient < 0) {
                 right = left - 1;
             }
+            w.Next();
         }
         if (left <= right) {
             sink.Span(setup, row, static_cast<int>(left), static_cast<int>(right) + 1);

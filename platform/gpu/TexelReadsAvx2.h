@@ -52,7 +52,7 @@ inline __m256i LeastOf(__m256i v) {
 
 // Eight texels at addressed x, y. When all lie in one row within eight texels after the leftmost (an
 // aligned quad, one slightly shrunk, or a picture moved by noise that changes slowly along the row), one
-// read of those eight and a shuffle; else a gather. The read ahead fetches the row's next texels meanwhile.
+// read of those eight and a shuffle; else eight reads. The read ahead fetches the row's next texels meanwhile.
 inline __m256i FetchTexels(const TexelSource& source, __m256i x, __m256i y) {
     const __m256i x0 = LeastOf(x);
     const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
@@ -65,8 +65,13 @@ inline __m256i FetchTexels(const TexelSource& source, __m256i x, __m256i y) {
         _mm_prefetch(reinterpret_cast<const char*>(at) + 1024, _MM_HINT_T0);
         return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), offset);
     }
+    // Eight plain reads: on the processors this runs on they take less time than the gather instruction.
     const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(source.pitch / 4)), x);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(source.bits), index, 4);
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const auto* base = reinterpret_cast<const int*>(source.bits);
+    return _mm256_setr_epi32(base[at[0]], base[at[1]], base[at[2]], base[at[3]], base[at[4]], base[at[5]],
+                             base[at[6]], base[at[7]]);
 }
 
 // Eight texels of a point-sampled read at texel coordinates s, t, alpha as the source reads it.

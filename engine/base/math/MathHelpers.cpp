@@ -1,18 +1,24 @@
 // Small geometry helpers.
 #include "engine/base/math/MathHelpers.h"
 
+#include <xmmintrin.h>
+
 #include <cstring>
 
 namespace QuonGameSDK4th::Base::Math {
 
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b) {
+    // A row of the product at a time, its four columns side by side: each element still adds its four
+    // products in turn to 0, so the sums are the same to the bit. The shatter multiplies thousands a frame.
     *out = Matrix();
+    const __m128 columns[4] = {_mm_loadu_ps(b->m[0]), _mm_loadu_ps(b->m[1]), _mm_loadu_ps(b->m[2]),
+                               _mm_loadu_ps(b->m[3])};
     for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            for (int k = 0; k < 4; ++k) {
-                out->m[i][j] += a->m[i][k] * b->m[k][j];
-            }
+        __m128 sum = _mm_setzero_ps();
+        for (int k = 0; k < 4; ++k) {
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(a->m[i][k]), columns[k]));
         }
+        _mm_storeu_ps(out->m[i], sum);
     }
     return out;
 }

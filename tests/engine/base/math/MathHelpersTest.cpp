@@ -56,6 +56,28 @@ TEST(MathHelpers, MultiplyGivesTheRowByColumnProductInTheOrderGiven) {
     EXPECT_TRUE(IsEqualMatrix(&out, &ba));
 }
 
+TEST(MathHelpers, MultiplyRoundsEachSumAsTheProductsAddedInTurnToZero) {
+    // Values whose products round: a sum taken in another order, or fused, differs in the last bits.
+    Matrix a, b;
+    for (int i = 0; i < 16; ++i) {
+        a.m[i / 4][i % 4] = std::sin(static_cast<float>(i) * 1.7f + 0.3f) * 1000.0f;
+        b.m[i / 4][i % 4] = std::cos(static_cast<float>(i) * 2.3f) / 3.0f;
+    }
+    Matrix out;
+    MatrixMultiply(&out, &a, &b);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            volatile float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                volatile float product = a.m[i][k] * b.m[k][j];
+                sum = sum + product;
+            }
+            const float expected = sum;
+            EXPECT_EQ(std::memcmp(&out.m[i][j], &expected, sizeof(float)), 0) << i << ", " << j;
+        }
+    }
+}
+
 TEST(MathHelpers, MatricesAreEqualElementByElement) {
     const Matrix move(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1);
     Matrix other = move;
