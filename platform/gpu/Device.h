@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gpu/Caps.h"
+#include "platform/gpu/DeviceMutex.h"
 #include "platform/gpu/Matrix.h"
 #include "platform/gpu/Pipeline.h"
 #include "platform/gpu/PixelMemory.h"
@@ -156,7 +157,7 @@ private:
     void _KeepClear(const Rect& area, std::uint32_t color);
     void _UpdateLoss();
 
-    mutable std::recursive_mutex m_Mutex;
+    mutable CDeviceMutex m_Mutex;
     CDirect3D* m_Direct3D;
     IPresentTarget* m_Target;
     const DeviceType m_Type;

@@ -37,7 +37,7 @@ HResult CResource::GetDevice(CDevice** device) {
     return Result::Ok;
 }
 
-std::recursive_mutex& CResource::_Mutex() const {
+CDeviceMutex& CResource::_Mutex() const {
     return m_Device->m_Mutex;
 }
 

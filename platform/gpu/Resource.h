@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gpu/Constants.h"
+#include "platform/gpu/DeviceMutex.h"
 #include "platform/gpu/Result.h"
 #include "platform/gpu/Unknown.h"
 
@@ -28,7 +29,7 @@ protected:
     CResource(CDevice* device, Pool pool, CUnknown* container);
     ~CResource() override;
 
-    std::recursive_mutex& _Mutex() const;
+    CDeviceMutex& _Mutex() const;
 
     CDevice* const m_Device;
     CUnknown* const m_Container;

@@ -535,6 +535,13 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
     // reads the texel the general path would. They move monotonically, so a chunk's ends bound them; the
     // whole span is checked before anything is drawn.
     const float width = static_cast<float>(tex.width), height = static_cast<float>(tex.height);
+    // A turned picture's first chunk already crosses a texel row when its ends lie more than a row apart
+    // (with room to spare for the rounding of the coordinates): told before anything is worked out.
+    const double firstChunkRows = std::fabs(static_cast<float>(v.dx * tex.height)) *
+                                  static_cast<double>(std::min(kMaxSpan, x1 - x0) - 1);
+    if (firstChunkRows > 1.01) {
+        return false;
+    }
     auto inside = [&](int x, float* s0, float* ds, int* row) {
         const int last = std::min(kMaxSpan, x1 - x) - 1;
         *s0 = static_cast<float>(u.At(x, y) * tex.width);
