@@ -128,9 +128,10 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         Walk& w = walks[i];
         w.side = a > 0 ? 1 : (a < 0 ? -1 : 0);
         w.divisor = a > 0 ? a : (a < 0 ? -a : 1);
-        w.quotient = FloorDivide(b, w.divisor);
+        // Divided only where it takes a division: not by 1, not a step of 0 (an upright edge).
+        w.quotient = w.divisor == 1 ? b : FloorDivide(b, w.divisor);
         w.remainder = b - w.quotient * w.divisor;
-        w.stepQuotient = FloorDivide(step, w.divisor);
+        w.stepQuotient = w.divisor == 1 || step == 0 ? step : FloorDivide(step, w.divisor);
         w.stepRemainder = step - w.stepQuotient * w.divisor;
     }
     for (int row = rowStart; row <= rowEnd; ++row) {

@@ -3,7 +3,6 @@
 
 #include "platform/gpu/Structs.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace Platform::Gpu {
@@ -13,8 +12,13 @@ constexpr int kSubpixelBits = 8;
 constexpr std::int64_t kSubpixelUnit = std::int64_t{1} << kSubpixelBits;
 constexpr double kGuardBand = 1 << 22;
 
+// Halves round away from zero. Only for positions inside the guard band: the truncation and the remainder
+// are then exact, and give what llround gives without a call into the library for every vertex.
 inline std::int64_t SnapToSubpixel(float v) {
-    return std::llround(double{v} * static_cast<double>(kSubpixelUnit));
+    const double x = double{v} * static_cast<double>(kSubpixelUnit);
+    const auto whole = static_cast<std::int64_t>(x);
+    const double rest = x - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
 // n / d rounded towards minus infinity.

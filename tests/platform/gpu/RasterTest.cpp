@@ -1,8 +1,12 @@
 // Rasterisation rules: pixel centres, the top-left fill rule, clipping, culling and interpolation.
+#include "platform/gpu/Raster.h"
 #include "tests/platform/gpu/GpuFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace Platform::Gpu {
 namespace {
@@ -205,6 +209,78 @@ TEST_F(RasterTest, HugeAndBrokenCoordinatesDrawSafely) {
     const ColorVertex zeroRhw[3] = {
         {0, 0, 0, 0, 0xFFFFFFFF}, {8, 0, 0, 0, 0xFFFFFFFF}, {0, 8, 0, 1, 0xFFFFFFFF}};
     Triangles(zeroRhw, 1, PrimitiveType::TriangleList);
+}
+
+TEST(SubpixelSnap, RoundsAsLlroundDoesHalvesAwayFromZero) {
+    for (const float v : {0.0f, -0.0f, 1.0f / 512, -1.0f / 512, 3.0f / 512, -3.0f / 512, 0.001953f,
+                          -0.001954f, 10.5f, -10.5f, 123.4567f, -123.4567f, 4194303.9f, -4194303.9f}) {
+        EXPECT_EQ(SnapToSubpixel(v), std::llround(double{v} * 256.0)) << v;
+    }
+}
+
+// Rows and ends of the spans the rasteriser hands over.
+class SpanRecorder : public ISpanSink {
+public:
+    void Span(const TriangleSetup&, int y, int x0, int x1) override { spans[y] = {x0, x1}; }
+    std::map<int, std::pair<int, int>> spans;
+};
+
+TEST(SpanWalk, EveryRowHoldsThePixelCentresInsideAllThreeEdges) {
+    // Long thin triangles, steep and shallow edges, ends off the pixel grid, and edges through many pixel
+    // centres: each row's span against the edge tests at every pixel centre (top and left edges inclusive).
+    const float corners[][6] = {
+        {0.3f, 0.7f, 250.2f, 3.9f, 7.1f, 190.6f},      {3.5f, 0.5f, 9.5f, 0.5f, 3.5f, 200.5f},
+        {120.1f, 2.2f, 3.3f, 99.9f, 200.7f, 150.4f},   {0.0f, 0.0f, 255.0f, 1.0f, 1.0f, 255.0f},
+        {5.25f, 5.75f, 5.5f, 240.125f, 6.0f, 7.0f},    {17.0f, 3.0f, 230.0f, 3.0f, 120.0f, 3.9f},
+        {10.0f, 10.0f, 210.0f, 110.0f, 10.0f, 200.0f}, {100.0f, 0.0f, 0.0f, 200.0f, 200.0f, 200.0f},
+        {0.5f, 0.5f, 100.5f, 200.5f, 0.5f, 200.5f}};
+    const Rect scissor{0, 0, 256, 256};
+    for (const auto& c : corners) {
+        ScreenVertex v[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i].x = c[2 * i];
+            v[i].y = c[2 * i + 1];
+        }
+        SpanRecorder recorder;
+        RasterizeTriangle(v[0], v[1], v[2], 0, scissor, recorder);
+        std::int64_t x[3], y[3];
+        for (int i = 0; i < 3; ++i) {
+            x[i] = SnapToSubpixel(v[i].x);
+            y[i] = SnapToSubpixel(v[i].y);
+        }
+        const bool clockwise = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) > 0;
+        auto inside = [&](int px, int py) {
+            for (int i = 0; i < 3; ++i) {
+                int from = i, to = (i + 1) % 3;
+                if (!clockwise) {
+                    std::swap(from, to);
+                }
+                const std::int64_t dx = x[to] - x[from], dy = y[to] - y[from];
+                const std::int64_t side = dx * (py * 256 - y[from]) - dy * (px * 256 - x[from]);
+                const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                if (side < (topLeft ? 0 : 1)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int py = 0; py < 256; ++py) {
+            int first = -1, last = -1;
+            for (int px = 0; px < 256; ++px) {
+                if (inside(px, py)) {
+                    first = first < 0 ? px : first;
+                    last = px;
+                }
+            }
+            const auto found = recorder.spans.find(py);
+            if (first < 0) {
+                EXPECT_EQ(found, recorder.spans.end()) << c[0] << " row " << py;
+                continue;
+            }
+            ASSERT_NE(found, recorder.spans.end()) << c[0] << " row " << py;
+            EXPECT_EQ(found->second, std::make_pair(first, last + 1)) << c[0] << " row " << py;
+        }
+    }
 }
 
 } // namespace
