@@ -6,6 +6,8 @@
 #include "platform/gpu/ShaderVm.h"
 #include "platform/gpu/Shading.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -71,13 +73,14 @@ float LoadFloat(const std::uint8_t* p) {
     return v;
 }
 
+// Red, green, blue, alpha in 0 .. 1: the four channels divided by 255 side by side, each rounded as alone.
 void LoadColor(const std::uint8_t* p, float* out) {
     std::uint32_t c;
     std::memcpy(&c, p, 4);
-    out[0] = static_cast<float>((c >> 16) & 255) / 255.0f;
-    out[1] = static_cast<float>((c >> 8) & 255) / 255.0f;
-    out[2] = static_cast<float>(c & 255) / 255.0f;
-    out[3] = static_cast<float>(c >> 24) / 255.0f;
+    const __m128i channels =
+        _mm_setr_epi32(static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255),
+                       static_cast<int>(c & 255), static_cast<int>(c >> 24));
+    _mm_storeu_ps(out, _mm_div_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(255.0f)));
 }
 
 struct ClipVertex {

@@ -1,6 +1,8 @@
 // Triangle setup and scan conversion with the top-left rule, pixel centres on integer coordinates.
 #include "platform/gpu/Raster.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,11 +29,14 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
     return {dx, dy, x0, y0, topLeft ? 0 : -1};
 }
 
+// The two slopes take one paired division: each lane rounds as a division of its own.
 Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det, double f0,
                 double f1, double f2) {
     Plane plane;
-    plane.dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / det;
-    plane.dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) / det;
+    const __m128d slopes = _mm_div_pd(
+        _mm_setr_pd((f1 - f0) * dy2 - (f2 - f0) * dy1, (f2 - f0) * dx1 - (f1 - f0) * dx2), _mm_set1_pd(det));
+    plane.dx = _mm_cvtsd_f64(slopes);
+    plane.dy = _mm_cvtsd_f64(_mm_unpackhi_pd(slopes, slopes));
     plane.base = f0 - plane.dx * x0 - plane.dy * y0;
     return plane;
 }

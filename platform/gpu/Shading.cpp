@@ -27,6 +27,12 @@ void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
     }
 }
 
+// The kernels' places of the pairs the fast paths ask about, looked up once.
+const int kStorePair = KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add);
+const int kAddPair = KernelBlendPair(Blend::One, Blend::One, BlendOp::Add);
+const int kAlphaPair = KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add);
+const int kAlphaStorePair = KernelBlendPair(Blend::SrcAlpha, Blend::Zero, BlendOp::Add);
+
 constexpr std::uint64_t AttributeBits(int first, int count) {
     return ((std::uint64_t{1} << count) - 1) << first;
 }
@@ -310,14 +316,11 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
         kernels != nullptr && !m_AlphaTest && m_WriteMask == 0xF && (!m_Blend || m_BlendPair >= 0);
     // Where blending only stores or adds, a program whose row kernel can do so writes straight into the
     // target.
-    const bool storesOrAdds = !m_Blend ||
-                              m_BlendPair == KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add) ||
-                              m_BlendPair == KernelBlendPair(Blend::One, Blend::One, BlendOp::Add);
+    const bool storesOrAdds = !m_Blend || m_BlendPair == kStorePair || m_BlendPair == kAddPair;
     m_ProgramWrites = state.pixelShader != nullptr && state.pixelShader->WritesRows() && m_KernelOutput &&
                       storesOrAdds &&
                       (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
-    m_RowWrite = {m_Blend && m_BlendPair == KernelBlendPair(Blend::One, Blend::One, BlendOp::Add),
-                  m_DestinationAlpha};
+    m_RowWrite = {m_Blend && m_BlendPair == kAddPair, m_DestinationAlpha};
     m_FastEligible = stages && m_KernelOutput && m_StageCount == 1 && first.sampler.texture != nullptr &&
                      (first.sampler.texture->format == Format::A8R8G8B8 ||
                       first.sampler.texture->format == Format::X8R8G8B8) &&
@@ -325,7 +328,7 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
                      modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
     m_Upright = m_FastEligible ? UprightKernelsOf(kernels) : nullptr;
     m_FadeOpaque = m_Upright != nullptr && first.sampler.texture->format == Format::X8R8G8B8 &&
-                   m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add) &&
+                   m_BlendPair == kAlphaPair &&
                    (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
     m_UprightEligible = m_FastEligible && CBilinearRows::IsAvailable() &&
                         KernelTexels(first.sampler, &m_UprightSource) && !m_UprightSource.wrapU &&
@@ -398,9 +401,8 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
 bool CSpanShader::_ReplacesTarget(std::uint32_t color) const {
     // (c * 255 + d * 0 + 127) / 255 is c in every channel, alpha too: the target's pixels drop out.
     const bool opaque = color >> 24 == 255;
-    return m_BlendPair < 0 || m_BlendPair == KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add) ||
-           (opaque && (m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add) ||
-                       m_BlendPair == KernelBlendPair(Blend::SrcAlpha, Blend::Zero, BlendOp::Add)));
+    return m_BlendPair < 0 || m_BlendPair == kStorePair ||
+           (opaque && (m_BlendPair == kAlphaPair || m_BlendPair == kAlphaStorePair));
 }
 
 std::uint32_t CSpanShader::_FastColor() const {
