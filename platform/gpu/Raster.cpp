@@ -29,12 +29,16 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
     return {dx, dy, x0, y0, topLeft ? 0 : -1};
 }
 
-// The two slopes take one paired division: each lane rounds as a division of its own.
-Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det, double f0,
-                double f1, double f2) {
+// The two slopes take one paired division: each lane rounds as a division of its own. A value the same at
+// the three corners has slopes of zero, signed as the products of the differences give them; times the
+// inverse of det they come out as divided, without the division.
+Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det,
+                double inverse, double f0, double f1, double f2) {
     Plane plane;
-    const __m128d slopes = _mm_div_pd(
-        _mm_setr_pd((f1 - f0) * dy2 - (f2 - f0) * dy1, (f2 - f0) * dx1 - (f1 - f0) * dx2), _mm_set1_pd(det));
+    const __m128d numerators =
+        _mm_setr_pd((f1 - f0) * dy2 - (f2 - f0) * dy1, (f2 - f0) * dx1 - (f1 - f0) * dx2);
+    const __m128d slopes = f0 == f1 && f1 == f2 ? _mm_mul_pd(numerators, _mm_set1_pd(inverse))
+                                                : _mm_div_pd(numerators, _mm_set1_pd(det));
     plane.dx = _mm_cvtsd_f64(slopes);
     plane.dy = _mm_cvtsd_f64(_mm_unpackhi_pd(slopes, slopes));
     plane.base = f0 - plane.dx * x0 - plane.dy * y0;
@@ -88,7 +92,8 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     const double det = dx1 * dy2 - dx2 * dy1;
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     const double q[3] = {v[0]->rhw, v[1]->rhw, v[2]->rhw};
-    setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, q[0], q[1], q[2]);
+    const double inverse = 1.0 / det;
+    setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, q[0], q[1], q[2]);
     for (int k = 0; k < kAttributeCount; ++k) {
         if ((used & (std::uint64_t{1} << k)) == 0) {
             continue;
@@ -97,7 +102,7 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         for (int i = 0; i < 3; ++i) {
             f[i] = setup.perspective ? v[i]->attributes[k] * q[i] : v[i]->attributes[k];
         }
-        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, f[0], f[1], f[2]);
+        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, f[0], f[1], f[2]);
     }
 
     const std::int64_t minY = std::min({y[0], y[1], y[2]});
