@@ -68,6 +68,11 @@ TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
             }
         }
     }
+    // What the elapsed-time and rank-up screens choose: the hours' chapters, the devil pictures' last stages
+    // and the truths of levels 0 to 4.
+    for (int32_t number : {50, 900, 910, 920, 930, 4500, 4600, 4700, 4800, 4900}) {
+        expected.push_back({number, 1});
+    }
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& chapter = data.GetChapters()[i];

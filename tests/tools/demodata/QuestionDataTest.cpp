@@ -162,6 +162,23 @@ TEST_F(QuestionDataTest, ThePanelsFramesAndTheScreensPicturesAndSoundsAreThere) 
     }
 }
 
+// The rank-up screen's own pictures are the interrogation's above; the elapsed-time screen adds its caption, level
+// cells and drum digits, and picks one of the five rippling pictures by the hours left.
+TEST_F(QuestionDataTest, TheElapsedTimeScreensPicturesAndClockAreThere) {
+    const struct {
+        const char* file;
+        int cols;
+    } pictures[] = {
+        {"obj\\q000_000.bmp", 1}, {"obj\\q001_000.bmp", 5}, {"obj\\q002_001.bmp", 10}, {"obj\\p003_000.bmp", 1},
+        {"obj\\p000_000.bmp", 1}, {"obj\\p000_001.bmp", 1}, {"obj\\p000_002.bmp", 1},  {"obj\\p000_003.bmp", 1},
+        {"obj\\p000_004.bmp", 1},
+    };
+    for (const auto& picture : pictures) {
+        Picture(picture.file, picture.cols, 1);
+    }
+    Sound("se\\se_clock.ogg");
+}
+
 TEST_F(QuestionDataTest, EveryHeroineHasInnerVoicesAtEveryLevelWithTheirPicturesAndVoices) {
     CMindVoice voice;
     for (int level = 0; level < 5; ++level) {
