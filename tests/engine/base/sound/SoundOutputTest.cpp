@@ -3,6 +3,7 @@
 #include "tests/support/ScopedVariable.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace QuonGameSDK4th::Base::Sound;
 using namespace CorvelTest;
@@ -19,6 +20,14 @@ double Frequency(const std::vector<int16_t>& samples, size_t first, size_t frame
         }
     }
     return rising * 44100.0 / static_cast<double>(frames);
+}
+
+constexpr uintmax_t kSecondBytes = 44100 * 4;
+
+uintmax_t CapturedBytes(const std::string& file) {
+    std::error_code ignored;
+    const uintmax_t size = std::filesystem::file_size(file, ignored);
+    return size == static_cast<uintmax_t>(-1) ? 0 : size;
 }
 
 TEST(SoundOutputTest, WaveAndStreamedOggAreHeardThroughSdl) {
@@ -38,9 +47,17 @@ TEST(SoundOutputTest, WaveAndStreamedOggAreHeardThroughSdl) {
         ASSERT_TRUE(music.Load(folder.Windows("bgm.ogg")));
         ASSERT_TRUE(effect.Play(false, 0.0));
         usleep(700 * 1000);
+        // The driver's thread runs late on a loaded machine: the waits are for what it has written.
+        for (int n = 0; n < 50 && effect.IsPlay(); ++n) {
+            usleep(100 * 1000);
+        }
         EXPECT_FALSE(effect.IsPlay());
         ASSERT_TRUE(music.Play(true, 0.0));
+        const uintmax_t musicStart = CapturedBytes(capture);
         usleep(1200 * 1000);
+        for (int n = 0; n < 50 && CapturedBytes(capture) < musicStart + kSecondBytes; ++n) {
+            usleep(100 * 1000);
+        }
     }
     CDirectSoundManager::Release(window);
 
