@@ -8,6 +8,7 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameFrameWithScript.h"
 #include "engine/gameframe/LayoutBlock.h"
+#include "engine/gamelibrary/talk/GameData.h"
 #include "platform/fs/FileOperations.h"
 
 #include <algorithm>
@@ -44,7 +45,6 @@ void CExecuteDataScene::Init() {
     m_Date = std::make_unique<NumberDisplay>(pool);
     m_Time = std::make_unique<NumberDisplay>(pool);
     m_Phase = std::make_unique<NumberDisplay>(pool);
-    m_Read = std::make_unique<GameLibrary::CGameData>();
     CExecuteLayoutScene::Init();
 }
 
@@ -136,17 +136,16 @@ void CExecuteDataScene::ShowPage(int page) {
     const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();
     _EmptyCells();
     m_Slots.fill(Slot{});
-    GameLibrary::CGameData& read = *m_Read;
     for (int k = 0; k < GetCellsPerPage(); ++k) {
         _LoadCellFrames(k);
         const int64_t number = GetSlotNumber(k);
         Slot& slot = m_Slots[static_cast<size_t>(k)];
-        if (read.Load(SlotFile(number)) && read.IsSaved()) {
+        std::array<int32_t, kPhaseIndex + 1> shown;
+        if (GameLibrary::CGameData::PeekSaved(SlotFile(number), shown.data(),
+                                              static_cast<int>(shown.size()))) {
             slot.saved = true;
-            for (int i = 0; i < kStampCount; ++i) {
-                slot.stamp[static_cast<size_t>(i)] = read.GetLocalSystemData(i);
-            }
-            slot.phase = read.GetLocalSystemData(kPhaseIndex);
+            std::copy_n(shown.begin(), kStampCount, slot.stamp.begin());
+            slot.phase = shown[kPhaseIndex];
             _LoadCellThumbnail(k, ThumbnailFile(number));
         } else if (m_Mode == kLoad) {
             GetCell(k)->under.Disable();
@@ -340,7 +339,6 @@ void CExecuteDataScene::OnRemove() {
     m_Date.reset();
     m_Time.reset();
     m_Phase.reset();
-    m_Read.reset();
 }
 
 } // namespace QuonGameSDK4th::GameFrameWithScript

@@ -4,7 +4,6 @@
 
 #include "engine/gameframe/ConfigNumber.h"
 #include "engine/gameframe/ExecuteLayoutScene.h"
-#include "engine/gamelibrary/talk/GameData.h"
 
 #include <array>
 #include <cstdint>
@@ -96,8 +95,6 @@ private:
     std::unique_ptr<NumberDisplay> m_Phase;
     std::unique_ptr<CGameScript_DivideSpriteTask> m_Background;
     std::array<Slot, kMaxCells> m_Slots = {};
-    // One game data, made once, reads every slot in turn.
-    std::unique_ptr<GameLibrary::CGameData> m_Read;
 };
 
 } // namespace QuonGameSDK4th::GameFrameWithScript

@@ -107,7 +107,6 @@ void BM_DataSceneMemory500Cells(benchmark::State& state) {
         factory.Release(scene);
     }
     state.counters["scene_bytes"] = static_cast<double>(sizeof(CExecuteDataScene));
-    state.counters["game_data_bytes"] = static_cast<double>(sizeof(GameLibrary::CGameData));
 }
 BENCHMARK(BM_DataSceneMemory500Cells)->Unit(benchmark::kMillisecond)->Iterations(3);
 

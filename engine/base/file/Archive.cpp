@@ -1,7 +1,6 @@
 // The save container.
 #include "engine/base/file/Archive.h"
 
-#include "engine/base/allocator/Allocator.h"
 #include "engine/base/auxiliary/PathHelpers.h"
 #include "engine/base/file/File.h"
 #include "engine/base/file/NormalFile.h"
@@ -36,17 +35,10 @@ bool CArchive::Load(const std::string& path) {
     if (file.Load(path) != 1) {
         return false;
     }
-    bool loaded = false;
-    const uint32_t size = file.GetSize();
-    if (size > 0 && size <= kMaxWholeSize) {
-        void* payload = Allocator::MemAlloc(size);
-        CZip zip;
-        if (payload != nullptr && file.Read(payload, size, 1) == 1 && zip.SetPacked(payload, size) &&
-            zip.Unpack()) {
-            m_Buffer.assign(zip.GetUnpacked(), zip.GetUnpacked() + zip.GetUnpackedSize());
-            loaded = true;
-        }
-        Allocator::MemFree(payload);
+    CZip zip;
+    const bool loaded = zip.UnpackFile(file);
+    if (loaded) {
+        m_Buffer.assign(zip.GetUnpacked(), zip.GetUnpacked() + zip.GetUnpackedSize());
     }
     SetStoring(storing);
     return loaded;

@@ -88,6 +88,22 @@ bool CZip::Unpack() {
     return true;
 }
 
+bool CZip::UnpackFile(IFile& file) {
+    const uint32_t size = file.GetSize();
+    if (size == 0 || size > kMaxWholeSize) {
+        Reset();
+        return false;
+    }
+    void* payload = Allocator::MemAlloc(size);
+    const bool unpacked =
+        payload != nullptr && file.Read(payload, size, 1) == 1 && SetPacked(payload, size) && Unpack();
+    Allocator::MemFree(payload);
+    if (!unpacked) {
+        Reset();
+    }
+    return unpacked;
+}
+
 void CZip::Reset() {
     Allocator::MemFree(m_Unpacked);
     m_Unpacked = nullptr;

@@ -6,6 +6,8 @@
 
 namespace QuonGameSDK4th::Base::File {
 
+class IFile;
+
 class CZip {
 public:
     CZip() = default;
@@ -28,6 +30,9 @@ public:
     // above kMaxWholeSize or above what its zlib data could hold, damaged zlib data, or a result whose length
     // differs from the stored size.
     bool Unpack();
+    // The whole of a file just opened, as the payload, unpacked as above; also false for an empty file, one
+    // above kMaxWholeSize, or a short read.
+    bool UnpackFile(IFile& file);
     unsigned char* GetUnpacked() { return m_Unpacked; }
     uint32_t GetUnpackedSize() const { return m_UnpackedSize; }
 

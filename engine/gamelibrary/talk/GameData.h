@@ -57,6 +57,10 @@ public:
     // month, day, hour, minute, second); makes the file's folders. The result is the archive write's.
     bool Save(const std::string& file, bool withDate);
     void Serialize(Base::File::IArchive& archive) override;
+    // What a save screen shows of a slot file, read without building the data: true when Load would succeed
+    // with the data marked saved; values then holds local system data 0 to count - 1 as Load would leave
+    // them (zeros otherwise).
+    static bool PeekSaved(const std::string& file, int32_t* values, int count);
 
     bool IsSaved() const { return m_Saved; }
     void SetSaved(bool saved) { m_Saved = saved; }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -176,6 +178,82 @@ TEST(GameData, DamagedSceneCountsReadNoMoreThanTheStreamCanHold) {
         loaded.Serialize(archive);
         EXPECT_EQ(loaded.GetSceneStack().size(), count < 0 ? 0u : 1000u) << count;
     }
+}
+
+// What a save screen reads of a slot file against the full load, over whole, cut and damaged streams and
+// over files that do not unpack.
+TEST(GameData, PeekSavedAgreesWithTheFullLoad) {
+    TalkFolders folders;
+    CGameData data;
+    data.SetSaved(true);
+    data.SetComment("note");
+    data.SetLocalSenarioString(3, "abc");
+    data.SetLocalSystemString(9999, "xyz");
+    for (int i = 0; i < 8; ++i) {
+        data.SetLocalSystemData(i, 2025 + i);
+    }
+    const std::vector<unsigned char> whole = Stream(data);
+    const size_t system = 1 + (4 + 4) + 1000 * 4 + 3 + 10000 * 4 + 3;
+    const size_t lastSystemString = system - 7;
+    const auto cut = [&](size_t size) {
+        return std::vector<unsigned char>(whole.begin(), whole.begin() + size);
+    };
+    const auto with = [&](size_t offset, uint32_t value, size_t size = SIZE_MAX) {
+        std::vector<unsigned char> bytes = cut(std::min(size, whole.size()));
+        std::memcpy(bytes.data() + offset, &value, 4);
+        return bytes;
+    };
+    std::vector<unsigned char> notSaved = whole, savedAsTwo = whole;
+    notSaved[0] = 0;
+    savedAsTwo[0] = 2;
+    const std::vector<std::vector<unsigned char>> streams = {
+        whole,
+        notSaved,
+        savedAsTwo,
+        cut(1),
+        cut(3),
+        cut(system - 1),
+        cut(system),
+        cut(system + 2),
+        cut(system + 12),
+        cut(system + 27),
+        cut(system + 28),
+        with(1, 0xFFFFFFF0u),           // a comment longer than the stream: empty, the rest read on
+        with(lastSystemString, 3 + 12), // a string that swallows the first three values
+        with(lastSystemString, 3 + 12, system + 12), // ... and ends with the stream
+        with(lastSystemString, 0x7FFFFFFFu),
+    };
+    std::vector<std::string> files;
+    const auto name = [&] { return "case" + std::to_string(files.size()) + ".sav"; };
+    for (const std::vector<unsigned char>& stream : streams) {
+        CArchive archive(true);
+        archive.GetBuffer() = stream;
+        ASSERT_TRUE(archive.Save(folders.SaveFolder() + "\\" + name()));
+        files.push_back(folders.SaveFolder() + "\\" + name());
+    }
+    // Files that do not unpack: missing, empty, foreign, and a good one damaged, cut or lengthened.
+    const std::string good = folders.ReadData("Corvel/save/case0.sav");
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x21);
+    files.push_back(folders.SaveFolder() + "\\missing.sav");
+    for (const std::string& bytes :
+         {std::string(), std::string("damaged"), flipped, good.substr(0, good.size() - 1), good + "x"}) {
+        folders.WriteData("Corvel/save/" + name(), bytes);
+        files.push_back(folders.SaveFolder() + "\\" + name());
+    }
+
+    int saved = 0;
+    for (const std::string& file : files) {
+        CGameData full;
+        const bool expected = full.Load(file) && full.IsSaved();
+        int32_t values[9];
+        EXPECT_EQ(CGameData::PeekSaved(file, values, 9), expected) << file;
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(values[i], expected ? full.GetLocalSystemData(i) : 0) << file << " " << i;
+        }
+        saved += expected ? 1 : 0;
+    }
+    EXPECT_EQ(saved, 14); // every stream but the unsaved one
 }
 
 TEST(GameData, ChapterFileFollowsThePacks) {
