@@ -4,6 +4,7 @@
 #include "engine/base/appframe/UserDataDirectory.h"
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/auxiliary/StringHelpers.h"
+#include "engine/base/file/ZipArchiveFile.h"
 #include "engine/base/graphics2d/ImageFileBMP.h"
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/gameframe/GameFrameWithScript.h"
@@ -136,6 +137,8 @@ void CExecuteDataScene::ShowPage(int page) {
     const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();
     _EmptyCells();
     m_Slots.fill(Slot{});
+    // Every thumbnail's side-file lookup walks up from the same folder.
+    Base::File::CDirectoryPakWalkScope pakWalk;
     for (int k = 0; k < GetCellsPerPage(); ++k) {
         _LoadCellFrames(k);
         const int64_t number = GetSlotNumber(k);

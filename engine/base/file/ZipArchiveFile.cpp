@@ -34,24 +34,55 @@ bool MatchesLowered(std::string_view stored, std::string_view lowered) {
 constexpr int32_t kPakUnusable = 0;
 constexpr int32_t kEntryMissing = -1;
 
+// The deepest folder, from folder up, that has a pak beside it; empty when there is none.
+std::string WalkToPak(const std::string& folder) {
+    std::string current = folder;
+    for (;;) {
+        CFindFile find;
+        if (find.Find(current + ".pak")) {
+            return current;
+        }
+        const std::string parent = Auxiliary::GetParentDirectory(current);
+        if (parent == current) {
+            return {};
+        }
+        current = parent;
+    }
+}
+
+thread_local CDirectoryPakWalkScope* t_WalkScope = nullptr;
+
 } // namespace
+
+CDirectoryPakWalkScope::CDirectoryPakWalkScope() : m_Outer(t_WalkScope) {
+    t_WalkScope = this;
+}
+
+CDirectoryPakWalkScope::~CDirectoryPakWalkScope() {
+    t_WalkScope = m_Outer;
+}
+
+const std::string& CDirectoryPakWalkScope::PakFolder(const std::string& folder) {
+    const auto found = m_Walked.find(folder);
+    if (found != m_Walked.end()) {
+        return found->second;
+    }
+    return m_Walked.emplace(folder, WalkToPak(folder)).first->second;
+}
 
 bool FindDirectoryPak(const std::string& path, std::string* pakPath, std::string* entryName) {
     const std::string full = Auxiliary::MakeFullPath(path);
-    std::string current = full;
-    for (;;) {
-        const std::string folder = Auxiliary::GetParentDirectory(current);
-        if (folder == current) {
-            return false;
-        }
-        CFindFile find;
-        if (find.Find(folder + ".pak")) {
-            *pakPath = folder + ".pak";
-            *entryName = full.size() > folder.size() ? full.substr(folder.size() + 1) : std::string();
-            return true;
-        }
-        current = folder;
+    const std::string folder = Auxiliary::GetParentDirectory(full);
+    if (folder == full) {
+        return false;
     }
+    const std::string pakFolder = t_WalkScope != nullptr ? t_WalkScope->PakFolder(folder) : WalkToPak(folder);
+    if (pakFolder.empty()) {
+        return false;
+    }
+    *pakPath = pakFolder + ".pak";
+    *entryName = full.size() > pakFolder.size() ? full.substr(pakFolder.size() + 1) : std::string();
+    return true;
 }
 
 int32_t CZipArchiveFile::_Load(const std::string& path) {

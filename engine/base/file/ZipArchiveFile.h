@@ -4,6 +4,7 @@
 #include "engine/base/file/CompressFile.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace QuonGameSDK4th::Base::File {
 
@@ -17,5 +18,22 @@ protected:
 // Walks up from path to the first folder F for which "F.pak" exists (the deepest one); the entry name is
 // the rest of the full path after F and its separator. False when the top is reached without one.
 bool FindDirectoryPak(const std::string& path, std::string* pakPath, std::string* entryName);
+
+// While one lives, FindDirectoryPak on its thread walks up from each folder once and gives later paths in
+// that folder the same pak: for many files of one folder read at one moment, such as a page of pictures.
+class CDirectoryPakWalkScope {
+public:
+    CDirectoryPakWalkScope();
+    CDirectoryPakWalkScope(const CDirectoryPakWalkScope&) = delete;
+    CDirectoryPakWalkScope& operator=(const CDirectoryPakWalkScope&) = delete;
+    ~CDirectoryPakWalkScope();
+
+    // The folder whose pak serves files directly in folder (empty for none), walked once per scope.
+    const std::string& PakFolder(const std::string& folder);
+
+private:
+    CDirectoryPakWalkScope* m_Outer;
+    std::unordered_map<std::string, std::string> m_Walked;
+};
 
 } // namespace QuonGameSDK4th::Base::File

@@ -89,6 +89,20 @@ TEST(Pak, TheDeepestPakIsTheOnlyOneSearched) {
     EXPECT_EQ(entry, "sound\\z.ogg");
 }
 
+TEST(Pak, AWalkScopeWalksUpFromEachFolderOnce) {
+    CorvelTest::TempFolder folder;
+    folder.Write("game/cg.pak", DirectoryPak({{"a.bmp", "a"}, {"sub\\b.bmp", "b"}, {"sub\\c.bmp", "c"}}));
+    {
+        CDirectoryPakWalkScope scope;
+        EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\a.bmp")), "a");
+        EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\sub\\b.bmp")), "b");
+        // A pak made meanwhile is not looked for again from a folder already walked.
+        folder.Write("game/cg/sub.pak", DirectoryPak({{"c.bmp", "inner c"}}));
+        EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\sub\\c.bmp")), "c");
+    }
+    EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\sub\\c.bmp")), "inner c");
+}
+
 TEST(Pak, APakHoldingNoFilesFindsNothing) {
     CorvelTest::TempFolder folder;
     folder.Write("game/cg.pak", DirectoryPak({}));
