@@ -11,7 +11,7 @@ namespace QuonGameSDK4th::GameLibrary {
 namespace {
 
 // The archive's loading rules over an unpacked stream, keeping nothing: a value that runs past the end
-// reads as zeros and leaves the position where it is; a string whose bytes run past the end is skipped as
+// reads as zeros and leaves the position where it is; a string whose bytes run past the end reads as
 // empty, after its length.
 class CStreamWalk {
 public:
@@ -26,11 +26,27 @@ public:
         m_Position += length;
     }
 
-    void SkipString() {
-        uint32_t length = 0;
-        Read(&length, sizeof(length));
-        if (length <= m_Size - m_Position) {
-            m_Position += length;
+    // Once fewer than four bytes are left no length reads and the position stays, so the rest are empty.
+    void SkipStrings(int count) {
+        constexpr uint32_t kRun = 8 * sizeof(uint32_t);
+        while (count > 0 && m_Size - m_Position >= sizeof(uint32_t)) {
+            // Empty strings, the usual case, go eight at a time.
+            uint64_t run[4];
+            if (count >= 8 && m_Size - m_Position >= kRun) {
+                std::memcpy(run, m_Data + m_Position, kRun);
+                if ((run[0] | run[1] | run[2] | run[3]) == 0) {
+                    m_Position += kRun;
+                    count -= 8;
+                    continue;
+                }
+            }
+            uint32_t length;
+            std::memcpy(&length, m_Data + m_Position, sizeof(length));
+            m_Position += sizeof(length);
+            if (length <= m_Size - m_Position) {
+                m_Position += length;
+            }
+            --count;
         }
     }
 
@@ -56,10 +72,7 @@ bool CGameData::PeekSaved(const std::string& file, int32_t* values, int count) {
     if (saved == 0) {
         return false;
     }
-    // The comment, then the scenario and system string blocks.
-    for (int i = 0; i < 1 + kLocalSenarioStringCount + kLocalSystemStringCount; ++i) {
-        walk.SkipString();
-    }
+    walk.SkipStrings(1 + kLocalSenarioStringCount + kLocalSystemStringCount); // the comment and two blocks
     for (int i = 0; i < wanted; ++i) {
         walk.Read(&values[i], sizeof(int32_t));
     }

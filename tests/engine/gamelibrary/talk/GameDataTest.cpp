@@ -203,15 +203,21 @@ TEST(GameData, PeekSavedAgreesWithTheFullLoad) {
         std::memcpy(bytes.data() + offset, &value, 4);
         return bytes;
     };
+    // Empty strings only, and zeros up to the last value read.
+    CGameData sparse;
+    sparse.SetSaved(true);
+    sparse.SetLocalSystemData(8, 9);
     std::vector<unsigned char> notSaved = whole, savedAsTwo = whole;
     notSaved[0] = 0;
     savedAsTwo[0] = 2;
     const std::vector<std::vector<unsigned char>> streams = {
         whole,
+        Stream(sparse),
         notSaved,
         savedAsTwo,
         cut(1),
         cut(3),
+        cut(system / 2 + 2),
         cut(system - 1),
         cut(system),
         cut(system + 2),
@@ -253,7 +259,7 @@ TEST(GameData, PeekSavedAgreesWithTheFullLoad) {
         }
         saved += expected ? 1 : 0;
     }
-    EXPECT_EQ(saved, 14); // every stream but the unsaved one
+    EXPECT_EQ(saved, 16); // every stream but the unsaved one
 }
 
 TEST(GameData, ChapterFileFollowsThePacks) {
