@@ -37,7 +37,8 @@ bool CFileWin32::ReadAll(void* buffer, uint32_t n) {
     if (!IsOpen()) {
         return false;
     }
-    const uint32_t start = GetPosition();
+    // Reads move the position by what they give, so a failed transfer steps back by what it got; asking
+    // for the position first would cost every read a call.
     auto* bytes = static_cast<unsigned char*>(buffer);
     for (int attempt = 0; attempt < kTransferAttempts; ++attempt) {
         uint32_t got = 0;
@@ -45,7 +46,7 @@ bool CFileWin32::ReadAll(void* buffer, uint32_t n) {
         while (got < n && m_Handle.Read(bytes + got, n - got, &done)) {
             if (done == 0) {
                 // The end of the file came first.
-                Seek(start, Platform::Fs::SeekOrigin::kBegin);
+                Seek(-int64_t{got}, Platform::Fs::SeekOrigin::kCurrent);
                 return false;
             }
             got += done;
@@ -53,7 +54,7 @@ bool CFileWin32::ReadAll(void* buffer, uint32_t n) {
         if (got == n) {
             return true;
         }
-        Seek(start, Platform::Fs::SeekOrigin::kBegin);
+        Seek(-int64_t{got}, Platform::Fs::SeekOrigin::kCurrent);
     }
     return false;
 }
