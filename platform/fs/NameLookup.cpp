@@ -75,8 +75,8 @@ bool IsRacy(const Listing& listing) {
 class CListingCache {
 public:
     // Runs use on the folder's current listing under the cache's lock; false when the folder cannot be read
-    // or use is not satisfied. A listing that may have missed an entry is read again before a miss is
-    // believed, or before it is used at all when every name counts.
+    // or use is not satisfied. A cached listing that may have missed an entry is read again before a miss
+    // is believed, or before it is used at all when every name counts.
     template <class Use>
     bool With(const std::string& hostFolder, bool everyNameCounts, Use use) {
         struct stat info {};
@@ -87,6 +87,8 @@ public:
         const int64_t changed = ToNanoseconds(info.st_mtim);
         std::lock_guard<std::mutex> hold(m_Lock);
         auto found = m_Folders.find(key);
+        // A listing read in this call is as fresh as a second read would be.
+        bool readNow = true;
         if (found == m_Folders.end() || found->second.changed != changed) {
             if (m_Folders.size() >= kMaxFolders) {
                 m_Folders.clear();
@@ -96,15 +98,18 @@ public:
                 return false;
             }
             found = m_Folders.insert_or_assign(key, std::move(fresh)).first;
-        } else if (everyNameCounts && IsRacy(found->second) &&
-                   !ReadListing(hostFolder, changed, &found->second)) {
-            m_Folders.erase(found);
-            return false;
+        } else if (everyNameCounts && IsRacy(found->second)) {
+            if (!ReadListing(hostFolder, changed, &found->second)) {
+                m_Folders.erase(found);
+                return false;
+            }
+        } else {
+            readNow = false;
         }
         if (use(found->second)) {
             return true;
         }
-        if (!IsRacy(found->second)) {
+        if (readNow || !IsRacy(found->second)) {
             return false;
         }
         if (!ReadListing(hostFolder, changed, &found->second)) {
