@@ -64,6 +64,26 @@ struct SurfaceRowOp {
                 pixel = (pixel & 0x00FFFFFFu) | alpha << 24;
                 std::memcpy(dst + i * 4, &pixel, 4);
             }
+        } else if (D == FORMAT_A8R8G8B8 && S == FORMAT_R8G8B8 && !key.enabled) {
+            // 24-bit pictures: the three colour bytes, then the alpha byte; four pixels are three words.
+            const auto alpha = [plane](int32_t i) { return plane != nullptr ? uint32_t{plane[i]} : 255u; };
+            int32_t i = 0;
+            for (; i + 4 <= width; i += 4) {
+                uint32_t words[3];
+                std::memcpy(words, src + i * 3, sizeof(words));
+                const uint32_t pixels[4] = {words[0] & 0x00FFFFFFu,
+                                            (words[0] >> 24 | words[1] << 8) & 0x00FFFFFFu,
+                                            (words[1] >> 16 | words[2] << 16) & 0x00FFFFFFu, words[2] >> 8};
+                for (int32_t j = 0; j < 4; ++j) {
+                    const uint32_t pixel = pixels[j] | alpha(i + j) << 24;
+                    std::memcpy(dst + (i + j) * 4, &pixel, 4);
+                }
+            }
+            for (; i < width; ++i) {
+                const uint32_t pixel =
+                    src[i * 3] | src[i * 3 + 1] << 8 | src[i * 3 + 2] << 16 | alpha(i) << 24;
+                std::memcpy(dst + i * 4, &pixel, 4);
+            }
         } else {
             for (int32_t i = 0; i < width; ++i) {
                 PixelColor c = UnpackPixel<S>(src + i * GetBytesPerPixel(S));

@@ -21,7 +21,8 @@ using CorvelTest::RefUnpack;
 using CorvelTest::SamplePixels;
 using CorvelTest::StoreRaw;
 
-constexpr int kWidth = 3;
+// Wide enough for the conversions that take pixels four at a time to have some left over.
+constexpr int kWidth = 7;
 constexpr int kHeight = 2;
 constexpr uint8_t kUntouched = 0xEE;
 
@@ -68,7 +69,7 @@ struct TargetImage {
     std::vector<uint8_t> bits;
 };
 
-const uint8_t kPlane[kHeight][kWidth] = {{0, 1, 128}, {255, 17, 240}};
+const uint8_t kPlane[kHeight][kWidth] = {{0, 1, 128, 254, 3, 90, 200}, {255, 17, 240, 0, 77, 128, 9}};
 
 TEST(ImageConvertTest, RowsCarryTheSourceAlphaBetweenEveryPair) {
     for (const FormatSpec& d : kFormatSpecs) {
