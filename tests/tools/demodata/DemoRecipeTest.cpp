@@ -73,6 +73,10 @@ TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
     for (int32_t number : {50, 900, 910, 920, 930, 4500, 4600, 4700, 4800, 4900}) {
         expected.push_back({number, 1});
     }
+    // The first route's ending before and after the staff roll.
+    for (int32_t number : {600, 602}) {
+        expected.push_back({number, 1});
+    }
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& chapter = data.GetChapters()[i];
