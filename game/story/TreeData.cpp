@@ -59,7 +59,8 @@ std::string TreeFileName(int h) {
 
 TreeLevelShape ReadTreeLevel(const CScriptData& file, int level) {
     TreeLevelShape shape;
-    const int l = level + 1;
+    // Wide, so a level a damaged save brings wraps into a key no file holds instead of overflowing.
+    const int l = static_cast<int>(int64_t{level} + 1);
     for (int r = 0; r < kTreeRankCount; ++r) {
         shape.num[r] = file.GetInt(FormatString("Level%02dRank%02dNum", l, r + 1));
         shape.ans[r] = file.GetInt(FormatString("Level%02dRank%02dAns", l, r + 1));

@@ -6,6 +6,15 @@
 
 using QuonGameSDK4th::Base::Auxiliary::FormatString;
 
+namespace {
+
+// Wide, so a level a damaged save brings names a picture no folder holds instead of overflowing.
+long long PictureNumber(int level, int r) {
+    return 3LL * level + r;
+}
+
+} // namespace
+
 TreeLevelPictures::TreeLevelPictures() {
     for (int r = 0; r < kTreeRankCount; ++r) {
         facePos[r].fill(kTreeOffScreen);
@@ -15,9 +24,9 @@ TreeLevelPictures::TreeLevelPictures() {
 
 void TreeLevelPictures::Load(const TreeLevelShape& shape, int h, int level, StemLayout stemLayout) {
     for (int r = 0; r < kTreeRankCount; ++r) {
-        LoadTreePicture(nodes[r], FormatString("obj\\m%03d_%03d.bmp", h + 3, 3 * level + r));
+        LoadTreePicture(nodes[r], FormatString("obj\\m%03d_%03lld.bmp", h + 3, PictureNumber(level, r)));
         LoadTreePicture(locked[r], FormatString("obj\\m008_%03d.bmp", 20 + r));
-        LoadTreePicture(faces[r], FormatString("obj\\m%03d_%03d.bmp", h + 6, 3 * level + r));
+        LoadTreePicture(faces[r], FormatString("obj\\m%03d_%03lld.bmp", h + 6, PictureNumber(level, r)));
         faceGrids[r].m_pTexture = &faces[r];
         faceGrids[r].m_Cols = kTreeNodeSlots;
         faceGrids[r].m_Rows = 1;
