@@ -9,6 +9,7 @@
 #include "game/app/GameMainScene.h"
 #include "game/app/MenuBarParts.h"
 #include "game/app/ScreenDraw.h"
+#include "game/story/StoryHeaderDraw.h"
 #include "game/app/SoundLevels.h"
 #include "game/app/TemporaryData.h"
 
@@ -329,11 +330,7 @@ void CForecastScene::Draw() {
 }
 
 void CForecastScene::_DrawDigits(const Matrix& screen) {
-    DrawGridCellAt(m_DigitGrid, screen, 14.0f, 24.0f, m_DayCounter, kWhite);
-    DrawGridCellAt(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10, kWhite);
-    DrawGridCellAt(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10, kWhite);
-    DrawGridCellAt(m_DigitGrid, screen, 185.0f, 24.0f, 0, kWhite);
-    DrawGridCellAt(m_DigitGrid, screen, 217.0f, 24.0f, 0, kWhite);
+    DrawStoryClock(m_DigitGrid, screen, m_DayCounter, m_Hour);
 }
 
 void CForecastScene::OnBeforeChange() {

@@ -7,6 +7,7 @@
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/ScreenDraw.h"
+#include "game/story/StoryHeaderDraw.h"
 
 #include <cmath>
 #include <numbers>
@@ -87,21 +88,12 @@ void CQuestionScene::Draw() {
 void CQuestionScene::_DrawHeader(const Matrix& screen) {
     DrawPictureAt(m_Headers[0], screen, 244.0f, 45.0f, kWhite);
     DrawPictureAt(m_Headers[1], screen, 46.0f, 35.0f, kWhite);
-    DrawCell(m_DigitGrid, screen, 14.0f, 24.0f, m_Day);
-    DrawCell(m_DigitGrid, screen, 104.0f, 24.0f, m_Hour / 10);
-    DrawCell(m_DigitGrid, screen, 136.0f, 24.0f, m_Hour % 10);
-    DrawCell(m_DigitGrid, screen, 185.0f, 24.0f, 0);
-    DrawCell(m_DigitGrid, screen, 217.0f, 24.0f, 0);
+    DrawStoryClock(m_DigitGrid, screen, m_Day, m_Hour);
     DrawPictureAt(m_HoursFrame, screen, 256.0f, 21.0f, kWhite);
-    if (m_Remaining > 9) {
-        DrawCell(m_DigitGrid, screen, 297.0f, 7.0f, m_Remaining / 10);
-    }
-    DrawCell(m_DigitGrid, screen, 329.0f, 7.0f, m_Remaining % 10);
+    DrawHoursLeft(m_DigitGrid, screen, m_Remaining);
     DrawCell(m_LevelGrid, screen, 465.0f, 7.0f, m_Level);
     DrawPictureAt(m_CaseFrame, screen, 257.0f, 53.0f, kWhite);
-    DrawCell(m_CaseGrid, screen, 350.0f, 48.0f, m_CaseNumber);
-    DrawCell(m_CaseGrid, screen, 396.0f, 48.0f, m_CaseFigure / 10);
-    DrawCell(m_CaseGrid, screen, 415.0f, 48.0f, m_CaseFigure % 10);
+    DrawCaseNumber(m_CaseGrid, screen, m_CaseNumber, m_CaseFigure);
     DrawPictureAt(m_StatusFrame, screen, 1002.0f, 19.0f, kWhite);
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/App.h"
 #include "game/app/GameMainScene.h"
 #include "game/app/ScreenDraw.h"
+#include "game/story/StoryHeaderDraw.h"
 
 using Platform::Gpu::Matrix;
 
@@ -39,22 +40,10 @@ void CRankUpScene::Draw() {
 void CRankUpScene::_DrawHeader(const Matrix& screen) {
     DrawPictureAt(m_Label1, screen, 224.0f, 45.0f, kWhite);
     DrawPictureAt(m_Label2, screen, 46.0f, 35.0f, kWhite);
-    const struct {
-        float x, y;
-        int32_t cell;
-    } clock[] = {
-        {14, 24, m_Day}, {104, 24, m_Hour / 10 % 10}, {136, 24, m_Hour % 10}, {185, 24, 0}, {217, 24, 0}};
-    for (const auto& digit : clock) {
-        DrawGridCellAt(m_Digits1Grid, screen, digit.x, digit.y, digit.cell, kWhite);
-    }
+    DrawStoryClock(m_Digits1Grid, screen, m_Day, m_Hour);
     DrawPictureAt(m_Label3, screen, 256.0f, 21.0f, kWhite);
-    if (m_Remaining >= 10) {
-        DrawGridCellAt(m_Digits1Grid, screen, 297.0f, 7.0f, m_Remaining / 10 % 10, kWhite);
-    }
-    DrawGridCellAt(m_Digits1Grid, screen, 329.0f, 7.0f, m_Remaining % 10, kWhite);
+    DrawHoursLeft(m_Digits1Grid, screen, m_Remaining);
     DrawPictureAt(m_Label4, screen, 257.0f, 53.0f, kWhite);
-    DrawGridCellAt(m_Digits2Grid, screen, 350.0f, 48.0f, m_CaseNumber, kWhite);
-    DrawGridCellAt(m_Digits2Grid, screen, 396.0f, 48.0f, m_CaseFigure / 10 % 10, kWhite);
-    DrawGridCellAt(m_Digits2Grid, screen, 415.0f, 48.0f, m_CaseFigure % 10, kWhite);
+    DrawCaseNumber(m_Digits2Grid, screen, m_CaseNumber, m_CaseFigure);
     DrawGridCellAt(m_LevelNumberGrid, screen, 465.0f, 21.0f, m_Level, kWhite);
 }
