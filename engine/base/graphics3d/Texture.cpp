@@ -2,14 +2,17 @@
 #include "engine/base/graphics3d/Texture.h"
 
 #include "engine/base/graphics2d/Pixel.h"
+#include "engine/base/graphics3d/D3DSurface.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/D3DViewportClip.h"
+#include "engine/base/thread/CriticalSection.h"
 
 #include <algorithm>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 using Graphics2D::RECT;
+using Thread::CCriticalLock;
 
 namespace {
 
@@ -389,6 +392,19 @@ bool CopyTextureToSurface(ITexture* texture, Graphics2D::ISurface* destination, 
     return ForEachSourcePiece(texture, dstX, dstY, srcX, srcY, width, height,
                               [&](CD3DTexture* tile, int x, int y, int tx, int ty, int w, int h) {
                                   return CopyD3DTextureToSurface(tile, destination, x, y, tx, ty, w, h);
+                              });
+}
+
+bool CopyTextureTexels(ITexture* texture, CD3DSurface* destination, int dstX, int dstY, int srcX, int srcY,
+                       int width, int height) {
+    if (texture == nullptr || destination == nullptr || !texture->IsCreated() || !destination->IsCreated() ||
+        texture->GetFormat() != destination->GetFormat()) {
+        return false;
+    }
+    return ForEachSourcePiece(texture, dstX, dstY, srcX, srcY, width, height,
+                              [&](CD3DTexture* tile, int x, int y, int tx, int ty, int w, int h) {
+                                  CCriticalLock lock(tile->GetSection());
+                                  return CopyTextureSurfaceRect(destination, tile, x, y, tx, ty, w, h);
                               });
 }
 

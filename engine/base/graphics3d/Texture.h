@@ -156,6 +156,11 @@ bool CopyTextureToSurface(ITexture* texture, Graphics2D::ISurface* destination, 
                           int srcY, int width, int height);
 bool CopyTextureToD3DTexture(ITexture* texture, ID3DTexture* destination, int dstX, int dstY, int srcX,
                              int srcY, int width, int height);
+// The texels as stored into a surface of the texture's own format, in one copy where CopyTextureToSurface
+// stages and blends them: X bits, and colours under zero alpha, come across too. False also when the formats
+// differ.
+bool CopyTextureTexels(ITexture* texture, CD3DSurface* destination, int dstX, int dstY, int srcX, int srcY,
+                       int width, int height);
 // The texel at (x, y) as A8R8G8B8; 0 when not created or outside every tile.
 uint32_t GetTexturePixel(int x, int y, ITexture* texture);
 

@@ -2,6 +2,8 @@
 // processor round they share with the static noise.
 #pragma once
 
+#include "engine/base/graphics3d/D3DSurface.h"
+#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
 
 #include <cstdint>
@@ -16,10 +18,22 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 using TransSurfacePass = bool (*)(Graphics2D::ISurface* source, Graphics2D::ISurface* destination, bool flag,
                                   int32_t progress, int32_t x, int32_t y);
 
-// Reads the picture back into a surface of its format, runs the pass at the progress into a cleared texture
-// of the picture's size in textureFormat and draws that texture at (0, 0). False, drawing nothing, when any
-// step before the draw fails.
-bool DrawTransSurfacePass(ITexture* picture, int32_t textureFormat, TransSurfacePass pass, int32_t progress);
+// The processor round of an effect. Its surface and texture are kept from frame to frame (they are a
+// frame's size each, and fresh ones cost a clear of their own before they are written).
+class CTransSurfaceRound {
+public:
+    // Reads the picture back into a surface of its format, runs the pass at the progress into a cleared
+    // texture of the picture's size in textureFormat and draws that texture at (0, 0). False, drawing
+    // nothing, when any step before the draw fails.
+    bool Draw(ITexture* picture, int32_t textureFormat, TransSurfacePass pass, int32_t progress);
+
+private:
+    // As asked: the device may have made them in a stand-in format.
+    int32_t m_SurfaceFormat = 0;
+    int32_t m_TextureFormat = 0;
+    CD3DSurface m_Surface;
+    CD3DTexture m_Texture;
+};
 
 // The outgoing picture through the pass at 1024 - progress over the incoming scene.
 class CTrans3DBitBase : public ITrans3DBase {
@@ -29,6 +43,8 @@ public:
 
 private:
     virtual TransSurfacePass _Pass() = 0;
+
+    CTransSurfaceRound m_Round;
 };
 
 // Ordered 4 x 4 pattern.

@@ -6,7 +6,6 @@
 #include "engine/base/graphics3d/D3DDeviceCaps.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/Texture.h"
-#include "engine/base/graphics3d/transition/Trans3DBit.h"
 #include "engine/base/graphics3d/transition/Trans3DFade.h"
 #include "engine/base/graphics3d/transition/Trans3DShaderQuad.h"
 #include "engine/base/graphics3d/transition_passes/TransitionPasses.h"
@@ -119,9 +118,9 @@ bool CTrans3DZyamiZyamiBase::DrawGoesComes(CD3DDevice* device, ITexture* goes, I
     if (IsShaderPath(goes)) {
         return _DrawShader(device, picture, incoming, progress);
     }
-    return DrawTransSurfacePass(picture, picture->GetFormat(),
-                                _Axis() == ZyamiAxis::Rows ? &Streak1Surface : &Streak2Surface,
-                                ZyamiPassProgress(progress));
+    return m_Round.Draw(picture, picture->GetFormat(),
+                        _Axis() == ZyamiAxis::Rows ? &Streak1Surface : &Streak2Surface,
+                        ZyamiPassProgress(progress));
 }
 
 bool CTrans3DZyamiZyamiBase::_DrawShader(CD3DDevice* device, ITexture* picture, bool incoming,

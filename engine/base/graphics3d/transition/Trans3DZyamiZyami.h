@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/D3DShader.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
+#include "engine/base/graphics3d/transition/Trans3DBit.h"
 
 #include <cstdint>
 
@@ -57,6 +58,7 @@ private:
 
     ShaderZyami m_Shader;
     CD3DTexture m_Noise;
+    CTransSurfaceRound m_Round;
 };
 
 class CTrans3DZyamiZyami1 : public CTrans3DZyamiZyamiBase {

@@ -224,6 +224,46 @@ TEST_F(TextureMultiTest, CopyFromSurfaceIsCutAtTheTileBoundary) {
     EXPECT_EQ(out.GetPixel(30, 3), Gradient(100, 100)[3 * 100 + 20]);
 }
 
+// The straight copy takes the stored bytes, transparent texels too; without alpha bits it gives the staged
+// blend's colours.
+TEST_F(TextureMultiTest, TexelCopyTakesTheStoredBytesAcrossTiles) {
+    Open();
+    std::vector<uint32_t> texels = Gradient(100, 100);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = (texels[i] & 0x00FFFFFF) | static_cast<uint32_t>(i * 37 % 5 * 64 & 255) << 24;
+    }
+    CD3DTexture source;
+    FillTexture(source, 100, 100, texels);
+    CTextureMulti texture;
+    ASSERT_TRUE(texture.Create(800, 600, 21, kPoolManaged, false));
+    ASSERT_TRUE(source.AcquireSurface());
+    ASSERT_TRUE(texture.CopyFromSurface(source.GetSurfaceObject(), 480, 0, 0, 0, 100, 100));
+    source.ReleaseSurface();
+    CD3DSurface copied, otherFormat;
+    ASSERT_TRUE(copied.Create(21, 60, 10) && otherFormat.Create(22, 60, 10));
+    ASSERT_TRUE(CopyTextureTexels(&texture, &copied, 0, 0, 490, 0, 60, 10));
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            ASSERT_EQ(copied.GetPixel(x, y), texels[y * 100 + 10 + x]) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(CopyTextureTexels(&texture, &otherFormat, 0, 0, 490, 0, 60, 10));
+
+    CTextureMulti opaque;
+    ASSERT_TRUE(opaque.LoadFile(WriteBmp("strip", 800, 20, Gradient(800, 20)), 22, kPoolManaged, false));
+    CD3DSurface opaqueCopied, staged;
+    ASSERT_TRUE(opaqueCopied.Create(22, 800, 20) && staged.Create(22, 800, 20));
+    ASSERT_TRUE(CopyTextureTexels(&opaque, &opaqueCopied, 0, 0, 0, 0, 800, 20));
+    ASSERT_TRUE(CopyTextureToSurface(&opaque, &staged, 0, 0, 0, 0, 800, 20));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            ASSERT_EQ(opaqueCopied.GetPixel(x, y) & 0xFFFFFF, staged.GetPixel(x, y) & 0xFFFFFF)
+                << x << "," << y;
+            ASSERT_EQ(opaqueCopied.GetPixel(x, y) & 0xFFFFFF, Gradient(800, 20)[y * 800 + x] & 0xFFFFFF);
+        }
+    }
+}
+
 TEST_F(TextureMultiTest, RestoreBringsBackPicturesAndRenderTargets) {
     Open(64, 48);
     CTextureMulti fromFile, target;
