@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics3d/transition_passes/OpaquePixel.h"
 #include "engine/base/graphics3d/transition_passes/PassFrame.h"
 
 #include <array>
@@ -28,10 +29,25 @@ void BitDissolveBody(const PassArgs& args, PassStart& start) {
     const int32_t height = start.srcRect.bottom - start.srcRect.top;
     const int32_t firstColumn = (start.point.x - args.x) & 3;
     int32_t patternRow = (start.point.y - args.y) & 3;
+    const auto isOn = [&](int32_t cell) { return ((onSet >> (2 * cell + 1)) & 1) != 0; };
     for (int32_t row = 0; row < height; ++row, cursor.NextRow(), patternRow = (patternRow + 1) & 3) {
+        if (cursor.mode == Graphics2D::BLIT_PLAIN) {
+            // A column of the pattern at a time: every fourth pixel of the row.
+            for (int32_t phase = 0; phase < 4 && phase < width; ++phase) {
+                if (!isOn(patternRow * 4 + ((firstColumn + phase) & 3))) {
+                    continue;
+                }
+                for (int32_t j = phase; j < width; j += 4) {
+                    BlendPixelOpaque<D, S>(
+                        cursor.dstRow + static_cast<ptrdiff_t>(j) * Graphics2D::GetBytesPerPixel(D),
+                        cursor.srcRow + static_cast<ptrdiff_t>(j) * Graphics2D::GetBytesPerPixel(S));
+                }
+            }
+            continue;
+        }
         int32_t patternColumn = firstColumn;
         for (int32_t j = 0; j < width; ++j, patternColumn = (patternColumn + 1) & 3) {
-            if (((onSet >> (2 * (patternRow * 4 + patternColumn) + 1)) & 1) != 0) {
+            if (isOn(patternRow * 4 + patternColumn)) {
                 Graphics2D::BlendPixel<D, S>(cursor, j, j, 255);
             }
         }

@@ -4,6 +4,7 @@
 
 #include "engine/base/graphics2d/blit/BlendPixel.h"
 #include "engine/base/graphics2d/blit/PixelCursor.h"
+#include "engine/base/graphics3d/transition_passes/OpaquePixel.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ void BitDissolve3Block(Graphics2D::PixelCursor& cursor, int32_t dstX, int32_t sr
     const uint8_t* const srcAlphaRow = cursor.srcAlphaRow;
     for (int32_t r = 0; r < height; ++r, cursor.NextRow()) {
         for (int32_t c = 0; c < width; ++c) {
-            Graphics2D::BlendPixel<D, S>(cursor, srcX + c, dstX + c, opacity);
+            BlendPassPixel<D, S>(cursor, srcX + c, dstX + c, opacity);
         }
     }
     cursor.dstRow = dstRow;

@@ -5,6 +5,7 @@
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics2d/blit/BlendPixel.h"
 #include "engine/base/graphics2d/blit/PixelCursor.h"
+#include "engine/base/graphics3d/transition_passes/OpaquePixel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 // The pixel at the cursor's current rows, written as BlendPixel writes the first pixel of its rows.
 template <int32_t D, int32_t S>
 void StreakPoint(const Graphics2D::PixelCursor& cursor, uint32_t opacity) {
-    Graphics2D::BlendPixel<D, S>(cursor, 0, 0, opacity);
+    BlendPassPixel<D, S>(cursor, 0, 0, opacity);
 }
 
 // Tests no bound: both offset pixels lie inside their surfaces (and planes). The cursor leaves as it came.

@@ -1,5 +1,5 @@
 // The horizontal streak pass: every row of the placed rectangle cut into runs, spilling past its ends.
-#include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics3d/transition_passes/OpaquePixel.h"
 #include "engine/base/graphics3d/transition_passes/PassFrame.h"
 #include "engine/base/graphics3d/transition_passes/PassRandom.h"
 #include "engine/base/graphics3d/transition_passes/RunMemo.h"
@@ -34,7 +34,7 @@ void Streak1Body(const PassArgs& args, PassStart& start) {
                                                              Graphics2D::GetBytesPerPixel(D);
                         uint8_t* plane = cursor.dstAlphaStep ? cursor.dstAlphaRow + destination : nullptr;
                         memo.Write(source, pixel, plane,
-                                   [&] { Graphics2D::BlendPixel<D, S>(cursor, source, destination, 255); });
+                                   [&] { BlendPassPixel<D, S>(cursor, source, destination, 255); });
                     });
     }
 }

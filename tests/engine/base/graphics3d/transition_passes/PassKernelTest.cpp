@@ -125,3 +125,35 @@ TEST(PassKernelTest, APointIsWrittenAtItsOffsetsOnEitherSideAndTheCursorComesBac
 }
 
 } // namespace
+
+// The full-opacity shortcuts against the general rule, over destinations of every kind: transparent, opaque,
+// the source's own colour with and without alpha or X bits, and values that share no bits with it.
+template <int32_t D, int32_t S>
+void ExpectOpaqueShortcutMatches() {
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state ^ state >> 16;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t s = next();
+        const uint32_t rgb = s & 0x00FFFFFFu;
+        const uint32_t dsts[] = {
+            0u, next(), rgb, rgb | 0xFF000000u, rgb | 0x7F000000u, ~s, next() | 0xFF000000u};
+        for (const uint32_t d : dsts) {
+            uint32_t general = d, shortcut = d;
+            Graphics2D::BlendPixelOpacity<D, S>(reinterpret_cast<uint8_t*>(&general),
+                                                reinterpret_cast<const uint8_t*>(&s), 255);
+            Graphics3D::BlendPixelOpaque<D, S>(reinterpret_cast<uint8_t*>(&shortcut),
+                                               reinterpret_cast<const uint8_t*>(&s));
+            ASSERT_EQ(shortcut, general) << std::hex << "source " << s << " destination " << d;
+        }
+    }
+}
+
+TEST(PassKernelTest, OpaqueShortcutsWriteWhatTheGeneralRuleWrites) {
+    constexpr int32_t A8 = Graphics2D::FORMAT_A8R8G8B8;
+    constexpr int32_t X8 = Graphics2D::FORMAT_X8R8G8B8;
+    ExpectOpaqueShortcutMatches<A8, X8>();
+    ExpectOpaqueShortcutMatches<X8, X8>();
+}
