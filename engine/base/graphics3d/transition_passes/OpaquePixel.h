@@ -12,11 +12,17 @@
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
+// Whether BlendPixelOpaque<D, S> takes a shortcut.
+template <int32_t D, int32_t S>
+inline constexpr bool kOpaqueShortcut = S == Graphics2D::FORMAT_X8R8G8B8 &&
+                                        (D == Graphics2D::FORMAT_A8R8G8B8 ||
+                                         D == Graphics2D::FORMAT_X8R8G8B8);
+
 // As BlendPixelOpacity<D, S>(dst, src, 255).
 template <int32_t D, int32_t S>
 inline void BlendPixelOpaque(uint8_t* dst, const uint8_t* src) {
     using namespace Graphics2D;
-    if constexpr (S == FORMAT_X8R8G8B8 && (D == FORMAT_A8R8G8B8 || D == FORMAT_X8R8G8B8)) {
+    if constexpr (kOpaqueShortcut<D, S>) {
         uint32_t s = 0, d = 0;
         std::memcpy(&s, src, 4);
         std::memcpy(&d, dst, 4);

@@ -29,12 +29,24 @@ void Streak1Body(const PassArgs& args, PassStart& start) {
     for (int32_t row = start.srcRect.top; row < start.srcRect.bottom; ++row, cursor.NextRow()) {
         memo.Forget();
         CutIntoRuns(random, spread, width, start.point.x, start.srcRect.left, args.srcWidth, dstLow, dstHigh,
-                    [&](int32_t source, int32_t destination) {
-                        uint8_t* pixel = cursor.dstRow + static_cast<ptrdiff_t>(destination) *
-                                                             Graphics2D::GetBytesPerPixel(D);
-                        uint8_t* plane = cursor.dstAlphaStep ? cursor.dstAlphaRow + destination : nullptr;
-                        memo.Write(source, pixel, plane,
-                                   [&] { BlendPassPixel<D, S>(cursor, source, destination, 255); });
+                    [&](int32_t source, int32_t first, int32_t last) {
+                        if constexpr (kOpaqueShortcut<D, S>) {
+                            if (cursor.mode == Graphics2D::BLIT_PLAIN) {
+                                const uint8_t* pixel = cursor.srcRow + static_cast<ptrdiff_t>(source) * 4;
+                                for (int32_t destination = first; destination < last; ++destination) {
+                                    BlendPixelOpaque<D, S>(
+                                        cursor.dstRow + static_cast<ptrdiff_t>(destination) * 4, pixel);
+                                }
+                                return;
+                            }
+                        }
+                        for (int32_t destination = first; destination < last; ++destination) {
+                            uint8_t* pixel = cursor.dstRow + static_cast<ptrdiff_t>(destination) *
+                                                                 Graphics2D::GetBytesPerPixel(D);
+                            uint8_t* plane = cursor.dstAlphaStep ? cursor.dstAlphaRow + destination : nullptr;
+                            memo.Write(source, pixel, plane,
+                                       [&] { BlendPassPixel<D, S>(cursor, source, destination, 255); });
+                        }
                     });
     }
 }

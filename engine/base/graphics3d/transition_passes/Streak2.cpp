@@ -1,6 +1,7 @@
 // The vertical streak pass: every column of the placed rectangle cut into runs, spilling past its top and
 // bottom.
 #include "engine/base/graphics2d/blit/BlendPixel.h"
+#include "engine/base/graphics3d/transition_passes/OpaquePixel.h"
 #include "engine/base/graphics3d/transition_passes/PassFrame.h"
 #include "engine/base/graphics3d/transition_passes/PassRandom.h"
 #include "engine/base/graphics3d/transition_passes/PointKernels.h"
@@ -51,19 +52,34 @@ void Streak2Body(const PassArgs& args, PassStart& start) {
             Graphics2D::SetCursorDstPos<D>(cursor, start.point.x + band + k - start.srcRect.left, 0);
             Graphics2D::SetCursorSrcPos<S>(cursor, band + k, 0);
             next[k] = runs.size();
-            // A column's sources only grow, so a new one starts a run; its pixel is fetched meanwhile.
+            // The source pixel of a run is fetched meanwhile.
             CutIntoRuns(random, spread, height, start.point.y, start.srcRect.top, args.srcHeight, dstLow,
-                        dstHigh, [&](int32_t source, int32_t destination) {
-                            if (runs.size() > next[k] && runs.back().source == source) {
-                                runs.back().last = destination + 1;
-                                return;
-                            }
-                            runs.push_back({destination, destination + 1, source});
+                        dstHigh, [&](int32_t source, int32_t first, int32_t last) {
+                            runs.push_back({first, last, source});
                             __builtin_prefetch(cursor.srcRow +
                                                static_cast<ptrdiff_t>(source) * cursor.srcPitch);
                         });
             ends[k] = runs.size();
             memos[k].Forget();
+        }
+        if constexpr (kOpaqueShortcut<D, S>) {
+            if (start.cursor.mode == Graphics2D::BLIT_PLAIN) {
+                // Written a column at a time: the band's rows stay cached from one column to the next.
+                for (int32_t k = 0; k < columns; ++k) {
+                    for (size_t i = next[k]; i < ends[k]; ++i) {
+                        const Streak2Run& run = runs[i];
+                        const uint8_t* pixel =
+                            cursors[k].srcRow + static_cast<ptrdiff_t>(run.source) * cursors[k].srcPitch;
+                        uint8_t* target =
+                            cursors[k].dstRow + static_cast<ptrdiff_t>(run.first) * cursors[k].dstPitch;
+                        for (int32_t destination = run.first; destination < run.last;
+                             ++destination, target += cursors[k].dstPitch) {
+                            BlendPixelOpaque<D, S>(target, pixel);
+                        }
+                    }
+                }
+                continue;
+            }
         }
         const uint8_t* bandTop = cursors[0].dstRow;
         const ptrdiff_t bandBytes = static_cast<ptrdiff_t>(columns) * Graphics2D::GetBytesPerPixel(D);

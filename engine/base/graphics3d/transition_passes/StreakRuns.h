@@ -12,8 +12,9 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 // spread = 1024 - progress. Positions count along the line from its first pixel (firstDst in the destination,
 // firstSrc in the source) at offset 0. The first run starts at a draw below spread minus half of it, every
 // run is a draw below spread long but at least 2, and runs follow one another until the offset reaches length
-// + spread. write(source position, destination position) is called for the run's pixels whose destination
-// lies in [dstLow, dstHigh), and only when the run's source lies in [0, srcExtent).
+// + spread. write(source position, first, last) is called with the run's destination positions first .. last
+// - 1 that lie in [dstLow, dstHigh), when there are any and the run's source lies in [0, srcExtent). The
+// sources of successive runs grow.
 template <typename Write>
 void CutIntoRuns(Math::CRandom& random, int32_t spread, int32_t length, int32_t firstDst, int32_t firstSrc,
                  int32_t srcExtent, int32_t dstLow, int32_t dstHigh, Write write) {
@@ -28,8 +29,8 @@ void CutIntoRuns(Math::CRandom& random, int32_t spread, int32_t length, int32_t 
         if (source >= 0 && source < srcExtent) {
             const int32_t first = std::max(firstDst + offset, dstLow);
             const int32_t last = std::min(firstDst + offset + run, dstHigh);
-            for (int32_t position = first; position < last; ++position) {
-                write(source, position);
+            if (first < last) {
+                write(source, first, last);
             }
         }
         offset += run;
