@@ -277,9 +277,21 @@ bool CTrans3DBitmapFade::_DrawMask(CD3DDevice* device, ITexture* goes, int32_t p
     int w = 0, h = 0, tw = 0, th = 0;
     goes->GetSize(&w, &h);
     goes->GetTileTextureSize(&tw, &th, 0, 0);
-    CD3DTexture mask;
-    mask.SetAutoRestore(false);
-    if (!mask.Create(w / 2, h / 2, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false) || !mask.Lock()) {
+    CD3DTexture& mask = m_Mask;
+    const Graphics2D::SIZE kept = mask.GetSize();
+    if (!mask.IsCreated() || kept.cx != w / 2 || kept.cy != h / 2) {
+        mask.SetAutoRestore(false);
+        if (!mask.Create(w / 2, h / 2, Graphics2D::FORMAT_A8R8G8B8, kPoolManaged, false)) {
+            return false;
+        }
+    } else if (const Graphics2D::CBitmapFadeInfo& info = *GetBitmapFadeInfo();
+               (info.GetWidth() + 1) / 2 < w / 2 || (info.GetHeight() + 1) / 2 < h / 2) {
+        // Where the map does not reach the mask stays clear, as a new one is.
+        if (!mask.Clear()) {
+            return false;
+        }
+    }
+    if (!mask.Lock()) {
         return false;
     }
     Graphics2D::WriteBitmapFadeAlpha(255, progress, mask.GetBits(), mask.GetFormat(), mask.GetPitch(),

@@ -4,6 +4,7 @@
 
 #include "engine/base/graphics2d/Geometry.h"
 #include "engine/base/graphics3d/D3DShader.h"
+#include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
 
 #include <cstdint>
@@ -54,8 +55,6 @@ bool WriteBitmapFadeAlpha(int32_t baseAlpha, int32_t progress, uint8_t* bits, in
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
-class CD3DTexture;
-
 // The rule as an A8R8G8B8 texture whose alpha is the image's alpha plane, for the shader path.
 CD3DTexture* GetBitmapFadeTexture();
 
@@ -86,6 +85,8 @@ private:
     bool _DrawMask(CD3DDevice* device, ITexture* goes, int32_t progress);
 
     Shader m_Shader;
+    // Kept from frame to frame: only its alpha is written, over the area the rule map reaches.
+    CD3DTexture m_Mask;
 };
 
 // Which way the rule fade draws a frame.

@@ -309,6 +309,10 @@ protected:
         CTransiter3D transiter;
         transiter.SetFactory(&m_Factory);
         EXPECT_TRUE(transiter.Create(2));
+        return Frame(transiter, progress, drawn);
+    }
+
+    std::vector<uint32_t> Frame(CTransiter3D& transiter, int32_t progress, bool* drawn) {
         EXPECT_TRUE(Device()->BeginScene());
         *drawn = DrawTransitionFrame(
             Device(), transiter, [&] { m_Outgoing.Draw(0, 0, 0xFFFFFFFF); },
@@ -361,6 +365,27 @@ TEST_F(BitmapFadeScreenTest, TheMaskPathFadesEachPixelByItsRuleLevel) {
             ExpectStatesPutBack();
         }
     }
+}
+
+// The mask is kept from frame to frame: where a smaller map loaded meanwhile does not reach, it is clear.
+TEST_F(BitmapFadeScreenTest, TheKeptMaskIsClearBeyondASmallerMap) {
+    OpenScreen(0xFFFF0101);
+    CTransiter3D transiter;
+    transiter.SetFactory(&m_Factory);
+    ASSERT_TRUE(transiter.Create(2));
+    bool drawn = false;
+    Frame(transiter, 300, &drawn);
+    ASSERT_TRUE(LoadBitmapFadeRule(WriteBmp("small", 400, 300, RuleTexels(400, 300)), 0, 0));
+    const std::vector<uint32_t> screen = Frame(transiter, 300, &drawn);
+    EXPECT_TRUE(drawn);
+    ExpectScreen(
+        screen, kW, kH,
+        [&](int x, int y, std::vector<TransBlend>& allowed) {
+            const int level = static_cast<int>(RuleTexel(x / 2 * 2, y / 2 * 2) & 255);
+            const int alpha = x < 400 && y < 300 ? TableEntry(255, 300, 255, level) : 0;
+            allowed.push_back({OutgoingTexel(x, y) & 0xFFFFFF, IncomingTexel(x, y) & 0xFFFFFF, alpha});
+        },
+        "smaller map");
 }
 
 TEST_F(BitmapFadeScreenTest, TheShaderPathFollowsTwiceTheProgressLessTheRule) {
