@@ -15,6 +15,19 @@ namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 template <int32_t D, int32_t S>
 void BitDissolve3Block(Graphics2D::PixelCursor& cursor, int32_t dstX, int32_t srcX, uint32_t opacity,
                        int32_t width, int32_t height) {
+    if constexpr (kOpaqueShortcut<D, S>) {
+        if (opacity == 255 && cursor.mode == Graphics2D::BLIT_PLAIN) {
+            uint8_t* dst = cursor.dstRow + static_cast<ptrdiff_t>(dstX) * 4;
+            const uint8_t* src = cursor.srcRow + static_cast<ptrdiff_t>(srcX) * 4;
+            for (int32_t r = 0; r < height; ++r, dst += cursor.dstPitch, src += cursor.srcPitch) {
+                for (int32_t c = 0; c < width; ++c) {
+                    BlendPixelOpaque<D, S>(dst + static_cast<ptrdiff_t>(c) * 4,
+                                           src + static_cast<ptrdiff_t>(c) * 4);
+                }
+            }
+            return;
+        }
+    }
     uint8_t* const dstRow = cursor.dstRow;
     const uint8_t* const srcRow = cursor.srcRow;
     uint8_t* const dstAlphaRow = cursor.dstAlphaRow;
