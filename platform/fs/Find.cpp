@@ -5,6 +5,7 @@
 #include "platform/fs/PathMapping.h"
 #include "platform/text/ShiftJis.h"
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace Platform::Fs {
@@ -49,9 +50,12 @@ bool HasWildcard(std::string_view component) {
     return false;
 }
 
-bool Describe(const std::string& hostPath, FindData* found) {
+// An lstat of a path that is no link is its stat.
+bool Describe(const std::string& hostPath, FindData* found, const std::optional<struct stat>& known = {}) {
     struct stat info {};
-    if (::stat(hostPath.c_str(), &info) != 0) {
+    if (known.has_value() && !S_ISLNK(known->st_mode)) {
+        info = *known;
+    } else if (::stat(hostPath.c_str(), &info) != 0) {
         return false;
     }
     const size_t slash = hostPath.rfind('/');
@@ -104,7 +108,8 @@ bool CFindHandle::First(std::string_view windowsPattern, FindData* found) {
     const std::string_view component = windowsPattern.substr(start);
     if (!HasWildcard(component)) {
         std::string host;
-        if (!ResolveHostPath(windowsPattern, &host) || !Describe(host, found)) {
+        std::optional<struct stat> hostLstat;
+        if (!ResolveHostPath(windowsPattern, &host, &hostLstat) || !Describe(host, found, hostLstat)) {
             return false;
         }
         m_Open = true;

@@ -80,7 +80,16 @@ public:
     template <class Use>
     bool With(const std::string& hostFolder, bool everyNameCounts, Use use) {
         struct stat info {};
-        if (::stat(hostFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (::stat(hostFolder.c_str(), &info) != 0) {
+            return false;
+        }
+        return WithInfo(hostFolder, info, everyNameCounts, use);
+    }
+
+    // With over the folder's stat already taken.
+    template <class Use>
+    bool WithInfo(const std::string& hostFolder, const struct stat& info, bool everyNameCounts, Use use) {
+        if (!S_ISDIR(info.st_mode)) {
             return false;
         }
         const FolderKey key{info.st_dev, info.st_ino};
@@ -150,9 +159,11 @@ std::string FoldCase(std::string_view name) {
     return folded;
 }
 
-bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual) {
-    const std::string folded = FoldCase(name);
-    return Cache().With(hostFolder, false, [&](const Listing& listing) {
+namespace {
+
+// The cache's use for a case-insensitive lookup of name.
+auto EntryLookup(const std::string& folded, std::string_view name, std::string* actual) {
+    return [&folded, name, actual](const Listing& listing) {
         const auto first = std::lower_bound(listing.entries.begin(), listing.entries.end(),
                                             std::make_pair(folded, std::string()));
         if (first == listing.entries.end() || first->first != folded) {
@@ -167,7 +178,23 @@ bool FindEntryName(const std::string& hostFolder, std::string_view name, std::st
         }
         *actual = chosen->second;
         return true;
-    });
+    };
+}
+
+} // namespace
+
+bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual) {
+    const std::string folded = FoldCase(name);
+    return Cache().With(hostFolder, false, EntryLookup(folded, name, actual));
+}
+
+bool FindEntryName(const std::string& hostFolder, const struct stat& folderLstat, std::string_view name,
+                   std::string* actual) {
+    if (S_ISLNK(folderLstat.st_mode)) {
+        return FindEntryName(hostFolder, name, actual);
+    }
+    const std::string folded = FoldCase(name);
+    return Cache().WithInfo(hostFolder, folderLstat, false, EntryLookup(folded, name, actual));
 }
 
 bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Platform::Fs {
@@ -11,6 +12,11 @@ namespace Platform::Fs {
 // spelt exactly as asked wins over the others, then the first in byte order. False when the folder cannot
 // be read or holds no such entry. A listing is read again whenever the folder has changed since.
 bool FindEntryName(const std::string& hostFolder, std::string_view name, std::string* actual);
+
+// FindEntryName for a caller that has just taken the folder's lstat: a folder that is no link needs no
+// second look at the disk.
+bool FindEntryName(const std::string& hostFolder, const struct stat& folderLstat, std::string_view name,
+                   std::string* actual);
 
 // The names of a folder's entries as they are on disk, in byte order, without "." and "..".
 bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names);

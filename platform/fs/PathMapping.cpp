@@ -80,6 +80,12 @@ std::string JoinNames(const std::vector<std::string>& names, size_t count) {
 } // namespace
 
 bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
+    std::optional<struct stat> unused;
+    return ResolveHostPath(windowsPath, host, &unused);
+}
+
+bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
+    hostLstat->reset();
     host->clear();
     std::string_view rest = windowsPath;
     std::string rooted;
@@ -104,12 +110,15 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
     }
     struct stat info {};
     if (::lstat(host->c_str(), &info) == 0) {
+        *hostLstat = info;
         return true;
     }
     // Data written on Windows names its files in any case: below the deepest folder spelt as on disk,
     // each component is matched against the entries of its folder.
     size_t matched = names.size() - 1;
-    while (matched > 0 && ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) != 0) {
+    bool matchedFound = false;
+    while (matched > 0 &&
+           !(matchedFound = ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) == 0)) {
         --matched;
     }
     bool complete = true;
@@ -120,7 +129,10 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
         const std::string folder =
             i == 0 ? (rooted.empty() ? std::string(".") : rooted) : rooted + JoinNames(names, i);
         std::string actual;
-        if (!FindEntryName(folder, names[i], &actual)) {
+        // The deepest folder found as spelt was just looked at; the listing cache takes that look.
+        const bool found = i == matched && matchedFound ? FindEntryName(folder, info, names[i], &actual)
+                                                        : FindEntryName(folder, names[i], &actual);
+        if (!found) {
             complete = false;
             break;
         }

@@ -1,8 +1,10 @@
 // Windows paths of the engine (Shift-JIS, '\', drive Z: as the host root) to and from host paths.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace Platform::Fs {
 
@@ -18,6 +20,10 @@ std::string ToHostPath(std::string_view windowsPath);
 
 // ToHostPath that also tells whether every component matched an entry on disk.
 bool ResolveHostPath(std::string_view windowsPath, std::string* host);
+
+// ResolveHostPath that also hands back the lstat it took of the whole path when that found it as spelt,
+// so that the caller need not look again; left empty otherwise.
+bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat);
 
 // "/home/u" to "Z:\home\u"; a relative host path keeps its form with '\' separators.
 std::string FromHostPath(std::string_view hostPath);

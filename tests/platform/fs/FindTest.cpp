@@ -70,5 +70,26 @@ TEST(Find, ListsMatchesInNameOrderWithTheirKinds) {
     EXPECT_EQ(found.name, "save000.sav");
 }
 
+// A link is described by what it points at, whether the name was found as spelt or through its folder's
+// listing, and a linked folder's entries are matched without case as any folder's.
+TEST(Find, LinksAreDescribedByTheirTargets) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Real/Save001.sav", "12345");
+    std::filesystem::create_symlink(folder.Host() / "Real", folder.Host() / "Linked");
+    std::filesystem::create_symlink(folder.Host() / "Real/Save001.sav", folder.Host() / "Real/Slot.sav");
+
+    CFindHandle find;
+    FindData found;
+    for (const char* asked : {"Real\\Slot.sav", "real\\slot.SAV", "Linked\\Save001.sav",
+                              "Linked\\save001.SAV", "linked\\SAVE001.sav"}) {
+        ASSERT_TRUE(find.First(folder.Windows(asked), &found)) << asked;
+        EXPECT_EQ(found.size, 5u) << asked;
+        EXPECT_FALSE(found.isDirectory) << asked;
+    }
+    ASSERT_TRUE(find.First(folder.Windows("LINKED"), &found));
+    EXPECT_TRUE(found.isDirectory);
+    EXPECT_FALSE(find.First(folder.Windows("linked\\none.sav"), &found));
+}
+
 } // namespace
 } // namespace Platform::Fs
