@@ -49,6 +49,33 @@ struct RowsOp {
     }
 };
 
+// 24-bit pictures into A8R8G8B8: the three colour bytes, then the alpha byte; four pixels are three
+// words. The plane test is made once per row, not per pixel, so the four pixels stay in registers.
+template <bool kPlane>
+void Row24To32(uint8_t* dst, const uint8_t* src, const uint8_t* plane, int32_t width) {
+    const auto alpha = [plane](int32_t i) -> uint32_t {
+        if constexpr (kPlane) {
+            return uint32_t{plane[i]} << 24;
+        } else {
+            return 0xFF000000u;
+        }
+    };
+    int32_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+        uint32_t words[3];
+        std::memcpy(words, src + i * 3, sizeof(words));
+        const uint32_t pixels[4] = {(words[0] & 0x00FFFFFFu) | alpha(i),
+                                    ((words[0] >> 24 | words[1] << 8) & 0x00FFFFFFu) | alpha(i + 1),
+                                    ((words[1] >> 16 | words[2] << 16) & 0x00FFFFFFu) | alpha(i + 2),
+                                    words[2] >> 8 | alpha(i + 3)};
+        std::memcpy(dst + i * 4, pixels, sizeof(pixels));
+    }
+    for (; i < width; ++i) {
+        const uint32_t pixel = src[i * 3] | src[i * 3 + 1] << 8 | src[i * 3 + 2] << 16 | alpha(i);
+        std::memcpy(dst + i * 4, &pixel, 4);
+    }
+}
+
 template <int32_t D, int32_t S>
 struct SurfaceRowOp {
     static void Run(uint8_t* dst, const uint8_t* src, const uint8_t* plane, const KeyTest& key,
@@ -65,24 +92,10 @@ struct SurfaceRowOp {
                 std::memcpy(dst + i * 4, &pixel, 4);
             }
         } else if (D == FORMAT_A8R8G8B8 && S == FORMAT_R8G8B8 && !key.enabled) {
-            // 24-bit pictures: the three colour bytes, then the alpha byte; four pixels are three words.
-            const auto alpha = [plane](int32_t i) { return plane != nullptr ? uint32_t{plane[i]} : 255u; };
-            int32_t i = 0;
-            for (; i + 4 <= width; i += 4) {
-                uint32_t words[3];
-                std::memcpy(words, src + i * 3, sizeof(words));
-                const uint32_t pixels[4] = {words[0] & 0x00FFFFFFu,
-                                            (words[0] >> 24 | words[1] << 8) & 0x00FFFFFFu,
-                                            (words[1] >> 16 | words[2] << 16) & 0x00FFFFFFu, words[2] >> 8};
-                for (int32_t j = 0; j < 4; ++j) {
-                    const uint32_t pixel = pixels[j] | alpha(i + j) << 24;
-                    std::memcpy(dst + (i + j) * 4, &pixel, 4);
-                }
-            }
-            for (; i < width; ++i) {
-                const uint32_t pixel =
-                    src[i * 3] | src[i * 3 + 1] << 8 | src[i * 3 + 2] << 16 | alpha(i) << 24;
-                std::memcpy(dst + i * 4, &pixel, 4);
+            if (plane != nullptr) {
+                Row24To32<true>(dst, src, plane, width);
+            } else {
+                Row24To32<false>(dst, src, nullptr, width);
             }
         } else {
             for (int32_t i = 0; i < width; ++i) {
