@@ -16,12 +16,20 @@ CHostFile::~CHostFile() {
     Close();
 }
 
+namespace {
+
+int OpenRetrying(const std::string& host, int flags) {
+    int descriptor;
+    do {
+        descriptor = ::open(host.c_str(), flags, 0644);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+} // namespace
+
 bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
     Close();
-    const std::string host = ToHostPath(windowsPath);
-    if (host.empty()) {
-        return false;
-    }
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::kReadExisting:
@@ -34,10 +42,21 @@ bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
-    int descriptor;
-    do {
-        descriptor = ::open(host.c_str(), flags, 0644);
-    } while (descriptor < 0 && errno == EINTR);
+    // A file read by its own spelling opens at once; only a miss looks for the spelling on disk. Writers
+    // always resolve first, so that they never make a second file beside one spelt in another case.
+    std::string host;
+    int descriptor = -1;
+    if (mode == OpenMode::kReadExisting) {
+        host = SpelledHostPath(windowsPath);
+        descriptor = host.empty() ? -1 : OpenRetrying(host, flags);
+    }
+    if (descriptor < 0 && (host.empty() || errno == ENOENT || errno == ENOTDIR)) {
+        host = ToHostPath(windowsPath);
+        if (host.empty()) {
+            return false;
+        }
+        descriptor = OpenRetrying(host, flags);
+    }
     if (descriptor < 0) {
         return false;
     }

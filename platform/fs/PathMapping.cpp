@@ -84,26 +84,48 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
     return ResolveHostPath(windowsPath, host, &unused);
 }
 
-bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
-    hostLstat->reset();
+namespace {
+
+// The host path as the caller spelt it: "/" or "" in rooted, the UTF-8 names, and them joined in host.
+// False for another drive.
+bool SpellHostPath(std::string_view windowsPath, std::string* host, std::string* rooted,
+                   std::vector<std::string>* names) {
     host->clear();
+    rooted->clear();
+    names->clear();
     std::string_view rest = windowsPath;
-    std::string rooted;
     if (HasDrive(rest)) {
         const char drive = static_cast<char>(rest[0] & ~0x20);
         if (drive != kHostDrive) {
             return false;
         }
         rest.remove_prefix(2);
-        rooted = "/";
+        *rooted = "/";
     } else if (!rest.empty() && IsSeparator(rest[0])) {
-        rooted = "/";
+        *rooted = "/";
     }
-    std::vector<std::string> names;
     for (const std::string& part : SplitComponents(rest)) {
-        names.push_back(Text::ShiftJisToUtf8(part));
+        names->push_back(Text::ShiftJisToUtf8(part));
     }
-    *host = rooted + JoinNames(names, names.size());
+    *host = *rooted + JoinNames(*names, names->size());
+    return true;
+}
+
+} // namespace
+
+std::string SpelledHostPath(std::string_view windowsPath) {
+    std::string host, rooted;
+    std::vector<std::string> names;
+    return SpellHostPath(windowsPath, &host, &rooted, &names) ? host : std::string();
+}
+
+bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
+    hostLstat->reset();
+    std::string rooted;
+    std::vector<std::string> names;
+    if (!SpellHostPath(windowsPath, host, &rooted, &names)) {
+        return false;
+    }
     if (host->empty()) {
         *host = windowsPath.empty() ? "" : ".";
         return !windowsPath.empty();

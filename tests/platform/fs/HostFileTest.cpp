@@ -60,6 +60,8 @@ TEST(HostFile, AFolderOrAnotherDriveDoesNotOpen) {
     EXPECT_FALSE(file.Open(folder.Windows("sub"), OpenMode::kReadExisting));
     EXPECT_FALSE(file.Open(folder.Windows("sub"), OpenMode::kReadWriteAlways));
     EXPECT_FALSE(file.Open("C:\\x.txt", OpenMode::kReadWriteAlways));
+    EXPECT_FALSE(file.Open("C:\\x.txt", OpenMode::kReadExisting));
+    EXPECT_FALSE(file.Open("", OpenMode::kReadExisting));
     uint32_t done = 1;
     char byte;
     EXPECT_FALSE(file.Read(&byte, 1, &done));
