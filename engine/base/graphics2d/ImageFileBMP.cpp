@@ -103,6 +103,7 @@ bool CImageFileBMP::Load(const std::string& path) {
     return true;
 }
 
+// The file stands just past the two headers, where the pixels of the usual 40-byte header begin.
 bool CImageFileBMP::_ReadPixels(File::IFile& file) {
     const Platform::Gdi::BitmapInfoHeader& header = m_InfoHeader;
     const int bitCount = header.bitCount;
@@ -121,7 +122,8 @@ bool CImageFileBMP::_ReadPixels(File::IFile& file) {
     const int64_t dataStart = pixelStart + (bitCount == 8 ? kPaletteBytes : 0);
     if (bytes > kMaxPixelBytes || dataStart > std::numeric_limits<int32_t>::max() ||
         dataStart + fileBytes > static_cast<int64_t>(file.GetSize()) ||
-        !file.Seek(static_cast<int32_t>(pixelStart), 0)) {
+        (pixelStart != kFileHeaderBytes + kInfoHeaderBytes &&
+         !file.Seek(static_cast<int32_t>(pixelStart), 0))) {
         return false;
     }
     m_pBits = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(bytes) + 1));
