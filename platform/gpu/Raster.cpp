@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Platform::Gpu {
@@ -35,8 +36,11 @@ Edge MakeEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1
 Plane MakePlane(double x0, double y0, double dx1, double dy1, double dx2, double dy2, double det,
                 double inverse, double f0, double f1, double f2) {
     Plane plane;
-    const __m128d numerators =
-        _mm_setr_pd((f1 - f0) * dy2 - (f2 - f0) * dy1, (f2 - f0) * dx1 - (f1 - f0) * dx2);
+    // The differences go into the lanes from registers: read back from memory as a pair, two values just
+    // stored one by one wait for the stores to drain.
+    const double d1 = f1 - f0, d2 = f2 - f0;
+    const __m128d numerators = _mm_sub_pd(_mm_mul_pd(_mm_setr_pd(d1, d2), _mm_setr_pd(dy2, dx1)),
+                                          _mm_mul_pd(_mm_setr_pd(d2, d1), _mm_setr_pd(dy1, dx2)));
     const __m128d slopes = f0 == f1 && f1 == f2 ? _mm_mul_pd(numerators, _mm_set1_pd(inverse))
                                                 : _mm_div_pd(numerators, _mm_set1_pd(det));
     plane.dx = _mm_cvtsd_f64(slopes);
@@ -84,8 +88,14 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     const Edge edges[3] = {MakeEdge(x[0], y[0], x[1], y[1]), MakeEdge(x[1], y[1], x[2], y[2]),
                            MakeEdge(x[2], y[2], x[0], y[0])};
 
-    // Planes from the snapped positions.
-    TriangleSetup setup;
+    // Planes from the snapped positions. The setup is kept from triangle to triangle on the thread: only
+    // the planes the last triangle used and this one does not are put back to zero, not all forty.
+    thread_local TriangleSetup setup;
+    thread_local std::uint64_t written = 0;
+    for (std::uint64_t stale = written & ~used; stale != 0; stale &= stale - 1) {
+        setup.attributes[std::countr_zero(stale)] = Plane{};
+    }
+    written = used & ((std::uint64_t{1} << kAttributeCount) - 1);
     const double sx0 = x[0] / kSubpixel, sy0 = y[0] / kSubpixel;
     const double dx1 = x[1] / kSubpixel - sx0, dy1 = y[1] / kSubpixel - sy0;
     const double dx2 = x[2] / kSubpixel - sx0, dy2 = y[2] / kSubpixel - sy0;
@@ -98,11 +108,11 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         if ((used & (std::uint64_t{1} << k)) == 0) {
             continue;
         }
-        double f[3];
-        for (int i = 0; i < 3; ++i) {
-            f[i] = setup.perspective ? v[i]->attributes[k] * q[i] : v[i]->attributes[k];
+        double f0 = v[0]->attributes[k], f1 = v[1]->attributes[k], f2 = v[2]->attributes[k];
+        if (setup.perspective) {
+            f0 *= q[0], f1 *= q[1], f2 *= q[2];
         }
-        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, f[0], f[1], f[2]);
+        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, f0, f1, f2);
     }
 
     const std::int64_t minY = std::min({y[0], y[1], y[2]});

@@ -283,5 +283,49 @@ TEST(SpanWalk, EveryRowHoldsThePixelCentresInsideAllThreeEdges) {
     }
 }
 
+// The planes handed to the sink: each used one as the slopes divided out, the unused ones zero even just
+// after a triangle that used them.
+class PlaneRecorder : public ISpanSink {
+public:
+    void Span(const TriangleSetup& setup, int, int, int) override { last = setup; }
+    TriangleSetup last;
+};
+
+TEST(SpanWalk, PlanesOfUnusedAttributesAreZeroAfterATriangleThatUsedThem) {
+    ScreenVertex v[3];
+    const float corners[6] = {1.25f, 2.5f, 90.75f, 10.0f, 20.5f, 70.25f};
+    for (int i = 0; i < 3; ++i) {
+        v[i].x = corners[2 * i];
+        v[i].y = corners[2 * i + 1];
+        for (int k = 0; k < kAttributeCount; ++k) {
+            v[i].attributes[k] = 0.1f * static_cast<float>(k + 1) + 0.37f * static_cast<float>(i * i);
+        }
+    }
+    const Rect scissor{0, 0, 128, 128};
+    PlaneRecorder recorder;
+    RasterizeTriangle(v[0], v[1], v[2], (std::uint64_t{1} << kAttributeCount) - 1, scissor, recorder);
+    const std::uint64_t used = (std::uint64_t{1} << kAttributeTexCoord) | (std::uint64_t{1} << 2);
+    RasterizeTriangle(v[0], v[1], v[2], used, scissor, recorder);
+    const double x0 = SnapToSubpixel(v[0].x) / 256.0, y0 = SnapToSubpixel(v[0].y) / 256.0;
+    const double dx1 = SnapToSubpixel(v[1].x) / 256.0 - x0, dy1 = SnapToSubpixel(v[1].y) / 256.0 - y0;
+    const double dx2 = SnapToSubpixel(v[2].x) / 256.0 - x0, dy2 = SnapToSubpixel(v[2].y) / 256.0 - y0;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    for (int k = 0; k < kAttributeCount; ++k) {
+        const Plane& plane = recorder.last.attributes[k];
+        if ((used >> k & 1) == 0) {
+            EXPECT_EQ(plane.base, 0.0) << k;
+            EXPECT_EQ(plane.dx, 0.0) << k;
+            EXPECT_EQ(plane.dy, 0.0) << k;
+            continue;
+        }
+        const double f0 = v[0].attributes[k], f1 = v[1].attributes[k], f2 = v[2].attributes[k];
+        const double dx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / det;
+        const double dy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) / det;
+        EXPECT_EQ(plane.dx, dx) << k;
+        EXPECT_EQ(plane.dy, dy) << k;
+        EXPECT_EQ(plane.base, f0 - dx * x0 - dy * y0) << k;
+    }
+}
+
 } // namespace
 } // namespace Platform::Gpu
