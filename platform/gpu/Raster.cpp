@@ -104,10 +104,8 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     const double q[3] = {v[0]->rhw, v[1]->rhw, v[2]->rhw};
     const double inverse = 1.0 / det;
     setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, q[0], q[1], q[2]);
-    for (int k = 0; k < kAttributeCount; ++k) {
-        if ((used & (std::uint64_t{1} << k)) == 0) {
-            continue;
-        }
+    for (std::uint64_t bits = written; bits != 0; bits &= bits - 1) {
+        const int k = std::countr_zero(bits);
         double f0 = v[0]->attributes[k], f1 = v[1]->attributes[k], f2 = v[2]->attributes[k];
         if (setup.perspective) {
             f0 *= q[0], f1 *= q[1], f2 *= q[2];
