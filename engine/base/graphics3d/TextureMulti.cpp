@@ -105,6 +105,8 @@ bool CTextureMulti::_Build(int width, int height, int32_t format, int32_t pool, 
     }
     m_Columns = static_cast<int32_t>(columns.size());
     m_Rows = static_cast<int32_t>(rows.size());
+    m_ColumnWidths = columns;
+    m_RowHeights = rows;
     m_Width = width;
     m_Height = height;
     m_TextureWidth = 0;
@@ -167,6 +169,8 @@ void CTextureMulti::Release() {
         delete tile;
     }
     m_Tiles.clear();
+    m_ColumnWidths.clear();
+    m_RowHeights.clear();
     m_ColorKeyed = false;
     m_RenderTarget = false;
     m_FileName.clear();
@@ -197,10 +201,9 @@ void CTextureMulti::GetTileCount(int* columns, int* rows) {
 }
 
 void CTextureMulti::GetTileSize(int* width, int* height, int col, int row) {
-    CD3DTexture* tile = GetTile(col, row);
-    const G2::SIZE size = tile != nullptr ? tile->GetSize() : G2::SIZE{};
-    *width = size.cx;
-    *height = size.cy;
+    const bool built = GetTile(col, row) != nullptr;
+    *width = built ? m_ColumnWidths[static_cast<size_t>(col)] : 0;
+    *height = built ? m_RowHeights[static_cast<size_t>(row)] : 0;
 }
 
 void CTextureMulti::GetSize(int* width, int* height) {

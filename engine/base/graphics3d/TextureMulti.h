@@ -62,6 +62,9 @@ private:
     void _Rebuild(const TextureLoadInfo& info);
 
     std::vector<CD3DTexture*> m_Tiles;
+    // The tiles' sizes as built: read for every tile of every draw, without taking each tile's lock.
+    std::vector<int> m_ColumnWidths;
+    std::vector<int> m_RowHeights;
     int32_t m_Columns = 0;
     int32_t m_Rows = 0;
     int32_t m_Width = 0;

@@ -75,6 +75,19 @@ TEST_F(TextureMultiTest, LayoutFollowsTheTileSizes) {
     EXPECT_NE(texture.GetTile(2, 1), nullptr);
     EXPECT_EQ(texture.GetFormat(), 21);
     EXPECT_EQ(texture.GetPool(), kPoolManaged);
+    // Every tile's size as told by the picture is the tile's own; none once released.
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            texture.GetTileSize(&width, &height, col, row);
+            const auto own = texture.GetTile(col, row)->GetSize();
+            EXPECT_EQ(width, own.cx) << col << ", " << row;
+            EXPECT_EQ(height, own.cy) << col << ", " << row;
+        }
+    }
+    texture.Release();
+    texture.GetTileSize(&width, &height, 0, 0);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
 }
 
 TEST_F(TextureMultiTest, SquareOnlyDevicesGetSquareTiles) {
