@@ -359,8 +359,12 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         if (s == 0) {
             oneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
         }
-        const double footprint = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
-        const std::uint32_t filter = footprint > 1.001 ? stage.minFilter : stage.magFilter;
+        // The footprint only chooses between two filters that differ; the library's hypot is slow.
+        const std::uint32_t filter =
+            stage.minFilter == stage.magFilter ||
+                    std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy)) > 1.001
+                ? stage.minFilter
+                : stage.magFilter;
         stage.sampler.linear = filter == Filter::Linear &&
                                !IsTexelAligned(a, b, c, k, stage.sampler.texture->width,
                                                stage.sampler.texture->height, dsdx, dsdy, dtdx, dtdy);
