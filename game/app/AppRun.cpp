@@ -28,7 +28,6 @@ constexpr int kWidthClassEntry = 53;
 constexpr int kWindowTypeChosenGlobal = 4;
 constexpr int kFitGlobal = 20;
 constexpr int kFullScreenGlobal = 30;
-constexpr int32_t kFirstRunWindowType = 12;
 
 constexpr const char* kSystemSoundFiles[CApp::kSystemSoundCount] = {"sys\\001.ogg", "sys\\002.ogg",
                                                                     "sys\\004.ogg"};
@@ -91,8 +90,7 @@ void CApp::_StartUp() {
     if (m_ConfigData.GetConfigData(kWindowTypeEntry) < 0) {
         m_ConfigData.SetConfigData(kWindowTypeEntry, 0);
     }
-    if (m_ConfigData.GetConfigData(kAskWindowTypeEntry) != 0 ||
-        m_ConfigData.GetGlobalData(kWindowTypeChosenGlobal) == 0) {
+    if (AsksWindowType(m_ConfigData)) {
         const int32_t depth = m_ConfigData.GetConfigData(kFullScreenEntry);
         if (depth == 32 || depth == 16) {
             m_ConfigData.SetConfigData(kFullScreenEntry, 0);

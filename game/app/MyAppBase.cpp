@@ -18,6 +18,11 @@ constexpr int kWindowTypeEntry = 50;
 bool SavedWindowSize(const AppFrame::CInitializerScript& settings, int* width, int* height) {
     QuonGameSDK4th::GameLibrary::CConfigData config;
     config.Load();
+    // Such a start turns the window to this type before its first frame: opened at that size, it is not
+    // resized first, which waits on the display server and builds the first device at the wrong size.
+    if (AsksWindowType(config)) {
+        return GetWindowTypeSize(kFirstRunWindowType, width, height);
+    }
     if (config.GetConfigData(kSizeByTypeEntry) == 0) {
         *width = 800;
         *height = 600;

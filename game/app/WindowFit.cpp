@@ -1,6 +1,7 @@
 // The window's fit to its type at the first start, the one-time move of old picture flags, and which
 // types fit the desktop.
 #include "engine/base/graphics3d/D3DDevice.h"
+#include "engine/gamelibrary/talk/ConfigData.h"
 #include "game/app/App.h"
 #include "game/app/WindowTypes.h"
 
@@ -10,6 +11,8 @@ using namespace QuonGameSDK4th::Base;
 
 namespace {
 
+constexpr int kAskWindowTypeEntry = 16;
+constexpr int kWindowTypeChosenGlobal = 4;
 constexpr int kWindowTypeEntry = 50;
 // Set once the configuration has been fixed up; it is saved with it.
 constexpr int kFixedUpGlobal = 45;
@@ -28,6 +31,11 @@ constexpr FlagMove kFlagMoves[] = {
 constexpr int kClearedFlags[] = {1106, 1107, 1108};
 
 } // namespace
+
+bool AsksWindowType(const QuonGameSDK4th::GameLibrary::CConfigData& config) {
+    return config.GetConfigData(kAskWindowTypeEntry) != 0 ||
+           config.GetGlobalData(kWindowTypeChosenGlobal) == 0;
+}
 
 void CApp::FitWindowToType() {
     if (m_ConfigData.GetGlobalData(kFixedUpGlobal) == 1) {

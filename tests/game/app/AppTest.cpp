@@ -121,18 +121,22 @@ TEST_F(AppTest, SettingsAndReadMarksAreSavedAtTheEndAndReadBackByTheNextStart) {
     EXPECT_TRUE(again.GetConfigData().GetReadChecker().IsRead(3, "a.txt"));
 }
 
-TEST_F(AppTest, TheWindowOpensAtTheSavedWindowTypesSize) {
+TEST_F(AppTest, TheWindowOpensAtTheSavedWindowTypesSizeOrTheQuestionsOnAStartThatAsks) {
     struct Case {
         bool saved;
         int32_t sizeByType; // entry 30
         int32_t type;       // entry 50
+        int32_t ask;        // entry 16
+        int32_t chosen;     // global 4
         int width;
         int height;
     };
     const Case cases[] = {
-        {false, 1, -1, 1280, 720}, // no "cfg.sav": the engine's size
-        {true, 0, 11, 800, 600},   {true, 1, 0, 960, 540},   {true, 1, 1, 1024, 576}, {true, 1, 2, 800, 450},
-        {true, 1, 10, 1280, 960},  {true, 1, 11, 1024, 768}, {true, 1, 12, 800, 600}, {true, 1, 7, 1280, 720},
+        // No "cfg.sav" or no type chosen yet, or asked every start: the question's 800 x 600.
+        {false, 1, -1, 0, 0, 800, 600}, {true, 1, 0, 0, 0, 800, 600},   {true, 1, 10, 1, 1, 800, 600},
+        {true, 0, 11, 0, 1, 800, 600},  {true, 1, 0, 0, 1, 960, 540},   {true, 1, 1, 0, 1, 1024, 576},
+        {true, 1, 2, 0, 1, 800, 450},   {true, 1, 10, 0, 1, 1280, 960}, {true, 1, 11, 0, 1, 1024, 768},
+        {true, 1, 12, 0, 1, 800, 600},  {true, 1, 7, 0, 1, 1280, 720},
     };
     StartProgram("corvel", {"WindowTitle Title", "WindowWidth 960", "WindowHeight 540"});
     for (const Case& c : cases) {
@@ -141,13 +145,15 @@ TEST_F(AppTest, TheWindowOpensAtTheSavedWindowTypesSize) {
             SaveSettings([&](CConfigData& config) {
                 config.SetConfigData(30, c.sizeByType);
                 config.SetConfigData(50, c.type);
+                config.SetConfigData(16, c.ask);
+                config.SetGlobalData(4, c.chosen);
             });
         }
         CMyAppBase base;
         CWindowInfo info;
         base.OnWindowInfo(info);
-        EXPECT_EQ(info.m_Width, c.width) << c.type;
-        EXPECT_EQ(info.m_Height, c.height) << c.type;
+        EXPECT_EQ(info.m_Width, c.width) << c.type << " asked " << c.ask << " chosen " << c.chosen;
+        EXPECT_EQ(info.m_Height, c.height) << c.type << " asked " << c.ask << " chosen " << c.chosen;
         EXPECT_EQ(info.m_Title, "Title");
         EXPECT_EQ(info.m_Class.iconName, "ID_ICON");
     }
