@@ -13,11 +13,18 @@
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
 
+#include <malloc.h>
+
 #include <thread>
 
 using namespace QuonGameSDK4th::Base;
 
 int RunProgram(const std::function<std::unique_ptr<AppFrame::CGameAppBase>()>& makeApp) {
+    // Pictures are read and converted through blocks of some megabytes given back at once. Kept in the heap
+    // instead of mapped and unmapped each time, the next picture reuses their pages instead of faulting in
+    // fresh ones, which costs far more than the reading on some virtual machines.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     // A signal to end closes the window like its close box, so the run ends in order.
     Platform::System::InstallCloseSignals();
     // The font configuration is read while the settings load and the window opens.
