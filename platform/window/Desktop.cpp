@@ -333,8 +333,19 @@ void ApplyGeometry(CNativeWindow& window) {
     if (!window.m_Desktop || window.m_FullScreen) {
         return;
     }
-    SDL_SetWindowSize(window.m_Desktop, std::max(window.m_Width, 1), std::max(window.m_Height, 1));
-    SDL_SetWindowPosition(window.m_Desktop, window.m_X, window.m_Y);
+    // Only a change is sent: each waits on the display server, and a size set again still makes SDL build the
+    // window's surface anew.
+    const int width = std::max(window.m_Width, 1);
+    const int height = std::max(window.m_Height, 1);
+    int shownWidth = 0, shownHeight = 0, shownX = 0, shownY = 0;
+    SDL_GetWindowSize(window.m_Desktop, &shownWidth, &shownHeight);
+    if (shownWidth != width || shownHeight != height) {
+        SDL_SetWindowSize(window.m_Desktop, width, height);
+    }
+    SDL_GetWindowPosition(window.m_Desktop, &shownX, &shownY);
+    if (shownX != window.m_X || shownY != window.m_Y) {
+        SDL_SetWindowPosition(window.m_Desktop, window.m_X, window.m_Y);
+    }
 }
 
 void ApplyVisibility(CNativeWindow& window, int command) {

@@ -158,6 +158,30 @@ TEST(WindowSystem, KeyStateAndPointer) {
     DestroyWindow(window);
 }
 
+// Geometry is sent to the desktop only when it changes; a change after a repeat still arrives.
+TEST(WindowSystem, RepeatedGeometryKeepsTheWindowAndAChangeReachesIt) {
+    WindowHandle window = MakeWindow("CorvelTest");
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{64, 32}, {64, 32}, {80, 40}, {80, 40}, {64, 32}};
+    for (const auto& size : sizes) {
+        ASSERT_TRUE(SetWindowPos(window, ZOrder::Keep, 10, 20, size.width, size.height, SWP_NOZORDER));
+        const std::vector<uint32_t> frame(static_cast<size_t>(size.width * size.height), 0xFF336699u);
+        ASSERT_TRUE(PresentFrame(window, frame.data(), size.width, size.height, size.width * 4));
+        std::vector<uint32_t> shown;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadWindowPixels(window, &shown, &width, &height));
+        EXPECT_EQ(width, size.width);
+        EXPECT_EQ(height, size.height);
+        const Rect rect = GetWindowRect(window);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.top, 20);
+    }
+    DestroyWindow(window);
+}
+
 TEST(WindowSystem, PresentedFrameCanBeReadBack) {
     WindowHandle window = MakeWindow("CorvelTest");
     ASSERT_NE(window, nullptr);
