@@ -88,7 +88,10 @@ bool CTextureMulti::_Build(int width, int height, int32_t format, int32_t pool, 
             if (picture != nullptr) {
                 const int cw = std::min(tileWidth, width - x);
                 const int ch = std::min(tileHeight, height - y);
-                bool filled = tile->Fill(0) && tile->CopyFromSurface(picture, 0, 0, x, y, cw, ch);
+                // A tile the picture covers whole is written whole by the copy: clearing it first is waste.
+                const bool covered = cw == tileWidth && ch == tileHeight;
+                bool filled =
+                    (covered || tile->Fill(0)) && tile->CopyFromSurface(picture, 0, 0, x, y, cw, ch);
                 if (filled && !squareOnly && cw < tileWidth) {
                     filled = tile->CopyFromSurface(picture, cw, 0, x + cw - 1, y, 1, ch);
                 }

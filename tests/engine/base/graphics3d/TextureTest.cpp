@@ -211,6 +211,30 @@ TEST_F(TextureMultiTest, LoadRepeatsTheLastColumnAndRowIntoThePadding) {
     EXPECT_EQ(corner->GetPixel(100, 10), 0u);
 }
 
+// Tiles the picture covers whole are not cleared before the copy: memory that held other pixels, as a heap
+// block given back by an earlier texture does, must still come out as the picture alone.
+TEST_F(TextureMultiTest, LoadWritesCoveredTilesWholeWhateverTheyHeld) {
+    Open();
+    // One tile of 64 x 64; tiles of 512 and 256 each way.
+    for (const auto [width, height] : {std::pair{64, 64}, std::pair{768, 768}}) {
+        for (int i = 0; i < 4; ++i) {
+            CTextureMulti dirty;
+            ASSERT_TRUE(dirty.Create(width, height, 21, kPoolManaged, false));
+            ASSERT_TRUE(dirty.Fill(0x5AA55AA5));
+        }
+        const std::vector<uint32_t> texels = Gradient(width, height);
+        CTextureMulti texture;
+        ASSERT_TRUE(texture.LoadFile(WriteBmp("covered", width, height, texels), 21, kPoolManaged, false));
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                wrong += GetTexturePixel(x, y, &texture) != texels[static_cast<size_t>(y * width + x)];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << width << " x " << height;
+    }
+}
+
 TEST_F(TextureMultiTest, CopyFromSurfaceIsCutAtTheTileBoundary) {
     Open();
     CTextureMulti texture;
