@@ -33,6 +33,10 @@ void Sleep(uint32_t milliseconds) {
         source->Sleep(milliseconds);
         return;
     }
+    SleepSystem(milliseconds);
+}
+
+void SleepSystem(uint32_t milliseconds) {
     if (milliseconds == 0) {
         std::this_thread::yield();
         return;

@@ -20,6 +20,8 @@ uint32_t TimeGetTime();
 uint32_t GetTickCount();
 // Sleeps at least the given milliseconds; 0 yields the processor.
 void Sleep(uint32_t milliseconds);
+// Sleeps on the system's clock whatever source is installed: for measuring the hardware against real time.
+void SleepSystem(uint32_t milliseconds);
 
 // Installs a clock source (null restores the system clock). Not owned.
 void SetClockSource(IClockSource* source);

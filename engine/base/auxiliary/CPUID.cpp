@@ -70,7 +70,9 @@ int64_t CCPUID::GetClockMHz() {
     CpuIdRegisters registers;
     CpuId(0, &registers);
     const uint64_t start = Platform::System::ReadTimeStampCounter();
-    Platform::System::Sleep(100);
+    // Real time, not the process clock: the measurement runs on its own thread, and a clock that a test
+    // moves by hand would be moved under that test.
+    Platform::System::SleepSystem(100);
     CpuId(0, &registers);
     const uint64_t ticks = Platform::System::ReadTimeStampCounter() - start;
     return static_cast<int64_t>(ticks * 1000 / 100 / 1000 / 1000);

@@ -27,7 +27,7 @@ public:
     const std::string& GetVendorString() const { return m_Vendor; }
     // Up to 48 characters cut at the first NUL; empty on processors without the extended leaves.
     const std::string& GetBrandString() const { return m_Brand; }
-    // Time-stamp ticks over a 100 ms sleep, in MHz.
+    // Time-stamp ticks over 100 ms of real time, in MHz.
     static int64_t GetClockMHz();
     // One GetClockMHz for the whole process, taken on a thread of its own: the first of these two calls
     // starts it; GetMeasuredClockMHz waits for it. Starting it early keeps its sleep off the caller's path.

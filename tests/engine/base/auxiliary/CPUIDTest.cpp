@@ -31,18 +31,16 @@ TEST(CPUID, FeatureBitsAndStringsComeFromTheirLeaves) {
     }
 }
 
-TEST(CPUID, ClockIsTheTicksOfATenthOfASecond) {
+// The measurement sleeps in real time: a clock a test moves by hand stays where the test put it.
+TEST(CPUID, MeasuredClockIsTakenOnceForTheProcessInRealTime) {
     CorvelTest::ManualClock clock;
-    CCPUID::GetClockMHz();
-    EXPECT_EQ(clock.Slept(), 100u);
-}
-
-TEST(CPUID, MeasuredClockIsTakenOnceForTheProcess) {
-    CorvelTest::ManualClock clock;
+    EXPECT_GT(CCPUID::GetClockMHz(), 0);
     CCPUID::StartClockMeasurement();
     const int64_t first = CCPUID::GetMeasuredClockMHz();
+    EXPECT_GT(first, 0);
     EXPECT_EQ(CCPUID::GetMeasuredClockMHz(), first);
-    EXPECT_LE(clock.Slept(), 100u);
+    EXPECT_EQ(clock.Slept(), 0u);
+    EXPECT_EQ(clock.Now(), 1000u);
 }
 
 } // namespace
