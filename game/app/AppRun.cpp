@@ -20,12 +20,9 @@ namespace {
 namespace Win = Platform::Window;
 
 constexpr int kFullScreenEntry = 0;
-constexpr int kAskWindowTypeEntry = 16;
-constexpr int kWindowTypeEntry = 50;
 constexpr int kChosenWindowTypeEntry = 51;
 constexpr int kAspectEntry = 52;
 constexpr int kWidthClassEntry = 53;
-constexpr int kWindowTypeChosenGlobal = 4;
 constexpr int kFitGlobal = 20;
 constexpr int kFullScreenGlobal = 30;
 

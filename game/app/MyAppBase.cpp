@@ -12,7 +12,6 @@ using namespace QuonGameSDK4th::Base;
 namespace {
 
 constexpr int kSizeByTypeEntry = 30;
-constexpr int kWindowTypeEntry = 50;
 
 // The saved window type's client size; type 0 takes the start-up settings' size.
 bool SavedWindowSize(const AppFrame::CInitializerScript& settings, int* width, int* height) {

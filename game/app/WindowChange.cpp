@@ -10,7 +10,6 @@ using namespace QuonGameSDK4th::Base;
 namespace {
 
 constexpr int kFullScreenEntry = 0;
-constexpr int kWindowTypeEntry = 50;
 
 } // namespace
 

@@ -11,9 +11,6 @@ using namespace QuonGameSDK4th::Base;
 
 namespace {
 
-constexpr int kAskWindowTypeEntry = 16;
-constexpr int kWindowTypeChosenGlobal = 4;
-constexpr int kWindowTypeEntry = 50;
 // Set once the configuration has been fixed up; it is saved with it.
 constexpr int kFixedUpGlobal = 45;
 

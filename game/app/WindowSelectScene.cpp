@@ -19,11 +19,9 @@ using QuonGameSDK4th::GameLibrary::CConfigData;
 namespace {
 
 constexpr int kFullScreenEntry = 0;
-constexpr int kAskEveryStartEntry = 16;
 constexpr int kChosenTypeEntry = 51;
 constexpr int kAspectEntry = 52;
 constexpr int kWidthClassEntry = 53;
-constexpr int kChosenGlobal = 4;
 constexpr int kLastButtonGlobal = 10;
 constexpr int kTooLargeGlobal = 20;
 constexpr int kFallbackIndex = 5;
@@ -102,7 +100,7 @@ void CWindowSelectScene::_Load() {
             m_TypeButtons[i].Disable();
         }
     }
-    if (config.GetConfigData(kAskEveryStartEntry) != 0) {
+    if (config.GetConfigData(kAskWindowTypeEntry) != 0) {
         m_SwitchButton.PushDown();
     } else {
         m_SwitchButton.PushUp();
@@ -183,7 +181,7 @@ void CWindowSelectScene::UpdateWith(const MenuBarInput& input) {
     case kFade:
         m_Fade.Next();
         if (m_Fade.IsEnd()) {
-            app.GetConfigData().SetGlobalData(kChosenGlobal, 1);
+            app.GetConfigData().SetGlobalData(kWindowTypeChosenGlobal, 1);
             app.JumpScene(CSceneFactory::kLogoScene, 0, 0);
             m_Step = kDone;
         }
@@ -210,11 +208,11 @@ void CWindowSelectScene::_Choose() {
         m_Step = kAsk;
     }
     if (MenuBarButtonSounds(app, m_SwitchButton)) {
-        app.GetConfigData().SetConfigData(kAskEveryStartEntry, 1);
+        app.GetConfigData().SetConfigData(kAskWindowTypeEntry, 1);
     }
     if (m_SwitchButton.IsPushUp()) {
         app.PlaySystemSE2();
-        app.GetConfigData().SetConfigData(kAskEveryStartEntry, 0);
+        app.GetConfigData().SetConfigData(kAskWindowTypeEntry, 0);
     }
 }
 

@@ -13,6 +13,12 @@ inline constexpr int32_t kWindowTypes[kWindowTypeCount] = {0, 1, 2, 10, 11, 12};
 inline constexpr int32_t kWindowTypeWidths[kWindowTypeCount] = {1280, 1024, 800, 1280, 1024, 800};
 inline constexpr int32_t kWindowTypeHeights[kWindowTypeCount] = {720, 576, 450, 960, 768, 600};
 
+// The settings that hold the window type: the type in use, whether every start asks for it, and whether it
+// was ever chosen.
+inline constexpr int kWindowTypeEntry = 50;
+inline constexpr int kAskWindowTypeEntry = 16;
+inline constexpr int kWindowTypeChosenGlobal = 4;
+
 // The type a start that asks for the window type shows the question in.
 inline constexpr int32_t kFirstRunWindowType = 12;
 

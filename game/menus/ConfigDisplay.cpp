@@ -12,9 +12,7 @@ using QuonGameSDK4th::GameLibrary::CConfigData;
 namespace {
 
 constexpr int kDepthEntry = 0;
-constexpr int kAskTypeEntry = 16;
 constexpr int kKeepRunningEntry = 42;
-constexpr int kTypeInUseEntry = 50;
 constexpr int kSelectedTypeEntry = 51;
 constexpr int kAspectEntry = 52;
 constexpr int kSizeClassEntry = 53;
@@ -137,7 +135,7 @@ void CConfigDisplay::_OnButtons() {
             _Act(i);
         } else if (change < 0 && i == kCheckBox) {
             app.PlaySystemSE1();
-            app.GetConfigData().SetConfigData(kAskTypeEntry, 0);
+            app.GetConfigData().SetConfigData(kAskWindowTypeEntry, 0);
         } else {
             continue;
         }
@@ -184,14 +182,14 @@ void CConfigDisplay::_Act(int i) {
     } else if (i < kCheckBox) {
         config.SetConfigData(kPairEntries[(i - 10) / 2], (i - 10) % 2 == 0 ? 1 : 0);
     } else {
-        config.SetConfigData(kAskTypeEntry, 1);
+        config.SetConfigData(kAskWindowTypeEntry, 1);
     }
 }
 
 void CConfigDisplay::Sync() {
     const CConfigData& config = GetOwner()->GetConfigData();
     const int32_t depth = config.GetConfigData(kDepthEntry);
-    const int32_t inUse = config.GetConfigData(kTypeInUseEntry);
+    const int32_t inUse = config.GetConfigData(kWindowTypeEntry);
     const bool states[10] = {depth == 0,
                              depth != 0,
                              depth == 16,
@@ -212,7 +210,7 @@ void CConfigDisplay::Sync() {
         SetConfigButton(m_Buttons[10 + 2 * pair], on);
         SetConfigButton(m_Buttons[11 + 2 * pair], !on);
     }
-    SetConfigButton(m_Buttons[kCheckBox], config.GetConfigData(kAskTypeEntry) != 0);
+    SetConfigButton(m_Buttons[kCheckBox], config.GetConfigData(kAskWindowTypeEntry) != 0);
 }
 
 void CConfigDisplay::_DisableUnavailableSizes() {
@@ -227,7 +225,7 @@ void CConfigDisplay::_DisableUnavailableSizes() {
         }
     }
     if (depth == 0) {
-        const int inUse = RowOf(config.GetConfigData(kTypeInUseEntry));
+        const int inUse = RowOf(config.GetConfigData(kWindowTypeEntry));
         if (inUse >= 0 && !HasFullScreenMode(config, inUse)) {
             for (int i = 1; i <= 3; ++i) {
                 m_Buttons[i].Disable();

@@ -24,7 +24,6 @@ namespace {
 constexpr int kThisScreen = 5;
 constexpr int kDepthEntry = 0;
 constexpr int kKeepRunningEntry = 42;
-constexpr int kTypeInUseEntry = 50;
 constexpr int kSelectedTypeEntry = 51;
 constexpr int kAspectEntry = 52;
 constexpr int kSizeClassEntry = 53;
@@ -256,11 +255,11 @@ void CConfigScene::_Restore() {
     CConfigData& config = app.GetConfigData();
     const int32_t type = m_Backup.GetConfigData(kSelectedTypeEntry);
     const int32_t depth = m_Backup.GetConfigData(kDepthEntry);
-    const bool pending = config.GetConfigData(kTypeInUseEntry) != type && IsWindowType(type) &&
+    const bool pending = config.GetConfigData(kWindowTypeEntry) != type && IsWindowType(type) &&
                          (depth == 0 || depth == 16 || depth == 32);
     config = m_Backup;
     if (pending) {
-        config.SetConfigData(kTypeInUseEntry, -1);
+        config.SetConfigData(kWindowTypeEntry, -1);
         app.SetRequestedWindowType(type);
         config.SetConfigData(kDepthEntry, depth);
     }
