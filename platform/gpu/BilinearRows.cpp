@@ -16,6 +16,8 @@ bool CBilinearRows::IsAvailable() {
 
 void CBilinearRows::Begin(const TexelSource& source, int targetWidth) {
     m_Source = source;
+    m_LastRow = 0;
+    m_Step = 2;
     // A column of the last piece may be worked out beside its neighbours up to eight wide.
     const std::size_t columns = static_cast<std::size_t>(targetWidth) + 8;
     for (int k = 0; k < 2; ++k) {
@@ -84,16 +86,13 @@ inline int Clamp(int v, int low, int high) {
 
 } // namespace
 
-const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* keys, int count) {
+const std::uint32_t* CBilinearRows::_Across(int row, int ahead, int x, const std::int32_t* keys, int count) {
     const int slot = row & 1;
     std::int32_t* rows = m_Rows[slot].data() + x;
     std::int32_t* kept = m_Keys[slot].data() + x;
     std::uint32_t* mixes = m_Mixes[slot].data() + x;
     const TexelSource& source = m_Source;
     const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch);
-    // Each texel row starts a new stream the processor has not seen: the texels two rows on are asked for
-    // now, so that they have come by the time those rows are mixed.
-    const int ahead = source.wrapV ? (row + 2) & (source.height - 1) : std::min(row + 2, source.height - 1);
     const auto* later = reinterpret_cast<const char*>(source.bits + ahead * source.pitch);
     const std::uint32_t alpha = source.opaque ? 0xFF000000u : 0u;
     const __m256i alphas = _mm256_set1_epi32(static_cast<int>(alpha));
@@ -120,7 +119,9 @@ const std::uint32_t* CBilinearRows::_Across(int row, int x, const std::int32_t* 
         // lie within eight of it take the texels one by one.
         const int first = Clamp(std::min(keys[i], keys[i + 7]) >> 8, 0, source.width - 2);
         const __m256i index = _mm256_sub_epi32(pair, _mm256_set1_epi32(first));
+        // Shrinking, the eight may read past the line of the first: the next one is asked for too.
         _mm_prefetch(later + static_cast<std::ptrdiff_t>(first) * 4, _MM_HINT_T0);
+        _mm_prefetch(later + static_cast<std::ptrdiff_t>(first) * 4 + 64, _MM_HINT_T0);
         __m256i left, right;
         if (_mm256_movemask_epi8(
                 _mm256_or_si256(_mm256_cmpgt_epi32(index, seven), _mm256_cmpgt_epi32(zero, index))) == 0 &&
@@ -173,8 +174,19 @@ void CBilinearRows::Sample(int x, const float* s, float t, int count, std::uint3
     const int lastRow = m_Source.height - 1;
     const int row0 = m_Source.wrapV ? (down >> 8) & lastRow : Clamp(down >> 8, 0, lastRow);
     const int row1 = m_Source.wrapV ? ((down >> 8) + 1) & lastRow : Clamp((down >> 8) + 1, 0, lastRow);
-    const std::uint32_t* top = _Across(row0, x, keys, count);
-    const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, x, keys, count);
+    // Each texel row starts a new stream the processor has not seen: the texels of the rows the next
+    // target row reads, as far on as this one's from the last (two at least, when enlarging), are asked for
+    // now, so that they have come by the time those rows are mixed.
+    if (row0 != m_LastRow) {
+        m_Step = std::max(2, row0 - m_LastRow);
+        m_LastRow = row0;
+    }
+    const int step = m_Step;
+    auto ahead = [&](int row) {
+        return m_Source.wrapV ? (row + step) & lastRow : std::min(row + step, lastRow);
+    };
+    const std::uint32_t* top = _Across(row0, ahead(row0), x, keys, count);
+    const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, ahead(row1), x, keys, count);
     const __m256i weight = _mm256_set1_epi16(static_cast<short>((down & 255) << 7));
     for (int i = 0; i < count; i += 8) {
         const __m256i mixed =

@@ -29,9 +29,12 @@ public:
 private:
     // The mix across of texel row `row` at target columns x .. x + count - 1, each at its key (the
     // column in 1/256 of a texel, less half a texel), computed where not kept.
-    const std::uint32_t* _Across(int row, int x, const std::int32_t* keys, int count);
+    const std::uint32_t* _Across(int row, int ahead, int x, const std::int32_t* keys, int count);
 
     TexelSource m_Source{};
+    // The upper texel row of the last row sampled, and how far it moved down from the one before.
+    int m_LastRow = 0;
+    int m_Step = 2;
     // By the texel row's parity: the texel row, the key and the mix of each target column.
     std::vector<std::int32_t> m_Rows[2];
     std::vector<std::int32_t> m_Keys[2];
