@@ -5,11 +5,31 @@
 #include "platform/system/ThreadInfo.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace QuonGameSDK4th::Base::AppFrame {
 
 using Platform::System::GetCurrentThreadId;
 using Thread::CCriticalLock;
+
+namespace {
+
+// Moved on, under the registry's lock, by every change of the entries: a thread's application is looked
+// up on every draw, and its thread keeps the answer until the entries change.
+std::atomic<uint64_t> g_EntriesVersion{1};
+
+struct KnownBase {
+    uint64_t version = 0;
+    IAppBase* base = nullptr;
+};
+
+thread_local KnownBase t_KnownBase;
+
+void EntriesChanged() {
+    g_EntriesVersion.fetch_add(1, std::memory_order_release);
+}
+
+} // namespace
 
 CAppManager* CAppManager::GetInstance() {
     // Never destroyed: threads that end while the process exits still reach it.
@@ -40,16 +60,19 @@ CAppManager::Entry& CAppManager::_CurrentOrNew() {
 
 void CAppManager::_RemoveEmpty() {
     m_Entries.remove_if([](const Entry& entry) { return !entry.base && !entry.frame; });
+    EntriesChanged();
 }
 
 void CAppManager::SetAppBase(IAppBase* base) {
     CCriticalLock lock(&m_Section);
     _CurrentOrNew().base = base;
+    EntriesChanged();
 }
 
 void CAppManager::SetAppFrame(CAppFrame* frame) {
     CCriticalLock lock(&m_Section);
     _CurrentOrNew().frame = frame;
+    EntriesChanged();
 }
 
 void CAppManager::ClearAppBase(IAppBase* base) {
@@ -82,6 +105,7 @@ void CAppManager::AttachThread(uint32_t ownerThreadId) {
             entry.attachedThreadIds.push_back(self);
         }
     }
+    EntriesChanged();
 }
 
 HWND CAppManager::GetHWnd() {
@@ -90,10 +114,15 @@ HWND CAppManager::GetHWnd() {
 }
 
 IAppBase* CAppManager::GetAppBase() {
+    KnownBase& known = t_KnownBase;
+    if (known.version == g_EntriesVersion.load(std::memory_order_acquire)) {
+        return known.base;
+    }
     CAppManager* self = GetInstance();
     CCriticalLock lock(&self->m_Section);
     Entry* entry = self->_FindCurrent();
-    return entry ? entry->base : nullptr;
+    known = {g_EntriesVersion.load(std::memory_order_relaxed), entry ? entry->base : nullptr};
+    return known.base;
 }
 
 void CAppManager::AddWinMsgHook(IWinMsgHook* hook) {

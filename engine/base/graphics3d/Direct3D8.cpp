@@ -11,11 +11,34 @@
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
 using Auxiliary::ErrorPrint;
 using Thread::CCriticalLock;
+
+namespace {
+
+// Moved on, under a registry's lock, by every change of any registry's list (and by a registry's making):
+// the window's object is looked up on every draw, and a thread keeps its last answer until a list changes.
+std::atomic<uint64_t> g_ListVersion{1};
+
+struct KnownDirect3D {
+    uint64_t version = 0;
+    const CDirect3D8Manager* manager = nullptr;
+    HWND hWnd = nullptr;
+    CDirect3D8* direct3D = nullptr;
+};
+
+thread_local KnownDirect3D t_KnownDirect3D;
+
+void ListChanged() {
+    g_ListVersion.fetch_add(1, std::memory_order_release);
+}
+
+} // namespace
 
 std::string HResultToString(Gpu::HResult result) {
     char buffer[2048];
@@ -105,6 +128,10 @@ CDirect3D8Manager* CDirect3D8Manager::GetInstance() {
     return &instance;
 }
 
+CDirect3D8Manager::CDirect3D8Manager() {
+    ListChanged();
+}
+
 CDirect3D8Manager::~CDirect3D8Manager() {
     CCriticalLock lock(&m_Section);
     if (!m_Direct3Ds.empty()) {
@@ -134,6 +161,7 @@ bool CDirect3D8Manager::Initialize(HWND hWnd) {
         return false;
     }
     m_Direct3Ds.push_back(std::move(direct3D));
+    ListChanged();
     return true;
 }
 
@@ -142,10 +170,13 @@ void CDirect3D8Manager::Finalize(HWND hWnd) {
     auto found = std::find_if(m_Direct3Ds.begin(), m_Direct3Ds.end(),
                               [hWnd](const std::unique_ptr<CDirect3D8>& d) { return d->GetHWnd() == hWnd; });
     if (found != m_Direct3Ds.end()) {
-        // Deleted while still listed: the device's resources look it up while they let go of it.
+        // Deleted while still listed: the device's resources look it up while they let go of it, and no
+        // thread answers from what it kept before or during the deletion.
+        ListChanged();
         delete found->get();
         found->release();
         m_Direct3Ds.erase(found);
+        ListChanged();
     }
 }
 
@@ -153,10 +184,17 @@ CDirect3D8* CDirect3D8Manager::GetDirect3D8(HWND hWnd) {
     if (hWnd == nullptr) {
         return nullptr;
     }
+    KnownDirect3D& known = t_KnownDirect3D;
+    if (known.manager == this && known.hWnd == hWnd &&
+        known.version == g_ListVersion.load(std::memory_order_acquire)) {
+        return known.direct3D;
+    }
     CCriticalLock lock(&m_Section);
     auto found = std::find_if(m_Direct3Ds.begin(), m_Direct3Ds.end(),
                               [hWnd](const std::unique_ptr<CDirect3D8>& d) { return d->GetHWnd() == hWnd; });
-    return found != m_Direct3Ds.end() ? found->get() : nullptr;
+    known = {g_ListVersion.load(std::memory_order_relaxed), this, hWnd,
+             found != m_Direct3Ds.end() ? found->get() : nullptr};
+    return known.direct3D;
 }
 
 } // namespace QuonGameSDK4th::Base::Graphics::Graphics3D

@@ -65,7 +65,7 @@ private:
 class CDirect3D8Manager {
 public:
     static CDirect3D8Manager* GetInstance();
-    CDirect3D8Manager() = default;
+    CDirect3D8Manager();
     CDirect3D8Manager(const CDirect3D8Manager&) = delete;
     CDirect3D8Manager& operator=(const CDirect3D8Manager&) = delete;
     // Warns once about objects still registered and deletes them.

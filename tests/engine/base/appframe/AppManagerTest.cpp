@@ -42,5 +42,29 @@ TEST(AppManager, ThreadsFindTheApplicationTheyBelongTo) {
     EXPECT_EQ(CAppManager::GetHWnd(), nullptr); // the main thread belongs to no application
 }
 
+// A thread keeps its last answer only until the entries change, on its own thread or on another.
+TEST(AppManager, AnAnswerFollowsEveryChangeOfTheEntries) {
+    CFakeAppBase first(FakeHandle(0x20)), second(FakeHandle(0x30));
+    std::thread gameThread([&] {
+        CAppManager* manager = CAppManager::GetInstance();
+        EXPECT_EQ(CAppManager::GetAppBase(), nullptr);
+        manager->SetAppBase(&first);
+        EXPECT_EQ(CAppManager::GetAppBase(), &first);
+        manager->SetAppBase(&second);
+        EXPECT_EQ(CAppManager::GetHWnd(), FakeHandle(0x30));
+        const uint32_t owner = Platform::System::GetCurrentThreadId();
+        std::thread worker([&] {
+            EXPECT_EQ(CAppManager::GetAppBase(), nullptr); // asked before it joins
+            manager->AttachThread(owner);
+            EXPECT_EQ(CAppManager::GetAppBase(), &second);
+            std::thread([&] { manager->ClearAppBase(&second); }).join();
+            EXPECT_EQ(CAppManager::GetAppBase(), nullptr);
+        });
+        worker.join();
+        EXPECT_EQ(CAppManager::GetAppBase(), nullptr);
+    });
+    gameThread.join();
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::Base::AppFrame

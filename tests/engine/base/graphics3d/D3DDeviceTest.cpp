@@ -57,6 +57,23 @@ TEST_F(D3DTest, SecondDirect3DOfAWindowIsRefusedAndTheFirstKept) {
     EXPECT_EQ(Application().Direct3D(), first);
 }
 
+// The lookup is answered from what the thread found last until a registry changes: the answer follows
+// the window's object going and coming back, and another registry never answers with this one's object.
+TEST_F(D3DTest, TheThreadsDeviceLookupFollowsTheRegistry) {
+    Open();
+    ASSERT_NE(CD3DDeviceReference::GetDevice(), nullptr);
+    EXPECT_EQ(CD3DDeviceReference::GetDevice(), Device());
+    Application().Close();
+    EXPECT_EQ(CD3DDeviceReference::GetDevice(), nullptr);
+    EXPECT_EQ(Application().Direct3D(), nullptr);
+    ASSERT_TRUE(Application().Open());
+    ASSERT_NE(Application().Direct3D(), nullptr);
+    EXPECT_EQ(CD3DDeviceReference::GetDevice(), Device());
+    CDirect3D8Manager other;
+    EXPECT_EQ(other.GetDirect3D8(Application().Handle()), nullptr);
+    EXPECT_EQ(CDirect3D8Manager::GetInstance()->GetDirect3D8(Application().Handle()), Application().Direct3D());
+}
+
 TEST_F(D3DTest, WithoutDirect3DTheWindowGoesOnWithoutDrawing) {
     Gpu::InjectFailure(Gpu::Call::Direct3DCreate, Gpu::Result::Fail, 1);
     CTestApplication application(64, 48);
