@@ -26,7 +26,7 @@ struct FvfLayout {
     std::uint32_t stride = 0;
 };
 
-bool ParseFvf(std::uint32_t fvf, FvfLayout* layout) {
+bool ReadFvf(std::uint32_t fvf, FvfLayout* layout) {
     std::uint32_t offset;
     switch (fvf & Fvf::PositionMask) {
     case Fvf::Xyz:
@@ -65,6 +65,25 @@ bool ParseFvf(std::uint32_t fvf, FvfLayout* layout) {
     }
     layout->stride = offset;
     return true;
+}
+
+// The layout of the format last read on the thread: a draw asks for it more than once, and the draws of a
+// frame mostly share one format.
+bool ParseFvf(std::uint32_t fvf, FvfLayout* layout) {
+    thread_local struct {
+        bool known = false;
+        std::uint32_t fvf = 0;
+        bool valid = false;
+        FvfLayout layout;
+    } last;
+    if (!last.known || last.fvf != fvf) {
+        last.layout = FvfLayout{};
+        last.valid = ReadFvf(fvf, &last.layout);
+        last.fvf = fvf;
+        last.known = true;
+    }
+    *layout = last.layout;
+    return last.valid;
 }
 
 float LoadFloat(const std::uint8_t* p) {
