@@ -283,16 +283,15 @@ bool CD3DDevice::SetTexture(ID3DTexture* texture, uint32_t stage) {
 
 bool CD3DDevice::_SetTexture(ID3DTexture* texture, uint32_t stage) {
     m_State.stages[stage].texture = nullptr;
-    const Gpu::HResult result =
-        m_pDevice->SetTexture(stage, texture != nullptr ? texture->GetD3DTexture() : nullptr);
+    Gpu::CTexture* bound = texture != nullptr ? texture->GetD3DTexture() : nullptr;
+    const Gpu::HResult result = m_pDevice->SetTexture(stage, bound);
     if (Gpu::Failed(result)) {
         Auxiliary::ErrorPrint("D3DDevice::SetTexture() SetTexture()に失敗[APIReturnValue:%s]",
                               HResultToString(result).c_str());
         return false;
     }
     // An empty texture binds nothing, and is not kept: it may be destroyed without unbinding itself.
-    m_State.stages[stage].texture =
-        texture != nullptr && texture->GetD3DTexture() != nullptr ? texture : nullptr;
+    m_State.stages[stage].texture = bound != nullptr ? texture : nullptr;
     return true;
 }
 
