@@ -21,8 +21,20 @@ struct Matrix {
     float operator()(int row, int column) const { return m[row][column]; }
 };
 
-// (v, 1) x M, divided by the resulting w (left undivided when w is 0). out may be v.
-Vector3* Vec3TransformCoord(Vector3* out, const Vector3* v, const Matrix* matrix);
+// (v, 1) x M, divided by the resulting w (left undivided when w is 0). out may be v. Inline: a picture's
+// draw transforms its corners and centre through here, hundreds of draws a frame.
+inline Vector3* Vec3TransformCoord(Vector3* out, const Vector3* v, const Matrix* matrix) {
+    const Matrix& a = *matrix;
+    const float x = v->x * a.m[0][0] + v->y * a.m[1][0] + v->z * a.m[2][0] + a.m[3][0];
+    const float y = v->x * a.m[0][1] + v->y * a.m[1][1] + v->z * a.m[2][1] + a.m[3][1];
+    const float z = v->x * a.m[0][2] + v->y * a.m[1][2] + v->z * a.m[2][2] + a.m[3][2];
+    const float w = v->x * a.m[0][3] + v->y * a.m[1][3] + v->z * a.m[2][3] + a.m[3][3];
+    const float scale = (w != 0.0f) ? 1.0f / w : 1.0f;
+    out->x = x * scale;
+    out->y = y * scale;
+    out->z = z * scale;
+    return out;
+}
 
 // Roll about z, then pitch about x, then yaw about y (radians).
 Matrix* MatrixRotationYawPitchRoll(Matrix* out, float yaw, float pitch, float roll);
