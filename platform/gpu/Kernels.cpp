@@ -96,7 +96,8 @@ const Kernels& ScalarKernels() {
     static const Kernels kernels{"scalar",       MakeBlendRowTable<ScalarBlend>(),
                                  ModulateScalar, FillScalar,
                                  BilinearScalar, PointScalar,
-                                 RampScalar,     &ScalarShaderKernels()};
+                                 RampScalar,     &ScalarShaderKernels(),
+                                 nullptr};
     return kernels;
 }
 

@@ -104,6 +104,18 @@ constexpr BlendRowTable MakeBlendRowTable() {
     (std::make_index_sequence<kKernelBlendPairCount>{});
 }
 
+// A span of an affine triangle read point-sampled, modulated and blended in one pass: the texels of color
+// at (s + i ds, t + i dt), their alpha replaced by those of alpha at its own coordinates where alpha is not
+// null, through a blend row with the colour modulate. The coordinates of pixel i are worked out as the ramp
+// kernel works them out from the same start and step.
+struct PointSpan {
+    TexelSource color;
+    float s, ds, t, dt;
+    const TexelSource* alpha;
+    float alphaS, alphaDs, alphaT, alphaDt;
+    std::uint32_t modulate;
+};
+
 // Row kernels over 32-bit ARGB pixels.
 struct Kernels {
     const char* name;
@@ -123,6 +135,10 @@ struct Kernels {
     void (*ramp)(float* out, float start, float step, int count, const float* factor);
     // The kernels of pixel programs, in the same instructions.
     const ShaderKernels* shader;
+    // destination = what the blend row of the pair (a place in kKernelBlendPairs) writes for the span's
+    // texels and colour; null in a set without it.
+    void (*pointSpan)(const PointSpan& span, std::size_t pair, std::uint32_t* destination, int count,
+                      std::uint32_t destinationAlpha);
 };
 
 const Kernels& ScalarKernels();

@@ -361,6 +361,68 @@ void PointRow(const TexelSource& source, const float* s, const float* t, int cou
     }
 }
 
+// start + index x step, as the ramp kernel works it out.
+inline __m256 Ramp(float start, float step, __m256 index) {
+    return _mm256_add_ps(_mm256_set1_ps(start), _mm256_mul_ps(index, _mm256_set1_ps(step)));
+}
+
+// The blend row's loop with the texels read at their place: no row of texels between the read and the blend.
+template <BlendPair Pair, bool Modulated, bool Masked>
+void PointSpanLoop(const PointSpan& span, std::uint32_t* destination, int count,
+                   std::uint32_t destinationAlpha) {
+    const __m256 first = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i color16 =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(span.modulate)), _mm256_setzero_si256());
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int i = 0; i < count; i += 8) {
+        const __m256 index = _mm256_add_ps(first, _mm256_set1_ps(static_cast<float>(i)));
+        __m256i src = ReadTexels(span.color, Ramp(span.s, span.ds, index), Ramp(span.t, span.dt, index));
+        if constexpr (Masked) {
+            const __m256i mask = ReadTexels(*span.alpha, Ramp(span.alphaS, span.alphaDs, index),
+                                            Ramp(span.alphaT, span.alphaDt, index));
+            src = _mm256_blendv_epi8(src, mask, alphaBits);
+        }
+        if (count - i >= 8) {
+            auto* to = reinterpret_cast<__m256i*>(destination + i);
+            if constexpr (Pair.source == Blend::SrcAlpha && Pair.destination == Blend::InvSrcAlpha &&
+                          !Modulated) {
+                if (_mm256_testc_si256(src, alphaBits) != 0) {
+                    _mm256_storeu_si256(to, src);
+                    continue;
+                }
+            }
+            const __m256i dst = _mm256_or_si256(_mm256_loadu_si256(to), alpha);
+            _mm256_storeu_si256(to, Avx2Blend::Eight<Pair, Modulated>(src, dst, color16));
+        } else {
+            const __m256i lanes =
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            auto* to = reinterpret_cast<int*>(destination + i);
+            const __m256i dst = _mm256_or_si256(_mm256_maskload_epi32(to, lanes), alpha);
+            _mm256_maskstore_epi32(to, lanes, Avx2Blend::Eight<Pair, Modulated>(src, dst, color16));
+        }
+    }
+}
+
+using PointSpanRow = void (*)(const PointSpan&, std::uint32_t*, int, std::uint32_t);
+
+// By the pair's place, then by modulated + 2 x masked.
+template <std::size_t... I>
+constexpr std::array<std::array<PointSpanRow, 4>, kKernelBlendPairCount>
+MakePointSpanTable(std::index_sequence<I...>) {
+    return {{{&PointSpanLoop<kKernelBlendPairs[I], false, false>,
+              &PointSpanLoop<kKernelBlendPairs[I], true, false>,
+              &PointSpanLoop<kKernelBlendPairs[I], false, true>,
+              &PointSpanLoop<kKernelBlendPairs[I], true, true>}...}};
+}
+
+void PointSpanKernel(const PointSpan& span, std::size_t pair, std::uint32_t* destination, int count,
+                     std::uint32_t destinationAlpha) {
+    static constexpr auto kTable = MakePointSpanTable(std::make_index_sequence<kKernelBlendPairCount>{});
+    const std::size_t form = (span.modulate != 0xFFFFFFFFu ? 1 : 0) + (span.alpha != nullptr ? 2 : 0);
+    kTable[pair][form](span, destination, count, destinationAlpha);
+}
+
 void RampRow(float* out, float start, float step, int count, const float* factor) {
     const __m256 first = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
     int i = 0;
@@ -390,7 +452,8 @@ const Kernels* Avx2Kernels() {
     static const Kernels kernels{"avx2",   MakeBlendRowTable<Avx2Blend>(),
                                  Modulate, Fill,
                                  Bilinear, PointRow,
-                                 RampRow,  &Avx2ShaderKernels()};
+                                 RampRow,  &Avx2ShaderKernels(),
+                                 PointSpanKernel};
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

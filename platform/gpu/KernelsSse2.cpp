@@ -244,7 +244,8 @@ const Kernels* Sse2Kernels() {
     static const Kernels kernels{"sse2",   MakeBlendRowTable<Sse2Blend>(),
                                  Modulate, Fill,
                                  Bilinear, PointRow,
-                                 RampRow,  &Sse2ShaderKernels()};
+                                 RampRow,  &Sse2ShaderKernels(),
+                                 nullptr};
     return &kernels;
 }
 

@@ -333,6 +333,12 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_UprightEligible = m_FastEligible && CBilinearRows::IsAvailable() &&
                         KernelTexels(first.sampler, &m_UprightSource) && !m_UprightSource.wrapU &&
                         m_UprightSource.width >= 2;
+    const bool target32 = state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
+    m_PointEligible = m_KernelOutput && kernels->pointSpan != nullptr && m_BlendPair >= 0 && target32 &&
+                      (m_ModulateOnly ? KernelTexels(first.sampler, &m_PointSpan.color)
+                                      : m_AlphaMask && KernelTexels(second.sampler, &m_PointSpan.color) &&
+                                            KernelTexels(first.sampler, &m_PointAlpha));
+    m_PointSpan.alpha = m_AlphaMask ? &m_PointAlpha : nullptr;
     // Without a texture or an interpolated colour to read, a triangle of one diffuse colour is one colour.
     m_ConstantEligible = stages && m_KernelOutput && m_TexCoordSets == 0 &&
                          (m_Used & AttributeBits(kAttributeSpecular, 4)) == 0;
@@ -379,6 +385,10 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
                      !m_Stages[0].sampler.linear;
     m_UprightTriangle = m_UprightEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                         m_Stages[0].sampler.linear;
+    m_PointTriangle = m_PointEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
+                      !m_Stages[0].sampler.linear && !(m_AlphaMask && m_Stages[1].sampler.linear);
+    // The mask draw's alpha is the first texture's, whatever the colour's was.
+    m_PointSpan.modulate = m_AlphaMask ? m_Diffuse | 0xFF000000u : m_Diffuse;
     if (m_Keeping) {
         ++m_KeptTriangle;
         m_KeepingSpoilt = m_KeepingSpoilt || !m_FastTriangle || !oneToOne || m_KeptTriangle > 1;
@@ -619,6 +629,32 @@ void CSpanShader::_ConstantSpan(int y, int x0, int x1) {
     }
 }
 
+void CSpanShader::_PointSpan(const TriangleSetup& setup, int y, int x0, int x1) {
+    const PixelRect& target = m_State->target;
+    auto* row = reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch);
+    // Each chunk's starts and steps as _Sample works them out, so every pixel reads the texel it would.
+    auto coordinates = [&](const Stage& stage, int x, float* s, float* ds, float* t, float* dt) {
+        const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
+        const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
+        const double width = stage.sampler.texture->width, height = stage.sampler.texture->height;
+        *s = static_cast<float>(u.At(x, y) * width);
+        *ds = static_cast<float>(u.dx * width);
+        *t = static_cast<float>(v.At(x, y) * height);
+        *dt = static_cast<float>(v.dx * height);
+    };
+    PointSpan& span = m_PointSpan;
+    for (int x = x0; x < x1; x += kMaxSpan) {
+        if (m_AlphaMask) {
+            coordinates(m_Stages[1], x, &span.s, &span.ds, &span.t, &span.dt);
+            coordinates(m_Stages[0], x, &span.alphaS, &span.alphaDs, &span.alphaT, &span.alphaDt);
+        } else {
+            coordinates(m_Stages[0], x, &span.s, &span.ds, &span.t, &span.dt);
+        }
+        m_Kernels->pointSpan(span, static_cast<std::size_t>(m_BlendPair), row + x, std::min(kMaxSpan, x1 - x),
+                             m_DestinationAlpha);
+    }
+}
+
 void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color) {
     const PixelRect& target = m_State->target;
     const int step = BytesPerPixel(target.format);
@@ -671,6 +707,10 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
         return;
     }
     if (m_State->pixelShader != nullptr && !setup.perspective && _ProgramRow(setup, y, x0, x1)) {
+        return;
+    }
+    if (m_PointTriangle && !setup.perspective) {
+        _PointSpan(setup, y, x0, x1);
         return;
     }
     // Texels times one colour go to the kernels' write as they are: it modulates them by that colour on the

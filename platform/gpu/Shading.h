@@ -63,6 +63,8 @@ private:
     // picture over by its alpha; false, having written nothing, otherwise.
     bool _LayOpaque(int y, int x0, int count, const std::uint32_t* texels, std::uint32_t color);
     void _ConstantSpan(int y, int x0, int x1);
+    // A point-sampled span read, combined and blended in one pass by the kernels.
+    void _PointSpan(const TriangleSetup& setup, int y, int x0, int x1);
     // count source pixels modulated by color into the target through the kernels.
     void _Write(int y, int x0, int count, const std::uint32_t* source, std::uint32_t color);
     // The span through the pixel program's row kernel; false, having written nothing, when it has none for
@@ -102,6 +104,10 @@ private:
     const UprightKernels* m_Upright = nullptr; // null: the kernels have no upright set
     bool m_FadeOpaque = false; // X8R8G8B8 texels laid over by alpha through the upright kernel
     bool m_UprightEligible = false;
+    // Texels times one colour, or the mask draw, blended by a pair of the kernels into a 32-bit target.
+    bool m_PointEligible = false;
+    PointSpan m_PointSpan{};
+    TexelSource m_PointAlpha{};
     TexelSource m_UprightSource{};
 
     bool m_ConstantDiffuse = false;
@@ -119,6 +125,7 @@ private:
     bool m_ConstantTriangle = false;
     bool m_ConstantFill = false; // the constant colour replaces the target's pixels whatever they hold
     bool m_UprightTriangle = false;
+    bool m_PointTriangle = false;
     CBilinearRows m_BilinearRows;
     // The texels of each chunk of the last scaled span by the chunk's place in its span, kept through a
     // draw: the rows of a picture enlarged read the same texels row after row.

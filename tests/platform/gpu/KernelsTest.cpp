@@ -236,6 +236,70 @@ TEST(Kernels, VectorPointReadsMatchThePlainOnesAtEdgesAndBeyond) {
                   });
 }
 
+// A point span against the plain kernels' ramps, reads, alpha merge and blend row, for every pair, a white
+// and a tinted colour, one texture or a mask's alpha, upright, halved and turned rows that run off the
+// texture, and row ends short of, at and past a vector; the pixels past the span stay as they were.
+TEST(Kernels, PointSpansDrawWhatTheirReadsAndBlendRowsDraw) {
+    const Kernels* set = Avx2Kernels();
+    if (set == nullptr) {
+        GTEST_SKIP() << "no AVX2";
+    }
+    std::mt19937 random(21);
+    std::vector<std::uint32_t> texels(16 * 8 + 8 * 4);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const auto* bits = reinterpret_cast<const std::uint8_t*>(texels.data());
+    const TexelSource mask{bits + 16 * 8 * 4, 8 * 4, 8, 4, true, false, false};
+    // The span's pixels the plain way: the mask read at the halved coordinates.
+    auto plain = [&](const PointSpan& span, std::size_t pair, std::uint32_t* target, int count,
+                     std::uint32_t destinationAlpha) {
+        std::vector<float> s(64), t(64);
+        std::vector<std::uint32_t> source(64), masks(64);
+        ScalarKernels().ramp(s.data(), span.s, span.ds, count, nullptr);
+        ScalarKernels().ramp(t.data(), span.t, span.dt, count, nullptr);
+        ScalarKernels().point(span.color, s.data(), t.data(), count, source.data());
+        if (span.alpha != nullptr) {
+            ScalarKernels().ramp(s.data(), span.alphaS, span.alphaDs, count, nullptr);
+            ScalarKernels().ramp(t.data(), span.alphaT, span.alphaDt, count, nullptr);
+            ScalarKernels().point(*span.alpha, s.data(), t.data(), count, masks.data());
+            for (int i = 0; i < count; ++i) {
+                source[i] = (source[i] & 0xFFFFFFu) | (masks[i] & 0xFF000000u);
+            }
+        }
+        ScalarKernels().blend[pair](target, source.data(), count, span.modulate, destinationAlpha);
+    };
+    const struct {
+        float s, ds, t, dt;
+    } rows[] = {{0.5f, 1.0f, 2.5f, 0.0f}, {-3.2f, 0.5f, 6.9f, 0.0f}, {9.7f, -0.7f, -1.3f, 0.6f}};
+    for (std::size_t pair = 0; pair < kKernelBlendPairCount; ++pair) {
+        for (bool opaque : {false, true}) {
+            const TexelSource color{bits, 16 * 4, 16, 8, opaque, true, opaque};
+            for (const TexelSource* alpha : {static_cast<const TexelSource*>(nullptr), &mask}) {
+                for (std::uint32_t modulate : {0xFFFFFFFFu, 0xFF80C040u, 0x60FFFFFFu}) {
+                    for (const auto& row : rows) {
+                        const PointSpan span{color,     row.s,      row.ds,    row.t,      row.dt,  alpha,
+                                             row.s / 2, row.ds / 2, row.t / 2, row.dt / 2, modulate};
+                        for (int count : {1, 7, 8, 13, 64}) {
+                            std::vector<std::uint32_t> target(66);
+                            for (std::uint32_t& pixel : target) {
+                                pixel = random();
+                            }
+                            const std::uint32_t destinationAlpha = pair % 2 == 0 ? 0xFF000000u : 0u;
+                            std::vector<std::uint32_t> expected = target;
+                            plain(span, pair, expected.data() + 1, count, destinationAlpha);
+                            set->pointSpan(span, pair, target.data() + 1, count, destinationAlpha);
+                            ASSERT_EQ(target, expected)
+                                << "pair " << pair << " count " << count << " modulate " << modulate
+                                << " masked " << (alpha != nullptr);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Kernels, VectorRampsMatchThePlainOnes) {
     std::mt19937 random(3);
     std::uniform_real_distribution<float> any(-100.0f, 100.0f);

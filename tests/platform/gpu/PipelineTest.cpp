@@ -240,6 +240,72 @@ TEST_F(PipelineTest, TurnedTrianglesOfOneColourDrawWhatTheGeneralPathDraws) {
     texture->Release();
 }
 
+// Point-sampled draws of one tinted colour that the kernels read, combine and blend in one pass, over rows
+// longer than a span: the mask draw, its picture without alpha, and a turned picture on its own.
+TEST_F(PipelineTest, PointSampledDrawsOfOneColourDrawWhatTheGeneralPathDraws) {
+    Close();
+    Open(150, 24);
+    std::mt19937 random(12);
+    std::vector<std::uint32_t> picture(64 * 32), mask(32 * 16);
+    for (std::uint32_t& texel : picture) {
+        texel = random();
+    }
+    for (std::uint32_t& texel : mask) {
+        texel = random();
+    }
+    struct TwoSetVertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u0, v0, u1, v1;
+    };
+    constexpr std::uint32_t kTint = 0xA080C0FFu;
+    const TwoSetVertex quad[4] = {{-0.5f, -0.5f, 0, 1, kTint, 0, 0, 0, 0},
+                                  {149.5f, -0.5f, 0, 1, kTint, 1, 0, 1, 0},
+                                  {-0.5f, 23.5f, 0, 1, kTint, 0, 1, 0, 1},
+                                  {149.5f, 23.5f, 0, 1, kTint, 1, 1, 1, 1}};
+    const TexturedVertex turned[3] = {{70.3f, -3.0f, 0, 1, kTint, 0.0f, 0.0f},
+                                      {149.0f, 20.7f, 0, 1, kTint, 1.0f, 0.1f},
+                                      {-2.0f, 23.2f, 0, 1, kTint, 0.2f, 1.0f}};
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    for (Format pictureFormat : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        CTexture* maskTexture = MakeTexture(32, 16, mask);
+        CTexture* pictureTexture = MakeTexture(64, 32, picture, pictureFormat);
+        for (auto [source, destination] :
+             {std::pair{Blend::SrcAlpha, Blend::InvSrcAlpha}, {Blend::One, Blend::One}}) {
+            device->SetRenderState(RenderState::SrcBlend, source);
+            device->SetRenderState(RenderState::DestBlend, destination);
+            SCOPED_TRACE(static_cast<int>(pictureFormat) * 100 + static_cast<int>(source));
+            device->SetTexture(0, maskTexture);
+            device->SetTexture(1, pictureTexture);
+            Stage(0, TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
+                  TextureArg::Texture, TextureArg::Current);
+            Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1,
+                  TextureArg::Current, TextureArg::Current);
+            device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
+            DrawnAlikeByEveryRoad(0xFF336699, [&] {
+                ASSERT_EQ(
+                    device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
+                    Result::Ok);
+            });
+            device->SetTexture(1, nullptr);
+            Stage(1, TextureOp::Disable, TextureArg::Texture, TextureArg::Current, TextureOp::Disable,
+                  TextureArg::Texture, TextureArg::Current);
+            device->SetTexture(0, pictureTexture);
+            Stage(0, TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate,
+                  TextureArg::Texture, TextureArg::Diffuse);
+            device->SetVertexShader(kTexturedFvf);
+            DrawnAlikeByEveryRoad(0xFF336699, [&] {
+                ASSERT_EQ(
+                    device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 1, turned, sizeof(TexturedVertex)),
+                    Result::Ok);
+            });
+        }
+        device->SetTexture(0, nullptr);
+        maskTexture->Release();
+        pictureTexture->Release();
+    }
+}
+
 TEST_F(PipelineTest, FormatsWithoutAlphaSampleAsOpaque) {
     for (Format format :
          {Format::X8R8G8B8, Format::R5G6B5, Format::X1R5G5B5, Format::R8G8B8, Format::X4R4G4B4}) {
