@@ -366,21 +366,56 @@ inline __m256 Ramp(float start, float step, __m256 index) {
     return _mm256_add_ps(_mm256_set1_ps(start), _mm256_mul_ps(index, _mm256_set1_ps(step)));
 }
 
+// The texel row a point span reads all along when its t does not change.
+inline const std::uint32_t* SpanLine(const TexelSource& source, float t, float dt) {
+    const __m256i y =
+        Address(FloorHeld(Ramp(t, dt, _mm256_setzero_ps())), _mm256_set1_epi32(source.height), source.wrapV);
+    return reinterpret_cast<const std::uint32_t*>(source.bits + _mm256_cvtsi256_si32(y) * source.pitch);
+}
+
+// Eight texels of one row at s, as ReadTexels reads them: one read and a shuffle where their columns lie
+// within eight texels after the first pixel's, as along an upright row; else eight reads.
+inline __m256i LineTexels(const TexelSource& source, const std::uint32_t* line, __m256 s) {
+    const __m256i x = Address(FloorHeld(s), _mm256_set1_epi32(source.width), source.wrapU);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const int first = _mm256_cvtsi256_si32(x);
+    const __m256i offset = _mm256_sub_epi32(x, _mm256_set1_epi32(first));
+    if (first <= source.width - 8 && _mm256_testz_si256(offset, _mm256_set1_epi32(~7)) != 0) {
+        _mm_prefetch(reinterpret_cast<const char*>(line + first) + 1024, _MM_HINT_T0);
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + first));
+        return _mm256_or_si256(_mm256_permutevar8x32_epi32(eight, offset), alpha);
+    }
+    alignas(32) std::int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), x);
+    const auto* texels = reinterpret_cast<const int*>(line);
+    return _mm256_or_si256(_mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
+                                             texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]),
+                           alpha);
+}
+
 // The blend row's loop with the texels read at their place: no row of texels between the read and the blend.
-template <BlendPair Pair, bool Modulated, bool Masked>
+// Upright: no texture coordinate t changes along the span, so each texture is read along one row.
+template <BlendPair Pair, bool Modulated, bool Masked, bool Upright>
 void PointSpanLoop(const PointSpan& span, std::uint32_t* destination, int count,
                    std::uint32_t destinationAlpha) {
     const __m256 first = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const std::uint32_t* colorLine = Upright ? SpanLine(span.color, span.t, span.dt) : nullptr;
+    const std::uint32_t* alphaLine =
+        Upright && Masked ? SpanLine(*span.alpha, span.alphaT, span.alphaDt) : nullptr;
     const __m256i color16 =
         _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(span.modulate)), _mm256_setzero_si256());
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
     const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     for (int i = 0; i < count; i += 8) {
         const __m256 index = _mm256_add_ps(first, _mm256_set1_ps(static_cast<float>(i)));
-        __m256i src = ReadTexels(span.color, Ramp(span.s, span.ds, index), Ramp(span.t, span.dt, index));
+        __m256i src =
+            Upright ? LineTexels(span.color, colorLine, Ramp(span.s, span.ds, index))
+                    : ReadTexels(span.color, Ramp(span.s, span.ds, index), Ramp(span.t, span.dt, index));
         if constexpr (Masked) {
-            const __m256i mask = ReadTexels(*span.alpha, Ramp(span.alphaS, span.alphaDs, index),
-                                            Ramp(span.alphaT, span.alphaDt, index));
+            const __m256i mask =
+                Upright ? LineTexels(*span.alpha, alphaLine, Ramp(span.alphaS, span.alphaDs, index))
+                        : ReadTexels(*span.alpha, Ramp(span.alphaS, span.alphaDs, index),
+                                     Ramp(span.alphaT, span.alphaDt, index));
             src = _mm256_blendv_epi8(src, mask, alphaBits);
         }
         if (count - i >= 8) {
@@ -406,20 +441,26 @@ void PointSpanLoop(const PointSpan& span, std::uint32_t* destination, int count,
 
 using PointSpanRow = void (*)(const PointSpan&, std::uint32_t*, int, std::uint32_t);
 
-// By the pair's place, then by modulated + 2 x masked.
+// The loops of one pair by modulated + 2 x masked + 4 x upright.
+template <BlendPair Pair>
+constexpr std::array<PointSpanRow, 8> kPointSpanLoops = {
+    &PointSpanLoop<Pair, false, false, false>, &PointSpanLoop<Pair, true, false, false>,
+    &PointSpanLoop<Pair, false, true, false>,  &PointSpanLoop<Pair, true, true, false>,
+    &PointSpanLoop<Pair, false, false, true>,  &PointSpanLoop<Pair, true, false, true>,
+    &PointSpanLoop<Pair, false, true, true>,   &PointSpanLoop<Pair, true, true, true>};
+
 template <std::size_t... I>
-constexpr std::array<std::array<PointSpanRow, 4>, kKernelBlendPairCount>
+constexpr std::array<std::array<PointSpanRow, 8>, kKernelBlendPairCount>
 MakePointSpanTable(std::index_sequence<I...>) {
-    return {{{&PointSpanLoop<kKernelBlendPairs[I], false, false>,
-              &PointSpanLoop<kKernelBlendPairs[I], true, false>,
-              &PointSpanLoop<kKernelBlendPairs[I], false, true>,
-              &PointSpanLoop<kKernelBlendPairs[I], true, true>}...}};
+    return {kPointSpanLoops<kKernelBlendPairs[I]>...};
 }
 
 void PointSpanKernel(const PointSpan& span, std::size_t pair, std::uint32_t* destination, int count,
                      std::uint32_t destinationAlpha) {
     static constexpr auto kTable = MakePointSpanTable(std::make_index_sequence<kKernelBlendPairCount>{});
-    const std::size_t form = (span.modulate != 0xFFFFFFFFu ? 1 : 0) + (span.alpha != nullptr ? 2 : 0);
+    const bool upright = span.dt == 0.0f && (span.alpha == nullptr || span.alphaDt == 0.0f);
+    const std::size_t form =
+        (span.modulate != 0xFFFFFFFFu ? 1 : 0) + (span.alpha != nullptr ? 2 : 0) + (upright ? 4 : 0);
     kTable[pair][form](span, destination, count, destinationAlpha);
 }
 

@@ -237,8 +237,9 @@ TEST(Kernels, VectorPointReadsMatchThePlainOnesAtEdgesAndBeyond) {
 }
 
 // A point span against the plain kernels' ramps, reads, alpha merge and blend row, for every pair, a white
-// and a tinted colour, one texture or a mask's alpha, upright, halved and turned rows that run off the
-// texture, and row ends short of, at and past a vector; the pixels past the span stay as they were.
+// and a tinted colour, one texture or a mask's alpha, upright rows (one below the texture, one shrunk),
+// halved and turned rows that run off the texture, and row ends short of, at and past a vector; the pixels past the
+// span stay as they were.
 TEST(Kernels, PointSpansDrawWhatTheirReadsAndBlendRowsDraw) {
     const Kernels* set = Avx2Kernels();
     if (set == nullptr) {
@@ -271,7 +272,11 @@ TEST(Kernels, PointSpansDrawWhatTheirReadsAndBlendRowsDraw) {
     };
     const struct {
         float s, ds, t, dt;
-    } rows[] = {{0.5f, 1.0f, 2.5f, 0.0f}, {-3.2f, 0.5f, 6.9f, 0.0f}, {9.7f, -0.7f, -1.3f, 0.6f}};
+    } rows[] = {{0.5f, 1.0f, 2.5f, 0.0f},
+                {-3.2f, 0.5f, 6.9f, 0.0f},
+                {5.3f, 1.0f, 11.2f, 0.0f},
+                {0.2f, 1.7f, 3.0f, 0.0f},
+                {9.7f, -0.7f, -1.3f, 0.6f}};
     for (std::size_t pair = 0; pair < kKernelBlendPairCount; ++pair) {
         for (bool opaque : {false, true}) {
             const TexelSource color{bits, 16 * 4, 16, 8, opaque, true, opaque};
