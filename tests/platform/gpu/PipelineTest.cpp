@@ -65,6 +65,17 @@ protected:
         return general;
     }
 
+    // The rule fade's mask draw: the picture's colour times the diffuse colour, the mask's alpha.
+    void SetMaskDraw(CTexture* mask, CTexture* picture) {
+        device->SetTexture(0, mask);
+        device->SetTexture(1, picture);
+        Stage(0, TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
+              TextureArg::Texture, TextureArg::Current);
+        Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1,
+              TextureArg::Current, TextureArg::Current);
+        device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
+    }
+
     void AddressMode(std::uint32_t mode) {
         device->SetTextureStageState(0, StageState::AddressU, mode);
         device->SetTextureStageState(0, StageState::AddressV, mode);
@@ -72,6 +83,13 @@ protected:
 };
 
 constexpr std::uint32_t B = 0xFF000000, W = 0xFFFFFFFF, R = 0xFFFF0000;
+
+// A vertex with two texture coordinate sets.
+struct TwoSetVertex {
+    float x, y, z, rhw;
+    std::uint32_t color;
+    float u0, v0, u1, v1;
+};
 
 TEST_F(PipelineTest, StageOperationsCombineTextureDiffuseAndCurrent) {
     CTexture* texture = MakeTexture(1, 1, {0x80C06030});
@@ -131,11 +149,6 @@ TEST_F(PipelineTest, TwoStagesModulateTwoTexturesAndAnUnboundTextureReadsOpaqueW
           TextureArg::Texture, TextureArg::Current);
     Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::Modulate,
           TextureArg::Texture, TextureArg::Current);
-    struct TwoSetVertex {
-        float x, y, z, rhw;
-        std::uint32_t color;
-        float u0, v0, u1, v1;
-    };
     const TwoSetVertex quad[4] = {{-0.5f, -0.5f, 0, 1, W, 0, 0, 0, 0},
                                   {0.5f, -0.5f, 0, 1, W, 1, 0, 1, 0},
                                   {-0.5f, 0.5f, 0, 1, W, 0, 1, 0, 1},
@@ -179,11 +192,6 @@ TEST_F(PipelineTest, TheMaskDrawOfTwoStagesDrawsWhatTheGeneralPathDraws) {
     device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
     Stage(0, TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
           TextureArg::Texture, TextureArg::Current);
-    struct TwoSetVertex {
-        float x, y, z, rhw;
-        std::uint32_t color;
-        float u0, v0, u1, v1;
-    };
     for (std::uint32_t secondArg : {TextureArg::Current, TextureArg::Diffuse}) {
         Stage(1, TextureOp::Modulate, TextureArg::Texture, secondArg, TextureOp::SelectArg1,
               TextureArg::Current, TextureArg::Current);
@@ -253,11 +261,6 @@ TEST_F(PipelineTest, PointSampledDrawsOfOneColourDrawWhatTheGeneralPathDraws) {
     for (std::uint32_t& texel : mask) {
         texel = random();
     }
-    struct TwoSetVertex {
-        float x, y, z, rhw;
-        std::uint32_t color;
-        float u0, v0, u1, v1;
-    };
     constexpr std::uint32_t kTint = 0xA080C0FFu;
     const TwoSetVertex quad[4] = {{-0.5f, -0.5f, 0, 1, kTint, 0, 0, 0, 0},
                                   {149.5f, -0.5f, 0, 1, kTint, 1, 0, 1, 0},
@@ -275,13 +278,7 @@ TEST_F(PipelineTest, PointSampledDrawsOfOneColourDrawWhatTheGeneralPathDraws) {
             device->SetRenderState(RenderState::SrcBlend, source);
             device->SetRenderState(RenderState::DestBlend, destination);
             SCOPED_TRACE(static_cast<int>(pictureFormat) * 100 + static_cast<int>(source));
-            device->SetTexture(0, maskTexture);
-            device->SetTexture(1, pictureTexture);
-            Stage(0, TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
-                  TextureArg::Texture, TextureArg::Current);
-            Stage(1, TextureOp::Modulate, TextureArg::Texture, TextureArg::Current, TextureOp::SelectArg1,
-                  TextureArg::Current, TextureArg::Current);
-            device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
+            SetMaskDraw(maskTexture, pictureTexture);
             DrawnAlikeByEveryRoad(0xFF336699, [&] {
                 ASSERT_EQ(
                     device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(TwoSetVertex)),
