@@ -249,12 +249,16 @@ inline bool DisplacedInside(const DisplaceConstants& c, int axis, const Ramp& ra
            high * c.size[axis] < static_cast<float>(size);
 }
 
-// Eight texels of one texture row at columns x (inside it): FetchTexels for texels all in that row.
+// Eight texels of one texture row at columns x (inside it): one read of eight from the lesser of the first
+// and last column (the least where the columns run one way) and a shuffle, else a gather.
 inline __m256i FetchFromRow(const std::uint32_t* texels, int width, __m256i x) {
-    const __m256i x0 = LeastOf(x);
+    const __m256i x0 = _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)),
+                                        _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7)));
     const __m256i offset = _mm256_sub_epi32(x, x0);
     const int first = _mm256_cvtsi256_si32(x0);
-    if (_mm256_movemask_epi8(_mm256_cmpgt_epi32(_mm256_set1_epi32(8), offset)) == -1 && first <= width - 8) {
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(offset, _mm256_set1_epi32(7)), offset)) ==
+            -1 &&
+        first <= width - 8) {
         return _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first)), offset);
     }
@@ -283,6 +287,106 @@ inline int TexelRowAt(const PointStage& stage, int x, int y) {
     return stage.source.wrapV ? static_cast<int>(t) & (rows - 1) : std::min(static_cast<int>(t), rows - 1);
 }
 
+// Runs of a piece of a row (bit j of runs: run j, as lanes and pictureLanes set it up) whose noise lies along
+// the row, read texel by texel inside one noise row, and whose picture coordinate down stays the same along
+// the run, finite as the constants: each run reads the picture's texel row of its first noise green, but for
+// eight pixels of another green. What the runs share is set up once, and the texel rows of their greens
+// worked out together.
+void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
+                      const PixelRow& row, int at, int runs, const RunLanes& lanes,
+                      const RunLanes& pictureLanes, std::uint32_t* argb) {
+    const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
+    const TexelSource& source = picture.source;
+    const TexelSource& noiseSource = noise.source;
+    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const __m256i noiseAlpha = _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0);
+    // Finite coordinates and constants keep every displaced coordinate far inside the limit: rounding down
+    // and addressing do.
+    auto texel = [&](__m256 place, __m256i size, bool wrap) {
+        return Address(_mm256_cvttps_epi32(_mm256_floor_ps(place)), size, wrap);
+    };
+    auto noiseTexelsOf = [&](int j) {
+        return reinterpret_cast<const std::uint32_t*>(noiseSource.bits + lanes.lines[j] * noiseSource.pitch) +
+               lanes.firsts[j];
+    };
+    alignas(32) std::uint32_t firsts[8] = {};
+    for (int bits = runs; bits != 0; bits &= bits - 1) {
+        const int j = std::countr_zero(static_cast<unsigned>(bits));
+        firsts[j] = *noiseTexelsOf(j);
+    }
+    const __m256 vStep = _mm256_set1_ps(pictureLanes.vStep);
+    alignas(32) std::int32_t lines[8];
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(lines),
+        texel(Placed(
+                  down, Scaled(down, Channel(_mm256_load_si256(reinterpret_cast<const __m256i*>(firsts)), 8)),
+                  _mm256_add_ps(_mm256_load_ps(pictureLanes.vs), _mm256_mul_ps(_mm256_setzero_ps(), vStep))),
+              height, source.wrapV));
+    // The next row reads about the same noise texels in the next noise row: fetched meanwhile.
+    const std::uint8_t* noiseBelow =
+        noiseSource.bits + TexelRowAt(noise, row.x0 + at, row.y + 1) * noiseSource.pitch;
+    alignas(32) std::uint32_t texels[kRampLength];
+    alignas(32) std::int32_t columns[kRampLength];
+    for (; runs != 0; runs &= runs - 1) {
+        const int j = std::countr_zero(static_cast<unsigned>(runs));
+        const int from = at + j * kRampLength, count = std::min(kRampLength, row.count - from);
+        std::uint32_t* out = argb + from;
+        const Ramp u{pictureLanes.us[j], pictureLanes.uStep};
+        const __m256 v = Along({pictureLanes.vs[j], pictureLanes.vStep}, Index(0));
+        const std::uint32_t* noiseTexels = noiseTexelsOf(j);
+        const __m256i greens = _mm256_set1_epi32(static_cast<int>(firsts[j] & 0xFF00u));
+        const int y = lines[j];
+        const auto* pictureRow = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
+        // The next row reads about the same texels of the picture's next row: fetched meanwhile.
+        const std::uint8_t* below = source.bits + std::min(y + 1, source.height - 1) * source.pitch;
+        for (int i = 0; i < count; i += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(noiseBelow) + 4 * (lanes.firsts[j] + i), _MM_HINT_T0);
+        }
+        const bool interior = DisplacedInside(constants, 0, u, count, source.width);
+        // The places first, then the reads: no read waits on the arithmetic. differ: the bits in which some
+        // noise texel of the run differs from the first's green.
+        __m256i differ = _mm256_setzero_si256();
+        __m256 index = Index(0);
+        for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
+            const bool last = i + 8 > count;
+            const __m256i n =
+                last ? ReadRun(lanes.Reads(noise, j), index, i, true)
+                     : _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
+                                       noiseAlpha);
+            const __m256 coordinate = Along(u, index);
+            // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
+            const __m256i place =
+                interior && !last
+                    ? _mm256_cvttps_epi32(_mm256_mul_ps(
+                          _mm256_add_ps(Scaled(across, Channel(n, 16)), coordinate), across.size))
+                    : texel(Displaced(across, Channel(n, 16), coordinate), width, source.wrapU);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), n);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
+            differ = _mm256_or_si256(differ, _mm256_xor_si256(n, greens));
+        }
+        // Eight pixels that all hold the first green read the picture's row of it.
+        const bool oneGreen = _mm256_testz_si256(differ, _mm256_set1_epi32(0xFF00)) != 0;
+        auto firstGreen = [&](int i) {
+            const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
+            return _mm256_testz_si256(_mm256_xor_si256(n, greens), _mm256_set1_epi32(0xFF00)) != 0;
+        };
+        for (int i = 0; i < count; i += 8) {
+            const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
+            __m256i fetched;
+            if (oneGreen || firstGreen(i)) {
+                _mm_prefetch(reinterpret_cast<const char*>(below + 4 * columns[i]), _MM_HINT_T0);
+                fetched = FetchFromRow(pictureRow, source.width, place);
+            } else {
+                const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
+                fetched = FetchPlaces(source, place,
+                                      texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
+            }
+            Store(out, count, i, _mm256_or_si256(fetched, alpha));
+        }
+    }
+}
+
 void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
                     const PixelRow& row, std::uint32_t* argb) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
@@ -292,7 +396,7 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     const TexelSource& source = picture.source;
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    ForEachRunOf(noise, row, [&](int x, int count, int at, const RunLanes& lanes, int j) {
+    auto other = [&](int x, int count, int at, const RunLanes& lanes, int j) {
         std::uint32_t* out = argb + at;
         const RunStage pictureRun(picture, x, row.y), noiseRun = lanes.Run(noise, j);
         // The noise texels first, then every texel place, then the reads: no read waits on arithmetic, and
@@ -311,65 +415,6 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
             return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size,
                            wrap);
         };
-        if (inside && noiseReads.first >= 0 && finite && pictureRun.v.step == 0.0f) {
-            // The noise along its row and the picture read at one place down the run: every read from the
-            // picture's texel row of the run's first noise green, but for eight pixels of another green.
-            const std::uint32_t* noiseTexels = noiseReads.row + noiseReads.first;
-            const std::uint32_t green = noiseTexels[0] & 0xFF00u;
-            const __m256 v = Along(pictureRun.v, Index(0));
-            const __m256i line =
-                texel(Placed(down, Scaled(down, _mm256_set1_epi32(static_cast<int>(green >> 8))), v), height,
-                      source.wrapV);
-            const int y = _mm256_cvtsi256_si32(line);
-            const auto* pictureRow = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
-            // The next row reads about the same texels of both textures' next rows: fetched meanwhile.
-            const std::uint8_t* below = source.bits + std::min(y + 1, source.height - 1) * source.pitch;
-            const char* noiseBelow = reinterpret_cast<const char*>(
-                noise.source.bits + TexelRowAt(noise, x, row.y + 1) * noise.source.pitch +
-                4 * noiseReads.first);
-            for (int i = 0; i < count; i += 16) {
-                _mm_prefetch(noiseBelow + 4 * i, _MM_HINT_T0);
-            }
-            const bool interior = DisplacedInside(constants, 0, pictureRun.u, count, source.width);
-            const __m256i greens = _mm256_set1_epi32(static_cast<int>(green));
-            // The places first, then the reads: no read waits on the arithmetic. Bit g of otherGreens: eight
-            // pixels g hold another green.
-            int otherGreens = 0;
-            __m256 index = Index(0);
-            for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-                const bool last = i + 8 > count;
-                const __m256i n =
-                    last ? ReadRun(noiseReads, index, i, true)
-                         : _mm256_or_si256(
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
-                               noiseReads.alpha);
-                const __m256 u = Along(pictureRun.u, index);
-                // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
-                const __m256i place =
-                    interior && !last ? _mm256_cvttps_epi32(_mm256_mul_ps(
-                                            _mm256_add_ps(Scaled(across, Channel(n, 16)), u), across.size))
-                                      : texel(Displaced(across, Channel(n, 16), u), width, source.wrapU);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), n);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
-                const int same = _mm256_movemask_epi8(
-                    _mm256_cmpeq_epi32(_mm256_and_si256(n, _mm256_set1_epi32(0xFF00)), greens));
-                otherGreens |= (same != -1 ? 1 : 0) << (i / 8);
-            }
-            for (int i = 0; i < count; i += 8) {
-                const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
-                __m256i fetched;
-                if ((otherGreens >> (i / 8) & 1) == 0) {
-                    _mm_prefetch(reinterpret_cast<const char*>(below + 4 * columns[i]), _MM_HINT_T0);
-                    fetched = FetchFromRow(pictureRow, source.width, place);
-                } else {
-                    const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
-                    fetched = FetchPlaces(source, place,
-                                          texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
-                }
-                Store(out, count, i, _mm256_or_si256(fetched, alpha));
-            }
-            return;
-        }
         // Noise read down one texel column, its coordinate across the same along the run: its texels
         // gathered from their rows at that column, as ReadStage reads them.
         const TexelSource& noiseSource = noise.source;
@@ -443,7 +488,33 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
             Store(out, count, i, _mm256_or_si256(fetched, alpha));
         }
-    });
+    };
+    // Runs along the noise's row, whose picture coordinate down stays the same along the row.
+    const bool alongRows = finiteConstants && static_cast<float>(picture.v.dx) == 0.0f;
+    for (int at = 0; at < row.count; at += 8 * kRampLength) {
+        const RunLanes lanes(noise, row, at);
+        int along = 0;
+        if (alongRows && lanes.inside != 0) {
+            const RunLanes pictureLanes(picture, row, at);
+            for (int bits = lanes.inside; bits != 0; bits &= bits - 1) {
+                const int j = std::countr_zero(static_cast<unsigned>(bits));
+                const int count = std::min(kRampLength, row.count - at - j * kRampLength);
+                if (lanes.firsts[j] >= 0 && Finite({pictureLanes.us[j], pictureLanes.uStep}, count) &&
+                    Finite({pictureLanes.vs[j], pictureLanes.vStep}, count)) {
+                    along |= 1 << j;
+                }
+            }
+            if (along != 0) {
+                StaticNoiseAlong(picture, noise, constants, row, at, along, lanes, pictureLanes, argb);
+            }
+        }
+        for (int from = at; from < row.count && from < at + 8 * kRampLength; from += kRampLength) {
+            const int j = (from - at) / kRampLength;
+            if ((along >> j & 1) == 0) {
+                other(row.x0 + from, std::min(kRampLength, row.count - from), from, lanes, j);
+            }
+        }
+    }
 }
 
 } // namespace

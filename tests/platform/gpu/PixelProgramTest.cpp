@@ -1004,7 +1004,9 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
 
 // The static noise as the effects draw it, its noise along the rows or turned to run down the columns (a
 // noise row a pixel), strong enough to move the reads far up and down: the picture lies in a texture wide
-// enough that its rows are padded past the width.
+// enough that its rows are padded past the width. Along the rows the noise is random, or ramps of red as the
+// effects write them (neighbouring reads close together) with stretches of other greens (reads from other
+// rows).
 TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpreter) {
     CBuffer* compiled = nullptr;
     ASSERT_EQ(AssembleShader(kStaticNoiseProgram,
@@ -1027,11 +1029,20 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
     }
     m_Textures.push_back(MakeTexture(kPictureWidth, kPictureHeight, picture, Format::A8R8G8B8));
     device->SetTexture(0, m_Textures.back());
-    for (const bool columns : {false, true}) {
-        SCOPED_TRACE(columns ? "down columns" : "along rows");
+    for (const int kind : {0, 1, 2}) {
+        const bool columns = kind == 1, ramps = kind == 2;
+        SCOPED_TRACE(columns ? "down columns" : ramps ? "ramps along rows" : "along rows");
         std::vector<std::uint32_t> noise(kNoiseSide * kNoiseSide);
         for (std::uint32_t& texel : noise) {
             texel = 0x80808080u + (static_cast<std::uint32_t>(state.Below(255) - 127) << (columns ? 8 : 16));
+        }
+        for (std::size_t i = 0; ramps && i < noise.size();) {
+            const int j = state.Below(100);
+            const std::uint32_t green =
+                state.Below(4) == 0 ? static_cast<std::uint32_t>(state.Below(256)) : 0x80u;
+            for (int k = j; k >= -j && i < noise.size(); --k, ++i) {
+                noise[i] = 0x80008080u + (static_cast<std::uint32_t>(0x80 + k) << 16) + (green << 8);
+            }
         }
         m_Textures.push_back(MakeTexture(kNoiseSide, kNoiseSide, noise, Format::A8R8G8B8));
         device->SetTexture(1, m_Textures.back());
