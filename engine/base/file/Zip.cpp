@@ -1,7 +1,8 @@
-// Packing and unpacking with zlib's one-call functions.
+// Packing with zlib's one-call function, unpacking with one call of its inflate.
 #include "engine/base/file/Zip.h"
 
 #include "engine/base/allocator/Allocator.h"
+#include "engine/base/file/Adler32.h"
 #include "engine/base/file/File.h"
 #include "engine/base/file/PackFormat.h"
 
@@ -13,6 +14,33 @@ namespace {
 constexpr uint32_t kSizeFieldBytes = 4;
 constexpr int kPackLevel = 9;
 constexpr uint64_t kMostDeflateRatio = 1032;
+constexpr uint32_t kChecksumBytes = 4;
+
+// Unpacks a whole zlib stream of exactly size bytes, with uncompress's verdict on every stream; its
+// checksum is tested by our own sum rather than zlib's, which adds one byte after another.
+bool InflateWhole(unsigned char* out, uint32_t size, unsigned char* stream, uint32_t streamSize) {
+    z_stream inflater{};
+    if (::inflateInit(&inflater) != Z_OK) {
+        return false;
+    }
+    ::inflateValidate(&inflater, 0);
+    inflater.next_in = stream;
+    inflater.avail_in = streamSize;
+    inflater.next_out = out;
+    inflater.avail_out = size;
+    // Z_FINISH: the stream ends in this one call or not at all, and zlib keeps no window.
+    const int result = ::inflate(&inflater, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && inflater.total_out == size;
+    const unsigned char* end = inflater.next_in;
+    ::inflateEnd(&inflater);
+    if (!whole) {
+        return false;
+    }
+    // An ended stream was read up to and with its big-endian checksum.
+    const unsigned char* checksum = end - kChecksumBytes;
+    return (uint32_t{checksum[0]} << 24 | uint32_t{checksum[1]} << 16 | uint32_t{checksum[2]} << 8 |
+            checksum[3]) == Adler32(out, size);
+}
 
 } // namespace
 
@@ -78,8 +106,7 @@ bool CZip::Unpack() {
     if (m_Unpacked == nullptr) {
         return false;
     }
-    uLongf length = stored;
-    if (::uncompress(m_Unpacked, &length, blob, blobSize - kSizeFieldBytes) != Z_OK || length != stored) {
+    if (!InflateWhole(m_Unpacked, stored, blob, blobSize - kSizeFieldBytes)) {
         Allocator::MemFree(m_Unpacked);
         m_Unpacked = nullptr;
         return false;
