@@ -191,6 +191,8 @@ private:
     Viewport m_Viewport;
     std::uint32_t m_RenderStates[RenderState::Count] = {};
     std::uint32_t m_StageStates[kStageCount][StageState::Count] = {};
+    // Renewed whenever a stage state changes, so that draws under the same stage states can be told.
+    std::uint64_t m_StageStatesVersion = 0;
     CTexture* m_Textures[kStageCount] = {};
     Matrix m_World;
     Matrix m_View;

@@ -258,6 +258,7 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     state.viewport = m_Viewport;
     state.renderStates = m_RenderStates;
     state.stageStates = m_StageStates;
+    state.stageStatesVersion = m_StageStatesVersion;
     state.world = &m_World;
     state.view = &m_View;
     state.projection = &m_Projection;

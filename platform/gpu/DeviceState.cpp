@@ -50,6 +50,7 @@ void CDevice::_SetDefaultStates() {
         ss[StageState::MinFilter] = Filter::Point;
         m_Textures[stage] = nullptr;
     }
+    m_StageStatesVersion = NewStageStatesVersion();
     m_World = m_View = m_Projection = Identity();
     m_Material = {};
     m_Lights.clear();
@@ -238,7 +239,10 @@ HResult CDevice::SetTextureStageState(std::uint32_t stage, std::uint32_t state, 
     if (stage >= kStageCount || state >= StageState::Count) {
         return Result::InvalidCall;
     }
-    m_StageStates[stage][state] = value;
+    if (m_StageStates[stage][state] != value) {
+        m_StageStates[stage][state] = value;
+        m_StageStatesVersion = NewStageStatesVersion();
+    }
     return Result::Ok;
 }
 

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -409,6 +410,11 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
 }
 
 } // namespace
+
+std::uint64_t NewStageStatesVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 HResult PrepareDraw(const DrawState& state) {
     return Scratch().shader.Prepare(state, state.kernels);

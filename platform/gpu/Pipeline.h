@@ -42,7 +42,9 @@ struct DrawState {
     Viewport viewport;
     const std::uint32_t* renderStates = nullptr;                     // [RenderState::Count]
     const std::uint32_t (*stageStates)[StageState::Count] = nullptr; // [kStageCount]
-    std::array<const PixelRect*, kStageCount> textures{};            // null: nothing bound
+    // Names the stage states' values: the same number, the same values. 0 names none.
+    std::uint64_t stageStatesVersion = 0;
+    std::array<const PixelRect*, kStageCount> textures{}; // null: nothing bound
     const Matrix* world = nullptr;
     const Matrix* view = nullptr;
     const Matrix* projection = nullptr;
@@ -53,6 +55,9 @@ struct DrawState {
     const Vector4* pixelConstants = nullptr;  // [kPixelShaderConstants]
     const Kernels* kernels = nullptr;         // null: every pixel through the general path
 };
+
+// A number no stage states have been named by before, for DrawState::stageStatesVersion.
+std::uint64_t NewStageStatesVersion();
 
 // Readies the thread's drawing of the state (shading, blending, fast paths), which DrawPrimitives and
 // DrawFillsRectangle then use: once for both. Fails with the result that names an unsupported setting.

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace Platform::Gpu {
 namespace {
@@ -199,18 +200,79 @@ bool IsTexelAligned(const ScreenVertex& a, const ScreenVertex& b, const ScreenVe
 
 } // namespace
 
+void CSpanShader::_MakeKey(const DrawState& state, const Kernels* kernels, PreparedKey* key) {
+    key->stageStatesVersion = state.stageStatesVersion;
+    key->kernels = kernels;
+    key->targetFormat = state.target.format;
+    for (std::size_t i = 0; i < std::size(kPreparedRenderStates); ++i) {
+        key->renderStates[i] = state.renderStates[kPreparedRenderStates[i]];
+    }
+    for (std::uint32_t s = 0; s < kStageCount; ++s) {
+        key->textures[s] = state.textures[s];
+        key->texturePixels[s] = state.textures[s] != nullptr ? *state.textures[s] : PixelRect{};
+    }
+}
+
+bool CSpanShader::_IsKeyOf(const PreparedKey& key, const DrawState& state, const Kernels* kernels) {
+    // The first texture tells the entries of a picture's tiles apart.
+    if (key.textures[0] != state.textures[0] || key.stageStatesVersion != state.stageStatesVersion ||
+        key.kernels != kernels || key.targetFormat != state.target.format) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kPreparedRenderStates); ++i) {
+        if (key.renderStates[i] != state.renderStates[kPreparedRenderStates[i]]) {
+            return false;
+        }
+    }
+    // A texture keeps its place while it lives, but may be given new pixels; another may take its place.
+    for (std::uint32_t s = 0; s < kStageCount; ++s) {
+        const PixelRect* texture = state.textures[s];
+        if (key.textures[s] != texture) {
+            return false;
+        }
+        const PixelRect& kept = key.texturePixels[s];
+        if (texture != nullptr &&
+            (kept.format != texture->format || kept.width != texture->width ||
+             kept.height != texture->height || kept.pitch != texture->pitch || kept.bits != texture->bits)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
     m_State = &state;
     m_BilinearRows.Forget();
     m_ScaledChunks.clear();
     m_Kernels = kernels;
+    const bool keyed = state.stageStatesVersion != 0 && state.pixelShader == nullptr;
+    if (keyed) {
+        for (PreparedEntry& entry : std::span(m_Prepared, kPreparedEntries)) {
+            if (entry.key.stageStatesVersion != 0 && _IsKeyOf(entry.key, state, kernels)) {
+                m_Settings = &entry.settings;
+                return Result::Ok;
+            }
+        }
+    }
+    PreparedEntry& entry = m_Prepared[keyed ? m_PreparedNext : kPreparedEntries];
+    m_Settings = &entry.settings;
+    entry.key.stageStatesVersion = 0;
+    const HResult result = _WorkOut(state, kernels);
+    if (keyed && Succeeded(result)) {
+        _MakeKey(state, kernels, &entry.key);
+        m_PreparedNext = (m_PreparedNext + 1) % kPreparedEntries;
+    }
+    return result;
+}
+
+HResult CSpanShader::_WorkOut(const DrawState& state, const Kernels* kernels) {
     const std::uint32_t* rs = state.renderStates;
-    m_Used = AttributeBits(kAttributeDiffuse, 4);
-    m_TexCoordSets = 0;
-    m_StageCount = 0;
+    m_Settings->used = AttributeBits(kAttributeDiffuse, 4);
+    m_Settings->texCoordSets = 0;
+    m_Settings->stageCount = 0;
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         const std::uint32_t* ss = state.stageStates[s];
-        Stage& stage = m_Stages[s];
+        Stage& stage = m_Settings->stages[s];
         stage = {ss[StageState::ColorOp],
                  ss[StageState::ColorArg1],
                  ss[StageState::ColorArg2],
@@ -232,7 +294,7 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
             stage.texCoordSet = static_cast<int>(s);
             continue;
         }
-        if (m_StageCount != static_cast<int>(s) || stage.colorOp == TextureOp::Disable) {
+        if (m_Settings->stageCount != static_cast<int>(s) || stage.colorOp == TextureOp::Disable) {
             continue;
         }
         if (!IsSupportedOp(stage.colorOp)) {
@@ -247,44 +309,45 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
         if (!IsSupportedArg(stage.alphaArg1) || !IsSupportedArg(stage.alphaArg2)) {
             return Result::UnsupportedAlphaArg;
         }
-        ++m_StageCount;
+        ++m_Settings->stageCount;
         for (std::uint32_t arg : {stage.colorArg1, stage.colorArg2, stage.alphaArg1, stage.alphaArg2}) {
             if (ReadsTexture(arg) && stage.sampler.texture != nullptr) {
-                m_TexCoordSets |= 1u << stage.texCoordSet;
+                m_Settings->texCoordSets |= 1u << stage.texCoordSet;
             }
             if (ReadsSpecular(arg)) {
-                m_Used |= AttributeBits(kAttributeSpecular, 4);
+                m_Settings->used |= AttributeBits(kAttributeSpecular, 4);
             }
         }
     }
     if (state.pixelShader != nullptr) {
-        m_Used = state.pixelShader->Attributes();
+        m_Settings->used = state.pixelShader->Attributes();
         state.pixelShader->Bind(state.pixelConstants, &m_PixelDraw);
     }
     for (int set = 0; set < 8; ++set) {
-        if ((m_TexCoordSets & (1u << set)) != 0) {
-            m_Used |= AttributeBits(kAttributeTexCoord + 4 * set, 2);
+        if ((m_Settings->texCoordSets & (1u << set)) != 0) {
+            m_Settings->used |= AttributeBits(kAttributeTexCoord + 4 * set, 2);
         }
     }
 
-    m_Blend = rs[RenderState::AlphaBlendEnable] != 0;
-    m_SrcBlend = rs[RenderState::SrcBlend];
-    m_DestBlend = rs[RenderState::DestBlend];
-    m_BlendOp = rs[RenderState::BlendOp];
-    if (m_Blend && (m_SrcBlend < Blend::Zero || m_SrcBlend > Blend::BothInvSrcAlpha ||
-                    m_DestBlend < Blend::Zero || m_DestBlend > Blend::BothInvSrcAlpha)) {
+    m_Settings->blend = rs[RenderState::AlphaBlendEnable] != 0;
+    m_Settings->srcBlend = rs[RenderState::SrcBlend];
+    m_Settings->destBlend = rs[RenderState::DestBlend];
+    m_Settings->blendOp = rs[RenderState::BlendOp];
+    if (m_Settings->blend &&
+        (m_Settings->srcBlend < Blend::Zero || m_Settings->srcBlend > Blend::BothInvSrcAlpha ||
+         m_Settings->destBlend < Blend::Zero || m_Settings->destBlend > Blend::BothInvSrcAlpha)) {
         return Result::UnsupportedFactorValue;
     }
-    if (m_Blend && (m_BlendOp < BlendOp::Add || m_BlendOp > BlendOp::Max)) {
+    if (m_Settings->blend && (m_Settings->blendOp < BlendOp::Add || m_Settings->blendOp > BlendOp::Max)) {
         return Result::InvalidCall;
     }
-    m_AlphaTest = rs[RenderState::AlphaTestEnable] != 0;
-    m_AlphaFunc = rs[RenderState::AlphaFunc];
-    m_AlphaRef = rs[RenderState::AlphaRef] & 255;
-    m_WriteMask = rs[RenderState::ColorWriteEnable] & 0xF;
-    m_Factor = rs[RenderState::TextureFactor];
+    m_Settings->alphaTest = rs[RenderState::AlphaTestEnable] != 0;
+    m_Settings->alphaFunc = rs[RenderState::AlphaFunc];
+    m_Settings->alphaRef = rs[RenderState::AlphaRef] & 255;
+    m_Settings->writeMask = rs[RenderState::ColorWriteEnable] & 0xF;
+    m_Settings->factor = rs[RenderState::TextureFactor];
 
-    const Stage& first = m_Stages[0];
+    const Stage& first = m_Settings->stages[0];
     auto modulatesOrSelects = [](std::uint32_t op, std::uint32_t a1, std::uint32_t a2) {
         const bool textureAndDiffuse =
             (a1 == TextureArg::Texture && (a2 == TextureArg::Current || a2 == TextureArg::Diffuse)) ||
@@ -299,49 +362,58 @@ HResult CSpanShader::Prepare(const DrawState& state, const Kernels* kernels) {
                                              (a2 == TextureArg::Texture && a1 == TextureArg::Diffuse));
     };
     const bool stages = kernels != nullptr && state.pixelShader == nullptr;
-    m_ModulateOnly = stages && m_StageCount == 1 && first.sampler.texture != nullptr &&
-                     modulates(first.colorOp, first.colorArg1, first.colorArg2) &&
-                     modulates(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    m_Settings->modulateOnly = stages && m_Settings->stageCount == 1 && first.sampler.texture != nullptr &&
+                               modulates(first.colorOp, first.colorArg1, first.colorArg2) &&
+                               modulates(first.alphaOp, first.alphaArg1, first.alphaArg2);
     // The mask draw: colour from the second texture times the diffuse colour, alpha from the first texture.
-    const Stage& second = m_Stages[1];
-    m_AlphaMask = stages && m_StageCount == 2 && first.sampler.texture != nullptr &&
-                  second.sampler.texture != nullptr && first.colorOp == TextureOp::SelectArg1 &&
-                  first.colorArg1 == TextureArg::Diffuse && first.alphaOp == TextureOp::SelectArg1 &&
-                  first.alphaArg1 == TextureArg::Texture &&
-                  modulates(second.colorOp, second.colorArg1, second.colorArg2) &&
-                  second.alphaOp == TextureOp::SelectArg1 && second.alphaArg1 == TextureArg::Current;
-    m_BlendPair = m_Blend ? KernelBlendPair(m_SrcBlend, m_DestBlend, m_BlendOp) : -1;
-    m_DestinationAlpha = state.target.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    m_KernelOutput =
-        kernels != nullptr && !m_AlphaTest && m_WriteMask == 0xF && (!m_Blend || m_BlendPair >= 0);
+    const Stage& second = m_Settings->stages[1];
+    m_Settings->alphaMask =
+        stages && m_Settings->stageCount == 2 && first.sampler.texture != nullptr &&
+        second.sampler.texture != nullptr && first.colorOp == TextureOp::SelectArg1 &&
+        first.colorArg1 == TextureArg::Diffuse && first.alphaOp == TextureOp::SelectArg1 &&
+        first.alphaArg1 == TextureArg::Texture &&
+        modulates(second.colorOp, second.colorArg1, second.colorArg2) &&
+        second.alphaOp == TextureOp::SelectArg1 && second.alphaArg1 == TextureArg::Current;
+    m_Settings->blendPair =
+        m_Settings->blend ? KernelBlendPair(m_Settings->srcBlend, m_Settings->destBlend, m_Settings->blendOp)
+                          : -1;
+    m_Settings->destinationAlpha = state.target.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
+    m_Settings->kernelOutput = kernels != nullptr && !m_Settings->alphaTest && m_Settings->writeMask == 0xF &&
+                               (!m_Settings->blend || m_Settings->blendPair >= 0);
     // Where blending only stores or adds, a program whose row kernel can do so writes straight into the
     // target.
-    const bool storesOrAdds = !m_Blend || m_BlendPair == kStorePair || m_BlendPair == kAddPair;
-    m_ProgramWrites = state.pixelShader != nullptr && state.pixelShader->WritesRows() && m_KernelOutput &&
-                      storesOrAdds &&
-                      (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
-    m_RowWrite = {m_Blend && m_BlendPair == kAddPair, m_DestinationAlpha};
-    m_FastEligible = stages && m_KernelOutput && m_StageCount == 1 && first.sampler.texture != nullptr &&
-                     (first.sampler.texture->format == Format::A8R8G8B8 ||
-                      first.sampler.texture->format == Format::X8R8G8B8) &&
-                     modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
-                     modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
-    m_Upright = m_FastEligible ? UprightKernelsOf(kernels) : nullptr;
-    m_FadeOpaque = m_Upright != nullptr && first.sampler.texture->format == Format::X8R8G8B8 &&
-                   m_BlendPair == kAlphaPair &&
-                   (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
-    m_UprightEligible = m_FastEligible && CBilinearRows::IsAvailable() &&
-                        KernelTexels(first.sampler, &m_UprightSource) && !m_UprightSource.wrapU &&
-                        m_UprightSource.width >= 2;
+    const bool storesOrAdds =
+        !m_Settings->blend || m_Settings->blendPair == kStorePair || m_Settings->blendPair == kAddPair;
+    m_Settings->programWrites =
+        state.pixelShader != nullptr && state.pixelShader->WritesRows() && m_Settings->kernelOutput &&
+        storesOrAdds && (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
+    m_Settings->rowWrite = {m_Settings->blend && m_Settings->blendPair == kAddPair,
+                            m_Settings->destinationAlpha};
+    m_Settings->fastEligible = stages && m_Settings->kernelOutput && m_Settings->stageCount == 1 &&
+                               first.sampler.texture != nullptr &&
+                               (first.sampler.texture->format == Format::A8R8G8B8 ||
+                                first.sampler.texture->format == Format::X8R8G8B8) &&
+                               modulatesOrSelects(first.colorOp, first.colorArg1, first.colorArg2) &&
+                               modulatesOrSelects(first.alphaOp, first.alphaArg1, first.alphaArg2);
+    m_Settings->upright = m_Settings->fastEligible ? UprightKernelsOf(kernels) : nullptr;
+    m_Settings->fadeOpaque =
+        m_Settings->upright != nullptr && first.sampler.texture->format == Format::X8R8G8B8 &&
+        m_Settings->blendPair == kAlphaPair &&
+        (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
+    m_Settings->uprightEligible = m_Settings->fastEligible && CBilinearRows::IsAvailable() &&
+                                  KernelTexels(first.sampler, &m_Settings->uprightSource) &&
+                                  !m_Settings->uprightSource.wrapU && m_Settings->uprightSource.width >= 2;
     const bool target32 = state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8;
-    m_PointEligible = m_KernelOutput && kernels->pointSpan != nullptr && m_BlendPair >= 0 && target32 &&
-                      (m_ModulateOnly ? KernelTexels(first.sampler, &m_PointSpan.color)
-                                      : m_AlphaMask && KernelTexels(second.sampler, &m_PointSpan.color) &&
-                                            KernelTexels(first.sampler, &m_PointAlpha));
-    m_PointSpan.alpha = m_AlphaMask ? &m_PointAlpha : nullptr;
+    m_Settings->pointEligible =
+        m_Settings->kernelOutput && kernels->pointSpan != nullptr && m_Settings->blendPair >= 0 && target32 &&
+        (m_Settings->modulateOnly
+             ? KernelTexels(first.sampler, &m_Settings->pointSpan.color)
+             : m_Settings->alphaMask && KernelTexels(second.sampler, &m_Settings->pointSpan.color) &&
+                   KernelTexels(first.sampler, &m_Settings->pointAlpha));
+    m_Settings->pointSpan.alpha = m_Settings->alphaMask ? &m_Settings->pointAlpha : nullptr;
     // Without a texture or an interpolated colour to read, a triangle of one diffuse colour is one colour.
-    m_ConstantEligible = stages && m_KernelOutput && m_TexCoordSets == 0 &&
-                         (m_Used & AttributeBits(kAttributeSpecular, 4)) == 0;
+    m_Settings->constantEligible = stages && m_Settings->kernelOutput && m_Settings->texCoordSets == 0 &&
+                                   (m_Settings->used & AttributeBits(kAttributeSpecular, 4)) == 0;
     return Result::Ok;
 }
 
@@ -354,7 +426,7 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     }
     m_Diffuse = PackColor(a.attributes[0], a.attributes[1], a.attributes[2], a.attributes[3]);
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
-        Stage& stage = m_Stages[s];
+        Stage& stage = m_Settings->stages[s];
         if (stage.sampler.texture == nullptr) {
             continue;
         }
@@ -366,41 +438,41 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
             oneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
         }
         // The footprint only chooses between two filters that differ; the library's hypot is slow.
-        const std::uint32_t filter =
-            stage.minFilter == stage.magFilter ||
-                    std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy)) > 1.001
-                ? stage.minFilter
-                : stage.magFilter;
+        const std::uint32_t filter = stage.minFilter == stage.magFilter ||
+                                             std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy)) > 1.001
+                                         ? stage.minFilter
+                                         : stage.magFilter;
         stage.sampler.linear = filter == Filter::Linear &&
                                !IsTexelAligned(a, b, c, k, stage.sampler.texture->width,
                                                stage.sampler.texture->height, dsdx, dsdy, dtdx, dtdy);
     }
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
-        m_Samplers[s] = m_Stages[s].sampler;
+        m_Samplers[s] = m_Settings->stages[s].sampler;
     }
     if (m_State->pixelShader != nullptr) {
         m_State->pixelShader->BeginTriangle(m_Samplers, &m_PixelDraw);
     }
-    m_FastTriangle = m_FastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
-                     !m_Stages[0].sampler.linear;
-    m_UprightTriangle = m_UprightEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
-                        m_Stages[0].sampler.linear;
-    m_PointTriangle = m_PointEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
-                      !m_Stages[0].sampler.linear && !(m_AlphaMask && m_Stages[1].sampler.linear);
+    m_FastTriangle = m_Settings->fastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
+                     !m_Settings->stages[0].sampler.linear;
+    m_UprightTriangle = m_Settings->uprightEligible && m_ConstantDiffuse && a.rhw == b.rhw &&
+                        a.rhw == c.rhw && m_Settings->stages[0].sampler.linear;
+    m_PointTriangle = m_Settings->pointEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
+                      !m_Settings->stages[0].sampler.linear &&
+                      !(m_Settings->alphaMask && m_Settings->stages[1].sampler.linear);
     // The mask draw's alpha is the first texture's, whatever the colour's was.
-    m_PointSpan.modulate = m_AlphaMask ? m_Diffuse | 0xFF000000u : m_Diffuse;
+    m_Settings->pointSpan.modulate = m_Settings->alphaMask ? m_Diffuse | 0xFF000000u : m_Diffuse;
     if (m_Keeping) {
         ++m_KeptTriangle;
         m_KeepingSpoilt = m_KeepingSpoilt || !m_FastTriangle || !oneToOne || m_KeptTriangle > 1;
     }
     if (m_UprightTriangle && !m_BilinearRows.IsBegun()) {
-        m_BilinearRows.Begin(m_UprightSource, static_cast<int>(m_State->target.width));
+        m_BilinearRows.Begin(m_Settings->uprightSource, static_cast<int>(m_State->target.width));
     }
-    m_ConstantTriangle = m_ConstantEligible && m_ConstantDiffuse;
+    m_ConstantTriangle = m_Settings->constantEligible && m_ConstantDiffuse;
     if (m_ConstantTriangle) {
         m_DiffuseRow[0] = m_Diffuse;
         m_SpecularRow[0] = 0;
-        for (int s = 0; s < m_StageCount; ++s) {
+        for (int s = 0; s < m_Settings->stageCount; ++s) {
             m_TextureRows[s][0] = 0xFFFFFFFFu;
         }
         std::uint32_t color;
@@ -415,12 +487,12 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
 bool CSpanShader::_ReplacesTarget(std::uint32_t color) const {
     // (c * 255 + d * 0 + 127) / 255 is c in every channel, alpha too: the target's pixels drop out.
     const bool opaque = color >> 24 == 255;
-    return m_BlendPair < 0 || m_BlendPair == kStorePair ||
-           (opaque && (m_BlendPair == kAlphaPair || m_BlendPair == kAlphaStorePair));
+    return m_Settings->blendPair < 0 || m_Settings->blendPair == kStorePair ||
+           (opaque && (m_Settings->blendPair == kAlphaPair || m_Settings->blendPair == kAlphaStorePair));
 }
 
 std::uint32_t CSpanShader::_FastColor() const {
-    const Stage& stage = m_Stages[0];
+    const Stage& stage = m_Settings->stages[0];
     const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
     const std::uint32_t colorA =
         stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
@@ -428,7 +500,7 @@ std::uint32_t CSpanShader::_FastColor() const {
 }
 
 bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1) {
-    const Stage& stage = m_Stages[0];
+    const Stage& stage = m_Settings->stages[0];
     const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
     const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
     // Every row then reads the same columns, and each row along one texel height.
@@ -451,7 +523,7 @@ bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1
 }
 
 bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
-    const Stage& stage = m_Stages[0];
+    const Stage& stage = m_Settings->stages[0];
     const PixelRect& tex = *stage.sampler.texture;
     const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
     const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
@@ -468,7 +540,7 @@ bool CSpanShader::_FastSpan(const TriangleSetup& setup, int y, int x0, int x1) {
 }
 
 const std::uint32_t* CSpanShader::_CopiedTexels(const TriangleSetup& setup, int y, int x0, int x1) const {
-    const Stage& stage = m_Stages[0];
+    const Stage& stage = m_Settings->stages[0];
     const PixelRect& tex = *stage.sampler.texture;
     const Plane& u = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet];
     const Plane& v = setup.attributes[kAttributeTexCoord + 4 * stage.texCoordSet + 1];
@@ -489,7 +561,7 @@ const std::uint32_t* CSpanShader::_CopiedTexels(const TriangleSetup& setup, int 
 }
 
 void CSpanShader::_WriteCopied(int y, int x0, int x1, const std::uint32_t* texels, std::uint32_t color) {
-    const PixelRect& tex = *m_Stages[0].sampler.texture;
+    const PixelRect& tex = *m_Settings->stages[0].sampler.texture;
     if (tex.format == Format::A8R8G8B8) {
         _Write(y, x0, x1 - x0, texels, color);
         return;
@@ -577,7 +649,8 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
         }
     }
     const std::uint32_t opaque = tex.format == Format::X8R8G8B8 ? 0xFF000000u : 0u;
-    const auto readColumns = (m_Upright != nullptr ? *m_Upright : ScalarUprightKernels()).readColumns;
+    const auto readColumns =
+        (m_Settings->upright != nullptr ? *m_Settings->upright : ScalarUprightKernels()).readColumns;
     std::size_t chunk = 0;
     for (int x = x0; x < x1; x += kMaxSpan, ++chunk) {
         inside(x, &s0, &ds, &row);
@@ -603,7 +676,7 @@ bool CSpanShader::_ScaledSpan(const Plane& u, const Plane& v, const PixelRect& t
 }
 
 bool CSpanShader::_LayOpaque(int y, int x0, int count, const std::uint32_t* texels, std::uint32_t color) {
-    if (!m_FadeOpaque || (color & 0xFFFFFF) != 0xFFFFFF) {
+    if (!m_Settings->fadeOpaque || (color & 0xFFFFFF) != 0xFFFFFF) {
         return false;
     }
     const PixelRect& target = m_State->target;
@@ -612,7 +685,7 @@ bool CSpanShader::_LayOpaque(int y, int x0, int count, const std::uint32_t* texe
     if (color >> 24 == 255) {
         CopyOpaque(pixels, texels, count);
     } else {
-        m_Upright->fadeOpaque(pixels, texels, count, color >> 24, m_DestinationAlpha);
+        m_Settings->upright->fadeOpaque(pixels, texels, count, color >> 24, m_Settings->destinationAlpha);
     }
     return true;
 }
@@ -642,16 +715,16 @@ void CSpanShader::_PointSpan(const TriangleSetup& setup, int y, int x0, int x1) 
         *t = static_cast<float>(v.At(x, y) * height);
         *dt = static_cast<float>(v.dx * height);
     };
-    PointSpan& span = m_PointSpan;
+    PointSpan& span = m_Settings->pointSpan;
     for (int x = x0; x < x1; x += kMaxSpan) {
-        if (m_AlphaMask) {
-            coordinates(m_Stages[1], x, &span.s, &span.ds, &span.t, &span.dt);
-            coordinates(m_Stages[0], x, &span.alphaS, &span.alphaDs, &span.alphaT, &span.alphaDt);
+        if (m_Settings->alphaMask) {
+            coordinates(m_Settings->stages[1], x, &span.s, &span.ds, &span.t, &span.dt);
+            coordinates(m_Settings->stages[0], x, &span.alphaS, &span.alphaDs, &span.alphaT, &span.alphaDt);
         } else {
-            coordinates(m_Stages[0], x, &span.s, &span.ds, &span.t, &span.dt);
+            coordinates(m_Settings->stages[0], x, &span.s, &span.ds, &span.t, &span.dt);
         }
-        m_Kernels->pointSpan(span, static_cast<std::size_t>(m_BlendPair), row + x, std::min(kMaxSpan, x1 - x),
-                             m_DestinationAlpha);
+        m_Kernels->pointSpan(span, static_cast<std::size_t>(m_Settings->blendPair), row + x,
+                             std::min(kMaxSpan, x1 - x), m_Settings->destinationAlpha);
     }
 }
 
@@ -659,15 +732,15 @@ void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, 
     const PixelRect& target = m_State->target;
     const int step = BytesPerPixel(target.format);
     std::uint8_t* row = target.bits + y * target.pitch + x0 * step;
-    if (m_BlendPair < 0 && color == 0xFFFFFFFFu) {
+    if (m_Settings->blendPair < 0 && color == 0xFFFFFFFFu) {
         WriteRow(target.format, row, source, count);
         return;
     }
     if (target.format == Format::A8R8G8B8 || target.format == Format::X8R8G8B8) {
         auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-        if (m_BlendPair >= 0) {
-            m_Kernels->blend[static_cast<std::size_t>(m_BlendPair)](pixels, source, count, color,
-                                                                    m_DestinationAlpha);
+        if (m_Settings->blendPair >= 0) {
+            m_Kernels->blend[static_cast<std::size_t>(m_Settings->blendPair)](pixels, source, count, color,
+                                                                              m_Settings->destinationAlpha);
         } else {
             m_Kernels->modulate(pixels, source, count, color);
         }
@@ -675,10 +748,10 @@ void CSpanShader::_Write(int y, int x0, int count, const std::uint32_t* source, 
     }
     for (int done = 0; done < count; done += kMaxSpan) {
         const int n = std::min(kMaxSpan, count - done);
-        if (m_BlendPair >= 0) {
+        if (m_Settings->blendPair >= 0) {
             ReadRow(target.format, row + done * step, m_Destination, n);
-            m_Kernels->blend[static_cast<std::size_t>(m_BlendPair)](m_Destination, source + done, n, color,
-                                                                    0);
+            m_Kernels->blend[static_cast<std::size_t>(m_Settings->blendPair)](m_Destination, source + done, n,
+                                                                              color, 0);
         } else {
             m_Kernels->modulate(m_Destination, source + done, n, color);
         }
@@ -715,7 +788,7 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
     }
     // Texels times one colour go to the kernels' write as they are: it modulates them by that colour on the
     // way, as the combine would have.
-    const bool modulateInWrite = m_ModulateOnly && m_ConstantDiffuse && m_KernelOutput;
+    const bool modulateInWrite = m_Settings->modulateOnly && m_ConstantDiffuse && m_Settings->kernelOutput;
     std::uint32_t argb[kMaxSpan];
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
@@ -734,14 +807,14 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
 }
 
 bool CSpanShader::_ProgramRow(const TriangleSetup& setup, int y, int x0, int x1) {
-    if (m_ProgramWrites) {
+    if (m_Settings->programWrites) {
         const PixelRect& target = m_State->target;
         return m_State->pixelShader->RunRow(
             m_PixelDraw, setup.attributes, {x0, y, x1 - x0}, m_Kernels,
-            reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, m_RowWrite);
+            reinterpret_cast<std::uint32_t*>(target.bits + y * target.pitch) + x0, m_Settings->rowWrite);
     }
     // Written a piece at a time when the pixels go through the kernels; else by kMaxSpan, as _Output writes.
-    const int piece = m_KernelOutput ? kRowPiece : kMaxSpan;
+    const int piece = m_Settings->kernelOutput ? kRowPiece : kMaxSpan;
     for (int x = x0; x < x1; x += piece) {
         const int count = std::min(piece, x1 - x);
         if (!m_State->pixelShader->RunRow(m_PixelDraw, setup.attributes, {x, y, count}, m_Kernels, m_Row)) {
@@ -767,7 +840,7 @@ void CSpanShader::_ShadeProgram(const TriangleSetup& setup, int y, int x0, int c
     m_Span.count = count;
     m_Span.perspective = setup.perspective ? m_Rhw : nullptr;
     m_Span.constantDiffuse = m_ConstantDiffuse;
-    for (std::uint64_t used = m_Used; used != 0; used &= used - 1) {
+    for (std::uint64_t used = m_Settings->used; used != 0; used &= used - 1) {
         const int k = std::countr_zero(used);
         const Plane& plane = setup.attributes[k];
         m_Span.ramps[k] = {static_cast<float>(plane.At(x0, y)), static_cast<float>(plane.dx)};
@@ -785,7 +858,7 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
         const float da = static_cast<float>(plane.dx * scale);
         kernels.ramp(out, a0, da, count, setup.perspective ? m_Rhw : nullptr);
     };
-    const bool specular = (m_Used & AttributeBits(kAttributeSpecular, 4)) != 0;
+    const bool specular = (m_Settings->used & AttributeBits(kAttributeSpecular, 4)) != 0;
     if (!m_ConstantDiffuse) {
         for (int c = 0; c < 4; ++c) {
             attribute(kAttributeDiffuse + c, m_Inputs.colors[0][c]);
@@ -796,7 +869,8 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
             attribute(kAttributeSpecular + c, m_Inputs.colors[1][c]);
         }
     }
-    for (int i = 0; i < count && !((m_ModulateOnly || m_AlphaMask) && m_ConstantDiffuse); ++i) {
+    for (int i = 0; i < count && !((m_Settings->modulateOnly || m_Settings->alphaMask) && m_ConstantDiffuse);
+         ++i) {
         m_DiffuseRow[i] = m_ConstantDiffuse ? m_Diffuse
                                             : PackColor(m_Inputs.colors[0][0][i], m_Inputs.colors[0][1][i],
                                                         m_Inputs.colors[0][2][i], m_Inputs.colors[0][3][i]);
@@ -809,8 +883,8 @@ void CSpanShader::_Shade(const TriangleSetup& setup, int y, int x0, int count, s
 }
 
 void CSpanShader::_Sample(const TriangleSetup& setup, int y, int x0, int count) {
-    for (int s = 0; s < m_StageCount; ++s) {
-        const Stage& stage = m_Stages[s];
+    for (int s = 0; s < m_Settings->stageCount; ++s) {
+        const Stage& stage = m_Settings->stages[s];
         if (stage.sampler.texture == nullptr) {
             std::fill(m_TextureRows[s], m_TextureRows[s] + count, 0xFFFFFFFFu);
             continue;
@@ -829,7 +903,7 @@ void CSpanShader::_Sample(const TriangleSetup& setup, int y, int x0, int count) 
 }
 
 void CSpanShader::_Combine(int count, std::uint32_t* argb) {
-    if (m_ModulateOnly) {
+    if (m_Settings->modulateOnly) {
         if (m_ConstantDiffuse && m_Diffuse == 0xFFFFFFFFu) {
             std::memcpy(argb, m_TextureRows[0], static_cast<std::size_t>(count) * 4);
         } else if (m_ConstantDiffuse) {
@@ -841,7 +915,7 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
         }
         return;
     }
-    if (m_AlphaMask) {
+    if (m_Settings->alphaMask) {
         const std::uint32_t* colors = m_TextureRows[1];
         const std::uint32_t* alphas = m_TextureRows[0];
         if (m_ConstantDiffuse) {
@@ -857,9 +931,9 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
         return;
     }
     for (int i = 0; i < count; ++i) {
-        Inputs in{m_DiffuseRow[i], m_DiffuseRow[i], 0, m_SpecularRow[i], m_Factor};
-        for (int s = 0; s < m_StageCount; ++s) {
-            const Stage& stage = m_Stages[s];
+        Inputs in{m_DiffuseRow[i], m_DiffuseRow[i], 0, m_SpecularRow[i], m_Settings->factor};
+        for (int s = 0; s < m_Settings->stageCount; ++s) {
+            const Stage& stage = m_Settings->stages[s];
             in.texture = m_TextureRows[s][i];
             const std::uint32_t c1 = Argument(stage.colorArg1, in), c2 = Argument(stage.colorArg2, in);
             const std::uint32_t weight = BlendWeight(stage.colorOp, in);
@@ -879,7 +953,7 @@ void CSpanShader::_Combine(int count, std::uint32_t* argb) {
 }
 
 void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
-    if (m_KernelOutput) {
+    if (m_Settings->kernelOutput) {
         _Write(y, x0, count, argb, 0xFFFFFFFFu);
         return;
     }
@@ -887,17 +961,20 @@ void CSpanShader::_Output(int y, int x0, int count, const std::uint32_t* argb) {
     std::uint8_t* row = target.bits + y * target.pitch + x0 * BytesPerPixel(target.format);
     std::uint32_t keep = 0;
     for (int bit = 0; bit < 4; ++bit) {
-        if ((m_WriteMask & (1u << bit)) == 0) {
+        if ((m_Settings->writeMask & (1u << bit)) == 0) {
             keep |= 0xFFu << (bit == 3 ? 24 : 16 - 8 * bit);
         }
     }
     ReadRow(target.format, row, m_Destination, count);
     for (int i = 0; i < count; ++i) {
         const std::uint32_t s = argb[i], d = m_Destination[i];
-        if (m_AlphaTest && !AlphaPasses(m_AlphaFunc, s >> 24, m_AlphaRef)) {
+        if (m_Settings->alphaTest && !AlphaPasses(m_Settings->alphaFunc, s >> 24, m_Settings->alphaRef)) {
             continue;
         }
-        const std::uint32_t result = m_Blend ? BlendPixel(m_SrcBlend, m_DestBlend, m_BlendOp, s, d) : s;
+        const std::uint32_t result =
+            m_Settings->blend
+                ? BlendPixel(m_Settings->srcBlend, m_Settings->destBlend, m_Settings->blendOp, s, d)
+                : s;
         m_Destination[i] = (result & ~keep) | (d & keep);
     }
     WriteRow(target.format, row, m_Destination, count);

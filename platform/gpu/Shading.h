@@ -11,21 +11,66 @@
 #include "platform/gpu/UprightKernels.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace Platform::Gpu {
 
+// What Prepare works out from a draw's states and the shapes of its textures (never from their texels).
+// The samplers' filters and the point span's coordinates and colour are the shader's, set by triangle and
+// by span.
+struct PreparedSettings {
+    struct Stage {
+        std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        int texCoordSet;
+        std::uint32_t minFilter, magFilter;
+        Sampler sampler;
+    };
+
+    Stage stages[kStageCount]{};
+    int stageCount = 0;
+    std::uint64_t used = 0;
+    std::uint32_t texCoordSets = 0;
+    bool blend = false;
+    std::uint32_t srcBlend = 0, destBlend = 0, blendOp = 0;
+    bool alphaTest = false;
+    std::uint32_t alphaFunc = 0, alphaRef = 0;
+    std::uint32_t writeMask = 0;
+    std::uint32_t factor = 0;
+    bool modulateOnly = false;
+    bool alphaMask = false;             // two stages: colour of the second texture, alpha of the first
+    int blendPair = -1;                 // in the kernels' table; -1 without blending
+    std::uint32_t destinationAlpha = 0; // a target whose alpha reads as opaque
+    bool kernelOutput = false;
+    bool programWrites = false; // the program's row kernel puts its rows into the target as rowWrite says
+    RowWrite rowWrite;
+    bool fastEligible = false;
+    bool constantEligible = false;
+    const UprightKernels* upright = nullptr; // null: the kernels have no upright set
+    bool fadeOpaque = false;                 // X8R8G8B8 texels laid over by alpha through the upright kernel
+    bool uprightEligible = false;
+    // Texels times one colour, or the mask draw, blended by a pair of the kernels into a 32-bit target.
+    bool pointEligible = false;
+    PointSpan pointSpan{};
+    TexelSource pointAlpha{};
+    TexelSource uprightSource{};
+};
+
 class CSpanShader : public ISpanSink {
 public:
+    CSpanShader() = default;
+    CSpanShader(const CSpanShader&) = delete;
+    CSpanShader& operator=(const CSpanShader&) = delete;
+
     // Fails with the result that names an unsupported operation, argument, factor or filter. Without
     // kernels, every pixel takes the general path.
     HResult Prepare(const DrawState& state, const Kernels* kernels);
-    std::uint64_t UsedAttributes() const { return m_Used; }
+    std::uint64_t UsedAttributes() const { return m_Settings->used; }
     // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
     // After Prepare: whether a triangle of one diffuse colour is drawn in one colour.
-    bool DrawsOneColor() const { return m_ConstantEligible; }
+    bool DrawsOneColor() const { return m_Settings->constantEligible; }
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
     bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
     std::uint32_t FillColor() const { return m_ConstantRow[0]; }
@@ -34,19 +79,12 @@ public:
     void KeepCopiedRows(bool keep);
     bool IsKeepingSpoilt() const { return m_Keeping && m_KeepingSpoilt; }
     // After Prepare: whether triangles of one diffuse colour may take the fast road.
-    bool MayCopyTexels() const { return m_FastEligible; }
+    bool MayCopyTexels() const { return m_Settings->fastEligible; }
     // Writes the kept rows, those of two triangles that continue each other along a row as one; false, with
     // nothing written, when the keeping was spoilt.
     bool WriteKeptRows();
 
 private:
-    struct Stage {
-        std::uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-        int texCoordSet;
-        std::uint32_t minFilter, magFilter;
-        Sampler sampler;
-    };
-
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
     // The texel of the span's first pixel on the fast road at one texel a pixel, or null.
     const std::uint32_t* _CopiedTexels(const TriangleSetup& setup, int y, int x0, int x1) const;
@@ -80,35 +118,39 @@ private:
     void _Combine(int count, std::uint32_t* argb);
     void _Output(int y, int x0, int count, const std::uint32_t* argb);
 
+    using Stage = PreparedSettings::Stage;
+    // The render states the settings are worked out from.
+    static constexpr std::uint32_t kPreparedRenderStates[] = {
+        RenderState::AlphaBlendEnable, RenderState::SrcBlend,         RenderState::DestBlend,
+        RenderState::BlendOp,          RenderState::AlphaTestEnable,  RenderState::AlphaFunc,
+        RenderState::AlphaRef,         RenderState::ColorWriteEnable, RenderState::TextureFactor};
+    // What an entry's settings were worked out from.
+    struct PreparedKey {
+        std::uint64_t stageStatesVersion = 0; // 0: the entry holds nothing
+        const Kernels* kernels = nullptr;
+        Format targetFormat = Format::Unknown;
+        std::uint32_t renderStates[std::size(kPreparedRenderStates)] = {};
+        const PixelRect* textures[kStageCount] = {};
+        PixelRect texturePixels[kStageCount] = {};
+    };
+    struct PreparedEntry {
+        PreparedKey key;
+        PreparedSettings settings;
+    };
+    static bool _IsKeyOf(const PreparedKey& key, const DrawState& state, const Kernels* kernels);
+    static void _MakeKey(const DrawState& state, const Kernels* kernels, PreparedKey* key);
+    HResult _WorkOut(const DrawState& state, const Kernels* kernels);
+
+    // Draws that come back to a few settings, as strips that alternate between the tiles of one picture do,
+    // find them without working them out again. The last entry holds the settings of a draw that has no key
+    // (a pixel program, or stage states without a version).
+    static constexpr int kPreparedEntries = 4;
+    PreparedEntry m_Prepared[kPreparedEntries + 1];
+    int m_PreparedNext = 0; // the entry new settings replace
+    PreparedSettings* m_Settings = &m_Prepared[kPreparedEntries].settings;
+
     const DrawState* m_State = nullptr;
     const Kernels* m_Kernels = nullptr;
-    Stage m_Stages[kStageCount]{};
-    int m_StageCount = 0;
-    std::uint64_t m_Used = 0;
-    std::uint32_t m_TexCoordSets = 0;
-    bool m_Blend = false;
-    std::uint32_t m_SrcBlend = 0, m_DestBlend = 0, m_BlendOp = 0;
-    bool m_AlphaTest = false;
-    std::uint32_t m_AlphaFunc = 0, m_AlphaRef = 0;
-    std::uint32_t m_WriteMask = 0;
-    std::uint32_t m_Factor = 0;
-    bool m_ModulateOnly = false;
-    bool m_AlphaMask = false;             // two stages: colour of the second texture, alpha of the first
-    int m_BlendPair = -1;                 // in the kernels' table; -1 without blending
-    std::uint32_t m_DestinationAlpha = 0; // a target whose alpha reads as opaque
-    bool m_KernelOutput = false;
-    bool m_ProgramWrites = false; // the program's row kernel puts its rows into the target as m_RowWrite says
-    RowWrite m_RowWrite;
-    bool m_FastEligible = false;
-    bool m_ConstantEligible = false;
-    const UprightKernels* m_Upright = nullptr; // null: the kernels have no upright set
-    bool m_FadeOpaque = false; // X8R8G8B8 texels laid over by alpha through the upright kernel
-    bool m_UprightEligible = false;
-    // Texels times one colour, or the mask draw, blended by a pair of the kernels into a 32-bit target.
-    bool m_PointEligible = false;
-    PointSpan m_PointSpan{};
-    TexelSource m_PointAlpha{};
-    TexelSource m_UprightSource{};
 
     bool m_ConstantDiffuse = false;
     std::uint32_t m_Diffuse = 0;

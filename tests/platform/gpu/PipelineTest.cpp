@@ -845,5 +845,68 @@ TEST_F(PipelineTest, OneColourOverTheTargetBlendsAsEachPixelWouldWhateverItsAlph
     }
 }
 
+// Draws come back to settings worked out before (strips alternating between the tiles of a picture): what
+// changed in between, texels, a texture in the place of a released one, a stage or a render state, shows.
+TEST_F(PipelineTest, ADrawUnderSettingsSeenBeforeReadsTexturesAndStatesAsTheyAreNow) {
+    constexpr std::uint32_t G = 0xFF00FF00, Blue = 0xFF0000FF, Half = 0x80FF0000;
+    CTexture* red = MakeTexture(2, 1, {R, R});
+    CTexture* green = MakeTexture(2, 1, {G, G});
+    auto drawAt = [&](CTexture* texture, float x, float y) {
+        device->SetTexture(0, texture);
+        DrawQuad(x, y, x + 2, y + 1, 0, 0, 1, 1, 0xFFFFFFFF);
+    };
+    drawAt(red, 0, 0);
+    drawAt(green, 2, 0);
+    drawAt(red, 4, 0);
+    EXPECT_EQ(Pixel(4, 0), R);
+    EXPECT_EQ(Pixel(3, 0), G);
+
+    // New texels in the same texture.
+    LockedRect locked;
+    ASSERT_EQ(red->LockRect(0, &locked, nullptr, 0), Result::Ok);
+    WritePixelTo(Format::A8R8G8B8, static_cast<std::uint8_t*>(locked.pBits), 1, Blue);
+    ASSERT_EQ(red->UnlockRect(0), Result::Ok);
+    drawAt(red, 0, 1);
+    EXPECT_EQ(Pixel(0, 1), R);
+    EXPECT_EQ(Pixel(1, 1), Blue);
+
+    // Another texture, of another shape, where a released one may have been.
+    red->Release();
+    CTexture* wide = MakeTexture(4, 1, {G, Blue, Blue, R});
+    device->SetTexture(0, wide);
+    DrawQuad(0, 2, 4, 3, 0, 0, 1, 1, 0xFFFFFFFF);
+    drawAt(green, 4, 2);
+    device->SetTexture(0, wide);
+    DrawQuad(6, 2, 10, 3, 0, 0, 1, 1, 0xFFFFFFFF);
+    for (int x : {0, 6}) {
+        EXPECT_EQ(Pixel(x, 2), G);
+        EXPECT_EQ(Pixel(x + 1, 2), Blue);
+        EXPECT_EQ(Pixel(x + 3, 2), R);
+    }
+
+    // A stage state, then a render state, changed and changed back between draws of one texture.
+    device->SetTextureStageState(0, StageState::ColorOp, TextureOp::SelectArg2);
+    device->SetTextureStageState(0, StageState::ColorArg2, TextureArg::Diffuse);
+    device->SetTexture(0, green);
+    DrawQuad(0, 3, 2, 4, 0, 0, 1, 1, 0xFF0000FF);
+    device->SetTextureStageState(0, StageState::ColorOp, TextureOp::Modulate);
+    device->SetTextureStageState(0, StageState::ColorArg2, TextureArg::Current);
+    drawAt(green, 2, 3);
+    EXPECT_EQ(Pixel(0, 3), Blue);
+    EXPECT_EQ(Pixel(2, 3), G);
+    CTexture* half = MakeTexture(2, 1, {Half, Half});
+    drawAt(half, 0, 4);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    drawAt(half, 2, 4);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+    drawAt(half, 4, 4);
+    EXPECT_EQ(Pixel(0, 4), R);
+    EXPECT_NE(Pixel(2, 4), R);
+    EXPECT_EQ(Pixel(4, 4), R);
+    for (CTexture* texture : {green, wide, half}) {
+        texture->Release();
+    }
+}
+
 } // namespace
 } // namespace Platform::Gpu
