@@ -195,6 +195,9 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
     if (kernels == nullptr || !draw.kernel || !draw.rowStages || (write.add && !WritesRows())) {
         return false;
     }
+    if (m_Kind == Kind::StaticNoise) {
+        return RunRows(draw, planes, &row, 1, kernels, argb, 0);
+    }
     const ShaderKernels& shader = *kernels->shader;
     PointStage stages[4];
     for (int s = 0; s < (m_Kind == Kind::Gaussian ? 4 : 2); ++s) {
@@ -209,16 +212,6 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         }
         shader.ruleFadeRow(stages[0], stages[1], draw.ruleAlpha, row, argb);
         return true;
-    case Kind::StaticNoise: {
-        if (shader.staticNoiseRow == nullptr) {
-            return false;
-        }
-        DisplaceConstants constants = draw.displace;
-        constants.size[0] = stages[0].width;
-        constants.size[1] = stages[0].height;
-        shader.staticNoiseRow(stages[0], stages[1], constants, row, argb);
-        return true;
-    }
     default:
         if (shader.gaussianRow == nullptr) {
             return false;
@@ -226,6 +219,28 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         shader.gaussianRow(stages, draw.weights, row, write, argb);
         return true;
     }
+}
+
+bool CPixelProgram::RunsInBands(const PixelDraw& draw, const Kernels* kernels) const {
+    return m_Kind == Kind::StaticNoise && kernels != nullptr && draw.kernel && draw.rowStages &&
+           kernels->shader->staticNoiseRows != nullptr;
+}
+
+bool CPixelProgram::RunRows(const PixelDraw& draw, const Plane* planes, const PixelRow* rows, int count,
+                            const Kernels* kernels, std::uint32_t* argb, int stride) const {
+    if (!RunsInBands(draw, kernels)) {
+        return false;
+    }
+    PointStage stages[2] = {draw.stages[0], draw.stages[1]};
+    for (int s = 0; s < 2; ++s) {
+        stages[s].u = planes[kAttributeTexCoord + 4 * s];
+        stages[s].v = planes[kAttributeTexCoord + 4 * s + 1];
+    }
+    DisplaceConstants constants = draw.displace;
+    constants.size[0] = stages[0].width;
+    constants.size[1] = stages[0].height;
+    kernels->shader->staticNoiseRows(stages[0], stages[1], constants, rows, count, argb, stride);
+    return true;
 }
 
 void CPixelProgram::Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span,

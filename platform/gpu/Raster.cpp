@@ -169,6 +169,7 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
             sink.Span(setup, row, static_cast<int>(left), static_cast<int>(right) + 1);
         }
     }
+    sink.EndTriangle();
 }
 
 } // namespace Platform::Gpu

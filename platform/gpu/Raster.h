@@ -60,6 +60,8 @@ public:
     virtual ~ISpanSink() = default;
     // Pixels x0 .. x1 - 1 of row y are inside the triangle.
     virtual void Span(const TriangleSetup& setup, int y, int x0, int x1) = 0;
+    // After the last span of a triangle that had any, its setup still as the spans saw it.
+    virtual void EndTriangle() {}
 };
 
 // Pixels whose centre lies inside the triangle (on a top or left edge counts as inside), within the

@@ -172,6 +172,7 @@ struct RunLanes {
     alignas(32) std::int32_t firsts[8];
     alignas(32) std::int32_t lines[8]; // the texel row read, addressed
 
+    RunLanes() = default;
     RunLanes(const PointStage& stage, const PixelRow& row, int at) {
         const TexelSource& source = stage.source;
         const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);

@@ -37,6 +37,7 @@ struct PixelRow {
 };
 
 constexpr int kRampLength = 64;
+constexpr int kMaxBandRows = 8;
 
 // How a row kernel puts its pixels into argb: stored, or added to the pixels there channel by channel,
 // held to 255 (ONE / ONE blending), after destinationAlpha is or-ed into them (255 for targets without
@@ -92,9 +93,11 @@ struct ShaderKernels {
     // worked in one pass. Null where the instructions gain nothing.
     void (*ruleFadeRow)(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
                         const PixelRow& row, std::uint32_t* argb);
-    // picture.u, v: the coordinates the noise moves.
-    void (*staticNoiseRow)(const PointStage& picture, const PointStage& noise,
-                           const DisplaceConstants& constants, const PixelRow& row, std::uint32_t* argb);
+    // picture.u, v: the coordinates the noise moves. Up to kMaxBandRows rows at once, row r's pixels to
+    // argb + r x stride.
+    void (*staticNoiseRows)(const PointStage& picture, const PointStage& noise,
+                            const DisplaceConstants& constants, const PixelRow* rows, int count,
+                            std::uint32_t* argb, int stride);
     // Puts its pixels as write says.
     void (*gaussianRow)(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
                         const RowWrite& write, std::uint32_t* argb);

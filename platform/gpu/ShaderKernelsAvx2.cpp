@@ -387,8 +387,8 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     }
 }
 
-void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
-                    const PixelRow& row, std::uint32_t* argb) {
+void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
+                     const PixelRow* rows, int rowCount, std::uint32_t* argbRows, int stride) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
     const bool finiteConstants =
         !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
@@ -396,9 +396,9 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     const TexelSource& source = picture.source;
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    auto other = [&](int x, int count, int at, const RunLanes& lanes, int j) {
+    auto other = [&](int y, std::uint32_t* argb, int x, int count, int at, const RunLanes& lanes, int j) {
         std::uint32_t* out = argb + at;
-        const RunStage pictureRun(picture, x, row.y), noiseRun = lanes.Run(noise, j);
+        const RunStage pictureRun(picture, x, y), noiseRun = lanes.Run(noise, j);
         // The noise texels first, then every texel place, then the reads: no read waits on arithmetic, and
         // the reads of the whole run overlap (those of the noise too where it is read down a column).
         alignas(32) std::uint32_t texels[kRampLength];
@@ -432,9 +432,9 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
                 _mm256_i32gather_epi32(reinterpret_cast<const int*>(noiseSource.bits), at, 4),
                 _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0));
         };
-        // The bits in which some texel of the run differs from the first.
+        // The bits in which some texel of the run differs from the first (a run has one at least).
         __m256i differ = _mm256_setzero_si256();
-        for (int i = 0; i < count; i += 8) {
+        for (int i = 0; i == 0 || i < count; i += 8) {
             const __m256 index = Index(i);
             const __m256i read = inside       ? ReadRun(noiseReads, index, i, i + 8 > count)
                                  : downColumn ? readColumn(index)
@@ -491,27 +491,50 @@ void StaticNoiseRow(const PointStage& picture, const PointStage& noise, const Di
     };
     // Runs along the noise's row, whose picture coordinate down stays the same along the row.
     const bool alongRows = finiteConstants && static_cast<float>(picture.v.dx) == 0.0f;
-    for (int at = 0; at < row.count; at += 8 * kRampLength) {
-        const RunLanes lanes(noise, row, at);
-        int along = 0;
-        if (alongRows && lanes.inside != 0) {
-            const RunLanes pictureLanes(picture, row, at);
-            for (int bits = lanes.inside; bits != 0; bits &= bits - 1) {
-                const int j = std::countr_zero(static_cast<unsigned>(bits));
-                const int count = std::min(kRampLength, row.count - at - j * kRampLength);
-                if (lanes.firsts[j] >= 0 && Finite({pictureLanes.us[j], pictureLanes.uStep}, count) &&
-                    Finite({pictureLanes.vs[j], pictureLanes.vStep}, count)) {
-                    along |= 1 << j;
+    // The other runs of the rows a run's place at a time, row after row: noise read down the screen reads the
+    // picture far up and down along a row, but about the same texels in the rows below.
+    RunLanes lanes[kMaxBandRows];
+    int others[kMaxBandRows];
+    for (int at = 0;; at += 8 * kRampLength) {
+        int more = 0;
+        for (int r = 0; r < rowCount; ++r) {
+            const PixelRow& row = rows[r];
+            others[r] = 0;
+            if (at >= row.count) {
+                continue;
+            }
+            ++more;
+            lanes[r] = RunLanes(noise, row, at);
+            int along = 0;
+            if (alongRows && lanes[r].inside != 0) {
+                const RunLanes pictureLanes(picture, row, at);
+                for (int bits = lanes[r].inside; bits != 0; bits &= bits - 1) {
+                    const int j = std::countr_zero(static_cast<unsigned>(bits));
+                    const int count = std::min(kRampLength, row.count - at - j * kRampLength);
+                    if (lanes[r].firsts[j] >= 0 && Finite({pictureLanes.us[j], pictureLanes.uStep}, count) &&
+                        Finite({pictureLanes.vs[j], pictureLanes.vStep}, count)) {
+                        along |= 1 << j;
+                    }
+                }
+                if (along != 0) {
+                    StaticNoiseAlong(picture, noise, constants, row, at, along, lanes[r], pictureLanes,
+                                     argbRows + r * stride);
                 }
             }
-            if (along != 0) {
-                StaticNoiseAlong(picture, noise, constants, row, at, along, lanes, pictureLanes, argb);
-            }
+            const int runs = (std::min(row.count - at, 8 * kRampLength) + kRampLength - 1) / kRampLength;
+            others[r] = ((1 << runs) - 1) & ~along;
         }
-        for (int from = at; from < row.count && from < at + 8 * kRampLength; from += kRampLength) {
-            const int j = (from - at) / kRampLength;
-            if ((along >> j & 1) == 0) {
-                other(row.x0 + from, std::min(kRampLength, row.count - from), from, lanes, j);
+        if (more == 0) {
+            return;
+        }
+        for (int j = 0; j < 8; ++j) {
+            for (int r = 0; r < rowCount; ++r) {
+                if ((others[r] >> j & 1) != 0) {
+                    const PixelRow& row = rows[r];
+                    const int from = at + j * kRampLength;
+                    other(row.y, argbRows + r * stride, row.x0 + from, std::min(kRampLength, row.count - from),
+                          from, lanes[r], j);
+                }
             }
         }
     }
@@ -530,7 +553,7 @@ namespace Platform::Gpu {
 
 const ShaderKernels& Avx2ShaderKernels() {
     static const ShaderKernels kernels{RuleFade,    Displace,       Weigh,           Scale,
-                                       RuleFadeRow, StaticNoiseRow, GaussianRowAvx2, &kChainOps};
+                                       RuleFadeRow, StaticNoiseRows, GaussianRowAvx2, &kChainOps};
     return kernels;
 }
 

@@ -452,6 +452,8 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     if (m_State->pixelShader != nullptr) {
         m_State->pixelShader->BeginTriangle(m_Samplers, &m_PixelDraw);
     }
+    m_BandTriangle = m_State->pixelShader != nullptr && m_Settings->kernelOutput && !m_Settings->programWrites &&
+                     m_State->pixelShader->RunsInBands(m_PixelDraw, m_Kernels);
     m_FastTriangle = m_Settings->fastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Settings->stages[0].sampler.linear;
     m_UprightTriangle = m_Settings->uprightEligible && m_ConstantDiffuse && a.rhw == b.rhw &&
@@ -779,6 +781,14 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
         _ConstantSpan(y, x0, x1);
         return;
     }
+    if (m_BandTriangle && !setup.perspective) {
+        m_BandSetup = &setup;
+        m_BandRows[m_BandCount++] = {x0, y, x1 - x0};
+        if (m_BandCount == kMaxBandRows) {
+            _ProgramBand();
+        }
+        return;
+    }
     if (m_State->pixelShader != nullptr && !setup.perspective && _ProgramRow(setup, y, x0, x1)) {
         return;
     }
@@ -823,6 +833,35 @@ bool CSpanShader::_ProgramRow(const TriangleSetup& setup, int y, int x0, int x1)
         _Output(y, x, count, m_Row);
     }
     return true;
+}
+
+void CSpanShader::EndTriangle() {
+    if (m_BandCount != 0) {
+        _ProgramBand();
+    }
+}
+
+void CSpanShader::_ProgramBand() {
+    // Each row a piece at a time, as _ProgramRow writes it.
+    for (int at = 0;; at += kRowPiece) {
+        PixelRow pieces[kMaxBandRows];
+        int count = 0;
+        for (int r = 0; r < m_BandCount; ++r) {
+            const PixelRow& row = m_BandRows[r];
+            if (at < row.count) {
+                pieces[count++] = {row.x0 + at, row.y, std::min(kRowPiece, row.count - at)};
+            }
+        }
+        if (count == 0) {
+            break;
+        }
+        m_State->pixelShader->RunRows(m_PixelDraw, m_BandSetup->attributes, pieces, count, m_Kernels,
+                                      m_BandPixels[0], kRowPiece);
+        for (int r = 0; r < count; ++r) {
+            _Output(pieces[r].y, pieces[r].x0, pieces[r].count, m_BandPixels[r]);
+        }
+    }
+    m_BandCount = 0;
 }
 
 void CSpanShader::_Perspective(const TriangleSetup& setup, int y, int x0, int count) {

@@ -69,6 +69,7 @@ public:
     // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
+    void EndTriangle() override;
     // After Prepare: whether a triangle of one diffuse colour is drawn in one colour.
     bool DrawsOneColor() const { return m_Settings->constantEligible; }
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
@@ -108,6 +109,8 @@ private:
     // The span through the pixel program's row kernel; false, having written nothing, when it has none for
     // this draw and triangle.
     bool _ProgramRow(const TriangleSetup& setup, int y, int x0, int x1);
+    // The rows kept for the program's kernel, coloured together and written.
+    void _ProgramBand();
     // The perspective divisor of the span's pixels, when the triangle has perspective.
     void _Perspective(const TriangleSetup& setup, int y, int x0, int count);
     void _Shade(const TriangleSetup& setup, int y, int x0, int count, std::uint32_t* argb);
@@ -185,6 +188,12 @@ private:
     PixelInputs m_Inputs;
     static constexpr int kRowPiece = 512;
     std::uint32_t m_Row[kRowPiece];
+    // The triangle's rows go to the program's kernel kMaxBandRows at a time, kept here meanwhile.
+    bool m_BandTriangle = false;
+    const TriangleSetup* m_BandSetup = nullptr;
+    int m_BandCount = 0;
+    PixelRow m_BandRows[kMaxBandRows];
+    std::uint32_t m_BandPixels[kMaxBandRows][kRowPiece];
     PixelDraw m_PixelDraw;
     PixelSpan m_Span;
     Sampler m_Samplers[kStageCount]; // the stages' samplers, as the triangle filters

@@ -875,13 +875,17 @@ protected:
         float coords[4][2];
     };
 
-    static constexpr int kWidth = 150;
-    static constexpr int kHeight = 8;
-
     void SetUp() override {
         GpuTest::SetUp();
+        OpenTarget(150, 8);
+    }
+
+    // A new device on a target of that size.
+    void OpenTarget(int width, int height) {
+        m_Width = width;
+        m_Height = height;
         Close();
-        Open(kWidth, kHeight);
+        Open(m_Width, m_Height);
         device->SetRenderState(RenderState::CullMode, Cull::None);
         device->SetRenderState(RenderState::AlphaBlendEnable, 1);
         device->SetVertexShader(Fvf::XyzRhw | (4u << Fvf::TexCountShift));
@@ -922,8 +926,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
             Vertex& v = quad[static_cast<std::size_t>(i)];
-            v.x = aligned ? cx * kWidth - 0.5f : state.Uniform(-40, kWidth + 40);
-            v.y = aligned ? cy * kHeight - 0.5f : state.Uniform(-4, kHeight + 4);
+            v.x = aligned ? cx * m_Width - 0.5f : state.Uniform(-40, m_Width + 40);
+            v.y = aligned ? cy * m_Height - 0.5f : state.Uniform(-4, m_Height + 4);
             v.z = 0;
             v.rhw = aligned ? 1.0f : state.Uniform(0.5f, 2.0f);
             for (auto& coords : v.coords) {
@@ -939,12 +943,13 @@ protected:
         CSurface* target = nullptr;
         device->GetRenderTarget(&target);
         CSurface* image = nullptr;
-        device->CreateImageSurface(kWidth, kHeight, Format::X8R8G8B8, &image);
+        device->CreateImageSurface(static_cast<std::uint32_t>(m_Width), static_cast<std::uint32_t>(m_Height),
+                                   Format::X8R8G8B8, &image);
         LockedRect locked;
         image->LockRect(&locked, nullptr, 0);
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < m_Height; ++y) {
             std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        &before[static_cast<std::size_t>(y * kWidth)], kWidth * 4);
+                        &before[static_cast<std::size_t>(y * m_Width)], static_cast<std::size_t>(m_Width) * 4);
         }
         image->UnlockRect();
         device->CopyRects(image, nullptr, 0, target, nullptr);
@@ -957,6 +962,8 @@ protected:
     }
 
     std::vector<CTexture*> m_Textures;
+    int m_Width = 0;
+    int m_Height = 0;
 };
 
 TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsUse) {
@@ -984,7 +991,7 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
             const auto& pair = pairs[run % 3];
             device->SetRenderState(RenderState::SrcBlend, pair[0]);
             device->SetRenderState(RenderState::DestBlend, pair[1]);
-            std::vector<std::uint32_t> before(kWidth * kHeight);
+            std::vector<std::uint32_t> before(static_cast<std::size_t>(m_Width * m_Height));
             for (std::uint32_t& pixel : before) {
                 pixel = state.Random()();
             }
@@ -1008,6 +1015,8 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
 // effects write them (neighbouring reads close together) with stretches of other greens (reads from other
 // rows).
 TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpreter) {
+    // Rows longer than the pieces the kernel is handed, a triangle's rows in several bands.
+    OpenTarget(600, 20);
     CBuffer* compiled = nullptr;
     ASSERT_EQ(AssembleShader(kStaticNoiseProgram,
                              static_cast<std::uint32_t>(std::strlen(kStaticNoiseProgram)), 0, nullptr,
@@ -1063,14 +1072,14 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
             for (int i = 0; i < 4; ++i) {
                 const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
                 Vertex& v = quad[static_cast<std::size_t>(i)];
-                v = {cx * kWidth - 0.5f, cy * kHeight - 0.5f, 0, 1, {}};
-                v.coords[0][0] = u0 + cx * kWidth / kPictureWidth;
-                v.coords[0][1] = v0 + cy * kHeight / kPictureHeight;
+                v = {cx * m_Width - 0.5f, cy * m_Height - 0.5f, 0, 1, {}};
+                v.coords[0][0] = u0 + cx * m_Width / kPictureWidth;
+                v.coords[0][1] = v0 + cy * m_Height / kPictureHeight;
                 // Along rows a noise texel a pixel across; down columns a noise row a pixel across.
-                v.coords[1][0] = (columns ? cy * kHeight : cx * kWidth) / kNoiseSide;
-                v.coords[1][1] = (columns ? cx * kWidth : cy * kHeight) / kNoiseSide;
+                v.coords[1][0] = (columns ? cy * m_Height : cx * m_Width) / kNoiseSide;
+                v.coords[1][1] = (columns ? cx * m_Width : cy * m_Height) / kNoiseSide;
             }
-            std::vector<std::uint32_t> before(kWidth * kHeight);
+            std::vector<std::uint32_t> before(static_cast<std::size_t>(m_Width * m_Height));
             for (std::uint32_t& pixel : before) {
                 pixel = state.Random()();
             }
