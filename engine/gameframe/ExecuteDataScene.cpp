@@ -11,6 +11,7 @@
 #include "engine/gameframe/LayoutBlock.h"
 #include "engine/gamelibrary/talk/GameData.h"
 #include "platform/fs/FileOperations.h"
+#include "platform/fs/NameLookup.h"
 
 #include <algorithm>
 
@@ -137,8 +138,9 @@ void CExecuteDataScene::ShowPage(int page) {
     const std::vector<GameBase::CTexturePool::CTextureMulti*> held = _HoldPagePictures();
     _EmptyCells();
     m_Slots.fill(Slot{});
-    // Every thumbnail's side-file lookup walks up from the same folder.
+    // Every thumbnail's side-file lookup walks up from the same folder, and misses in it.
     Base::File::CDirectoryPakWalkScope pakWalk;
+    Platform::Fs::CFolderSnapshotScope snapshot;
     for (int k = 0; k < GetCellsPerPage(); ++k) {
         _LoadCellFrames(k);
         const int64_t number = GetSlotNumber(k);

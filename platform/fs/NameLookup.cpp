@@ -208,7 +208,44 @@ bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names) 
     });
 }
 
+namespace {
+
+thread_local CFolderSnapshotScope* t_Snapshot = nullptr;
+
+} // namespace
+
+CFolderSnapshotScope::CFolderSnapshotScope() : m_Outer(t_Snapshot) {
+    t_Snapshot = this;
+}
+
+CFolderSnapshotScope::~CFolderSnapshotScope() {
+    t_Snapshot = m_Outer;
+}
+
+CFolderSnapshotScope* CFolderSnapshotScope::Current() {
+    return t_Snapshot;
+}
+
+const struct stat* CFolderSnapshotScope::Find(const std::string& hostFolder) const {
+    const auto found = m_Folders.find(hostFolder);
+    return found != m_Folders.end() ? &found->second : nullptr;
+}
+
+void CFolderSnapshotScope::Keep(const std::string& hostFolder, const struct stat& folderLstat) {
+    if (S_ISDIR(folderLstat.st_mode)) {
+        m_Folders.emplace(hostFolder, folderLstat);
+    }
+}
+
+void CFolderSnapshotScope::ForgetAll() {
+    for (CFolderSnapshotScope* scope = t_Snapshot; scope != nullptr; scope = scope->m_Outer) {
+        scope->m_Folders.clear();
+    }
+}
+
 void ForgetFolderOf(const std::string& hostPath) {
+    // The folder may be kept under another spelling.
+    CFolderSnapshotScope::ForgetAll();
     std::string_view path = hostPath;
     while (path.size() > 1 && path.back() == '/') {
         path.remove_suffix(1);

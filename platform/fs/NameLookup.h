@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Fs {
@@ -24,6 +25,31 @@ bool ListFolder(const std::string& hostFolder, std::vector<std::string>* names);
 // Drops the cached listing of the folder that holds hostPath, so that an entry this process has just
 // made, removed or renamed there is seen by the next lookup.
 void ForgetFolderOf(const std::string& hostPath);
+
+// While one lives, path lookups on its thread take a folder, once seen in the scope, as it was then: a name
+// its listing lacks is missing without a look at the disk (a listing read within a tick of the folder's last
+// change is still read again before a miss is believed). For many lookups in one folder at one moment, such
+// as the side files of a page of pictures; an entry this process makes there meanwhile is seen.
+class CFolderSnapshotScope {
+public:
+    CFolderSnapshotScope();
+    CFolderSnapshotScope(const CFolderSnapshotScope&) = delete;
+    CFolderSnapshotScope& operator=(const CFolderSnapshotScope&) = delete;
+    ~CFolderSnapshotScope();
+
+    // The innermost scope of this thread, or null.
+    static CFolderSnapshotScope* Current();
+    // The folder's lstat as first seen in the scope; null for a folder not seen yet.
+    const struct stat* Find(const std::string& hostFolder) const;
+    // Kept only for a folder that is no link.
+    void Keep(const std::string& hostFolder, const struct stat& folderLstat);
+    // Every scope of this thread forgets its folders: this process changed one of them.
+    static void ForgetAll();
+
+private:
+    CFolderSnapshotScope* m_Outer;
+    std::unordered_map<std::string, struct stat> m_Folders;
+};
 
 // ASCII letters folded to lower case; every other byte as it is.
 std::string FoldCase(std::string_view name);

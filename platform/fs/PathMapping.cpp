@@ -130,6 +130,17 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
         *host = windowsPath.empty() ? "" : ".";
         return !windowsPath.empty();
     }
+    CFolderSnapshotScope* snapshot = CFolderSnapshotScope::Current();
+    const bool plainName = !names.empty() && names.back() != "." && names.back() != "..";
+    if (snapshot != nullptr && names.size() > 1 && plainName) {
+        // A name its folder, as seen in the scope, does not hold is missing as spelt and in any other case.
+        const std::string folder = rooted + JoinNames(names, names.size() - 1);
+        std::string actual;
+        if (const struct stat* seen = snapshot->Find(folder);
+            seen != nullptr && !FindEntryName(folder, *seen, names.back(), &actual)) {
+            return false;
+        }
+    }
     struct stat info {};
     if (::lstat(host->c_str(), &info) == 0) {
         *hostLstat = info;
@@ -142,6 +153,9 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
     while (matched > 0 &&
            !(matchedFound = ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) == 0)) {
         --matched;
+    }
+    if (snapshot != nullptr && matchedFound && matched == names.size() - 1 && plainName) {
+        snapshot->Keep(rooted + JoinNames(names, matched), info);
     }
     bool complete = true;
     for (size_t i = matched; i < names.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace Platform::Fs {
@@ -63,6 +64,34 @@ TEST(NameLookup, EntriesMadeAfterAListingAreFoundAtOnce) {
     std::filesystem::last_write_time(folder.Host(), listed);
     EXPECT_TRUE(FindEntryName(folder.Host().string(), "other.TXT", &actual));
     EXPECT_EQ(actual, "Other.txt");
+}
+
+TEST(NameLookup, ASnapshotScopeTakesAFolderAsFirstSeenUntilThisProcessChangesIt) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Save/A.bmp", "x");
+    const std::filesystem::path save = folder.Host() / "Save";
+    // Changed long enough ago that its listing is believed.
+    std::filesystem::last_write_time(save, std::filesystem::last_write_time(save) - std::chrono::seconds(5));
+    std::string host;
+    {
+        CFolderSnapshotScope scope;
+        EXPECT_FALSE(ResolveHostPath(folder.Windows("Save\\a.alp"), &host)); // the folder is seen now
+        EXPECT_EQ(host, (save / "a.alp").string());
+        ASSERT_TRUE(ResolveHostPath(folder.Windows("Save\\a.BMP"), &host));
+        EXPECT_EQ(host, (save / "A.bmp").string());
+
+        // Made behind this process's back: not there for the scope.
+        folder.Write("Save/a.alp", "y");
+        EXPECT_FALSE(ResolveHostPath(folder.Windows("Save\\a.alp"), &host));
+
+        // Made by this process: there at once.
+        CHostFile file;
+        ASSERT_TRUE(file.Open(folder.Windows("Save\\B.alp"), OpenMode::kReadWriteTruncate));
+        EXPECT_TRUE(ResolveHostPath(folder.Windows("save\\b.alp"), &host));
+        EXPECT_TRUE(ResolveHostPath(folder.Windows("save\\a.alp"), &host));
+    }
+    folder.Write("Save/C.alp", "z");
+    EXPECT_TRUE(ResolveHostPath(folder.Windows("Save\\C.alp"), &host));
 }
 
 } // namespace
