@@ -88,10 +88,12 @@ bool CTextureMulti::_Build(int width, int height, int32_t format, int32_t pool, 
             if (picture != nullptr) {
                 const int cw = std::min(tileWidth, width - x);
                 const int ch = std::min(tileHeight, height - y);
-                // A tile the picture covers whole is written whole by the copy: clearing it first is waste.
-                const bool covered = cw == tileWidth && ch == tileHeight;
-                bool filled =
-                    (covered || tile->Fill(0)) && tile->CopyFromSurface(picture, 0, 0, x, y, cw, ch);
+                // Only what neither the picture nor the padding's column copy writes is cleared: the rows
+                // from the picture's end, and right of the picture and its column.
+                const int written = !squareOnly && cw < tileWidth ? cw + 1 : cw;
+                bool filled = (ch == tileHeight || tile->FillRect(0, {0, ch, tileWidth, tileHeight})) &&
+                              (written == tileWidth || tile->FillRect(0, {written, 0, tileWidth, ch})) &&
+                              tile->CopyFromSurface(picture, 0, 0, x, y, cw, ch);
                 if (filled && !squareOnly && cw < tileWidth) {
                     filled = tile->CopyFromSurface(picture, cw, 0, x + cw - 1, y, 1, ch);
                 }

@@ -4,6 +4,8 @@
 #include "platform/gpu/Device.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
+#include <algorithm>
+
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
 
@@ -230,6 +232,48 @@ TEST_F(TextureMultiTest, LoadWritesCoveredTilesWholeWhateverTheyHeld) {
             for (int x = 0; x < width; ++x) {
                 wrong += GetTexturePixel(x, y, &texture) != texels[static_cast<size_t>(y * width + x)];
             }
+        }
+        EXPECT_EQ(wrong, 0) << width << " x " << height;
+    }
+}
+
+// Only the texels neither the picture nor its padding copies write are cleared: every texel of every tile,
+// over heap blocks that held other pixels, is the picture, the padding's copy of its last column or row, or 0.
+TEST_F(TextureMultiTest, LoadClearsOnlyWhatThePictureAndItsPaddingLeave) {
+    Open();
+    // Tiles of 128 + 32 by 128; a corner tile of 128 x 128 holding 88 x 88; one tile of 128 x 64.
+    for (const auto [width, height] : {std::pair{160, 90}, std::pair{600, 600}, std::pair{100, 37}}) {
+        for (int i = 0; i < 4; ++i) {
+            CTextureMulti dirty;
+            ASSERT_TRUE(dirty.Create(width, height, 21, kPoolManaged, false));
+            ASSERT_TRUE(dirty.Fill(0x5AA55AA5));
+        }
+        const std::vector<uint32_t> texels = Gradient(width, height);
+        CTextureMulti texture;
+        ASSERT_TRUE(texture.LoadFile(WriteBmp("partial", width, height, texels), 21, kPoolManaged, false));
+        int columns = 0, rows = 0;
+        texture.GetTileCount(&columns, &rows);
+        int wrong = 0;
+        for (int row = 0, top = 0; row < rows; ++row) {
+            int tileWidth = 0, tileHeight = 0;
+            for (int col = 0, left = 0; col < columns; ++col, left += tileWidth) {
+                texture.GetTileSize(&tileWidth, &tileHeight, col, row);
+                CD3DTexture* tile = texture.GetTile(col, row);
+                const int cw = std::min(tileWidth, width - left);
+                const int ch = std::min(tileHeight, height - top);
+                for (int y = 0; y < tileHeight; ++y) {
+                    for (int x = 0; x < tileWidth; ++x) {
+                        const bool inX = x < cw || (x == cw && y < ch);
+                        const bool inY = y < ch || (y == ch && x < cw);
+                        const uint32_t expected =
+                            inX && inY ? texels[static_cast<size_t>((top + std::min(y, ch - 1)) * width + left +
+                                                                    std::min(x, cw - 1))]
+                                       : 0u;
+                        wrong += tile->GetPixel(x, y) != expected;
+                    }
+                }
+            }
+            top += tileHeight;
         }
         EXPECT_EQ(wrong, 0) << width << " x " << height;
     }
