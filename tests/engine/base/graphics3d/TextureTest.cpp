@@ -55,6 +55,14 @@ protected:
             heights->push_back(h);
         }
     }
+    // Textures of the size filled and given back, so the next one's tiles may reuse memory holding other pixels.
+    void LeaveDirtyHeap(int width, int height) {
+        for (int i = 0; i < 4; ++i) {
+            CTextureMulti dirty;
+            ASSERT_TRUE(dirty.Create(width, height, 21, kPoolManaged, false));
+            ASSERT_TRUE(dirty.Fill(0x5AA55AA5));
+        }
+    }
 };
 
 TEST_F(TextureMultiTest, LayoutFollowsTheTileSizes) {
@@ -219,11 +227,7 @@ TEST_F(TextureMultiTest, LoadWritesCoveredTilesWholeWhateverTheyHeld) {
     Open();
     // One tile of 64 x 64; tiles of 512 and 256 each way.
     for (const auto [width, height] : {std::pair{64, 64}, std::pair{768, 768}}) {
-        for (int i = 0; i < 4; ++i) {
-            CTextureMulti dirty;
-            ASSERT_TRUE(dirty.Create(width, height, 21, kPoolManaged, false));
-            ASSERT_TRUE(dirty.Fill(0x5AA55AA5));
-        }
+        LeaveDirtyHeap(width, height);
         const std::vector<uint32_t> texels = Gradient(width, height);
         CTextureMulti texture;
         ASSERT_TRUE(texture.LoadFile(WriteBmp("covered", width, height, texels), 21, kPoolManaged, false));
@@ -243,11 +247,7 @@ TEST_F(TextureMultiTest, LoadClearsOnlyWhatThePictureAndItsPaddingLeave) {
     Open();
     // Tiles of 128 + 32 by 128; a corner tile of 128 x 128 holding 88 x 88; one tile of 128 x 64.
     for (const auto [width, height] : {std::pair{160, 90}, std::pair{600, 600}, std::pair{100, 37}}) {
-        for (int i = 0; i < 4; ++i) {
-            CTextureMulti dirty;
-            ASSERT_TRUE(dirty.Create(width, height, 21, kPoolManaged, false));
-            ASSERT_TRUE(dirty.Fill(0x5AA55AA5));
-        }
+        LeaveDirtyHeap(width, height);
         const std::vector<uint32_t> texels = Gradient(width, height);
         CTextureMulti texture;
         ASSERT_TRUE(texture.LoadFile(WriteBmp("partial", width, height, texels), 21, kPoolManaged, false));
