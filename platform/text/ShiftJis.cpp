@@ -1,6 +1,7 @@
 // Shift-JIS conversion through glibc iconv, one converter per thread and direction.
 #include "platform/text/ShiftJis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -113,6 +114,11 @@ std::string_view CutToWholeCharacters(std::string_view text, size_t maxBytes) {
 }
 
 std::string ShiftJisToUtf8(std::string_view text) {
+    // Code page 932 keeps the ASCII bytes as they are; paths are converted a name at a time and are
+    // nearly always plain ASCII.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(text);
+    }
     if (t_ConvertersGone) {
         return CConverter("UTF-8", "CP932").Convert(text, SkipShiftJis);
     }

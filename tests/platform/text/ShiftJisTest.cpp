@@ -36,6 +36,18 @@ TEST(ShiftJis, ReplacesWhatCannotBeConverted) {
     EXPECT_EQ(ShiftJisToUtf8("\x82\xA0x\xA0"), u8"あx\uFFFD"); // 0xA0 is no character in 932
 }
 
+TEST(ShiftJis, AsciiTextIsConvertedAsByTheConverter) {
+    // Plain ASCII takes a road of its own; a double-byte character sends the same bytes through the converter.
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c) {
+        ascii.push_back(static_cast<char>(c));
+    }
+    EXPECT_EQ(ShiftJisToUtf8(ascii), ascii);
+    EXPECT_EQ(ShiftJisToUtf8(ascii + "\x82\xA0"), ascii + u8"あ");
+    EXPECT_EQ(ShiftJisToUtf8("\x82\xA0" + ascii), u8"あ" + ascii);
+    EXPECT_EQ(ShiftJisToUtf8(""), "");
+}
+
 TEST(ShiftJis, LongTextCrossesTheBufferWhole) {
     std::string sjis, utf8;
     for (int i = 0; i < 1000; ++i) {
