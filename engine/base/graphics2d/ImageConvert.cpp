@@ -6,6 +6,7 @@
 #include "engine/base/graphics2d/PixelFormatTable.h"
 
 #include <cstring>
+#include <immintrin.h>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics2D {
 
@@ -49,6 +50,35 @@ struct RowsOp {
     }
 };
 
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// Row24To32's first pixels four at a time, one shuffle spreading twelve colour bytes to their places;
+// returns how many it did. A 16-byte read takes bytes of the next pixels too, so it stops while at least
+// two pixels are left.
+template <bool kPlane>
+__attribute__((target("ssse3"))) int32_t Row24To32Ssse3(uint8_t* dst, const uint8_t* src,
+                                                        const uint8_t* plane, int32_t width) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alphaPlaces = _mm_setr_epi8(-1, -1, -1, 0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    int32_t i = 0;
+    for (; i + 6 <= width; i += 4) {
+        const __m128i colours =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3)), spread);
+        __m128i alpha = opaque;
+        if constexpr (kPlane) {
+            int32_t four;
+            std::memcpy(&four, plane + i, sizeof(four));
+            alpha = _mm_shuffle_epi8(_mm_cvtsi32_si128(four), alphaPlaces);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_or_si128(colours, alpha));
+    }
+    return i;
+}
+
 // 24-bit pictures into A8R8G8B8: the three colour bytes, then the alpha byte; four pixels are three
 // words. The plane test is made once per row, not per pixel, so the four pixels stay in registers.
 template <bool kPlane>
@@ -60,7 +90,7 @@ void Row24To32(uint8_t* dst, const uint8_t* src, const uint8_t* plane, int32_t w
             return 0xFF000000u;
         }
     };
-    int32_t i = 0;
+    int32_t i = HasSsse3() ? Row24To32Ssse3<kPlane>(dst, src, plane, width) : 0;
     for (; i + 4 <= width; i += 4) {
         uint32_t words[3];
         std::memcpy(words, src + i * 3, sizeof(words));

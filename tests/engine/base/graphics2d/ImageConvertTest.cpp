@@ -150,6 +150,39 @@ TEST(ImageConvertTest, ColorKeyFindsItsColourInEveryPair) {
     }
 }
 
+// 24-bit pictures into A8R8G8B8 take a road of their own, several pixels at a time; a colour key found in no
+// pixel sends the same picture through the pixel-by-pixel road.
+TEST(ImageConvertTest, TwentyFourBitRowsMatchThePixelByPixelRoadAtEveryWidth) {
+    constexpr int kRows = 3;
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    for (int width = 1; width <= 40; ++width) {
+        // Rows without padding, so the last row read ends the block.
+        std::vector<uint8_t> picture(static_cast<size_t>(width) * 3 * kRows);
+        for (size_t i = 0; i < picture.size(); ++i) {
+            picture[i] = i % 3 == 0 ? static_cast<uint8_t>(next() & 0xFE) : next(); // blue always even
+        }
+        std::vector<uint8_t> plane(static_cast<size_t>(width) * kRows);
+        for (uint8_t& a : plane) {
+            a = next();
+        }
+        for (bool withPlane : {false, true}) {
+            std::vector<uint8_t> fast(static_cast<size_t>(width) * 4 * kRows, kUntouched);
+            std::vector<uint8_t> slow(fast.size(), kUntouched);
+            const uint8_t* alpha = withPlane ? plane.data() : nullptr;
+            ASSERT_TRUE(ConvertImageToSurface(fast.data(), width * 4, FORMAT_A8R8G8B8, picture.data(), width * 3,
+                                              FORMAT_R8G8B8, alpha, width, width, kRows));
+            ASSERT_TRUE(ConvertImageToSurfaceColorKey(slow.data(), width * 4, FORMAT_A8R8G8B8, picture.data(),
+                                                      width * 3, FORMAT_R8G8B8, alpha, width, 0x00000001,
+                                                      width, kRows));
+            EXPECT_EQ(fast, slow) << "width " << width << (withPlane ? " with plane" : "");
+        }
+    }
+}
+
 TEST(ImageConvertTest, DefaultKeyMakesPureGreenTransparentInSixteenBitAlphaFormats) {
     const uint8_t green[4] = {0x00, 0xFF, 0x00, 0};
     for (int32_t format : {FORMAT_A1R5G5B5, FORMAT_A4R4G4B4}) {
