@@ -174,29 +174,40 @@ inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int c
     _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, pixels);
 }
 
+// Whether a texture's size is a power of two: a coordinate times it is then exact, so a sum of such
+// products is the product of the sum, rounded alike.
+inline bool Exact(float size) {
+    return size >= 1.0f && size <= 65536.0f && std::has_single_bit(static_cast<unsigned>(size)) &&
+           static_cast<float>(static_cast<unsigned>(size)) == size;
+}
+
 // What a tap's windowed reads keep through a row ...
 struct WindowRow {
     __m256 step, width;
     __m256i lastWindows; // the last column a read of eight may start at
     __m256i alpha;
+    // Pixel i's way along a run as the ramp makes it (i x step) times the width, for a linear tap in 1/256
+    // of a texel: with the run's start so scaled, one addition gives the texel coordinate the ramp's sum
+    // times the width gives, since the width is a power of two.
+    alignas(32) float along[kRampLength + 8];
 };
 
 // ... and through a run, as RowReads has them.
 struct WindowRun {
     __m256 start;
+    __m256 scaled; // start times the width
     __m256i repeats;
     const std::uint32_t* row;
     int first;
 };
 
-// Eight texels of a windowed run from pixel index: one read of the eight from the first pixel's column,
+// Eight texels of a windowed run from pixel i: one read of the eight from the first pixel's column,
 // held inside the row (the columns all lie at or after it), and a shuffle. In the run's last eight, the
 // pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is;
 // Plain, the run has no repeats before its columns and no read of eight from them passes the row's end.
 template <bool Alpha, bool Plain>
-inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run,
-                                                            __m256 index) {
-    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
+inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run, int i) {
+    const __m256 s = _mm256_add_ps(run.scaled, _mm256_load_ps(tap.along + i));
     __m256i x = _mm256_cvttps_epi32(s), first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
     if (!Plain) {
         x = _mm256_sub_epi32(x, run.repeats);
@@ -211,20 +222,19 @@ inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap
 // The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
 // are consecutive.
 template <bool Alpha, bool Plain = false>
-inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run,
-                                                         __m256 index, int i) {
+inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run, int i) {
     if (run.first >= 0) {
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + run.first + i));
         return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
     }
-    return ReadWindowEnd<Alpha, Plain>(tap, run, index);
+    return ReadWindowEnd<Alpha, Plain>(tap, run, i);
 }
 
 // A linearly filtered tap's reads along a run whose pixels all lie on one pair of texel rows, moving right
 // by less than one texel a pixel, with no edge in reach: eight pixels from two reads of eight in each row
 // and shuffles, as ReadLinearStage reads them.
 struct LinearRun {
-    __m256 start;
+    __m256 start; // the ramp's start in 1/256 of a texel
     const std::uint32_t* upper;
     const std::uint32_t* lower;
     __m256i down;       // the lower row's weight (in 1/256) in every 16-bit lane
@@ -263,7 +273,7 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     run->unit = ConsecutiveFrom(RunStage(tap, u, v), count) >= 0;
     const bool near = rate >= 0.0f && s1 < 65536.0f &&
                       (7.0f * rate + (s1 + 64.0f) / (1 << 20) <= 7.0f - 4.0f / 256 || run->unit);
-    if (!near || fixedT != FixedTexel(t1) || (FixedTexel(s1) >> 8) > source.width - 9) {
+    if (!near || !Exact(tap.width) || fixedT != FixedTexel(t1) || (FixedTexel(s1) >> 8) > source.width - 9) {
         return false;
     }
     // At the left edge, the first eight pixels are read as ReadLinearStage reads them, the others so when
@@ -280,7 +290,7 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
             source.bits + (source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1)) *
                               source.pitch);
     };
-    run->start = _mm256_set1_ps(u.start);
+    run->start = _mm256_set1_ps(u.start * tap.width * 256.0f);
     run->upper = address(fixedT >> 8);
     run->lower = address((fixedT >> 8) + 1);
     run->down = _mm256_set1_epi16(static_cast<short>(fixedT & 255));
@@ -291,14 +301,18 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     return true;
 }
 
-// Eight pixels of a linear tap's run from pixel index; in its last eight, the pixels past its end read any
+// The fixed coordinates (as FixedTexels makes them, needing no holding here) of eight pixels of a linear
+// tap's run from pixel i.
+inline __m256i LinearFixed(const WindowRow& tap, const LinearRun& run, int i) {
+    return _mm256_cvtps_epi32(
+        _mm256_sub_ps(_mm256_add_ps(run.start, _mm256_load_ps(tap.along + i)), _mm256_set1_ps(128.0f)));
+}
+
+// Eight pixels of a linear tap's run from pixel i; in its last eight, the pixels past its end read any
 // texels.
 template <bool Alpha>
-inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run,
-                                                               __m256 index) {
-    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
-    const __m256i fixed =
-        _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(s, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run, int i) {
+    const __m256i fixed = LinearFixed(tap, run, i);
     const __m256i x = _mm256_srai_epi32(fixed, 8);
     const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
     const __m256i offset = _mm256_sub_epi32(x, first);
@@ -354,10 +368,8 @@ inline __attribute__((always_inline)) TopBytes MixTops(const WindowRow& tap, con
 // 16-bit lane as MixAcross mixes it.
 template <bool Alpha>
 inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const WindowRow& tap,
-                                                                    const LinearRun& run, __m256 index) {
-    const __m256 s = _mm256_mul_ps(_mm256_add_ps(run.start, _mm256_mul_ps(index, tap.step)), tap.width);
-    const __m256i fixed =
-        _mm256_cvtps_epi32(_mm256_sub_ps(_mm256_mul_ps(s, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+                                                                    const LinearRun& run, int i) {
+    const __m256i fixed = LinearFixed(tap, run, i);
     const __m256i x = _mm256_srai_epi32(fixed, 8);
     const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
     const __m256i offset = _mm256_sub_epi32(x, first);
@@ -389,11 +401,11 @@ inline __attribute__((always_inline)) TopBytes ReadLinearUnitTops(const WindowRo
 
 template <bool Alpha, bool Unit>
 inline __attribute__((always_inline)) TopBytes ReadLinearTops(const WindowRow& tap, const LinearRun& run,
-                                                              __m256 index, int i) {
+                                                              int i) {
     if constexpr (Unit) {
         return ReadLinearUnitTops<Alpha>(tap, run, i);
     } else {
-        return ReadLinearWindowTops<Alpha>(tap, run, index);
+        return ReadLinearWindowTops<Alpha>(tap, run, i);
     }
 }
 
@@ -455,14 +467,20 @@ struct TapLanes {
         for (int k = 0; k < 4; ++k) {
             const TexelSource& source = taps[k].source;
             opaque = opaque || source.opaque;
-            windows[k] = {_mm256_set1_ps(static_cast<float>(taps[k].u.dx)), _mm256_set1_ps(taps[k].width),
-                          _mm256_set1_epi32(source.width - 8),
-                          _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0)};
+            WindowRow& window = windows[k];
+            window.step = _mm256_set1_ps(static_cast<float>(taps[k].u.dx));
+            window.width = _mm256_set1_ps(taps[k].width);
+            window.lastWindows = _mm256_set1_epi32(source.width - 8);
+            window.alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+            const __m256 scale = _mm256_set1_ps(taps[k].linear ? taps[k].width * 256.0f : taps[k].width);
+            for (int i = 0; i < kRampLength + 8; i += 8) {
+                _mm256_store_ps(window.along + i, _mm256_mul_ps(_mm256_mul_ps(Index(i), window.step), scale));
+            }
             if (taps[k].linear) {
                 continue;
             }
             pointTaps |= 1 << k;
-            windowTaps |= source.width >= 8 ? within & (1 << k) : 0;
+            windowTaps |= source.width >= 8 && Exact(taps[k].width) ? within & (1 << k) : 0;
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
         }
     }
@@ -502,6 +520,7 @@ struct RunSetUp {
     // when its columns are consecutive (else -1) and its texel row.
     alignas(16) float us[4];
     alignas(16) float vs[4];
+    alignas(16) float ss[4]; // us times the widths
     alignas(16) std::int32_t repeats[4];
     alignas(16) std::int32_t firsts[4];
     alignas(32) const std::uint32_t* rows[4];
@@ -552,6 +571,7 @@ struct RunSetUp {
                                        _mm_cmplt_ps(reach, _mm_set1_ps(16777216.0f))));
         windowed |= consecutive & lanes.windowTaps;
         _mm_store_ps(us, u0);
+        _mm_store_ps(ss, s0);
         _mm_store_ps(vs, v0);
         _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
         // Consecutive columns lie within seven of each other too.
@@ -573,7 +593,7 @@ struct RunSetUp {
 
     // The windowed reads of tap k, which reads inside.
     WindowRun Window(int k) const {
-        return {_mm256_set1_ps(us[k]), _mm256_set1_epi32(repeats[k]), rows[k], firsts[k]};
+        return {_mm256_set1_ps(us[k]), _mm256_set1_ps(ss[k]), _mm256_set1_epi32(repeats[k]), rows[k], firsts[k]};
     }
 
     // The reads of tap k, which reads inside.
@@ -593,19 +613,18 @@ void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* 
                    const TapWeights<true>& w, const RowWrite& write, __m256i alpha, std::uint32_t* out,
                    int count, int from) {
     int i = from;
-    __m256 index = Index(from);
-    for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, index, i),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i))};
+    for (; i + 8 <= count; i += 8) {
+        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], i))};
         Put(write, alpha, out, count, i, WeighTops(tops, w));
     }
     if (i < count) {
-        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, index, i),
-                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index)),
-                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index)),
-                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index))};
+        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i)),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i)),
+                                  Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i))};
         Put(write, alpha, out, count, i, WeighTops(tops, w));
     }
 }
@@ -618,27 +637,26 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
                  __m256i alpha, std::uint32_t* out, int count, int from) {
     const WindowRun runs[4] = {run.Window(0), run.Window(1), run.Window(2), run.Window(3)};
     int i = from;
-    __m256 index = Index(from);
     if constexpr (Fine && Linear) {
         (run.linear.unit
              ? LinearTopsRun<Alpha, Plain, true>
              : LinearTopsRun<Alpha, Plain, false>)(taps, run, runs, w, write, alpha, out, count, from);
         return;
     }
-    for (; i + 8 <= count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
-                                          : ReadWindow<Alpha, Plain>(taps[0], runs[0], index, i),
-                                   ReadWindow<Alpha, Plain>(taps[1], runs[1], index, i),
-                                   ReadWindow<Alpha, Plain>(taps[2], runs[2], index, i),
-                                   ReadWindow<Alpha, Plain>(taps[3], runs[3], index, i)};
+    for (; i + 8 <= count; i += 8) {
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
+                                          : ReadWindow<Alpha, Plain>(taps[0], runs[0], i),
+                                   ReadWindow<Alpha, Plain>(taps[1], runs[1], i),
+                                   ReadWindow<Alpha, Plain>(taps[2], runs[2], i),
+                                   ReadWindow<Alpha, Plain>(taps[3], runs[3], i)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
     if (i < count) {
-        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, index)
-                                          : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], index),
-                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], index),
-                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], index),
-                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], index)};
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
+                                          : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i)};
         Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
 }
@@ -691,7 +709,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
             __m256i texels[4];
             for (int k = 0; k < 4; ++k) {
                 if ((run.windowed >> k & 1) != 0 && !last) {
-                    texels[k] = ReadWindow<true>(lanes.windows[k], run.Window(k), index, i);
+                    texels[k] = ReadWindow<true>(lanes.windows[k], run.Window(k), i);
                 } else if ((run.inside >> k & 1) != 0) {
                     texels[k] = ReadRun(reads[k], index, i, last);
                 } else if (taps[k].linear) {
