@@ -206,7 +206,8 @@ struct WindowRun {
 // pixels past its end read any texels of the eight. Without Alpha, the texture's alpha is read as it is;
 // Plain, the run has no repeats before its columns and no read of eight from them passes the row's end.
 template <bool Alpha, bool Plain>
-inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run, int i) {
+inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap, const WindowRun& run,
+                                                            int i) {
     const __m256 s = _mm256_add_ps(run.scaled, _mm256_load_ps(tap.along + i));
     __m256i x = _mm256_cvttps_epi32(s), first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
     if (!Plain) {
@@ -311,7 +312,8 @@ inline __m256i LinearFixed(const WindowRow& tap, const LinearRun& run, int i) {
 // Eight pixels of a linear tap's run from pixel i; in its last eight, the pixels past its end read any
 // texels.
 template <bool Alpha>
-inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run, int i) {
+inline __attribute__((always_inline)) __m256i ReadLinearWindow(const WindowRow& tap, const LinearRun& run,
+                                                               int i) {
     const __m256i fixed = LinearFixed(tap, run, i);
     const __m256i x = _mm256_srai_epi32(fixed, 8);
     const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(x));
@@ -593,7 +595,8 @@ struct RunSetUp {
 
     // The windowed reads of tap k, which reads inside.
     WindowRun Window(int k) const {
-        return {_mm256_set1_ps(us[k]), _mm256_set1_ps(ss[k]), _mm256_set1_epi32(repeats[k]), rows[k], firsts[k]};
+        return {_mm256_set1_ps(us[k]), _mm256_set1_ps(ss[k]), _mm256_set1_epi32(repeats[k]), rows[k],
+                firsts[k]};
     }
 
     // The reads of tap k, which reads inside.

@@ -640,25 +640,28 @@ TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
     for (std::uint32_t i = 0; i < texels.size(); ++i) {
         texels[i] = i * 0x9E3779B9u;
     }
-    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
-                            reinterpret_cast<std::uint8_t*>(texels.data())};
     struct Case {
         std::uint32_t address;
         float start; // in texels
         float rate;
         int count;
+        int width; // below kSide: clamped textures of other widths than powers of two
     };
-    const Case cases[] = {{Address::Wrap, 64.5f, 0.5f, 64},   {Address::Wrap, 131.25f, 0.9f, 40},
-                          {Address::Wrap, 200.0f, 0.75f, 20}, {Address::Clamp, 20.5f, 0.6f, 64},
-                          {Address::Clamp, 40.1f, 0.99f, 23}, {Address::Clamp, 50.3f, 0.25f, 50}};
+    const Case cases[] = {
+        {Address::Wrap, 64.5f, 0.5f, 64, kSide},   {Address::Wrap, 131.25f, 0.9f, 40, kSide},
+        {Address::Wrap, 200.0f, 0.75f, 20, kSide}, {Address::Clamp, 20.5f, 0.6f, 64, kSide},
+        {Address::Clamp, 40.1f, 0.99f, 23, kSide}, {Address::Clamp, 50.3f, 0.25f, 50, kSide},
+        {Address::Clamp, 20.5f, 0.6f, 64, 60},     {Address::Clamp, 10.1f, 0.99f, 40, 45}};
     for (const Case& c : cases) {
+        const PixelRect texture{Format::A8R8G8B8, c.width, kTall, kSide * 4,
+                                reinterpret_cast<std::uint8_t*>(texels.data())};
         Sampler samplers[kStageCount];
         Plane planes[kAttributeCount];
         for (int s = 0; s < 4; ++s) {
             samplers[s].texture = &texture;
             samplers[s].addressU = c.address;
             samplers[s].addressV = Address::Clamp;
-            planes[kAttributeTexCoord + 4 * s] = {(c.start + s) / kSide, c.rate / kSide, 0.0};
+            planes[kAttributeTexCoord + 4 * s] = {(c.start + s) / c.width, c.rate / c.width, 0.0};
             planes[kAttributeTexCoord + 4 * s + 1] = {(kTall - 0.5) / kTall, 0.0, 0.0};
         }
         for (int weighted = 0; weighted < 4; ++weighted) {
