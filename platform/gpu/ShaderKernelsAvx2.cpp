@@ -387,6 +387,187 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     }
 }
 
+// Eight vectors turned: m[k]'s lane r to m[r]'s lane k.
+inline void Turned(__m256i* m) {
+    __m256i t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_epi32(m[k], m[k + 1]);
+        t[k + 1] = _mm256_unpackhi_epi32(m[k], m[k + 1]);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_unpacklo_epi64(t[k], t[k + 2]);
+        u[k + 1] = _mm256_unpackhi_epi64(t[k], t[k + 2]);
+        u[k + 2] = _mm256_unpacklo_epi64(t[k + 1], t[k + 3]);
+        u[k + 3] = _mm256_unpackhi_epi64(t[k + 1], t[k + 3]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        m[k] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x20);
+        m[k + 4] = _mm256_permute2x128_si256(u[k], u[k + 4], 0x31);
+    }
+}
+
+// How many screen columns past a run's the column walk takes: a band's runs may start this many pixels apart
+// (along a slanting edge).
+constexpr int kBandSpread = 56;
+static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk");
+
+// Run j of a band's rows (bit r of rowBits: row r, whose noise is read down one texel column, as lanes set it
+// up) walked down the screen's columns, eight rows in the lanes, when the rows' noise columns are neighbours:
+// a screen column's noise is then one read of eight from one noise row, and where the noise changes slowly
+// down the screen its picture texels lie in one texel column, in one or two rows. Each pixel is worked as the
+// row kernel works it, at its index along its own row's run; the texels are turned into rows on the way out.
+// False, having written nothing, where the rows do not fit.
+bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
+                         const DisplaceConstants& constants, const PixelRow* rows, int rowCount,
+                         const RunLanes* lanes, int rowBits, int at, int j, std::uint32_t* argbRows,
+                         int stride) {
+    const TexelSource &noiseSource = noise.source, &source = picture.source;
+    alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
+    alignas(32) std::int32_t columns[8];
+    int first = -1, least = 0, most = 0;
+    // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
+    // rounding down and addressing only.
+    bool finite =
+        !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
+                    constants.inside[0] + constants.inside[1] + constants.low[0] + constants.low[1]);
+    for (int r = 0; r < rowCount; ++r) {
+        if ((rowBits >> r & 1) == 0) {
+            continue;
+        }
+        const int x = rows[r].x0 + at + j * kRampLength;
+        const int count = std::min(kRampLength, rows[r].count - at - j * kRampLength);
+        const int column = _mm256_cvtsi256_si32(Address(
+            FloorHeld(_mm256_mul_ps(Along(lanes[r].Run(noise, j).u, Index(0)), _mm256_set1_ps(noise.width))),
+            _mm256_set1_epi32(noiseSource.width), noiseSource.wrapU));
+        if (first < 0) {
+            first = r;
+            least = x;
+            most = x + count;
+            columns[0] = column - r;
+        }
+        if (column != columns[0] + r) {
+            return false;
+        }
+        least = std::min(least, x);
+        most = std::max(most, x + count);
+        starts[r] = static_cast<float>(x);
+        vs[r] = lanes[r].vs[j];
+        const RunStage run(picture, x, rows[r].y);
+        pictureUs[r] = run.u.start;
+        pictureVs[r] = run.v.start;
+        finite = finite && Finite(run.u, count) && Finite(run.v, count);
+    }
+    if (first < 0 || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
+        most - least > kRampLength + kBandSpread) {
+        return false;
+    }
+    // Rows not coloured take the first's ramps, at their neighbour noise columns: their reads stay inside.
+    for (int r = 0; r < 8; ++r) {
+        if (r >= rowCount || (rowBits >> r & 1) == 0) {
+            starts[r] = starts[first];
+            vs[r] = vs[first];
+            pictureUs[r] = pictureUs[first];
+            pictureVs[r] = pictureVs[first];
+        }
+        columns[r] = columns[0] + r;
+    }
+    const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
+    const __m256 start = _mm256_load_ps(starts), v = _mm256_load_ps(vs);
+    const __m256 pictureU = _mm256_load_ps(pictureUs), pictureV = _mm256_load_ps(pictureVs);
+    const RunStage firstRun(picture, 0, 0);
+    const __m256 uStep = _mm256_set1_ps(firstRun.u.step), vStep = _mm256_set1_ps(firstRun.v.step);
+    const __m256 noiseStep = _mm256_set1_ps(lanes[first].vStep), noiseHeight = _mm256_set1_ps(noise.height);
+    const __m256i noiseRows = _mm256_set1_epi32(noiseSource.height);
+    const __m256i noisePitch = _mm256_set1_epi32(noiseSource.pitch / 4);
+    const __m256i noiseColumns = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns));
+    const __m256i noiseAlpha = _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
+    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
+    const auto* noiseTexels = reinterpret_cast<const int*>(noiseSource.bits);
+    const int pitch = source.pitch / 4;
+    const int span = (most - least + 7) & ~7;
+    // The noise first: where its red is the same throughout, the places across are moved by one amount.
+    alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
+    __m256i differ = _mm256_setzero_si256();
+    for (int x = 0; x < span; ++x) {
+        // Each row's pixel at this screen column, at its index along its run.
+        const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
+        const __m256i y =
+            Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
+                    noiseRows, noiseSource.wrapV);
+        const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+        const __m256i n = _mm256_or_si256(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
+                ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                      noiseTexels + _mm256_cvtsi256_si32(y0) * (noiseSource.pitch / 4) + columns[0]))
+                : _mm256_i32gather_epi32(
+                      noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4),
+            noiseAlpha);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
+        differ = _mm256_or_si256(differ,
+                                 _mm256_xor_si256(n, _mm256_set1_epi32(static_cast<int>(noiseRead[0][0]))));
+    }
+    const bool sameRed = _mm256_testz_si256(differ, _mm256_set1_epi32(0xFF0000)) != 0;
+    const __m256 scaledU = Scaled(across, Channel(_mm256_set1_epi32(static_cast<int>(noiseRead[0][0])), 16));
+    auto texel = [finite](__m256 place, __m256i size, bool wrap) {
+        return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size, wrap);
+    };
+    // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
+    // overlap.
+    alignas(32) std::int32_t places[kRampLength + kBandSpread][8];
+    for (int x = 0; x < span; ++x) {
+        const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
+        const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
+        const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
+        const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
+        const __m256i column = texel(
+            sameRed ? Placed(across, scaledU, u) : Displaced(across, Channel(n, 16), u), width, source.wrapU);
+        const __m256i row = texel(Displaced(down, Channel(n, 8), t), height, source.wrapV);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
+                           _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
+    }
+    const auto* texels = reinterpret_cast<const int*>(source.bits);
+    const int last = (source.height - 1) * pitch;
+    alignas(32) std::uint32_t band[8][kRampLength + kBandSpread];
+    for (int x = 0; x < span; x += 8) {
+        __m256i m[8];
+        for (int k = 0; k < 8; ++k) {
+            const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
+            // Noise that changes slowly down the screen reads one texel column in two neighbouring rows.
+            const __m256i first = LeastOf(place);
+            const __m256i below = _mm256_sub_epi32(place, first);
+            const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
+            if (_mm256_movemask_epi8(
+                    _mm256_or_si256(_mm256_cmpeq_epi32(below, _mm256_setzero_si256()), lower)) == -1) {
+                const int upper = _mm256_cvtsi256_si32(first);
+                // The band's next rows read about the rows next to these: fetched meanwhile.
+                _mm_prefetch(reinterpret_cast<const char*>(texels + std::max(upper - pitch, 0)), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(texels + std::min(upper + 2 * pitch, last)),
+                             _MM_HINT_T0);
+                m[k] = _mm256_blendv_epi8(
+                    _mm256_set1_epi32(texels[upper]),
+                    _mm256_set1_epi32(texels[_mm256_testz_si256(lower, lower) ? upper : upper + pitch]),
+                    lower);
+            } else {
+                m[k] = _mm256_i32gather_epi32(texels, place, 4);
+            }
+            m[k] = _mm256_or_si256(m[k], alpha);
+        }
+        Turned(m);
+        for (int r = 0; r < 8; ++r) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
+        }
+    }
+    for (int r = 0; r < rowCount; ++r) {
+        if ((rowBits >> r & 1) != 0) {
+            const int from = at + j * kRampLength;
+            std::copy_n(band[r] + (static_cast<int>(starts[r]) - least),
+                        std::min(kRampLength, rows[r].count - from), argbRows + r * stride + from);
+        }
+    }
+    return true;
+}
+
 void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
                      const PixelRow* rows, int rowCount, std::uint32_t* argbRows, int stride) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
@@ -528,12 +709,27 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             return;
         }
         for (int j = 0; j < 8; ++j) {
+            // Runs whose noise is read down one texel column each: walked down the screen together when
+            // there are several.
+            int downColumns = 0;
+            for (int r = 0; r < rowCount; ++r) {
+                if ((others[r] >> j & 1) != 0 && (lanes[r].inside >> j & 1) == 0 && lanes[r].uStep == 0.0f) {
+                    downColumns |= 1 << r;
+                }
+            }
+            if (std::popcount(static_cast<unsigned>(downColumns)) >= 2 &&
+                StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, downColumns, at, j,
+                                    argbRows, stride)) {
+                for (int r = 0; r < rowCount; ++r) {
+                    others[r] &= ~((downColumns >> r & 1) << j);
+                }
+            }
             for (int r = 0; r < rowCount; ++r) {
                 if ((others[r] >> j & 1) != 0) {
                     const PixelRow& row = rows[r];
                     const int from = at + j * kRampLength;
-                    other(row.y, argbRows + r * stride, row.x0 + from, std::min(kRampLength, row.count - from),
-                          from, lanes[r], j);
+                    other(row.y, argbRows + r * stride, row.x0 + from,
+                          std::min(kRampLength, row.count - from), from, lanes[r], j);
                 }
             }
         }
@@ -552,7 +748,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
 namespace Platform::Gpu {
 
 const ShaderKernels& Avx2ShaderKernels() {
-    static const ShaderKernels kernels{RuleFade,    Displace,       Weigh,           Scale,
+    static const ShaderKernels kernels{RuleFade,    Displace,        Weigh,           Scale,
                                        RuleFadeRow, StaticNoiseRows, GaussianRowAvx2, &kChainOps};
     return kernels;
 }

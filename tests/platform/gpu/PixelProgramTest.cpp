@@ -952,7 +952,8 @@ protected:
         image->LockRect(&locked, nullptr, 0);
         for (int y = 0; y < m_Height; ++y) {
             std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        &before[static_cast<std::size_t>(y * m_Width)], static_cast<std::size_t>(m_Width) * 4);
+                        &before[static_cast<std::size_t>(y * m_Width)],
+                        static_cast<std::size_t>(m_Width) * 4);
         }
         image->UnlockRect();
         device->CopyRects(image, nullptr, 0, target, nullptr);
@@ -1041,12 +1042,19 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
     }
     m_Textures.push_back(MakeTexture(kPictureWidth, kPictureHeight, picture, Format::A8R8G8B8));
     device->SetTexture(0, m_Textures.back());
-    for (const int kind : {0, 1, 2}) {
-        const bool columns = kind == 1, ramps = kind == 2;
-        SCOPED_TRACE(columns ? "down columns" : ramps ? "ramps along rows" : "along rows");
+    for (const int kind : {0, 1, 2, 3}) {
+        // 3: down columns, both channels random and the noise rows slanting down the screen.
+        const bool slanted = kind == 3, columns = kind == 1 || slanted, ramps = kind == 2;
+        SCOPED_TRACE(slanted   ? "slanted down columns"
+                     : columns ? "down columns"
+                     : ramps   ? "ramps along rows"
+                               : "along rows");
         std::vector<std::uint32_t> noise(kNoiseSide * kNoiseSide);
         for (std::uint32_t& texel : noise) {
             texel = 0x80808080u + (static_cast<std::uint32_t>(state.Below(255) - 127) << (columns ? 8 : 16));
+            if (slanted) {
+                texel += static_cast<std::uint32_t>(state.Below(255) - 127) << 16;
+            }
         }
         for (std::size_t i = 0; ramps && i < noise.size();) {
             const int j = state.Below(100);
@@ -1058,7 +1066,15 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
         }
         m_Textures.push_back(MakeTexture(kNoiseSide, kNoiseSide, noise, Format::A8R8G8B8));
         device->SetTexture(1, m_Textures.back());
-        for (int run = 0; run < 6; ++run) {
+        for (int run = 0; run < 8; ++run) {
+            // The last runs draw a quad of odd size cut by the target's left, top and right edges: its rows
+            // start at the edge or along the diagonal, and its last band is partial.
+            const bool cut = run >= 6;
+            const float left = cut ? -37.25f : -0.5f, top = cut ? -3.5f : -0.5f;
+            const float right =
+                cut ? static_cast<float>(m_Width) + 12.75f : static_cast<float>(m_Width) - 0.5f;
+            const float bottom =
+                cut ? static_cast<float>(m_Height) - 7.25f : static_cast<float>(m_Height) - 0.5f;
             for (std::uint32_t stage = 0; stage < 2; ++stage) {
                 const std::uint32_t mode = run % 2 == 0 ? Address::Wrap : Address::Clamp;
                 device->SetTextureStageState(stage, StageState::AddressU, stage == 1 ? Address::Wrap : mode);
@@ -1075,12 +1091,13 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
             for (int i = 0; i < 4; ++i) {
                 const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
                 Vertex& v = quad[static_cast<std::size_t>(i)];
-                v = {cx * m_Width - 0.5f, cy * m_Height - 0.5f, 0, 1, {}};
+                v = {left + cx * (right - left), top + cy * (bottom - top), 0, 1, {}};
                 v.coords[0][0] = u0 + cx * m_Width / kPictureWidth;
                 v.coords[0][1] = v0 + cy * m_Height / kPictureHeight;
                 // Along rows a noise texel a pixel across; down columns a noise row a pixel across.
                 v.coords[1][0] = (columns ? cy * m_Height : cx * m_Width) / kNoiseSide;
-                v.coords[1][1] = (columns ? cx * m_Width : cy * m_Height) / kNoiseSide;
+                v.coords[1][1] =
+                    (columns ? cx * m_Width + (slanted ? cy * 7.0f : 0.0f) : cy * m_Height) / kNoiseSide;
             }
             std::vector<std::uint32_t> before(static_cast<std::size_t>(m_Width * m_Height));
             for (std::uint32_t& pixel : before) {
