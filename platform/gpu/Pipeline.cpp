@@ -94,13 +94,22 @@ float LoadFloat(const std::uint8_t* p) {
 }
 
 // Red, green, blue, alpha in 0 .. 1: the four channels divided by 255 side by side, each rounded as alone.
+// The vertices of a draw mostly share one colour: the last one read on the thread is not divided again.
 void LoadColor(const std::uint8_t* p, float* out) {
+    thread_local struct {
+        std::uint32_t color = 0;
+        __m128 channels = _mm_setzero_ps();
+    } last;
     std::uint32_t c;
     std::memcpy(&c, p, 4);
-    const __m128i channels =
-        _mm_setr_epi32(static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255),
-                       static_cast<int>(c & 255), static_cast<int>(c >> 24));
-    _mm_storeu_ps(out, _mm_div_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(255.0f)));
+    if (c != last.color) {
+        const __m128i channels =
+            _mm_setr_epi32(static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255),
+                           static_cast<int>(c & 255), static_cast<int>(c >> 24));
+        last.channels = _mm_div_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(255.0f));
+        last.color = c;
+    }
+    _mm_storeu_ps(out, last.channels);
 }
 
 struct ClipVertex {
@@ -311,7 +320,7 @@ public:
         if (m_Shader.IsKeepingSpoilt()) {
             return;
         }
-        RasterizeTriangle(a, b, c, m_Shader.UsedAttributes(), m_Scissor, m_Shader);
+        RasterizeTriangle(a, b, c, m_Shader.TriangleAttributes(), m_Scissor, m_Shader);
     }
 
     void DrawClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool flipped) {

@@ -103,7 +103,10 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     const double q[3] = {v[0]->rhw, v[1]->rhw, v[2]->rhw};
     const double inverse = 1.0 / det;
-    setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, q[0], q[1], q[2]);
+    // Without perspective the spans never read rhw.
+    if (setup.perspective) {
+        setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, q[0], q[1], q[2]);
+    }
     for (std::uint64_t bits = written; bits != 0; bits &= bits - 1) {
         const int k = std::countr_zero(bits);
         double f0 = v[0]->attributes[k], f1 = v[1]->attributes[k], f2 = v[2]->attributes[k];

@@ -48,7 +48,7 @@ struct Plane {
 };
 
 // Planes of the attributes in use (the others stay zero); with perspective, they hold attribute x rhw and rhw
-// itself, so an attribute at a pixel is plane / rhwPlane.
+// itself, so an attribute at a pixel is plane / rhwPlane. The rhw plane is only worked out with perspective.
 struct TriangleSetup {
     bool perspective = false;
     Plane rhw;

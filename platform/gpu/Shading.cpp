@@ -172,15 +172,33 @@ bool AlphaPasses(std::uint32_t func, std::uint32_t alpha, std::uint32_t ref) {
     }
 }
 
-// Screen-space rate of change of a texel coordinate, from the three vertices.
-void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int k, double scale,
-                 double* dx, double* dy) {
+// Screen-space rates of change of the texel coordinates s (attribute k times width) and t (attribute k + 1
+// times height), from the three vertices. s and t share the lanes of each step, and each lane rounds as a
+// step of its own.
+void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, int k, double width,
+                 double height, double* dsdx, double* dsdy, double* dtdx, double* dtdy) {
     const double x1 = b.x - a.x, y1 = b.y - a.y, x2 = c.x - a.x, y2 = c.y - a.y;
     const double det = x1 * y2 - x2 * y1;
-    const double f1 = (b.attributes[k] - a.attributes[k]) * scale,
-                 f2 = (c.attributes[k] - a.attributes[k]) * scale;
-    *dx = det != 0.0 ? (f1 * y2 - f2 * y1) / det : 0.0;
-    *dy = det != 0.0 ? (f2 * x1 - f1 * x2) / det : 0.0;
+    if (det == 0.0) {
+        *dsdx = *dsdy = *dtdx = *dtdy = 0.0;
+        return;
+    }
+    const __m128d scale = _mm_setr_pd(width, height);
+    const __m128d f1 = _mm_mul_pd(_mm_setr_pd(b.attributes[k] - a.attributes[k],
+                                              b.attributes[k + 1] - a.attributes[k + 1]),
+                                  scale);
+    const __m128d f2 = _mm_mul_pd(_mm_setr_pd(c.attributes[k] - a.attributes[k],
+                                              c.attributes[k + 1] - a.attributes[k + 1]),
+                                  scale);
+    const __m128d dets = _mm_set1_pd(det);
+    const __m128d dx = _mm_div_pd(
+        _mm_sub_pd(_mm_mul_pd(f1, _mm_set1_pd(y2)), _mm_mul_pd(f2, _mm_set1_pd(y1))), dets);
+    const __m128d dy = _mm_div_pd(
+        _mm_sub_pd(_mm_mul_pd(f2, _mm_set1_pd(x1)), _mm_mul_pd(f1, _mm_set1_pd(x2))), dets);
+    *dsdx = _mm_cvtsd_f64(dx);
+    *dtdx = _mm_cvtsd_f64(_mm_unpackhi_pd(dx, dx));
+    *dsdy = _mm_cvtsd_f64(dy);
+    *dtdy = _mm_cvtsd_f64(_mm_unpackhi_pd(dy, dy));
 }
 
 // Whether every pixel centre of an affine triangle falls on a texel centre, one texel per pixel: bilinear
@@ -424,7 +442,15 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         m_ConstantDiffuse =
             m_ConstantDiffuse && a.attributes[k] == b.attributes[k] && a.attributes[k] == c.attributes[k];
     }
-    m_Diffuse = PackColor(a.attributes[0], a.attributes[1], a.attributes[2], a.attributes[3]);
+    // Strips of one colour give every triangle the same corner colour: packed again only when it changes.
+    if (std::memcmp(m_DiffuseOf, a.attributes + kAttributeDiffuse, sizeof(m_DiffuseOf)) != 0) {
+        std::memcpy(m_DiffuseOf, a.attributes + kAttributeDiffuse, sizeof(m_DiffuseOf));
+        m_Diffuse = PackColor(a.attributes[0], a.attributes[1], a.attributes[2], a.attributes[3]);
+    }
+    // The stages take a diffuse colour the same at every corner from m_Diffuse, never from its planes.
+    m_TriangleAttributes = m_ConstantDiffuse && m_State->pixelShader == nullptr
+                               ? m_Settings->used & ~AttributeBits(kAttributeDiffuse, 4)
+                               : m_Settings->used;
     for (std::uint32_t s = 0; s < kStageCount; ++s) {
         Stage& stage = m_Settings->stages[s];
         if (stage.sampler.texture == nullptr) {
@@ -432,8 +458,8 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         }
         const int k = kAttributeTexCoord + 4 * stage.texCoordSet;
         double dsdx, dsdy, dtdx, dtdy;
-        Derivatives(a, b, c, k, stage.sampler.texture->width, &dsdx, &dsdy);
-        Derivatives(a, b, c, k + 1, stage.sampler.texture->height, &dtdx, &dtdy);
+        Derivatives(a, b, c, k, stage.sampler.texture->width, stage.sampler.texture->height, &dsdx, &dsdy,
+                    &dtdx, &dtdy);
         if (s == 0) {
             oneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
         }

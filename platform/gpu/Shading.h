@@ -65,9 +65,10 @@ public:
     // Fails with the result that names an unsupported operation, argument, factor or filter. Without
     // kernels, every pixel takes the general path.
     HResult Prepare(const DrawState& state, const Kernels* kernels);
-    std::uint64_t UsedAttributes() const { return m_Settings->used; }
     // Chooses the filters and the fast paths of one triangle.
     void BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    // After BeginTriangle: the attributes whose planes the triangle's spans read.
+    std::uint64_t TriangleAttributes() const { return m_TriangleAttributes; }
     void Span(const TriangleSetup& setup, int y, int x0, int x1) override;
     void EndTriangle() override;
     // After Prepare: whether a triangle of one diffuse colour is drawn in one colour.
@@ -156,7 +157,9 @@ private:
     const Kernels* m_Kernels = nullptr;
 
     bool m_ConstantDiffuse = false;
-    std::uint32_t m_Diffuse = 0;
+    std::uint32_t m_Diffuse = 0; // packed from m_DiffuseOf
+    float m_DiffuseOf[4] = {};
+    std::uint64_t m_TriangleAttributes = 0;
     bool m_FastTriangle = false;
     struct CopiedRow {
         int y, x0, x1;

@@ -458,6 +458,33 @@ TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
     }
 }
 
+// Strips of two rows whose colour changes from draw to draw, and comes back: each is drawn in its own, on
+// the fast road and on the general one. A colour packed or read for an earlier draw must not be taken again.
+TEST_F(PipelineTest, EachStripTakesItsOwnColourWhateverTheStripsBeforeItTook) {
+    CTexture* white = MakeTexture(16, 16, std::vector<std::uint32_t>(256, W));
+    device->SetTexture(0, white);
+    const std::uint32_t colors[] = {0xFF102030, 0xFF102030, 0x80405060, W,
+                                    0x00000000, 0xFF102030, 0x01FFFFFF, 0xFF0000FF};
+    for (const Kernels* kernels : {static_cast<const Kernels*>(nullptr), &BestKernels()}) {
+        device->UseKernels(kernels);
+        ClearTarget(B);
+        for (int strip = 0; strip < 8; ++strip) {
+            const auto top = static_cast<float>(2 * strip);
+            DrawQuad(0, top, 16, top + 2, 0, top / 16, 1, (top + 2) / 16, colors[strip]);
+        }
+        const std::vector<std::uint32_t> pixels = ReadTarget();
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                // The target has no alpha of its own: it reads as opaque.
+                ASSERT_EQ(pixels[static_cast<std::size_t>(y * 16 + x)], colors[y / 2] | B)
+                    << (kernels == nullptr ? "general" : kernels->name) << " at " << x << ", " << y;
+            }
+        }
+    }
+    device->UseKernels(&BestKernels());
+    white->Release();
+}
+
 // A render target of one format whose pixels can be set and read byte for byte.
 class CRawTarget {
 public:
