@@ -5,6 +5,8 @@
 #include "platform/gpu/Constants.h"
 #include "platform/gpu/Device.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -54,6 +56,50 @@ private:
     Gpu::CDevice* m_Device;
 };
 
+// The corners of dst through the matrix (as Vec3TransformCoord puts a point through it), drawn in
+// perspective about the centre from an eye at distance eye, with src's texture coordinates. The four corners
+// go side by side through each step, each lane rounding as the step for one corner alone would.
+void PerspectiveCorners(const Platform::Gpu::Matrix& m, const D3DRectF& dst, const D3DRectF& src, float tw, float th,
+                        const Vector3& centre, float eye, uint32_t color, ScreenTexturedVertex* quad) {
+    const __m128 x = _mm_setr_ps(dst.left, dst.right, dst.left, dst.right);
+    const __m128 y = _mm_setr_ps(dst.top, dst.top, dst.bottom, dst.bottom);
+    const __m128 z = _mm_setzero_ps();
+    auto column = [&](int c) {
+        return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(m.m[0][c])),
+                                                _mm_mul_ps(y, _mm_set1_ps(m.m[1][c]))),
+                                     _mm_mul_ps(z, _mm_set1_ps(m.m[2][c]))),
+                          _mm_set1_ps(m.m[3][c]));
+    };
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 w = column(3);
+    const __m128 nonZero = _mm_cmpneq_ps(w, _mm_setzero_ps());
+    const __m128 scale = _mm_or_ps(_mm_and_ps(nonZero, _mm_div_ps(one, w)), _mm_andnot_ps(nonZero, one));
+    const __m128 px = _mm_mul_ps(column(0), scale);
+    const __m128 py = _mm_mul_ps(column(1), scale);
+    const __m128 pz = _mm_mul_ps(column(2), scale);
+    const __m128 t = _mm_div_ps(_mm_set1_ps(eye), _mm_add_ps(_mm_set1_ps(eye), pz));
+    auto towards = [&](__m128 p, float c) {
+        const __m128 at = _mm_set1_ps(c);
+        return _mm_sub_ps(_mm_add_ps(at, _mm_mul_ps(_mm_sub_ps(p, at), t)), _mm_set1_ps(0.5f));
+    };
+    alignas(16) float xs[4], ys[4], zs[4], ts[4], us[4], vs[4];
+    _mm_store_ps(xs, towards(px, centre.x));
+    _mm_store_ps(ys, towards(py, centre.y));
+    _mm_store_ps(zs, _mm_div_ps(one, t));
+    _mm_store_ps(ts, t);
+    _mm_store_ps(us, _mm_div_ps(_mm_setr_ps(src.left, src.right, src.left, src.right), _mm_set1_ps(tw)));
+    _mm_store_ps(vs, _mm_div_ps(_mm_setr_ps(src.top, src.top, src.bottom, src.bottom), _mm_set1_ps(th)));
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = xs[i];
+        quad[i].y = ys[i];
+        quad[i].z = zs[i];
+        quad[i].rhw = ts[i];
+        quad[i].color = color;
+        quad[i].u = us[i];
+        quad[i].v = vs[i];
+    }
+}
+
 } // namespace
 
 const CD3DTexture::DrawGroup& CD3DTexture::_Group(D3DBlendGroup group) {
@@ -95,25 +141,8 @@ bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* mat
     const float eye = 7.0f * (centreX > centreY ? centreX : centreY);
     Vector3 centre{centreX, centreY, 0.0f};
     Platform::Gpu::Vec3TransformCoord(&centre, &centre, matrix);
-    const Vector3 corners[4] = {{dst.left, dst.top, 0.0f},
-                                {dst.right, dst.top, 0.0f},
-                                {dst.left, dst.bottom, 0.0f},
-                                {dst.right, dst.bottom, 0.0f}};
-    const float us[4] = {src.left / tw, src.right / tw, src.left / tw, src.right / tw};
-    const float vs[4] = {src.top / th, src.top / th, src.bottom / th, src.bottom / th};
     ScreenTexturedVertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        Vector3 p;
-        Platform::Gpu::Vec3TransformCoord(&p, &corners[i], matrix);
-        const float t = eye / (eye + p.z);
-        quad[i].x = centre.x + (p.x - centre.x) * t - 0.5f;
-        quad[i].y = centre.y + (p.y - centre.y) * t - 0.5f;
-        quad[i].z = 1.0f / t;
-        quad[i].rhw = t;
-        quad[i].color = color;
-        quad[i].u = us[i];
-        quad[i].v = vs[i];
-    }
+    PerspectiveCorners(*matrix, dst, src, tw, th, centre, eye, color, quad);
     return (this->*g.vertices)(quad, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
                                static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2);
 }

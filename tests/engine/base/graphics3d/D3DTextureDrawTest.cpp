@@ -3,6 +3,8 @@
 #include "platform/gpu/Device.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
+#include <bit>
+#include <cstring>
 #include <numbers>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
@@ -159,6 +161,62 @@ TEST_F(D3DTextureDrawTest, TiltAboutXNarrowsTheFarHalf) {
     ASSERT_LT(top, bottom);
     EXPECT_NE(rowWidth(top), rowWidth(bottom));
     EXPECT_EQ(rowWidth(16), 32);
+}
+
+// The corners a matrix draw hands the device, each worked out point by point through Vec3TransformCoord
+// and the perspective about the centre, to the bit: turns, tilts, scales, a matrix with a w of its own and
+// one whose w is 0 at some corners.
+TEST_F(D3DTextureDrawTest, MatrixCornersAreThoseOfEachPointTransformedAlone) {
+    CD3DTexture texture;
+    MakeGradient(texture, 20, 10);
+    Matrix turn, tilt, scale, projecting, flat;
+    MatrixRotationCentre(&turn, 0, 0, 0.7f, 20, 10);
+    MatrixRotationAt3(&tilt, 1.1f, 0.3f, 0.2f, 10, 5, 3);
+    MatrixIdentity(&scale);
+    scale.m[0][0] = 1.37f, scale.m[1][1] = 0.61f, scale.m[3][0] = 3.3f, scale.m[3][1] = -2.9f;
+    projecting = tilt;
+    projecting.m[0][3] = 0.013f, projecting.m[1][3] = -0.021f, projecting.m[3][3] = 1.7f;
+    MatrixIdentity(&flat);
+    flat.m[0][3] = 1.0f, flat.m[3][3] = -3.1f; // w is 0 where x is 3.1
+    const D3DRectF dst{3.1f, 2.7f, 17.9f, 9.3f}, src{0.5f, 1.25f, 19.0f, 8.75f};
+    std::vector<ScreenTexturedVertex> seen;
+    Device()->GetDevice()->ObserveDraws(
+        [&](const Gpu::DrawState&, const uint8_t* vertices, uint32_t stride, uint32_t count) {
+            for (uint32_t i = 0; i < count; ++i) {
+                ScreenTexturedVertex v;
+                std::memcpy(&v, vertices + static_cast<size_t>(i) * stride, sizeof(v));
+                seen.push_back(v);
+            }
+        });
+    for (const Matrix* matrix : {&turn, &tilt, &scale, &projecting, &flat}) {
+        seen.clear();
+        const float centreX = 9.5f, centreY = 4.25f;
+        ASSERT_TRUE(texture.DrawMatrixStretchCentre(matrix, dst, src, 0xFFFFFFFF, centreX, centreY));
+        ASSERT_EQ(seen.size(), 4u);
+        const float eye = 7.0f * centreX;
+        Gpu::Vector3 centre{centreX, centreY, 0.0f};
+        Gpu::Vec3TransformCoord(&centre, &centre, matrix);
+        const float tw = 32.0f, th = 16.0f;
+        const Gpu::Vector3 corners[4] = {
+            {dst.left, dst.top, 0.0f}, {dst.right, dst.top, 0.0f}, {dst.left, dst.bottom, 0.0f},
+            {dst.right, dst.bottom, 0.0f}};
+        const float us[4] = {src.left / tw, src.right / tw, src.left / tw, src.right / tw};
+        const float vs[4] = {src.top / th, src.top / th, src.bottom / th, src.bottom / th};
+        for (int i = 0; i < 4; ++i) {
+            Gpu::Vector3 p;
+            Gpu::Vec3TransformCoord(&p, &corners[i], matrix);
+            const float t = eye / (eye + p.z);
+            const float expected[] = {centre.x + (p.x - centre.x) * t - 0.5f,
+                                      centre.y + (p.y - centre.y) * t - 0.5f, 1.0f / t, t, us[i], vs[i]};
+            const ScreenTexturedVertex& v = seen[static_cast<size_t>(i)];
+            const float actual[] = {v.x, v.y, v.z, v.rhw, v.u, v.v};
+            for (int k = 0; k < 6; ++k) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(actual[k]), std::bit_cast<uint32_t>(expected[k]))
+                    << "corner " << i << " value " << k;
+            }
+        }
+    }
+    Device()->GetDevice()->ObserveDraws(nullptr);
 }
 
 TEST_F(D3DTextureDrawTest, FillDarkensByItsAlphaAndBindsNoTexture) {
