@@ -40,4 +40,12 @@ bool HasAvx2() {
 #endif
 }
 
+bool HasSsse3() {
+#ifdef CORVEL_X86
+    return __builtin_cpu_supports("ssse3");
+#else
+    return false;
+#endif
+}
+
 } // namespace Platform::System

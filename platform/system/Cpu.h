@@ -21,4 +21,7 @@ uint64_t ReadTimeStampCounter();
 // Whether the processor and the system let vector code use AVX2.
 bool HasAvx2();
 
+// Whether the processor has SSSE3.
+bool HasSsse3();
+
 } // namespace Platform::System

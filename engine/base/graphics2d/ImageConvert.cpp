@@ -4,6 +4,7 @@
 #include "engine/base/allocator/Allocator.h"
 #include "engine/base/graphics2d/Pixel.h"
 #include "engine/base/graphics2d/PixelFormatTable.h"
+#include "platform/system/Cpu.h"
 
 #include <cstring>
 #include <immintrin.h>
@@ -50,11 +51,6 @@ struct RowsOp {
     }
 };
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
 // Row24To32's first pixels four at a time, one shuffle spreading twelve colour bytes to their places;
 // returns how many it did. A 16-byte read takes bytes of the next pixels too, so it stops while at least
 // two pixels are left.
@@ -90,7 +86,7 @@ void Row24To32(uint8_t* dst, const uint8_t* src, const uint8_t* plane, int32_t w
             return 0xFF000000u;
         }
     };
-    int32_t i = HasSsse3() ? Row24To32Ssse3<kPlane>(dst, src, plane, width) : 0;
+    int32_t i = Platform::System::HasSsse3() ? Row24To32Ssse3<kPlane>(dst, src, plane, width) : 0;
     for (; i + 4 <= width; i += 4) {
         uint32_t words[3];
         std::memcpy(words, src + i * 3, sizeof(words));
