@@ -22,6 +22,16 @@ double Frequency(const std::vector<int16_t>& samples, size_t first, size_t frame
     return rising * 44100.0 / static_cast<double>(frames);
 }
 
+// Whether a run of frames is partly silent (a sound starting or ending within it): its pitch then reads low,
+// a 1 kHz tone over a third of it as 300 Hz.
+bool PartlySilent(const std::vector<int16_t>& samples, size_t first, size_t frames) {
+    size_t zeros = 0;
+    for (size_t i = first; i < first + frames; ++i) {
+        zeros += samples[2 * i] == 0 ? 1 : 0;
+    }
+    return zeros > frames / 20;
+}
+
 constexpr uintmax_t kSecondBytes = 44100 * 4;
 
 uintmax_t CapturedBytes(const std::string& file) {
@@ -70,6 +80,9 @@ TEST(SoundOutputTest, WaveAndStreamedOggAreHeardThroughSdl) {
     int musicBlocks = 0;
     bool musicBeforeEffect = false;
     for (size_t first = 0; (first + block) * 2 <= samples.size(); first += block) {
+        if (PartlySilent(samples, first, block)) {
+            continue;
+        }
         const double hz = Frequency(samples, first, block);
         if (std::abs(hz - 1000) < 30) {
             ++effectBlocks;
