@@ -495,7 +495,8 @@ const Kernels* Avx2Kernels() {
                                  Bilinear, PointRow,
                                  RampRow,  &Avx2ShaderKernels(),
                                  PointSpanKernel};
-    return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
+    // The shader kernels use FMA too, which every processor with AVX2 has.
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &kernels : nullptr;
 }
 
 } // namespace Platform::Gpu

@@ -1,5 +1,5 @@
-// Row kernels of the engine's pixel programs with AVX2: eight pixels at a time, chosen only when the
-// processor reports AVX2.
+// Row kernels of the engine's pixel programs with AVX2 and FMA: eight pixels at a time, chosen only when the
+// processor reports both.
 #include "platform/gpu/ShaderKernels.h"
 
 #include "platform/gpu/ShaderChain.h"
@@ -12,13 +12,14 @@
 #include <cmath>
 #include <cstdlib>
 
-// Only the kernels below use AVX2: the shared inline helpers above keep the base instructions, so the copy
-// of one the linker keeps runs on every processor.
+// Only the kernels below use AVX2 and FMA: the shared inline helpers above keep the base instructions, so
+// the copy of one the linker keeps runs on every processor. The file is built without contraction: a
+// multiply and an add stay two roundings, and only the written fused steps fuse.
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 
 namespace Platform::Gpu {
@@ -56,10 +57,18 @@ inline AxisConstants ConstantsOf(const DisplaceConstants& c, int axis) {
             _mm256_set1_ps(c.low[axis]), _mm256_set1_ps(c.size[axis])};
 }
 
+// A channel (0 .. 255) over 255, rounded as the division rounds: the product by 1/255 corrected by its
+// remainder, exact for every channel value.
+inline __m256 Over255(__m256 channel) {
+    const __m256 reciprocal = _mm256_set1_ps(1.0f / 255.0f);
+    const __m256 q = _mm256_mul_ps(channel, reciprocal);
+    return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), channel), reciprocal, q);
+}
+
 // The noise channel's value (0 .. 255) of eight pixels as a displacement: the first steps of the plain
 // displacement.
 inline __m256 Scaled(const AxisConstants& c, __m256i channel) {
-    const __m256 value = _mm256_div_ps(_mm256_cvtepi32_ps(channel), _mm256_set1_ps(255.0f));
+    const __m256 value = Over255(_mm256_cvtepi32_ps(channel));
     const __m256 sign = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), value), _mm256_set1_ps(1.0f));
     return _mm256_mul_ps(c.scale, sign);
 }

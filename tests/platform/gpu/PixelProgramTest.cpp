@@ -224,6 +224,31 @@ TEST(PixelProgram, KernelsOfTheEngineProgramsGiveTheInterpretersPixels) {
     }
 }
 
+// Every noise channel value through the displacement kernels: the sign 2 x c / 255 - 1 each works out is
+// the scalar kernel's to the bit (held to 0 where negative, so the two axes take opposite scales).
+TEST(PixelProgram, DisplaceKernelsWorkEveryNoiseChannelAsTheScalarKernel) {
+    const DisplaceConstants constants{{1.0f, -1.0f}, {2.0f, 2.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    std::uint32_t noise[256];
+    float u[256], v[256];
+    for (int c = 0; c < 256; ++c) {
+        noise[c] = 0xFF000000u | static_cast<std::uint32_t>(c) << 16 | static_cast<std::uint32_t>(c) << 8;
+        u[c] = v[c] = 0.0f;
+    }
+    float s[256], t[256];
+    ScalarKernels().shader->displace(constants, noise, u, v, 256, s, t);
+    for (const Kernels* kernels : kKernelSets) {
+        if (kernels == nullptr) {
+            continue;
+        }
+        float ks[256], kt[256];
+        kernels->shader->displace(constants, noise, u, v, 256, ks, kt);
+        for (int c = 0; c < 256; ++c) {
+            ASSERT_EQ(ks[c], s[c]) << kernels->name << ", red " << c;
+            ASSERT_EQ(kt[c], t[c]) << kernels->name << ", green " << c;
+        }
+    }
+}
+
 // A random program the assembler accepts: its version's registers, every instruction, source and result
 // modifier, swizzle and write mask, defs and co-issues; with version 1.4 a dependent read after phase.
 std::string RandomProgram(CRandomState& state) {
