@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 
 namespace Platform::Gpu {
@@ -24,13 +25,17 @@ void CBilinearRows::Begin(const TexelSource& source, int targetWidth) {
         m_Rows[k].assign(columns, INT_MIN);
         m_Keys[k].assign(columns, 0);
         m_Mixes[k].assign(columns, 0);
+        m_Covered[k] = {};
     }
+    m_OnLine = false;
 }
 
 void CBilinearRows::Forget() {
     for (int k = 0; k < 2; ++k) {
         m_Rows[k].clear();
+        m_Covered[k] = {};
     }
+    m_OnLine = false;
 }
 
 } // namespace Platform::Gpu
@@ -82,6 +87,26 @@ inline __m256i MixPixelsScaled(__m256i a, __m256i b, __m256i scaledWeight) {
 
 inline int Clamp(int v, int low, int high) {
     return v < low ? low : v > high ? high : v;
+}
+
+// Mixes each column's two texel rows down by one weight.
+void MixDown(const std::uint32_t* top, const std::uint32_t* bottom, int weight, int count,
+             std::uint32_t* argb) {
+    const __m256i scaled = _mm256_set1_epi16(static_cast<short>(weight << 7));
+    for (int i = 0; i < count; i += 8) {
+        const __m256i mixed =
+            MixPixelsScaled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), scaled);
+        if (count - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), mixed);
+        } else {
+            alignas(32) std::uint32_t part[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(part), mixed);
+            for (int k = 0; i + k < count; ++k) {
+                argb[i + k] = part[k];
+            }
+        }
+    }
 }
 
 } // namespace
@@ -148,7 +173,31 @@ const std::uint32_t* CBilinearRows::_Across(int row, int ahead, int x, const std
     return mixes;
 }
 
+void CBilinearRows::_RowsAt(float t, int* row0, int* row1, int* weight) {
+    const float held =
+        t > -kCoordinateLimit ? (t < kCoordinateLimit ? t : kCoordinateLimit) : -kCoordinateLimit;
+    const int down = _mm_cvtss_si32(_mm_set_ss(held * 256.0f - 128.0f));
+    const int lastRow = m_Source.height - 1;
+    *row0 = m_Source.wrapV ? (down >> 8) & lastRow : Clamp(down >> 8, 0, lastRow);
+    *row1 = m_Source.wrapV ? ((down >> 8) + 1) & lastRow : Clamp((down >> 8) + 1, 0, lastRow);
+    *weight = down & 255;
+    // Each texel row starts a new stream the processor has not seen: the texels of the rows the next
+    // target row reads, as far on as this one's from the last (two at least, when enlarging), are asked for
+    // now, so that they have come by the time those rows are mixed.
+    if (*row0 != m_LastRow) {
+        m_Step = std::max(2, *row0 - m_LastRow);
+        m_LastRow = *row0;
+    }
+}
+
+int CBilinearRows::_Ahead(int row) const {
+    const int lastRow = m_Source.height - 1;
+    return m_Source.wrapV ? (row + m_Step) & lastRow : std::min(row + m_Step, lastRow);
+}
+
 void CBilinearRows::Sample(int x, const float* s, float t, int count, std::uint32_t* argb) {
+    // Columns are worked out here with keys of their own, which may be off the line.
+    m_Covered[0].row = m_Covered[1].row = INT_MIN;
     const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
     const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
     // The keys as the row kernels round them; a short last piece repeats its last coordinate.
@@ -168,40 +217,72 @@ void CBilinearRows::Sample(int x, const float* s, float t, int count, std::uint3
                            _mm256_cvtps_epi32(_mm256_sub_ps(
                                _mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(sv, low), high), scale), half)));
     }
-    const float held =
-        t > -kCoordinateLimit ? (t < kCoordinateLimit ? t : kCoordinateLimit) : -kCoordinateLimit;
-    const int down = _mm_cvtss_si32(_mm_set_ss(held * 256.0f - 128.0f));
-    const int lastRow = m_Source.height - 1;
-    const int row0 = m_Source.wrapV ? (down >> 8) & lastRow : Clamp(down >> 8, 0, lastRow);
-    const int row1 = m_Source.wrapV ? ((down >> 8) + 1) & lastRow : Clamp((down >> 8) + 1, 0, lastRow);
-    // Each texel row starts a new stream the processor has not seen: the texels of the rows the next
-    // target row reads, as far on as this one's from the last (two at least, when enlarging), are asked for
-    // now, so that they have come by the time those rows are mixed.
-    if (row0 != m_LastRow) {
-        m_Step = std::max(2, row0 - m_LastRow);
-        m_LastRow = row0;
-    }
-    const int step = m_Step;
-    auto ahead = [&](int row) {
-        return m_Source.wrapV ? (row + step) & lastRow : std::min(row + step, lastRow);
-    };
-    const std::uint32_t* top = _Across(row0, ahead(row0), x, keys, count);
-    const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, ahead(row1), x, keys, count);
-    const __m256i weight = _mm256_set1_epi16(static_cast<short>((down & 255) << 7));
-    for (int i = 0; i < count; i += 8) {
-        const __m256i mixed =
-            MixPixelsScaled(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), weight);
-        if (count - i >= 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), mixed);
-        } else {
-            alignas(32) std::uint32_t part[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(part), mixed);
-            for (int k = 0; i + k < count; ++k) {
-                argb[i + k] = part[k];
-            }
+    int row0, row1, weight;
+    _RowsAt(t, &row0, &row1, &weight);
+    const std::uint32_t* top = _Across(row0, _Ahead(row0), x, keys, count);
+    const std::uint32_t* bottom = row1 == row0 ? top : _Across(row1, _Ahead(row1), x, keys, count);
+    MixDown(top, bottom, weight, count, argb);
+}
+
+void CBilinearRows::_Cover(int row, int begin, int end) {
+    Covered& covered = m_Covered[row & 1];
+    auto across = [&](int from, int to) {
+        alignas(32) std::int32_t keys[kMaxSpan];
+        const int count = to - from;
+        const __m256i steps =
+            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(m_LineStep));
+        for (int i = 0; i < count; i += 8) {
+            const auto key =
+                static_cast<std::int32_t>(m_LineBase + static_cast<std::int64_t>(from + i) * m_LineStep);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(keys + i),
+                               _mm256_add_epi32(_mm256_set1_epi32(key), steps));
         }
+        _Across(row, _Ahead(row), from, keys, count);
+    };
+    if (covered.row != row || end < covered.begin || begin > covered.end) {
+        across(begin, end);
+        covered = {row, begin, end};
+        return;
     }
+    if (begin < covered.begin) {
+        across(begin, covered.begin);
+        covered.begin = begin;
+    }
+    if (end > covered.end) {
+        across(covered.end, end);
+        covered.end = end;
+    }
+}
+
+void CBilinearRows::SampleRamp(int x, float start, float step, float t, int count, std::uint32_t* argb) {
+    // The ramp's coordinates are exact where they are whole 1/256 of a texel well inside a float's
+    // precision: the keys are then whole, a whole step apart, and the same for a column in any piece.
+    const double first = static_cast<double>(start) * 256.0 - 128.0;
+    const double along = static_cast<double>(step) * 256.0;
+    const double last = first + static_cast<double>(count - 1) * along;
+    constexpr double kExact = 1 << 22;
+    if (first != std::floor(first) || along != std::floor(along) || std::fabs(along) > 65536.0 ||
+        std::fabs(first) >= kExact || std::fabs(last) >= kExact) {
+        float s[kMaxSpan];
+        BestKernels().ramp(s, start, step, count, nullptr);
+        Sample(x, s, t, count, argb);
+        return;
+    }
+    const std::int64_t base =
+        static_cast<std::int64_t>(first) - static_cast<std::int64_t>(x) * static_cast<std::int64_t>(along);
+    if (!m_OnLine || base != m_LineBase || static_cast<int>(along) != m_LineStep) {
+        m_OnLine = true;
+        m_LineBase = base;
+        m_LineStep = static_cast<int>(along);
+        m_Covered[0].row = m_Covered[1].row = INT_MIN;
+    }
+    int row0, row1, weight;
+    _RowsAt(t, &row0, &row1, &weight);
+    _Cover(row0, x, x + count);
+    if (row1 != row0) {
+        _Cover(row1, x, x + count);
+    }
+    MixDown(m_Mixes[row0 & 1].data() + x, m_Mixes[row1 & 1].data() + x, weight, count, argb);
 }
 
 } // namespace Platform::Gpu

@@ -537,12 +537,11 @@ bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1
     }
     const PixelRect& tex = *stage.sampler.texture;
     const std::uint32_t color = _FastColor();
-    float s[kMaxSpan];
     for (int x = x0; x < x1; x += kMaxSpan) {
         const int count = std::min(kMaxSpan, x1 - x);
-        BestKernels().ramp(s, static_cast<float>(u.At(x, y) * tex.width),
-                           static_cast<float>(u.dx * tex.width), count, nullptr);
-        m_BilinearRows.Sample(x, s, static_cast<float>(v.At(x, y) * tex.height), count, m_TextureRows[0]);
+        m_BilinearRows.SampleRamp(x, static_cast<float>(u.At(x, y) * tex.width),
+                                  static_cast<float>(u.dx * tex.width),
+                                  static_cast<float>(v.At(x, y) * tex.height), count, m_TextureRows[0]);
         if (!_LayOpaque(y, x, count, m_TextureRows[0], color)) {
             _Write(y, x, count, m_TextureRows[0], color);
         }

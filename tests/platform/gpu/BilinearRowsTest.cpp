@@ -47,6 +47,11 @@ TEST_F(BilinearRowsTest, UprightLinearDrawsMatchTheGeneralPathToTheByte) {
          Address::Clamp},
         {"shrunk", 10.5f, 5.0f, 30.5f, 12.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
         {"flipped", 140.0f, 38.0f, 4.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
+        {"enlarged four times exactly", 7.0f, -3.0f, 103.0f, 61.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp,
+         Address::Clamp},
+        {"enlarged twice exactly", 40.0f, 3.0f, 88.0f, 35.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp,
+         Address::Wrap},
+        {"shrunk exactly", 20.0f, 4.0f, 32.0f, 12.0f, 0.0f, 0.0f, 1.0f, 1.0f, Address::Clamp, Address::Clamp},
     };
     for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
         CTexture* texture = MakeTexture(24, 16, texels, format);
@@ -123,6 +128,54 @@ TEST(BilinearRowsSample, GivesTheRowKernelsBilinearReadAtAnyCoordinates) {
                 }
             }
         }
+    }
+}
+
+// Ramps read through the keys' line: exact ramps of whole 1/256 steps at pieces that start anywhere, as
+// two triangles of an enlarged picture give them, ramps off the line between them, the line moved, and rows
+// read again; against the row kernels' read of the ramp's coordinates.
+TEST(BilinearRowsSample, RampsOnAndOffTheLineGiveTheRowKernelsBilinearRead) {
+    if (!CBilinearRows::IsAvailable()) {
+        GTEST_SKIP() << "no AVX2";
+    }
+    std::mt19937 random(9);
+    constexpr int kWidth = 40, kHeight = 12, kTarget = 3 * kMaxSpan;
+    std::vector<std::uint32_t> texels(kWidth * kHeight);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const TexelSource source{reinterpret_cast<const std::uint8_t*>(texels.data()),
+                             kWidth * 4,
+                             kWidth,
+                             kHeight,
+                             false,
+                             false,
+                             false};
+    CBilinearRows rows;
+    rows.Begin(source, kTarget);
+    struct Line {
+        float origin, step;
+    };
+    // Falling, enlarging by four and two, shrinking, and two ramps whose keys are not whole.
+    const Line lines[] = {{-2.5f, 0.25f}, {41.0f, -0.5f}, {0.125f, 0.25f},
+                          {1.5f, 4.0f},   {0.3f, 0.25f},  {-1.0f, 0.2f}};
+    for (int pass = 0; pass < 400; ++pass) {
+        const Line& line = lines[(pass / 40) % std::size(lines)];
+        const int x = static_cast<int>(random() % (kTarget - 1));
+        const int count = 1 + static_cast<int>(random() % std::min(kMaxSpan, kTarget - x));
+        const float start = line.origin + static_cast<float>(x) * line.step;
+        const float down = static_cast<float>(pass % 40) * 0.25f + (pass % 7 == 0 ? 0.1f : -1.0f);
+        float s[kMaxSpan], t[kMaxSpan];
+        BestKernels().ramp(s, start, line.step, count, nullptr);
+        std::fill(t, t + count, down);
+        std::vector<std::uint32_t> got(static_cast<std::size_t>(count)), want(got.size());
+        if (pass % 11 == 5) {
+            rows.Sample(x, s, down, count, got.data());
+        } else {
+            rows.SampleRamp(x, start, line.step, down, count, got.data());
+        }
+        ScalarKernels().bilinear(source, s, t, count, want.data());
+        ASSERT_EQ(got, want) << "pass " << pass << ", x " << x << ", count " << count;
     }
 }
 
