@@ -494,20 +494,27 @@ struct TapLanes {
     }
 };
 
-// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share.
-// The taps are compared byte for byte, their numbers so bit for bit: bytes between members that differ
-// only make the lanes again.
-const TapLanes& LanesAt(const PointStage* taps, int y) {
+// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share:
+// known by the triangle's number where the rows have one, else by comparing the taps byte for byte (their
+// numbers so bit for bit: bytes between members that differ only make the lanes again).
+const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y) {
     static_assert(std::is_trivially_copyable_v<PointStage>);
     struct Kept {
+        std::uint64_t triangle = 0;
         PointStage taps[4];
         std::optional<TapLanes> lanes;
     };
     thread_local Kept kept;
-    if (!kept.lanes || std::memcmp(kept.taps, taps, sizeof kept.taps) != 0) {
+    if (triangle != 0 && triangle == kept.triangle) {
+        kept.lanes->AtRow(y);
+        return *kept.lanes;
+    }
+    if (triangle != 0 || !kept.lanes || kept.triangle != 0 ||
+        std::memcmp(kept.taps, taps, sizeof kept.taps) != 0) {
         std::memcpy(kept.taps, taps, sizeof kept.taps);
         kept.lanes.emplace(taps);
     }
+    kept.triangle = triangle;
     kept.lanes->AtRow(y);
     return *kept.lanes;
 }
@@ -682,10 +689,10 @@ void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& 
 
 template <bool Fine>
 void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
-                  const RowWrite& write, std::uint32_t* argb) {
+                  const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
     const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
-    const TapLanes& lanes = LanesAt(taps, row.y);
+    const TapLanes& lanes = LanesAt(taps, triangle, row.y);
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
@@ -734,11 +741,11 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
 } // namespace
 
 void GaussianRowAvx2(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
-                     const RowWrite& write, std::uint32_t* argb) {
+                     const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
     if (weights.unsignedFine) {
-        GaussianRows<true>(taps, weights, row, write, argb);
+        GaussianRows<true>(taps, weights, row, write, triangle, argb);
     } else {
-        GaussianRows<false>(taps, weights, row, write, argb);
+        GaussianRows<false>(taps, weights, row, write, triangle, argb);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gpu/ShaderMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -175,6 +176,8 @@ void FillPixelInputs(const PixelSpan& span, std::uint64_t attributes, PixelInput
 }
 
 void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) const {
+    draw->planes = nullptr;
+    draw->triangle = 0;
     const int stages = m_Kind == Kind::Gaussian ? 4 : 2;
     draw->rowStages = m_Kind != Kind::Chain;
     for (int s = 0; s < stages && draw->rowStages; ++s) {
@@ -190,6 +193,16 @@ void CPixelProgram::BeginTriangle(const Sampler* samplers, PixelDraw* draw) cons
     }
 }
 
+void CPixelProgram::BindPlanes(const Plane* planes, PixelDraw* draw) const {
+    static std::atomic<std::uint64_t> bindings{0};
+    for (int s = 0; s < 4; ++s) {
+        draw->stages[s].u = planes[kAttributeTexCoord + 4 * s];
+        draw->stages[s].v = planes[kAttributeTexCoord + 4 * s + 1];
+    }
+    draw->planes = planes;
+    draw->triangle = bindings.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const PixelRow& row,
                            const Kernels* kernels, std::uint32_t* argb, const RowWrite& write) const {
     if (kernels == nullptr || !draw.kernel || !draw.rowStages || (write.add && !WritesRows())) {
@@ -199,11 +212,17 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         return RunRows(draw, planes, &row, 1, kernels, argb, 0);
     }
     const ShaderKernels& shader = *kernels->shader;
-    PointStage stages[4];
-    for (int s = 0; s < (m_Kind == Kind::Gaussian ? 4 : 2); ++s) {
-        stages[s] = draw.stages[s];
-        stages[s].u = planes[kAttributeTexCoord + 4 * s];
-        stages[s].v = planes[kAttributeTexCoord + 4 * s + 1];
+    // The stages carry the planes when bound to them; else a copy takes them.
+    const bool bound = draw.triangle != 0 && planes == draw.planes;
+    PointStage copies[4];
+    const PointStage* stages = draw.stages;
+    if (!bound) {
+        for (int s = 0; s < (m_Kind == Kind::Gaussian ? 4 : 2); ++s) {
+            copies[s] = draw.stages[s];
+            copies[s].u = planes[kAttributeTexCoord + 4 * s];
+            copies[s].v = planes[kAttributeTexCoord + 4 * s + 1];
+        }
+        stages = copies;
     }
     switch (m_Kind) {
     case Kind::RuleFade:
@@ -216,7 +235,7 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         if (shader.gaussianRow == nullptr) {
             return false;
         }
-        shader.gaussianRow(stages, draw.weights, row, write, argb);
+        shader.gaussianRow(stages, draw.weights, row, write, bound ? draw.triangle : 0, argb);
         return true;
     }
 }

@@ -41,6 +41,10 @@ struct PixelDraw {
     // Set for each triangle: whether its stages all read as the row kernels read, and what they read.
     bool rowStages = false;
     PointStage stages[4];
+    // Set by BindPlanes for the triangle's rows: the planes its stages carry, and a number no other binding
+    // takes (0 until bound), by which the row kernel knows the taps of the rows before.
+    const Plane* planes = nullptr;
+    std::uint64_t triangle = 0;
 };
 
 class CPixelProgram {
@@ -58,6 +62,8 @@ public:
     void Bind(const Vector4* constants, PixelDraw* draw) const;
     // The stages of one triangle, as its samplers filter.
     void BeginTriangle(const Sampler* samplers, PixelDraw* draw) const;
+    // The triangle's planes (by attribute number) into its stages, for the rows RunRow colours from them.
+    void BindPlanes(const Plane* planes, PixelDraw* draw) const;
     // Whether RunRow puts its pixels as any RowWrite says; else it only stores them.
     bool WritesRows() const { return m_Kind == Kind::Gaussian; }
     // Colours a row of a triangle without perspective on the program's row kernel, from the planes of its

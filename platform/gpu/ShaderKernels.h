@@ -98,9 +98,9 @@ struct ShaderKernels {
     void (*staticNoiseRows)(const PointStage& picture, const PointStage& noise,
                             const DisplaceConstants& constants, const PixelRow* rows, int count,
                             std::uint32_t* argb, int stride);
-    // Puts its pixels as write says.
+    // Puts its pixels as write says. triangle: when not 0, the rows given the same number have the same taps.
     void (*gaussianRow)(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
-                        const RowWrite& write, std::uint32_t* argb);
+                        const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb);
 
     // The row operations other programs run on.
     const ChainOps* chain;
@@ -114,6 +114,6 @@ const ShaderKernels& Sse2ShaderKernels();
 const ShaderKernels& Avx2ShaderKernels();
 // Avx2ShaderKernels' Gaussian row kernel, in a file of its own.
 void GaussianRowAvx2(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
-                     const RowWrite& write, std::uint32_t* argb);
+                     const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb);
 
 } // namespace Platform::Gpu

@@ -842,6 +842,9 @@ void CSpanShader::Span(const TriangleSetup& setup, int y, int x0, int x1) {
 }
 
 bool CSpanShader::_ProgramRow(const TriangleSetup& setup, int y, int x0, int x1) {
+    if (m_PixelDraw.planes != setup.attributes) {
+        m_State->pixelShader->BindPlanes(setup.attributes, &m_PixelDraw);
+    }
     if (m_Settings->programWrites) {
         const PixelRect& target = m_State->target;
         return m_State->pixelShader->RunRow(

@@ -757,6 +757,67 @@ TEST(PixelProgram, GaussianRowsWithWeightsOfZeroToOneStoreOrAddAsTheBlendDoes) {
     }
 }
 
+// Triangles bound to their planes in turns, as a thread draws them, each row among rows given planes of
+// their own: every row as the same row given its planes.
+TEST(PixelProgram, GaussianRowsOfBoundTrianglesAsRowsGivenTheirPlanes) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    CRandomState state(67);
+    constexpr int kSide = 64, kTall = 16;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t& texel : texels) {
+        texel = state.Random()();
+    }
+    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
+                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    Sampler samplers[kStageCount];
+    for (int s = 0; s < 4; ++s) {
+        samplers[s].texture = &texture;
+        samplers[s].linear = s == 0;
+        samplers[s].addressU = samplers[s].addressV = Address::Clamp;
+    }
+    Vector4 constants[kPixelShaderConstants] = {};
+    for (int k = 0; k < 4; ++k) {
+        constants[k].fill(0.25f);
+    }
+    program.Bind(constants, draw.get());
+    // Two triangles' planes, and copies of them at other places: given those, RunRow binds nothing.
+    Plane triangles[2][kAttributeCount], copies[2][kAttributeCount];
+    for (auto& planes : triangles) {
+        for (int s = 0; s < 4; ++s) {
+            planes[kAttributeTexCoord + 4 * s] = {state.Uniform(0.0f, 0.5f), 0.9 / kSide, 0.0};
+            planes[kAttributeTexCoord + 4 * s + 1] = {state.Uniform(0.0f, 0.2f), 0.0, 0.7 / kTall};
+        }
+    }
+    std::copy(&triangles[0][0], &triangles[0][0] + 2 * kAttributeCount, &copies[0][0]);
+    int compared = 0;
+    for (int turn = 0; turn < 6; ++turn) {
+        const Plane* planes = triangles[turn % 2];
+        program.BeginTriangle(samplers, draw.get());
+        program.BindPlanes(planes, draw.get());
+        for (const Kernels* kernels : kKernelSets) {
+            // The triangle's rows one after another, then each given its planes.
+            std::vector<std::uint32_t> actual[4];
+            for (int y = 0; y < 4 && kernels != nullptr; ++y) {
+                actual[y].resize(40);
+                if (!program.RunRow(*draw, planes, {y, y, 40}, kernels, actual[y].data())) {
+                    actual[y].clear();
+                }
+            }
+            for (int y = 0; y < 4; ++y) {
+                std::vector<std::uint32_t> expected(40);
+                if (!actual[y].empty()) {
+                    ASSERT_TRUE(
+                        program.RunRow(*draw, copies[turn % 2], {y, y, 40}, kernels, expected.data()));
+                    ASSERT_EQ(actual[y], expected) << kernels->name << ", turn " << turn << ", row " << y;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(compared > 0 || Avx2Kernels() == nullptr);
+}
+
 // Progress on a rounding edge: the alpha of some rule levels rounds up, of others down, so the fade's alpha
 // is no shifted copy of the level and its table is read.
 TEST(PixelProgram, RuleFadeReadsItsAlphaTableWhenNoShiftGivesIt) {
