@@ -247,6 +247,10 @@ struct LinearRun {
     int column;
     __m256i scaled;
     int from; // the first pixel read so: 8 when the run starts left of the first texel centre, else 0
+    // From 0 all the same when that start lies within a texel of the centre: the first eight pixels' columns
+    // then lie from -1 on, read from column 0, and column -1 is the texture's column left.
+    bool edge;
+    int left;
 };
 
 // A coordinate in 1/256 of a texel from the texel centres, as FixedTexels makes it.
@@ -280,12 +284,15 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
     // At the left edge, the first eight pixels are read as ReadLinearStage reads them, the others so when
     // the ninth lies right of the first texel centre (with room for the kernel's rounding of its coordinate).
     run->from = 0;
+    run->edge = false;
     if (first < 0) {
         if (count <= 8 || FixedTexel((u.start + 8.0f * u.step) * tap.width) < 2) {
             return false;
         }
-        run->from = 8;
+        run->edge = first >= -256;
+        run->from = run->edge ? 0 : 8;
     }
+    run->left = source.wrapU ? source.width - 1 : 0;
     auto address = [&](int row) {
         return reinterpret_cast<const std::uint32_t*>(
             source.bits + (source.wrapV ? row & (source.height - 1) : std::clamp(row, 0, source.height - 1)) *
@@ -307,6 +314,37 @@ inline bool LinearWindowed(const PointStage& tap, Ramp u, Ramp v, int count, Lin
 inline __m256i LinearFixed(const WindowRow& tap, const LinearRun& run, int i) {
     return _mm256_cvtps_epi32(
         _mm256_sub_ps(_mm256_add_ps(run.start, _mm256_load_ps(tap.along + i)), _mm256_set1_ps(128.0f)));
+}
+
+// Texels a (at columns x, from -1 on) and b (at x + 1) of eight pixels in a texel row, read from column 0:
+// where x is -1, a is the row's column left.
+inline void EdgeTexels(const LinearRun& run, const std::uint32_t* row, __m256i x, __m256i* a, __m256i* b) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    *a = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(texels, _mm256_max_epi32(x, zero)),
+                            _mm256_set1_epi32(static_cast<int>(row[run.left])), _mm256_cmpgt_epi32(zero, x));
+    *b = _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(x, _mm256_set1_epi32(-1)));
+}
+
+// The first eight pixels of a linear tap's edge run, as ReadLinearWindow reads the others.
+template <bool Alpha>
+inline __m256i ReadLinearEdge(const WindowRow& tap, const LinearRun& run) {
+    const __m256i fixed = LinearFixed(tap, run, 0);
+    const __m256i x = _mm256_srai_epi32(fixed, 8);
+    __m256i wLow, wHigh;
+    SpreadWeights(_mm256_and_si256(fixed, _mm256_set1_epi32(255)), &wLow, &wHigh);
+    __m256i a, b, low, high;
+    EdgeTexels(run, run.upper, x, &a, &b);
+    MixAcross(a, b, wLow, wHigh, &low, &high);
+    if (run.mixed) {
+        __m256i lowerLow, lowerHigh;
+        EdgeTexels(run, run.lower, x, &a, &b);
+        MixAcross(a, b, wLow, wHigh, &lowerLow, &lowerHigh);
+        low = MixLanes(low, lowerLow, run.down);
+        high = MixLanes(high, lowerHigh, run.down);
+    }
+    const __m256i texels = _mm256_packus_epi16(low, high);
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
 }
 
 // Eight pixels of a linear tap's run from pixel i; in its last eight, the pixels past its end read any
@@ -385,6 +423,22 @@ inline __attribute__((always_inline)) TopBytes ReadLinearWindowTops(const Window
     const __m256i scaled = _mm256_slli_epi16(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 7);
     const __m256i a = load(run.upper, at), b = load(run.upper, at + 1);
     const __m256i c = run.mixed ? load(run.lower, at) : a, d = run.mixed ? load(run.lower, at + 1) : b;
+    return MixTops<Alpha>(tap, run, a, b, c, d, scaled);
+}
+
+// The same for the first eight pixels of an edge run.
+template <bool Alpha>
+inline TopBytes ReadLinearEdgeTops(const WindowRow& tap, const LinearRun& run) {
+    const __m256i fixed = LinearFixed(tap, run, 0);
+    const __m256i x = _mm256_srai_epi32(fixed, 8);
+    const __m256i w = _mm256_and_si256(fixed, _mm256_set1_epi32(255));
+    const __m256i scaled = _mm256_slli_epi16(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)), 7);
+    __m256i a, b, c, d;
+    EdgeTexels(run, run.upper, x, &a, &b);
+    c = a, d = b;
+    if (run.mixed) {
+        EdgeTexels(run, run.lower, x, &c, &d);
+    }
     return MixTops<Alpha>(tap, run, a, b, c, d, scaled);
 }
 
@@ -623,6 +677,14 @@ void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* 
                    const TapWeights<true>& w, const RowWrite& write, __m256i alpha, std::uint32_t* out,
                    int count, int from) {
     int i = from;
+    if (run.linear.edge) {
+        const TopBytes tops[4] = {ReadLinearEdgeTops<Alpha>(taps[0], run.linear),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], i)),
+                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], i))};
+        Put(write, alpha, out, count, i, WeighTops(tops, w));
+        i += 8;
+    }
     for (; i + 8 <= count; i += 8) {
         const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
                                   Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], i)),
@@ -652,6 +714,13 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
              ? LinearTopsRun<Alpha, Plain, true>
              : LinearTopsRun<Alpha, Plain, false>)(taps, run, runs, w, write, alpha, out, count, from);
         return;
+    }
+    if (Linear && run.linear.edge) {
+        const __m256i texels[4] = {
+            ReadLinearEdge<Alpha>(taps[0], run.linear), ReadWindow<Alpha, Plain>(taps[1], runs[1], i),
+            ReadWindow<Alpha, Plain>(taps[2], runs[2], i), ReadWindow<Alpha, Plain>(taps[3], runs[3], i)};
+        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        i += 8;
     }
     for (; i + 8 <= count; i += 8) {
         const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
