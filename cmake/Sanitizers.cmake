@@ -7,7 +7,9 @@ if(CORVEL_SANITIZE AND CORVEL_TSAN)
 endif()
 
 if(CORVEL_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # Line tables are all a report needs; full debug information made this build's test programs take several
+    # gigabytes of disk, and a full disk fails the tests that write their fixtures.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
