@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <ctime>
 #include <dirent.h>
+#include <linux/magic.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unordered_map>
 #include <utility>
 
@@ -14,7 +16,8 @@ namespace Platform::Fs {
 namespace {
 
 // A listing read less than this long after the folder last changed may miss an entry made within the
-// same tick of the file system's clock; a miss in it reads the folder again.
+// same tick of the file system's clock; a miss in it reads the folder again. File systems known to take
+// their times from the kernel's coarse clock to the nanosecond need only wait for that clock's next tick.
 constexpr int64_t kRacyNanoseconds = 1'000'000'000;
 // More folders than this and the cache starts over.
 constexpr size_t kMaxFolders = 4096;
@@ -34,7 +37,7 @@ struct FolderKeyHash {
 
 struct Listing {
     int64_t changed = 0; // the folder's modification time when it was read, in ns
-    int64_t readAt = 0;  // when it was read, in ns
+    bool racy = false;   // a change made after the read may have left that time as it was
     std::vector<std::pair<std::string, std::string>> entries; // {folded name, name}, sorted
 };
 
@@ -42,10 +45,29 @@ int64_t ToNanoseconds(const timespec& time) {
     return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-int64_t Now() {
+int64_t Now(clockid_t clock) {
     timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(clock, &now);
     return ToNanoseconds(now);
+}
+
+// Whether the folder's times are the kernel's coarse clock, kept to the nanosecond: a change made once that
+// clock is past the folder's time then gives the folder a later time. Whole seconds are taken for a file
+// system that keeps no more (the ext2 family shares its magic number with ext4).
+bool StampsEveryTick(DIR* folder, int64_t changed) {
+    struct statfs system {};
+    if (changed % 1'000'000'000 == 0 || ::fstatfs(::dirfd(folder), &system) != 0) {
+        return false;
+    }
+    switch (system.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ReadListing(const std::string& hostFolder, int64_t changed, Listing* listing) {
@@ -53,8 +75,10 @@ bool ReadListing(const std::string& hostFolder, int64_t changed, Listing* listin
     if (folder == nullptr) {
         return false;
     }
+    // The clock is read before the first entry: a change this read misses comes after it.
     listing->changed = changed;
-    listing->readAt = Now();
+    listing->racy = StampsEveryTick(folder, changed) ? Now(CLOCK_REALTIME_COARSE) <= changed
+                                                     : Now(CLOCK_REALTIME) - changed < kRacyNanoseconds;
     listing->entries.clear();
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
@@ -66,10 +90,6 @@ bool ReadListing(const std::string& hostFolder, int64_t changed, Listing* listin
     ::closedir(folder);
     std::sort(listing->entries.begin(), listing->entries.end());
     return true;
-}
-
-bool IsRacy(const Listing& listing) {
-    return listing.readAt - listing.changed < kRacyNanoseconds;
 }
 
 class CListingCache {
@@ -107,7 +127,7 @@ public:
                 return false;
             }
             found = m_Folders.insert_or_assign(key, std::move(fresh)).first;
-        } else if (everyNameCounts && IsRacy(found->second)) {
+        } else if (everyNameCounts && found->second.racy) {
             if (!ReadListing(hostFolder, changed, &found->second)) {
                 m_Folders.erase(found);
                 return false;
@@ -118,7 +138,7 @@ public:
         if (use(found->second)) {
             return true;
         }
-        if (readNow || !IsRacy(found->second)) {
+        if (readNow || !found->second.racy) {
             return false;
         }
         if (!ReadListing(hostFolder, changed, &found->second)) {

@@ -1,6 +1,7 @@
 // Directory search by pattern.
 #include "platform/fs/Find.h"
 
+#include "tests/support/SameTick.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,10 @@ TEST(Find, ListsMatchesInNameOrderWithTheirKinds) {
     EXPECT_FALSE(find.First(folder.Windows("data\\none.sav"), &found));
 
     // Made behind this process's back right after the folder was listed, within the same tick of the file
-    // system's clock (the folder's time is put back to show that).
-    const auto listed = std::filesystem::last_write_time(folder.Host() / "Data");
-    folder.Write("Data/save000.sav", "");
-    std::filesystem::last_write_time(folder.Host() / "Data", listed);
+    // system's clock, the folder's time left as it was.
+    ASSERT_TRUE(CorvelTest::ChangeWithinTheTick(
+        folder.Host() / "Data", [&] { find.First(folder.Windows("data\\save*.sav"), &found); },
+        [&] { folder.Write("Data/save000.sav", ""); }));
     ASSERT_TRUE(find.First(folder.Windows("data\\save*.sav"), &found));
     EXPECT_EQ(found.name, "SAVE001.sav");
     ASSERT_TRUE(find.Next(&found)); // Save004.sav

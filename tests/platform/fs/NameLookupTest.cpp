@@ -3,6 +3,7 @@
 
 #include "platform/fs/HostFile.h"
 #include "platform/fs/PathMapping.h"
+#include "tests/support/SameTick.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,16 @@ TEST(NameLookup, EntriesMadeAfterAListingAreFoundAtOnce) {
     ASSERT_TRUE(file.Open(folder.Windows("Save.SAV"), OpenMode::kReadWriteTruncate));
     EXPECT_EQ(ToHostPath(folder.Windows("save.sav")), (folder.Host() / "Save.SAV").string());
 
-    // Made behind this process's back, within the same tick of the file system's clock (the folder's time is
-    // put back to show that).
-    const auto listed = std::filesystem::last_write_time(folder.Host());
-    folder.Write("Other.txt", "");
-    std::filesystem::last_write_time(folder.Host(), listed);
-    EXPECT_TRUE(FindEntryName(folder.Host().string(), "other.TXT", &actual));
-    EXPECT_EQ(actual, "Other.txt");
+    // Made behind this process's back within the tick of the file system's clock in which the folder was
+    // listed, its time left as it was.
+    const std::string host = folder.Host().string();
+    for (const char* name : {"Other.txt", "Second.txt"}) {
+        ASSERT_TRUE(CorvelTest::ChangeWithinTheTick(
+            folder.Host(), [&] { FindEntryName(host, "none.txt", &actual); },
+            [&] { folder.Write(name, ""); }));
+        EXPECT_TRUE(FindEntryName(host, FoldCase(name), &actual)) << name;
+        EXPECT_EQ(actual, name);
+    }
 }
 
 TEST(NameLookup, ASnapshotScopeTakesAFolderAsFirstSeenUntilThisProcessChangesIt) {
