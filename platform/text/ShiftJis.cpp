@@ -113,10 +113,18 @@ std::string_view CutToWholeCharacters(std::string_view text, size_t maxBytes) {
     return text.substr(0, end);
 }
 
+namespace {
+
+bool IsPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::string ShiftJisToUtf8(std::string_view text) {
     // Code page 932 keeps the ASCII bytes as they are; paths are converted a name at a time and are
     // nearly always plain ASCII.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (IsPlainAscii(text)) {
         return std::string(text);
     }
     if (t_ConvertersGone) {
@@ -126,6 +134,10 @@ std::string ShiftJisToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToShiftJis(std::string_view text) {
+    // As above: host paths are turned back whole, and they too are nearly always plain ASCII.
+    if (IsPlainAscii(text)) {
+        return std::string(text);
+    }
     if (t_ConvertersGone) {
         return CConverter("CP932", "UTF-8").Convert(text, SkipUtf8);
     }

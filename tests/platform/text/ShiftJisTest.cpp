@@ -37,7 +37,8 @@ TEST(ShiftJis, ReplacesWhatCannotBeConverted) {
 }
 
 TEST(ShiftJis, AsciiTextIsConvertedAsByTheConverter) {
-    // Plain ASCII takes a road of its own; a double-byte character sends the same bytes through the converter.
+    // Plain ASCII takes a road of its own both ways; a double-byte character sends the same bytes through the
+    // converter.
     std::string ascii;
     for (int c = 0; c < 0x80; ++c) {
         ascii.push_back(static_cast<char>(c));
@@ -46,6 +47,10 @@ TEST(ShiftJis, AsciiTextIsConvertedAsByTheConverter) {
     EXPECT_EQ(ShiftJisToUtf8(ascii + "\x82\xA0"), ascii + u8"あ");
     EXPECT_EQ(ShiftJisToUtf8("\x82\xA0" + ascii), u8"あ" + ascii);
     EXPECT_EQ(ShiftJisToUtf8(""), "");
+    EXPECT_EQ(Utf8ToShiftJis(ascii), ascii);
+    EXPECT_EQ(Utf8ToShiftJis(ascii + u8"あ"), ascii + "\x82\xA0");
+    EXPECT_EQ(Utf8ToShiftJis(u8"あ" + ascii), "\x82\xA0" + ascii);
+    EXPECT_EQ(Utf8ToShiftJis(""), "");
 }
 
 TEST(ShiftJis, LongTextCrossesTheBufferWhole) {
