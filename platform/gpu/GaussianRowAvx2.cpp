@@ -154,11 +154,13 @@ inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, c
     }
 }
 
-// Eight pixels from i of a run of count put into argb as write says; past the run's end, masked off.
-inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
+// Eight pixels from i of a run of count put into argb, added to what is there when Add; past the run's
+// end, masked off.
+template <bool Add>
+inline void Put(__m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
     std::uint32_t* at = argb + i;
     if (i + 8 <= count) {
-        if (write.add) {
+        if (Add) {
             pixels = _mm256_adds_epu8(
                 pixels, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), alpha));
         }
@@ -167,7 +169,7 @@ inline void Put(const RowWrite& write, __m256i alpha, std::uint32_t* argb, int c
     }
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (write.add) {
+    if (Add) {
         pixels = _mm256_adds_epu8(
             pixels, _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask), alpha));
     }
@@ -221,10 +223,10 @@ inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap
 }
 
 // The same from pixel i, not the run's last eight when they pass its end: a plain read where the columns
-// are consecutive.
-template <bool Alpha, bool Plain = false>
+// are consecutive (only when Consecutive: without it, no tap's are).
+template <bool Alpha, bool Plain = false, bool Consecutive = true>
 inline __attribute__((always_inline)) __m256i ReadWindow(const WindowRow& tap, const WindowRun& run, int i) {
-    if (run.first >= 0) {
+    if (Consecutive && run.first >= 0) {
         const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + run.first + i));
         return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
     }
@@ -579,6 +581,7 @@ struct RunSetUp {
     int inside;
     int windowed;
     int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
+    int consecutive; // bit k: tap k's columns are consecutive (firsts[k] is not -1)
     // Each tap's ramps' start, and where it reads inside, its repeats before the run, the first column
     // when its columns are consecutive (else -1) and its texel row.
     alignas(16) float us[4];
@@ -628,7 +631,7 @@ struct RunSetUp {
         const __m128 whole = _mm_floor_ps(s0);
         const __m128 fraction = _mm_sub_ps(s0, whole);
         const __m128 reach = _mm_add_ps(whole, _mm_set1_ps(static_cast<float>(count)));
-        const int consecutive =
+        consecutive =
             inside & lanes.unitTaps &
             _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(_mm_add_ps(reach, fraction), reach), fraction),
                                        _mm_cmplt_ps(reach, _mm_set1_ps(16777216.0f))));
@@ -672,63 +675,57 @@ struct RunSetUp {
 
 // The same with a linear first tap under weights below 1: its pixels go to the weighing unpacked, read by
 // plain reads on a unit run.
-template <bool Alpha, bool Plain, bool Unit>
+template <bool Alpha, bool Plain, bool Add, bool Consecutive, bool Unit>
 void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* runs,
-                   const TapWeights<true>& w, const RowWrite& write, __m256i alpha, std::uint32_t* out,
-                   int count, int from) {
+                   const TapWeights<true>& w, __m256i alpha, std::uint32_t* out, int count, int from) {
+    auto read = [&](int k, int i) { return Tops(ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i)); };
     int i = from;
     if (run.linear.edge) {
-        const TopBytes tops[4] = {ReadLinearEdgeTops<Alpha>(taps[0], run.linear),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], i))};
-        Put(write, alpha, out, count, i, WeighTops(tops, w));
+        const TopBytes tops[4] = {ReadLinearEdgeTops<Alpha>(taps[0], run.linear), read(1, i), read(2, i),
+                                  read(3, i)};
+        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
         i += 8;
     }
     for (; i + 8 <= count; i += 8) {
-        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[1], runs[1], i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[2], runs[2], i)),
-                                  Tops(ReadWindow<Alpha, Plain>(taps[3], runs[3], i))};
-        Put(write, alpha, out, count, i, WeighTops(tops, w));
+        const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i), read(1, i), read(2, i),
+                                  read(3, i)};
+        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
     }
     if (i < count) {
         const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i)),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i)),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i))};
-        Put(write, alpha, out, count, i, WeighTops(tops, w));
+        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
     }
 }
 
 // A run whose taps all read windowed, the first one perhaps linearly filtered (Linear): the common case,
 // with no choice per read. Without Alpha, no tap reads a texture without alpha; Plain, every point tap's
-// run is.
-template <bool Fine, bool Alpha, bool Plain, bool Linear>
-void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, const RowWrite& write,
-                 __m256i alpha, std::uint32_t* out, int count, int from) {
+// run is; Add, the pixels are added to the target's; without Consecutive, no tap's columns are
+// consecutive.
+template <bool Fine, bool Alpha, bool Plain, bool Linear, bool Add, bool Consecutive>
+void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, __m256i alpha,
+                 std::uint32_t* out, int count, int from) {
     const WindowRun runs[4] = {run.Window(0), run.Window(1), run.Window(2), run.Window(3)};
-    int i = from;
     if constexpr (Fine && Linear) {
-        (run.linear.unit
-             ? LinearTopsRun<Alpha, Plain, true>
-             : LinearTopsRun<Alpha, Plain, false>)(taps, run, runs, w, write, alpha, out, count, from);
+        (run.linear.unit ? LinearTopsRun<Alpha, Plain, Add, Consecutive, true>
+                         : LinearTopsRun<Alpha, Plain, Add, Consecutive, false>)(taps, run, runs, w, alpha, out,
+                                                                                 count, from);
         return;
     }
+    auto read = [&](int k, int i) { return ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i); };
+    int i = from;
     if (Linear && run.linear.edge) {
-        const __m256i texels[4] = {
-            ReadLinearEdge<Alpha>(taps[0], run.linear), ReadWindow<Alpha, Plain>(taps[1], runs[1], i),
-            ReadWindow<Alpha, Plain>(taps[2], runs[2], i), ReadWindow<Alpha, Plain>(taps[3], runs[3], i)};
-        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        const __m256i texels[4] = {ReadLinearEdge<Alpha>(taps[0], run.linear), read(1, i), read(2, i),
+                                   read(3, i)};
+        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
         i += 8;
     }
     for (; i + 8 <= count; i += 8) {
-        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
-                                          : ReadWindow<Alpha, Plain>(taps[0], runs[0], i),
-                                   ReadWindow<Alpha, Plain>(taps[1], runs[1], i),
-                                   ReadWindow<Alpha, Plain>(taps[2], runs[2], i),
-                                   ReadWindow<Alpha, Plain>(taps[3], runs[3], i)};
-        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i) : read(0, i),
+                                   read(1, i), read(2, i), read(3, i)};
+        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
     if (i < count) {
         const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
@@ -736,8 +733,27 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
                                    ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i),
                                    ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i),
                                    ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i)};
-        Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
     }
+}
+
+// Calls f with each flag as a std::bool_constant, in order.
+template <typename F>
+inline void WithFlags(F&& f) {
+    f();
+}
+
+template <typename F, typename... Flags>
+inline void WithFlags(F&& f, bool flag, Flags... flags) {
+    WithFlags(
+        [&](auto... rest) {
+            if (flag) {
+                f(std::true_type{}, rest...);
+            } else {
+                f(std::false_type{}, rest...);
+            }
+        },
+        flags...);
 }
 
 // The same, choosing its form.
@@ -745,15 +761,12 @@ template <bool Fine, bool Linear>
 void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& run,
                  const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
                  std::uint32_t* out, int count, int from) {
-    if (alpha) {
-        (plain ? WindowedRun<Fine, true, true, Linear>
-               : WindowedRun<Fine, true, false, Linear>)(taps, run, w, write, destinationAlpha, out, count,
-                                                         from);
-    } else {
-        (plain ? WindowedRun<Fine, false, true, Linear>
-               : WindowedRun<Fine, false, false, Linear>)(taps, run, w, write, destinationAlpha, out, count,
-                                                          from);
-    }
+    WithFlags(
+        [&](auto withAlpha, auto isPlain, auto add, auto consecutive) {
+            WindowedRun<Fine, withAlpha(), isPlain(), Linear, add(), consecutive()>(taps, run, w, destinationAlpha,
+                                                                                   out, count, from);
+        },
+        alpha, plain, write.add, run.consecutive != 0);
 }
 
 template <bool Fine>
@@ -798,7 +811,11 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                     texels[k] = ReadStage(RunStage(taps[k], run.U(lanes, k), run.V(lanes, k)), index);
                 }
             }
-            Put(write, alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            if (write.add) {
+                Put<true>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            } else {
+                Put<false>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            }
         }
         if (linear) {
             WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
