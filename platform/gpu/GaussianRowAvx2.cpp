@@ -216,9 +216,10 @@ inline __attribute__((always_inline)) __m256i ReadWindowEnd(const WindowRow& tap
         x = _mm256_sub_epi32(x, run.repeats);
         first = _mm256_min_epi32(_mm256_sub_epi32(first, run.repeats), tap.lastWindows);
     }
+    // A column inside the row is never negative: taken unsigned, it needs no widening to address the row.
+    const auto column = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(first));
     const __m256i texels = _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + _mm256_cvtsi256_si32(first))),
-        _mm256_sub_epi32(x, first));
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.row + column)), _mm256_sub_epi32(x, first));
     return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
 }
 
