@@ -163,8 +163,13 @@ PixelMemory AllocatePixelMemory(std::size_t size) {
     if (PixelMemory kept = Kept(length, false)) {
         return kept;
     }
-    return PixelMemory(static_cast<std::uint8_t*>(std::aligned_alloc(kHeapAlignment, length)),
-                       PixelMemoryDeleter{length, false});
+    // The heap hands back freed blocks as they were: zero it, as mapped and kept blocks are, so a new
+    // surface never shows the pixels of an old one.
+    auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(kHeapAlignment, length));
+    if (block != nullptr) {
+        std::memset(block, 0, length);
+    }
+    return PixelMemory(block, PixelMemoryDeleter{length, false});
 }
 
 } // namespace Platform::Gpu

@@ -22,6 +22,18 @@ TEST(PixelMemory, EveryByteOfABlockIsUsable) {
     }
 }
 
+TEST(PixelMemory, ASmallBlockNeverShowsWhatAFreedOneHeld) {
+    for (const std::size_t size : {std::size_t{64}, std::size_t{4096}, std::size_t{40} << 10}) {
+        SCOPED_TRACE(size);
+        {
+            const PixelMemory freed = AllocatePixelMemory(size);
+            std::memset(freed.get(), 0xC3, size);
+        }
+        const PixelMemory block = AllocatePixelMemory(size);
+        EXPECT_EQ(std::memchr(block.get(), 0xC3, size), nullptr);
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(PixelMemory, FrameSizedBlocksStartOnAHugePageBoundary) {
     const PixelMemory block = AllocatePixelMemory(800 * 600 * 4);
