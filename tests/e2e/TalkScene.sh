@@ -33,7 +33,7 @@ early=$(bright "$text_rect")
 sleep 0.5
 later=$(bright "$text_rect")
 [ "$later" -gt "$early" ] || fail "the text was not typing out ($early, then $later bright pixels)"
-wait_for 10 hears "$voice_hz" || fail "the voice was not heard ($heard)"
+wait_for 10 was_heard "$voice_hz" || fail "the voice was not heard ($heard)"
 echo "voice: $heard"
 
 # Typed at the slowest speed the first message needs about eight seconds; the click completes it at once

@@ -60,6 +60,18 @@ hears() {
     awk -v r="$rms" -v h="$hz" -v want="$1" 'BEGIN { exit !(r > 100 && h > want - 5 && h < want + 5) }'
 }
 
+# Some half second of the sound captured so far was at the pitch (within 5 Hz) and not silent: under load the
+# checks before this one can outlast a short sound.
+was_heard() {
+    local rms hz
+    while read -r rms hz; do
+        heard="rms $rms, $hz Hz"
+        awk -v r="$rms" -v h="$hz" -v want="$1" 'BEGIN { exit !(r > 100 && h > want - 5 && h < want + 5) }' &&
+            return 0
+    done < <("$audio_probe" "$capture" 0.5 0)
+    return 1
+}
+
 # The text is no longer typing out: two readings apart are the same; its bright pixels go to $whole.
 whole=0
 text_steady() {
