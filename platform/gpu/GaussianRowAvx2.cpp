@@ -85,11 +85,6 @@ inline __m256i ReadLinearStage(const RunStage& run, __m256 index, int n) {
     return _mm256_packus_epi16(low, high);
 }
 
-// a in the low 16 bits of every 32-bit lane, b in the high.
-inline __m256i Lanes(std::uint16_t a, std::uint16_t b) {
-    return _mm256_set1_epi32(static_cast<int>(a | (static_cast<std::uint32_t>(b) << 16)));
-}
-
 // The weights of four taps in registers: pairs of taps by channel for pmaddwd (coarse), or (fine) each
 // tap's weights of the channels in the low and in the high byte of each 16-bit lane.
 template <bool Fine>
@@ -99,10 +94,14 @@ struct TapWeights {
 
     explicit TapWeights(const GaussianWeights& weights) {
         if constexpr (Fine) {
+            // Each tap's four weights in one read, the pairs picked out by shuffles: every row makes these.
+            const __m256i pickLow = _mm256_set1_epi32(0x05040100), pickHigh = _mm256_set1_epi32(0x07060302);
             for (int k = 0; k < 4; ++k) {
-                const std::uint16_t* w = weights.fine[k];
-                low[k] = Lanes(w[0], w[2]);
-                high[k] = Lanes(w[1], w[3]);
+                std::int64_t bits;
+                std::memcpy(&bits, weights.fine[k], sizeof bits);
+                const __m256i w = _mm256_set1_epi64x(bits);
+                low[k] = _mm256_shuffle_epi8(w, pickLow);
+                high[k] = _mm256_shuffle_epi8(w, pickHigh);
             }
         } else {
             w01 = PairWeights(weights.coarse[0], weights.coarse[1]);
@@ -581,7 +580,7 @@ const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y) {
 struct RunSetUp {
     int inside;
     int windowed;
-    int plain; // bit k: tap k's run has no repeats and its last read of eight starts inside the row
+    int plain;       // bit k: tap k's run has no repeats and its last read of eight starts inside the row
     int consecutive; // bit k: tap k's columns are consecutive (firsts[k] is not -1)
     // Each tap's ramps' start, and where it reads inside, its repeats before the run, the first column
     // when its columns are consecutive (else -1) and its texel row.
@@ -679,7 +678,9 @@ struct RunSetUp {
 template <bool Alpha, bool Plain, bool Add, bool Consecutive, bool Unit>
 void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* runs,
                    const TapWeights<true>& w, __m256i alpha, std::uint32_t* out, int count, int from) {
-    auto read = [&](int k, int i) { return Tops(ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i)); };
+    auto read = [&](int k, int i) {
+        return Tops(ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i));
+    };
     int i = from;
     if (run.linear.edge) {
         const TopBytes tops[4] = {ReadLinearEdgeTops<Alpha>(taps[0], run.linear), read(1, i), read(2, i),
@@ -711,8 +712,8 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
     const WindowRun runs[4] = {run.Window(0), run.Window(1), run.Window(2), run.Window(3)};
     if constexpr (Fine && Linear) {
         (run.linear.unit ? LinearTopsRun<Alpha, Plain, Add, Consecutive, true>
-                         : LinearTopsRun<Alpha, Plain, Add, Consecutive, false>)(taps, run, runs, w, alpha, out,
-                                                                                 count, from);
+                         : LinearTopsRun<Alpha, Plain, Add, Consecutive, false>)(taps, run, runs, w, alpha,
+                                                                                 out, count, from);
         return;
     }
     auto read = [&](int k, int i) { return ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i); };
@@ -764,8 +765,8 @@ void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& 
                  std::uint32_t* out, int count, int from) {
     WithFlags(
         [&](auto withAlpha, auto isPlain, auto add, auto consecutive) {
-            WindowedRun<Fine, withAlpha(), isPlain(), Linear, add(), consecutive()>(taps, run, w, destinationAlpha,
-                                                                                   out, count, from);
+            WindowedRun<Fine, withAlpha(), isPlain(), Linear, add(), consecutive()>(
+                taps, run, w, destinationAlpha, out, count, from);
         },
         alpha, plain, write.add, run.consecutive != 0);
 }
