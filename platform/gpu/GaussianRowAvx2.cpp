@@ -485,6 +485,13 @@ struct TapLanes {
     alignas(16) float du[4], dv[4]; // uStep and vStep
     __m128i lineMask;               // a texel row's bits within the texture: height - 1 when repeated down
     __m256i bits, pitches;          // each texture's first texel row and its pitch, in 64-bit lanes
+    bool level;                     // no tap's v changes across (its dx is 0)
+    // On a level row from a column at or right of 0, where dx times the column is the same zero for every
+    // run: the v half of every run's set-up, as RunSetUp makes it.
+    bool levelRow;
+    __m128 rowV;                     // v at the runs' starts
+    __m128 rowInside;                // all ones where the texel row lies inside the texture
+    alignas(32) __m256i rowPointers; // the texel rows
 
     explicit TapLanes(const PointStage* taps) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
@@ -520,6 +527,8 @@ struct TapLanes {
         };
         bits = _mm256_setr_epi64x(address(a), address(b), address(c), address(d));
         pitches = _mm256_setr_epi64x(a.source.pitch, b.source.pitch, c.source.pitch, d.source.pitch);
+        level = a.v.dx == 0.0 && b.v.dx == 0.0 && c.v.dx == 0.0 && d.v.dx == 0.0;
+        levelRow = false;
         pointTaps = windowTaps = unitTaps = 0;
         opaque = false;
         for (int k = 0; k < 4; ++k) {
@@ -543,17 +552,41 @@ struct TapLanes {
         }
     }
 
-    void AtRow(int y) {
+    void AtRow(int y, int x) {
         const __m256d row = _mm256_set1_pd(static_cast<double>(y));
         uDyY = _mm256_mul_pd(uDy, row);
         vDyY = _mm256_mul_pd(vDy, row);
+        levelRow = level && x >= 0;
+        if (levelRow) {
+            rowV = V0(x);
+            // Down a level run, t is the same at both ends.
+            const __m128 t = _mm_mul_ps(rowV, height);
+            rowInside = _mm_and_ps(_mm_cmpge_ps(t, _mm_setzero_ps()), _mm_cmplt_ps(t, down));
+            rowPointers = Rows(_mm_cvttps_epi32(t));
+        }
+    }
+
+    // Plane::At's sums in its order, then to floats as RampAt makes them.
+    __m128 U0(int x) const {
+        const __m256d column = _mm256_set1_pd(static_cast<double>(x));
+        return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(uBase, _mm256_mul_pd(uDx, column)), uDyY));
+    }
+    __m128 V0(int x) const {
+        const __m256d column = _mm256_set1_pd(static_cast<double>(x));
+        return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_add_pd(vBase, _mm256_mul_pd(vDx, column)), vDyY));
+    }
+
+    // Each tap's texel row (its first column) of whole t.
+    __m256i Rows(__m128i t) const {
+        const __m128i line = _mm_and_si128(t, lineMask);
+        return _mm256_add_epi64(bits, _mm256_mul_epi32(_mm256_cvtepi32_epi64(line), pitches));
     }
 };
 
 // The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share:
 // known by the triangle's number where the rows have one, else by comparing the taps byte for byte (their
 // numbers so bit for bit: bytes between members that differ only make the lanes again).
-const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y) {
+const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y, int x) {
     static_assert(std::is_trivially_copyable_v<PointStage>);
     struct Kept {
         std::uint64_t triangle = 0;
@@ -562,7 +595,7 @@ const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y) {
     };
     thread_local Kept kept;
     if (triangle != 0 && triangle == kept.triangle) {
-        kept.lanes->AtRow(y);
+        kept.lanes->AtRow(y, x);
         return *kept.lanes;
     }
     if (triangle != 0 || !kept.lanes || kept.triangle != 0 ||
@@ -571,7 +604,7 @@ const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y) {
         kept.lanes.emplace(taps);
     }
     kept.triangle = triangle;
-    kept.lanes->AtRow(y);
+    kept.lanes->AtRow(y, x);
     return *kept.lanes;
 }
 
@@ -594,26 +627,32 @@ struct RunSetUp {
     LinearRun linear;
 
     RunSetUp(const TapLanes& lanes, const PointStage* taps, int x, int count) {
-        // Plane::At's sums in its order, then to floats as RampAt makes them.
-        const __m256d column = _mm256_set1_pd(static_cast<double>(x));
-        const __m128 u0 = _mm256_cvtpd_ps(
-            _mm256_add_pd(_mm256_add_pd(lanes.uBase, _mm256_mul_pd(lanes.uDx, column)), lanes.uDyY));
-        const __m128 v0 = _mm256_cvtpd_ps(
-            _mm256_add_pd(_mm256_add_pd(lanes.vBase, _mm256_mul_pd(lanes.vDx, column)), lanes.vDyY));
+        const __m128 u0 = lanes.U0(x);
         const __m128 last = _mm_set1_ps(static_cast<float>(count - 1));
-        const __m128 s0 = _mm_mul_ps(u0, lanes.width), t0 = _mm_mul_ps(v0, lanes.height);
+        const __m128 s0 = _mm_mul_ps(u0, lanes.width);
         const __m128 s1 = _mm_mul_ps(_mm_add_ps(u0, _mm_mul_ps(last, lanes.uStep)), lanes.width);
-        const __m128 t1 = _mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(last, lanes.vStep)), lanes.height);
         const __m128 zero = _mm_setzero_ps();
         __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(s0, zero), _mm_cmpge_ps(s1, zero)),
                                _mm_and_ps(_mm_cmplt_ps(s0, lanes.across), _mm_cmplt_ps(s1, lanes.across)));
-        in = _mm_and_ps(in,
-                        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmpge_ps(t1, zero)),
-                                   _mm_and_ps(_mm_cmplt_ps(t0, lanes.down), _mm_cmplt_ps(t1, lanes.down))));
-        const __m128i row0 = _mm_cvttps_epi32(t0), end = _mm_cvttps_epi32(s1);
+        const __m128i end = _mm_cvttps_epi32(s1);
         const __m128i repeat = _mm_and_si128(_mm_cvttps_epi32(s0), lanes.repeatMask);
-        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)),
-                                           _mm_cmpeq_epi32(repeat, _mm_and_si128(end, lanes.repeatMask)));
+        __m128i same = _mm_cmpeq_epi32(repeat, _mm_and_si128(end, lanes.repeatMask));
+        __m128 v0;
+        if (lanes.levelRow) {
+            v0 = lanes.rowV;
+            in = _mm_and_ps(in, lanes.rowInside);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.rowPointers);
+        } else {
+            v0 = lanes.V0(x);
+            const __m128 t0 = _mm_mul_ps(v0, lanes.height);
+            const __m128 t1 = _mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(last, lanes.vStep)), lanes.height);
+            in = _mm_and_ps(
+                in, _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(t0, zero), _mm_cmpge_ps(t1, zero)),
+                               _mm_and_ps(_mm_cmplt_ps(t0, lanes.down), _mm_cmplt_ps(t1, lanes.down))));
+            const __m128i row0 = _mm_cvttps_epi32(t0);
+            same = _mm_and_si128(same, _mm_cmpeq_epi32(row0, _mm_cvttps_epi32(t1)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.Rows(row0));
+        }
         inside = _mm_movemask_ps(_mm_and_ps(in, _mm_castsi128_ps(same))) & lanes.pointTaps;
         // The coordinates of pixels seven apart lie 7 x rate texels apart, and less than 2^-22 x (the last
         // one + 32) more for their rounding (2^-20 leaves room): when that stays within 7 texels, so do
@@ -647,10 +686,6 @@ struct RunSetUp {
         _mm_store_si128(reinterpret_cast<__m128i*>(firsts),
                         _mm_blendv_epi8(_mm_set1_epi32(-1), _mm_sub_epi32(_mm_cvttps_epi32(s0), repeat),
                                         consecutiveLanes));
-        const __m128i line = _mm_and_si128(row0, lanes.lineMask);
-        _mm256_store_si256(
-            reinterpret_cast<__m256i*>(rows),
-            _mm256_add_epi64(lanes.bits, _mm256_mul_epi32(_mm256_cvtepi32_epi64(line), lanes.pitches)));
         linearFirst = taps[0].linear && LinearWindowed(taps[0], U(lanes, 0), V(lanes, 0), count, &linear);
     }
 
@@ -776,7 +811,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                   const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
     const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
-    const TapLanes& lanes = LanesAt(taps, triangle, row.y);
+    const TapLanes& lanes = LanesAt(taps, triangle, row.y, row.x0);
     ForEachRun(row, [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
