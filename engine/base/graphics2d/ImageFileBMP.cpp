@@ -27,6 +27,10 @@ constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kPaletteBytes = 1024;
 constexpr int32_t kMaxSide = 32768;
 constexpr int64_t kMaxPixelBytes = int64_t{256} << 20;
+constexpr uint32_t kHeadersBytes = kFileHeaderBytes + kInfoHeaderBytes;
+constexpr uint32_t kWholeReadBytes = 4u << 20;
+// Room before the file in its block, so that the pixels after the usual headers keep the heap's alignment.
+constexpr uint32_t kLead = (16 - kHeadersBytes % 16) % 16;
 
 struct FreeBlock {
     void operator()(uint8_t* block) const { MemFree(block); }
@@ -82,18 +86,7 @@ int32_t CImageFileBMP::CalcAlphaPitch(int32_t width) {
 bool CImageFileBMP::Load(const std::string& path) {
     Close();
     File::CFile file;
-    uint8_t headers[kFileHeaderBytes + kInfoHeaderBytes];
-    if (file.Load(path) != 1 || !ReadWhole(file, headers, sizeof(headers))) {
-        Close();
-        return false;
-    }
-    m_FileHeader.type = Read16(headers);
-    m_FileHeader.size = Read32(headers + 2);
-    m_FileHeader.reserved1 = Read16(headers + 6);
-    m_FileHeader.reserved2 = Read16(headers + 8);
-    m_FileHeader.offBits = Read32(headers + 10);
-    std::memcpy(&m_InfoHeader, headers + kFileHeaderBytes, kInfoHeaderBytes);
-    if (m_FileHeader.type != kBitmapType || !_ReadPixels(file)) {
+    if (file.Load(path) != 1 || !_ReadFile(file)) {
         Close();
         return false;
     }
@@ -103,13 +96,30 @@ bool CImageFileBMP::Load(const std::string& path) {
     return true;
 }
 
-// The file stands just past the two headers, where the pixels of the usual 40-byte header begin.
-bool CImageFileBMP::_ReadPixels(File::IFile& file) {
+// A file of up to kWholeReadBytes, headers and pixels, comes in one read: each system call costs a small
+// picture about as much as its pixels do. A larger one reads its headers first, then its pixels after them.
+bool CImageFileBMP::_ReadFile(File::IFile& file) {
+    const uint32_t fileSize = file.GetSize();
+    const uint32_t first = fileSize <= kWholeReadBytes ? fileSize : kHeadersBytes;
+    if (first < kHeadersBytes) {
+        return false;
+    }
+    Block block(static_cast<uint8_t*>(MemAlloc(size_t{kLead} + first + 1)));
+    if (block == nullptr || !ReadWhole(file, block.get() + kLead, first)) {
+        return false;
+    }
+    const uint8_t* headers = block.get() + kLead;
+    m_FileHeader.type = Read16(headers);
+    m_FileHeader.size = Read32(headers + 2);
+    m_FileHeader.reserved1 = Read16(headers + 6);
+    m_FileHeader.reserved2 = Read16(headers + 8);
+    m_FileHeader.offBits = Read32(headers + 10);
+    std::memcpy(&m_InfoHeader, headers + kFileHeaderBytes, kInfoHeaderBytes);
     const Platform::Gdi::BitmapInfoHeader& header = m_InfoHeader;
     const int bitCount = header.bitCount;
-    if (header.size < kInfoHeaderBytes || header.width < 1 || header.width > kMaxSide || header.height == 0 ||
-        header.height < -kMaxSide || header.height > kMaxSide ||
-        (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+    if (m_FileHeader.type != kBitmapType || header.size < kInfoHeaderBytes || header.width < 1 ||
+        header.width > kMaxSide || header.height == 0 || header.height < -kMaxSide ||
+        header.height > kMaxSide || (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
         return false;
     }
     const int32_t width = header.width;
@@ -118,28 +128,34 @@ bool CImageFileBMP::_ReadPixels(File::IFile& file) {
     const int64_t bytes = static_cast<int64_t>(pitch) * height;
     const int64_t filePitch = CalcPitch(bitCount, width);
     const int64_t fileBytes = filePitch * height;
+    // The pixels follow the info header whatever the file header's offset says.
     const int64_t pixelStart = int64_t{kFileHeaderBytes} + header.size;
     const int64_t dataStart = pixelStart + (bitCount == 8 ? kPaletteBytes : 0);
     if (bytes > kMaxPixelBytes || dataStart > std::numeric_limits<int32_t>::max() ||
-        dataStart + fileBytes > static_cast<int64_t>(file.GetSize()) ||
-        (pixelStart != kFileHeaderBytes + kInfoHeaderBytes &&
-         !file.Seek(static_cast<int32_t>(pixelStart), 0))) {
+        dataStart + fileBytes > static_cast<int64_t>(fileSize)) {
         return false;
     }
-    m_pBits = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(bytes) + 1));
-    if (m_pBits == nullptr) {
-        return false;
-    }
-    if (bitCount == 8) {
-        uint8_t palette[kPaletteBytes];
-        Block indices(static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(fileBytes))));
-        if (indices == nullptr || !ReadWhole(file, palette, sizeof(palette)) ||
-            !ReadWhole(file, indices.get(), fileBytes)) {
+    if (const int64_t needed = dataStart + fileBytes; needed > first) {
+        Block whole(static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(kLead + needed + 1))));
+        if (whole == nullptr) {
             return false;
         }
+        std::memcpy(whole.get(), block.get(), size_t{kLead} + first);
+        if (!ReadWhole(file, whole.get() + kLead + first, needed - first)) {
+            return false;
+        }
+        block = std::move(whole);
+    }
+    const uint8_t* data = block.get() + kLead + dataStart;
+    if (bitCount == 8) {
+        Block converted(static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(bytes) + 1)));
+        if (converted == nullptr) {
+            return false;
+        }
+        const uint8_t* palette = block.get() + kLead + pixelStart;
         for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* source = indices.get() + y * filePitch;
-            uint8_t* row = m_pBits + static_cast<int64_t>(y) * pitch;
+            const uint8_t* source = data + y * filePitch;
+            uint8_t* row = converted.get() + static_cast<int64_t>(y) * pitch;
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* entry = palette + source[x] * 4;
                 row[x * 3] = entry[0];
@@ -148,9 +164,14 @@ bool CImageFileBMP::_ReadPixels(File::IFile& file) {
             }
         }
         m_InfoHeader.bitCount = 24;
-    } else if (!ReadWhole(file, m_pBits, fileBytes)) {
-        return false;
+        block = std::move(converted);
+    } else if (dataStart != kHeadersBytes) {
+        // Pixels after a longer header are moved to the block's start, where they keep the heap's alignment.
+        std::memmove(block.get(), data, static_cast<size_t>(fileBytes));
     }
+    const bool inPlace = bitCount != 8 && dataStart == kHeadersBytes;
+    m_pBlock = block.release();
+    m_pBits = inPlace ? m_pBlock + kLead + kHeadersBytes : m_pBlock;
     if (header.height < 0) {
         // Rows are held bottom row first whatever the file's order.
         for (int32_t y = 0; y < height / 2; ++y) {
@@ -190,7 +211,8 @@ void CImageFileBMP::_LoadAlpha(const std::string& path) {
 }
 
 void CImageFileBMP::Close() {
-    MemFree(m_pBits);
+    MemFree(m_pBlock);
+    m_pBlock = nullptr;
     m_pBits = nullptr;
     MemFree(m_pAlphaBits);
     m_pAlphaBits = nullptr;

@@ -55,11 +55,14 @@ public:
     static int32_t CalcAlphaPitch(int32_t width);
 
 private:
-    bool _ReadPixels(File::IFile& file);
+    // The headers and pixels of the open file; false for a damaged or short one.
+    bool _ReadFile(File::IFile& file);
     void _LoadAlpha(const std::string& path);
 
     BitmapFileHeader m_FileHeader;
     Platform::Gdi::BitmapInfoHeader m_InfoHeader;
+    // The block read or converted; the bits are in it.
+    uint8_t* m_pBlock = nullptr;
     uint8_t* m_pBits = nullptr;
     uint8_t* m_pAlphaBits = nullptr;
     std::string m_FileName;

@@ -56,6 +56,36 @@ TEST_F(ImageFileTest, TwentyFourBitRowsAreHeldAsStored) {
     EXPECT_EQ(image.GetName(), "");
 }
 
+// A file of up to 4 MiB is read in one piece, a larger one headers first: the pixels are the file's bytes
+// after the usual header, after a longer one, with bytes after them, and in files past 4 MiB, and they start
+// on the heap's alignment.
+TEST_F(ImageFileTest, PixelsAreTheFileBytesWhateverTheFileSize) {
+    struct Case {
+        const char* what;
+        BmpHeader header;
+        size_t trailing;
+    };
+    const Case cases[] = {
+        {"usual header", {.width = 160, .height = 90}, 0},
+        {"longer header", {.infoSize = 124, .width = 7, .height = 5, .bitCount = 32}, 0},
+        {"bytes after the pixels", {.width = 5, .height = 3}, 4096},
+        {"past 4 MiB", {.width = 1200, .height = 1200}, 0},
+        {"longer header past 4 MiB", {.infoSize = 108, .width = 1100, .height = 1000, .bitCount = 32}, 9},
+    };
+    for (const Case& c : cases) {
+        const size_t pitch = static_cast<size_t>(CImageFileBMP::CalcPitch(c.header.bitCount, c.header.width));
+        std::string pixels(pitch * static_cast<size_t>(c.header.height), '\0');
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<char>(i * 131 + i / 977);
+        }
+        m_Folder.Write("whole.bmp", MakeBmp(c.header, pixels + std::string(c.trailing, '\x5A')));
+        CImageFile image;
+        ASSERT_TRUE(image.Load(m_Folder.Windows("whole.bmp"))) << c.what;
+        EXPECT_TRUE(Bytes(image.GetBits(), pixels.size()) == pixels) << c.what;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(image.GetBits()) % 16, 0u) << c.what;
+    }
+}
+
 TEST_F(ImageFileTest, EightBitPixelsBecomeTheirPaletteColours) {
     // Source rows of 4 bytes (3 indices and padding), after a header of either size.
     const std::string indices = std::string("\x00\x01\xFF\x00\x10\x20\x30\x00", 8);
