@@ -24,23 +24,20 @@ bool HasDrive(std::string_view path) {
 // Splits at single-byte separators, never inside a double-byte character.
 std::vector<std::string> SplitComponents(std::string_view path) {
     std::vector<std::string> parts;
-    std::string current;
+    size_t start = 0;
     for (size_t i = 0; i < path.size(); ++i) {
         const auto c = static_cast<unsigned char>(path[i]);
         if (IsLeadByte(c) && i + 1 < path.size()) {
-            current.push_back(path[i]);
-            current.push_back(path[++i]);
+            ++i;
         } else if (c == '\\' || c == '/') {
-            if (!current.empty()) {
-                parts.push_back(std::move(current));
-                current.clear();
+            if (i > start) {
+                parts.emplace_back(path.substr(start, i - start));
             }
-        } else {
-            current.push_back(path[i]);
+            start = i + 1;
         }
     }
-    if (!current.empty()) {
-        parts.push_back(std::move(current));
+    if (path.size() > start) {
+        parts.emplace_back(path.substr(start));
     }
     return parts;
 }

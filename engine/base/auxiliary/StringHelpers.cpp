@@ -57,6 +57,10 @@ std::string BackslashToSlash(std::string_view text) {
 }
 
 std::string CollapseBackslashes(std::string_view text) {
+    // Only two backslash bytes in a row can collapse, whatever byte leads them; most paths have none.
+    if (text.find("\\\\") == std::string_view::npos) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     bool previousWasBackslash = false;

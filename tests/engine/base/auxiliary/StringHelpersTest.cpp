@@ -32,6 +32,7 @@ TEST(StringHelpers, CollapseBackslashesKeepsANetworkPrefix) {
         const char* out;
     };
     const Case cases[] = {
+        {"a\\b\\c", "a\\b\\c"},
         {"\\\\host\\share", "\\\\host\\share"},
         {"C:\\\\a\\\\\\b", "C:\\a\\b"},
         {"a\\\\", "a\\"},
