@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 // Only the kernels below use AVX2 and FMA: the shared inline helpers above keep the base instructions, so
 // the copy of one the linker keeps runs on every processor. The file is built without contraction: a
@@ -258,6 +259,34 @@ inline bool DisplacedInside(const DisplaceConstants& c, int axis, const Ramp& ra
            high * c.size[axis] < static_cast<float>(size);
 }
 
+// Whether each coordinate of the lanes' ramps from origin, at every index from first to last, displaced by
+// least .. most on the axis, stays in 0 .. its limit (and 8), its texel inside the size texels: as
+// DisplacedInside tells for a run.
+inline bool DisplacedInside(const DisplaceConstants& c, int axis, __m256 origin, __m256 step, __m256 first,
+                            __m256 last, __m256 least, __m256 most, int size) {
+    int inside = 0xFF;
+    for (const __m256 index : {first, last}) {
+        const __m256 coordinate = _mm256_add_ps(origin, _mm256_mul_ps(index, step));
+        const __m256 low = _mm256_add_ps(least, coordinate), high = _mm256_add_ps(most, coordinate);
+        const __m256 in =
+            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                        _mm256_cmp_ps(high, _mm256_set1_ps(c.limit[axis]), _CMP_LE_OQ)),
+                          _mm256_and_ps(_mm256_cmp_ps(high, _mm256_set1_ps(kPixelRange), _CMP_LE_OQ),
+                                        _mm256_cmp_ps(_mm256_mul_ps(high, _mm256_set1_ps(c.size[axis])),
+                                                      _mm256_set1_ps(static_cast<float>(size)), _CMP_LT_OQ)));
+        inside &= _mm256_movemask_ps(in);
+    }
+    return inside == 0xFF;
+}
+
+// The least (or, with most, the greatest) of each byte over eight values, in every lane.
+inline __m256i LeastBytes(__m256i v, bool most) {
+    auto pick = [most](__m256i a, __m256i b) { return most ? _mm256_max_epu8(a, b) : _mm256_min_epu8(a, b); };
+    v = pick(v, _mm256_permute2x128_si256(v, v, 1));
+    v = pick(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return pick(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
 // Eight texels of one texture row at columns x (inside it): one read of eight from the lesser of the first
 // and last column (the least where the columns run one way) and a shuffle, else a gather.
 inline __m256i FetchFromRow(const std::uint32_t* texels, int width, __m256i x) {
@@ -497,7 +526,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const int span = (most - least + 7) & ~7;
     // The noise first: where its red is the same throughout, the places across are moved by one amount.
     alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
-    __m256i differ = _mm256_setzero_si256();
+    __m256i differ = _mm256_setzero_si256(), lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
     for (int x = 0; x < span; ++x) {
         // Each row's pixel at this screen column, at its index along its run.
         const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
@@ -513,6 +542,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                       noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4),
             noiseAlpha);
         _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
+        lowest = _mm256_min_epu8(lowest, n);
+        highest = _mm256_max_epu8(highest, n);
         differ = _mm256_or_si256(differ,
                                  _mm256_xor_si256(n, _mm256_set1_epi32(static_cast<int>(noiseRead[0][0]))));
     }
@@ -524,16 +555,45 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
     // overlap.
     alignas(32) std::int32_t places[kRampLength + kBandSpread][8];
-    for (int x = 0; x < span; ++x) {
-        const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
-        const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
-        const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
-        const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
-        const __m256i column = texel(
-            sameRed ? Placed(across, scaledU, u) : Displaced(across, Channel(n, 16), u), width, source.wrapU);
-        const __m256i row = texel(Displaced(down, Channel(n, 8), t), height, source.wrapV);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
-                           _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
+    auto place = [&](auto inside) __attribute__((always_inline)) {
+        for (int x = 0; x < span; ++x) {
+            const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
+            const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
+            const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
+            const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
+            const __m256 scaled = sameRed ? scaledU : Scaled(across, Channel(n, 16));
+            __m256i column, row;
+            if constexpr (decltype(inside)::value) {
+                column = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, u), across.size));
+                row = _mm256_cvttps_epi32(
+                    _mm256_mul_ps(_mm256_add_ps(Scaled(down, Channel(n, 8)), t), down.size));
+            } else {
+                column = texel(Placed(across, scaled, u), width, source.wrapU);
+                row = texel(Displaced(down, Channel(n, 8), t), height, source.wrapV);
+            }
+            _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
+                               _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
+        }
+    };
+    const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start),
+                 lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
+    // The noise's channels move the places by no more than their least and greatest values do.
+    lowest = LeastBytes(lowest, false);
+    highest = LeastBytes(highest, true);
+    auto bounds = [&](const AxisConstants& c, int shift, __m256* lower, __m256* upper) {
+        const __m256 a = Scaled(c, Channel(lowest, shift)), b = Scaled(c, Channel(highest, shift));
+        *lower = _mm256_min_ps(a, b);
+        *upper = _mm256_max_ps(a, b);
+    };
+    __m256 leastU, mostU, leastV, mostV;
+    bounds(across, 16, &leastU, &mostU);
+    bounds(down, 8, &leastV, &mostV);
+    if (finite &&
+        DisplacedInside(constants, 0, pictureU, uStep, firstIndex, lastIndex, leastU, mostU, source.width) &&
+        DisplacedInside(constants, 1, pictureV, vStep, firstIndex, lastIndex, leastV, mostV, source.height)) {
+        place(std::true_type{});
+    } else {
+        place(std::false_type{});
     }
     const auto* texels = reinterpret_cast<const int*>(source.bits);
     const int last = (source.height - 1) * pitch;
