@@ -393,6 +393,11 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
                      : _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
                                        noiseAlpha);
             const __m256 coordinate = Along(u, index);
+            // The next row reads about the texels below the run's own, wherever its noise moves them: those
+            // fetched meanwhile, a cache line per eight pixels.
+            const __m256i own =
+                Address(_mm256_cvttps_epi32(_mm256_mul_ps(coordinate, across.size)), width, source.wrapU);
+            _mm_prefetch(reinterpret_cast<const char*>(below + 4 * _mm256_cvtsi256_si32(own)), _MM_HINT_T0);
             // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
             const __m256i place =
                 interior && !last
@@ -413,7 +418,6 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
             __m256i fetched;
             if (oneGreen || firstGreen(i)) {
-                _mm_prefetch(reinterpret_cast<const char*>(below + 4 * columns[i]), _MM_HINT_T0);
                 fetched = FetchFromRow(pictureRow, source.width, place);
             } else {
                 const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
