@@ -195,8 +195,7 @@ struct WindowRow {
 
 // ... and through a run, as RowReads has them.
 struct WindowRun {
-    __m256 start;
-    __m256 scaled; // start times the width
+    __m256 scaled; // the ramp's start times the width
     __m256i repeats;
     const std::uint32_t* row;
     int first;
@@ -492,6 +491,7 @@ struct TapLanes {
     __m128 rowV;                     // v at the runs' starts
     __m128 rowInside;                // all ones where the texel row lies inside the texture
     alignas(32) __m256i rowPointers; // the texel rows
+    bool rising; // every tap is windowed and its u never falls across (its dx is 0 or more)
 
     explicit TapLanes(const PointStage* taps) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
@@ -550,6 +550,46 @@ struct TapLanes {
             windowTaps |= source.width >= 8 && Exact(taps[k].width) ? within & (1 << k) : 0;
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
         }
+        rising = windowTaps == 15 && a.u.dx >= 0.0 && b.u.dx >= 0.0 && c.u.dx >= 0.0 && d.u.dx >= 0.0;
+    }
+
+    // Whether every run of this row reads windowed in every tap, told from the row's ends; then whether
+    // every run is plain, and each tap's repeats before its runs. Along a rising level row inside the
+    // textures down, every rounding is monotonic: each run's start lies at or right of the first run's and
+    // each end at or left of the last run's or the one before it, so where those bounds pass RunSetUp's
+    // tests (each holds on a span of coordinates when it holds at the span's ends), every run's do. No tap's
+    // columns are then consecutive: at one texel a pixel, the spread passes 7.
+    bool Windowed(const PixelRow& row, bool* plain, __m128i* repeats) const {
+        if (!rising || !levelRow || _mm_movemask_ps(rowInside) != 15) {
+            return false;
+        }
+        const int lastRun = (row.count - 1) / kRampLength * kRampLength;
+        auto end = [&](int at, int count) {
+            return _mm_mul_ps(
+                _mm_add_ps(U0(row.x0 + at), _mm_mul_ps(_mm_set1_ps(static_cast<float>(count - 1)), uStep)),
+                width);
+        };
+        const __m128 s0 = _mm_mul_ps(U0(row.x0), width);
+        const __m128 lastEnd = end(lastRun, row.count - lastRun);
+        const __m128 fullEnd = lastRun == 0 ? lastEnd : end(lastRun - kRampLength, kRampLength);
+        // The greater end (neither one unordered).
+        const __m128 s1 = _mm_max_ps(lastEnd, fullEnd);
+        const __m128i last = _mm_cvttps_epi32(s1);
+        const __m128i repeat = _mm_and_si128(_mm_cvttps_epi32(s0), repeatMask);
+        const __m128 spread = _mm_add_ps(
+            windowSpan, _mm_mul_ps(_mm_add_ps(s1, _mm_set1_ps(64.0f)), _mm_set1_ps(1.0f / (1 << 20))));
+        const __m128 within = _mm_and_ps(
+            _mm_and_ps(_mm_cmpge_ps(s0, _mm_setzero_ps()), _mm_cmplt_ps(s1, across)),
+            _mm_and_ps(_mm_cmple_ps(spread, _mm_set1_ps(7.0f)), _mm_cmplt_ps(s1, _mm_set1_ps(65536.0f))));
+        const __m128i same = _mm_cmpeq_epi32(repeat, _mm_and_si128(last, repeatMask));
+        if (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(within, _mm_cmpord_ps(lastEnd, fullEnd)),
+                                       _mm_castsi128_ps(same))) != 15) {
+            return false;
+        }
+        *plain = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(
+                     _mm_cmpgt_epi32(last, lastWindow), _mm_cmpeq_epi32(repeat, _mm_setzero_si128())))) == 15;
+        *repeats = repeat;
+        return true;
     }
 
     void AtRow(int y, int x) {
@@ -694,8 +734,7 @@ struct RunSetUp {
 
     // The windowed reads of tap k, which reads inside.
     WindowRun Window(int k) const {
-        return {_mm256_set1_ps(us[k]), _mm256_set1_ps(ss[k]), _mm256_set1_epi32(repeats[k]), rows[k],
-                firsts[k]};
+        return {_mm256_set1_ps(ss[k]), _mm256_set1_epi32(repeats[k]), rows[k], firsts[k]};
     }
 
     // The reads of tap k, which reads inside.
@@ -703,8 +742,15 @@ struct RunSetUp {
         const TexelSource& source = tap.source;
         const WindowRow& row = lanes.windows[k];
         const WindowRun run = Window(k);
-        return {run.start, row.step,         row.width, run.repeats, _mm256_set1_epi32(source.width - 1),
-                run.row,   source.width - 8, row.alpha, run.first};
+        return {_mm256_set1_ps(us[k]),
+                row.step,
+                row.width,
+                run.repeats,
+                _mm256_set1_epi32(source.width - 1),
+                run.row,
+                source.width - 8,
+                row.alpha,
+                run.first};
     }
 };
 
@@ -737,10 +783,45 @@ void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* 
     }
 }
 
-// A run whose taps all read windowed, the first one perhaps linearly filtered (Linear): the common case,
-// with no choice per read. Without Alpha, no tap reads a texture without alpha; Plain, every point tap's
-// run is; Add, the pixels are added to the target's; without Consecutive, no tap's columns are
-// consecutive.
+// Eight pixels at a time from pixel from of a run whose taps all read windowed through runs, the first one
+// perhaps linearly filtered (Linear, through linear): the common case, with no choice per read. Without
+// Alpha, no tap reads a texture without alpha; Plain, every point tap's run is; Add, the pixels are added
+// to the target's; without Consecutive, no tap's columns are consecutive.
+template <bool Fine, bool Alpha, bool Plain, bool Linear, bool Add, bool Consecutive>
+inline __attribute__((always_inline)) void
+WindowedPixels(const WindowRow* taps, const WindowRun* runs, const LinearRun* linear,
+               const TapWeights<Fine>& w, __m256i alpha, std::uint32_t* out, int count, int from) {
+    auto read = [&](int k, int i) { return ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i); };
+    auto first = [&](int i) {
+        if constexpr (Linear) {
+            return ReadLinearWindow<Alpha>(taps[0], *linear, i);
+        } else {
+            return read(0, i);
+        }
+    };
+    int i = from;
+    if constexpr (Linear) {
+        if (linear->edge) {
+            const __m256i texels[4] = {ReadLinearEdge<Alpha>(taps[0], *linear), read(1, i), read(2, i),
+                                       read(3, i)};
+            Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            i += 8;
+        }
+    }
+    for (; i + 8 <= count; i += 8) {
+        const __m256i texels[4] = {first(i), read(1, i), read(2, i), read(3, i)};
+        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+    if (i < count) {
+        const __m256i texels[4] = {Linear ? first(i) : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i),
+                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i)};
+        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+    }
+}
+
+// The same over a run set up by run.
 template <bool Fine, bool Alpha, bool Plain, bool Linear, bool Add, bool Consecutive>
 void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, __m256i alpha,
                  std::uint32_t* out, int count, int from) {
@@ -751,27 +832,8 @@ void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fi
                                                                                  out, count, from);
         return;
     }
-    auto read = [&](int k, int i) { return ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i); };
-    int i = from;
-    if (Linear && run.linear.edge) {
-        const __m256i texels[4] = {ReadLinearEdge<Alpha>(taps[0], run.linear), read(1, i), read(2, i),
-                                   read(3, i)};
-        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
-        i += 8;
-    }
-    for (; i + 8 <= count; i += 8) {
-        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i) : read(0, i),
-                                   read(1, i), read(2, i), read(3, i)};
-        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
-    }
-    if (i < count) {
-        const __m256i texels[4] = {Linear ? ReadLinearWindow<Alpha>(taps[0], run.linear, i)
-                                          : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], i),
-                                   ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i),
-                                   ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i),
-                                   ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i)};
-        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
-    }
+    WindowedPixels<Fine, Alpha, Plain, Linear, Add, Consecutive>(taps, runs, &run.linear, w, alpha, out,
+                                                                 count, from);
 }
 
 // Calls f with each flag as a std::bool_constant, in order.
@@ -806,13 +868,34 @@ void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& 
         alpha, plain, write.add, run.consecutive != 0);
 }
 
+// A row whose runs all read windowed in every tap (TapLanes::Windowed), each run's reads set up as RunSetUp
+// sets them up.
+template <bool Fine, bool Alpha, bool Plain, bool Add>
+void WindowedRow(const TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m256i alpha,
+                 const PixelRow& row, std::uint32_t* argb) {
+    alignas(32) const std::uint32_t* rows[4];
+    alignas(16) std::int32_t repeats[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.rowPointers);
+    _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+    for (int at = 0; at < row.count; at += kRampLength) {
+        const __m256 s0 = _mm256_castps128_ps256(_mm_mul_ps(lanes.U0(row.x0 + at), lanes.width));
+        auto run = [&](int k) {
+            return WindowRun{_mm256_permutevar8x32_ps(s0, _mm256_set1_epi32(k)),
+                             _mm256_set1_epi32(repeats[k]), rows[k], -1};
+        };
+        const WindowRun runs[4] = {run(0), run(1), run(2), run(3)};
+        WindowedPixels<Fine, Alpha, Plain, false, Add, false>(
+            lanes.windows, runs, nullptr, w, alpha, argb + at, std::min(kRampLength, row.count - at), 0);
+    }
+}
+
 template <bool Fine>
 void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
                   const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
     const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
     const TapLanes& lanes = LanesAt(taps, triangle, row.y, row.x0);
-    ForEachRun(row, [&](int x, int count, int at) {
+    auto runAt = [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
         if (run.windowed == 15) {
@@ -858,7 +941,18 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
             WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
                                     out, count, run.linear.from);
         }
-    });
+    };
+    bool plain;
+    __m128i repeats;
+    if (!lanes.Windowed(row, &plain, &repeats)) {
+        ForEachRun(row, runAt);
+        return;
+    }
+    WithFlags(
+        [&](auto withAlpha, auto isPlain, auto add) {
+            WindowedRow<Fine, withAlpha(), isPlain(), add()>(lanes, repeats, w, alpha, row, argb);
+        },
+        lanes.opaque, plain, write.add);
 }
 
 } // namespace

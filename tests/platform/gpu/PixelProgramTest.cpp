@@ -706,6 +706,69 @@ TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
     }
 }
 
+// Rows of several runs, which are set up together when the row's ends show every run reading windowed:
+// from the texture's left edge to near its right one, from a column of a later repeat, at rates close to
+// seven texels in eight pixels, down the rows and from the right of column 0. Others show a run that does
+// not: one starting left of the texture, one ending past it or crossing into the next repeat, one at one
+// texel a pixel, rows from left of column 0 or moving down across, and u falling by less than a float holds.
+TEST(PixelProgram, GaussianRowsOfManyRunsReadEachRunAsItsOwn) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    constexpr int kSide = 256, kTall = 4;
+    std::vector<std::uint32_t> texels(kSide * kTall);
+    for (std::uint32_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i * 0x9E3779B9u;
+    }
+    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
+                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    struct Case {
+        std::uint32_t address;
+        double start; // in texels, at column 0 of row 0
+        double rate;  // texels a pixel
+        double down;  // texels a row across, and (vDx) texel rows a pixel down
+        double vDx;
+        PixelRow row;
+    };
+    const Case cases[] = {{Address::Clamp, 0.0, 243.0 / 300, 0.0, 0.0, {0, 1, 300}},
+                          {Address::Clamp, 1.5, 0.99, 0.0, 0.0, {37, 2, 200}},
+                          {Address::Clamp, 10.25, 0.5, 0.37, 0.0, {5, 3, 128}},
+                          {Address::Clamp, 40.0, 7.0 / 8, 0.0, 0.0, {0, 0, 65}},
+                          {Address::Wrap, 300.0, 0.3, 0.0, 0.0, {12, 1, 250}},
+                          {Address::Clamp, -0.01, 0.5, 0.0, 0.0, {0, 0, 200}},
+                          {Address::Clamp, 10.0, 0.9, 0.0, 0.0, {0, 0, 300}},
+                          {Address::Wrap, 200.0, 0.5, 0.0, 0.0, {0, 0, 300}},
+                          {Address::Clamp, 3.75, 1.0, 0.0, 0.0, {0, 0, 200}},
+                          {Address::Clamp, 30.0, 0.5, 0.0, 0.0, {-20, 0, 200}},
+                          {Address::Clamp, 20.0, 0.5, 0.0, 0.3 / kTall, {0, 0, 150}},
+                          {Address::Clamp, 20.0, -1e-300, 0.0, 0.0, {0, 0, 150}}};
+    for (const Case& c : cases) {
+        Sampler samplers[kStageCount];
+        Plane planes[kAttributeCount];
+        for (int s = 0; s < 4; ++s) {
+            samplers[s].texture = &texture;
+            samplers[s].addressU = c.address;
+            samplers[s].addressV = Address::Clamp;
+            planes[kAttributeTexCoord + 4 * s] = {(c.start + s) / kSide, c.rate / kSide, c.down / kSide};
+            planes[kAttributeTexCoord + 4 * s + 1] = {1.5 / kTall, c.vDx, 0.0};
+        }
+        for (int weighted = 0; weighted < 4; ++weighted) {
+            Vector4 constants[kPixelShaderConstants] = {};
+            constants[weighted].fill(1.0f);
+            program.Bind(constants, draw.get());
+            program.BeginTriangle(samplers, draw.get());
+            const std::vector<std::uint32_t> expected =
+                InterpretedRow(program, *draw, samplers, planes, c.row);
+            std::vector<std::uint32_t> actual(expected.size());
+            for (const Kernels* kernels : kKernelSets) {
+                if (kernels != nullptr && program.RunRow(*draw, planes, c.row, kernels, actual.data())) {
+                    EXPECT_EQ(actual, expected) << kernels->name << " from " << c.start << " at " << c.rate
+                                                << ", from column " << c.row.x0 << ", tap " << weighted;
+                }
+            }
+        }
+    }
+}
+
 // The blur's own weights (0 .. 1) and weights close to 1, whose sums pass 255, put into a row of random
 // pixels: stored, or added with each channel held to 255 as ONE / ONE blending adds, with and without the
 // target's alpha.
