@@ -878,10 +878,10 @@ void WindowedRow(const TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& 
     _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.rowPointers);
     _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
     for (int at = 0; at < row.count; at += kRampLength) {
-        const __m256 s0 = _mm256_castps128_ps256(_mm_mul_ps(lanes.U0(row.x0 + at), lanes.width));
+        alignas(16) float starts[4];
+        _mm_store_ps(starts, _mm_mul_ps(lanes.U0(row.x0 + at), lanes.width));
         auto run = [&](int k) {
-            return WindowRun{_mm256_permutevar8x32_ps(s0, _mm256_set1_epi32(k)),
-                             _mm256_set1_epi32(repeats[k]), rows[k], -1};
+            return WindowRun{_mm256_broadcast_ss(starts + k), _mm256_set1_epi32(repeats[k]), rows[k], -1};
         };
         const WindowRun runs[4] = {run(0), run(1), run(2), run(3)};
         WindowedPixels<Fine, Alpha, Plain, false, Add, false>(
