@@ -5,6 +5,8 @@
 #include "platform/fs/PathMapping.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,12 +16,19 @@ namespace CorvelTest {
 
 class TempFolder {
 public:
+    // Made by mkdtemp: process numbers come round again, and a folder left by an earlier process of the same
+    // number may still be written to by what that process started.
     TempFolder() {
         static std::atomic<int> serial{0};
-        m_Host = std::filesystem::temp_directory_path() /
-                 ("corvel-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::remove_all(m_Host);
-        std::filesystem::create_directories(m_Host);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() /
+             ("corvel-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-XXXXXX"))
+                .string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        }
+        m_Host = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
