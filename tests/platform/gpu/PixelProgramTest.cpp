@@ -404,6 +404,22 @@ TEST(PixelProgram, ChainsOfRandomProgramsGiveTheInterpretersPixels) {
     EXPECT_GT(assembled, 1000);
 }
 
+// Texels that differ from their neighbours in every channel.
+std::vector<std::uint32_t> HashedTexels(int count) {
+    std::vector<std::uint32_t> texels(static_cast<size_t>(count));
+    for (std::uint32_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i * 0x9E3779B9u;
+    }
+    return texels;
+}
+
+// A texture over texels, side texels a row.
+PixelRect TextureOver(std::vector<std::uint32_t>& texels, int side, int tall,
+                      Format format = Format::A8R8G8B8, int width = 0) {
+    return {format, width == 0 ? side : width, tall, side * 4,
+            reinterpret_cast<std::uint8_t*>(texels.data())};
+}
+
 // A row as the interpreter colours it: in rows of kMaxSpan pixels along the planes from their first pixels.
 std::vector<std::uint32_t> InterpretedRow(const CPixelProgram& program, const PixelDraw& draw,
                                           const Sampler* samplers, const Plane* planes, const PixelRow& row) {
@@ -482,8 +498,8 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAsTheInterpreterDoes) {
     }
     static constexpr double kRates[] = {1.0, 0.25, 0.9, 1.1, -1.0};
     for (int run = 0; run < 2000 && !HasFailure(); ++run) {
-        const PixelRect texture{state.Below(2) == 0 ? Format::A8R8G8B8 : Format::X8R8G8B8, kSide, kTall,
-                                kSide * 4, reinterpret_cast<std::uint8_t*>(texels.data())};
+        const PixelRect texture =
+            TextureOver(texels, kSide, kTall, state.Below(2) == 0 ? Format::A8R8G8B8 : Format::X8R8G8B8);
         Sampler samplers[kStageCount];
         Vector4 constants[kPixelShaderConstants] = {};
         constants[state.Below(4)].fill(state.Below(2) == 0 ? 1.0f : 65535.0f / 65536.0f);
@@ -541,12 +557,8 @@ TEST(PixelProgram, GaussianRowsReadColumnsThatRoundingMovesEightTexelsOn) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
     constexpr int kSide = 1024, kTall = 4;
-    std::vector<std::uint32_t> texels(kSide * kTall);
-    for (std::uint32_t i = 0; i < texels.size(); ++i) {
-        texels[i] = i * 0x9E3779B9u;
-    }
-    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
-                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    std::vector<std::uint32_t> texels = HashedTexels(kSide * kTall);
+    const PixelRect texture = TextureOver(texels, kSide, kTall);
     const float rates[] = {1.0f, std::nextafter(1.0f, 0.0f), 1.0f - 1.0f / 4096};
     for (int power = 2; power <= 512 && !HasFailure(); power *= 2) {
         for (int edge = std::max(1, power - 7); edge < power; ++edge) {
@@ -610,13 +622,9 @@ TEST(PixelProgram, GaussianRowsReadLinearTapsAtOneTexelAPixelUnderFineWeights) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
     constexpr int kSide = 128, kTall = 8;
-    std::vector<std::uint32_t> texels(kSide * kTall);
-    for (std::uint32_t i = 0; i < texels.size(); ++i) {
-        texels[i] = i * 0x9E3779B9u;
-    }
+    std::vector<std::uint32_t> texels = HashedTexels(kSide * kTall);
     for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
-        const PixelRect texture{format, kSide, kTall, kSide * 4,
-                                reinterpret_cast<std::uint8_t*>(texels.data())};
+        const PixelRect texture = TextureOver(texels, kSide, kTall, format);
         for (const float start : {0.0f, 0.25f, 0.5f, 3.75f, 10.5f + 1.0f / 256, 20.125f}) {
             for (const double texelRow : {0.5, 1.3, 6.9}) {
                 for (const int count : {64, 37, 9, 3}) {
@@ -661,10 +669,7 @@ TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
     constexpr int kSide = 64, kTall = 4;
-    std::vector<std::uint32_t> texels(kSide * kTall);
-    for (std::uint32_t i = 0; i < texels.size(); ++i) {
-        texels[i] = i * 0x9E3779B9u;
-    }
+    std::vector<std::uint32_t> texels = HashedTexels(kSide * kTall);
     struct Case {
         std::uint32_t address;
         float start; // in texels
@@ -678,8 +683,7 @@ TEST(PixelProgram, GaussianRowsReadRepeatsAndTheLastColumns) {
         {Address::Clamp, 40.1f, 0.99f, 23, kSide}, {Address::Clamp, 50.3f, 0.25f, 50, kSide},
         {Address::Clamp, 20.5f, 0.6f, 64, 60},     {Address::Clamp, 10.1f, 0.99f, 40, 45}};
     for (const Case& c : cases) {
-        const PixelRect texture{Format::A8R8G8B8, c.width, kTall, kSide * 4,
-                                reinterpret_cast<std::uint8_t*>(texels.data())};
+        const PixelRect texture = TextureOver(texels, kSide, kTall, Format::A8R8G8B8, c.width);
         Sampler samplers[kStageCount];
         Plane planes[kAttributeCount];
         for (int s = 0; s < 4; ++s) {
@@ -715,12 +719,8 @@ TEST(PixelProgram, GaussianRowsOfManyRunsReadEachRunAsItsOwn) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
     constexpr int kSide = 256, kTall = 4;
-    std::vector<std::uint32_t> texels(kSide * kTall);
-    for (std::uint32_t i = 0; i < texels.size(); ++i) {
-        texels[i] = i * 0x9E3779B9u;
-    }
-    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
-                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    std::vector<std::uint32_t> texels = HashedTexels(kSide * kTall);
+    const PixelRect texture = TextureOver(texels, kSide, kTall);
     struct Case {
         std::uint32_t address;
         double start; // in texels, at column 0 of row 0
@@ -831,8 +831,7 @@ TEST(PixelProgram, GaussianRowsOfBoundTrianglesAsRowsGivenTheirPlanes) {
     for (std::uint32_t& texel : texels) {
         texel = state.Random()();
     }
-    const PixelRect texture{Format::A8R8G8B8, kSide, kTall, kSide * 4,
-                            reinterpret_cast<std::uint8_t*>(texels.data())};
+    const PixelRect texture = TextureOver(texels, kSide, kTall);
     Sampler samplers[kStageCount];
     for (int s = 0; s < 4; ++s) {
         samplers[s].texture = &texture;
