@@ -466,6 +466,13 @@ inline __attribute__((always_inline)) TopBytes ReadLinearTops(const WindowRow& t
     }
 }
 
+// Eight pixels' windowed reads in every tap as a run keeps them for the rows after it: each tap's first
+// column and the low three bits of each pixel's column less it, all a lane permute reads of them.
+struct WindowGroup {
+    std::uint32_t columns[4];
+    std::uint8_t offsets[4][8];
+};
+
 // The four taps of a Gaussian row in the lanes of vectors, tap k in lane k: what each run of the row sets
 // its reads up from, all taps at once.
 struct TapLanes {
@@ -492,6 +499,14 @@ struct TapLanes {
     __m128 rowInside;                // all ones where the texel row lies inside the texture
     alignas(32) __m256i rowPointers; // the texel rows
     bool rising; // every tap is windowed and its u never falls across (its dx is 0 or more)
+    // Windowed rows from one column read the same columns where no tap's u changes down: a row from the
+    // column of the row before takes its reads from ones kept, through as many runs as the rows so far.
+    bool steady;  // no tap's u changes down (its dy is 0)
+    bool keeping; // a windowed row from keptFrom was drawn, and the reads of its first keptRuns are kept
+    int keptFrom;
+    int keptRuns;
+    static constexpr int kKeptRuns = 32;
+    WindowGroup kept[kKeptRuns * kRampLength / 8];
 
     explicit TapLanes(const PointStage* taps) {
         const PointStage &a = taps[0], &b = taps[1], &c = taps[2], &d = taps[3];
@@ -551,6 +566,8 @@ struct TapLanes {
             unitTaps |= (source.width & (source.width - 1)) == 0 ? unit & (1 << k) : 0;
         }
         rising = windowTaps == 15 && a.u.dx >= 0.0 && b.u.dx >= 0.0 && c.u.dx >= 0.0 && d.u.dx >= 0.0;
+        steady = a.u.dy == 0.0 && b.u.dy == 0.0 && c.u.dy == 0.0 && d.u.dy == 0.0;
+        keeping = false;
     }
 
     // Whether every run of this row reads windowed in every tap, told from the row's ends; then whether
@@ -626,7 +643,7 @@ struct TapLanes {
 // The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share:
 // known by the triangle's number where the rows have one, else by comparing the taps byte for byte (their
 // numbers so bit for bit: bytes between members that differ only make the lanes again).
-const TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y, int x) {
+TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y, int x) {
     static_assert(std::is_trivially_copyable_v<PointStage>);
     struct Kept {
         std::uint64_t triangle = 0;
@@ -868,15 +885,90 @@ void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& 
         alpha, plain, write.add, run.consecutive != 0);
 }
 
+// Keeps the reads of a windowed row's run from column x (its first) as ReadWindowEnd reads them (the same,
+// where the run is plain), through all its kRampLength pixels: those past its end are read only by a
+// longer run of a later row, as that run's own reads would read them.
+void KeepRun(const TapLanes& lanes, int x, const std::int32_t* repeats, WindowGroup* groups) {
+    alignas(16) float starts[4];
+    _mm_store_ps(starts, _mm_mul_ps(lanes.U0(x), lanes.width));
+    // Each offset's low byte to the first four bytes of its half, then the two halves' together.
+    const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4,
+                                          8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i halves = _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0);
+    for (int k = 0; k < 4; ++k) {
+        const WindowRow& tap = lanes.windows[k];
+        const __m256 start = _mm256_set1_ps(starts[k]);
+        const __m256i repeat = _mm256_set1_epi32(repeats[k]);
+        for (int g = 0; g < kRampLength / 8; ++g) {
+            const __m256i x = _mm256_sub_epi32(
+                _mm256_cvttps_epi32(_mm256_add_ps(start, _mm256_load_ps(tap.along + 8 * g))), repeat);
+            const __m256i first =
+                _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(x)), tap.lastWindows);
+            const __m256i offsets = _mm256_and_si256(_mm256_sub_epi32(x, first), _mm256_set1_epi32(7));
+            groups[g].columns[k] = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(first));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(groups[g].offsets[k]),
+                             _mm256_castsi256_si128(
+                                 _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(offsets, pick), halves)));
+        }
+    }
+}
+
+// Eight pixels of a kept row's tap k from its texel row.
+template <bool Alpha>
+inline __attribute__((always_inline)) __m256i ReadKept(const WindowRow& tap, const std::uint32_t* row,
+                                                       const WindowGroup& group, int k) {
+    const __m256i texels = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + group.columns[k])),
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(group.offsets[k]))));
+    return Alpha ? _mm256_or_si256(texels, tap.alpha) : texels;
+}
+
+// A kept row's count pixels, from its texel rows.
+template <bool Fine, bool Alpha, bool Add>
+void KeptPixels(const TapLanes& lanes, const WindowGroup* groups, const std::uint32_t* const* rows,
+                const TapWeights<Fine>& w, __m256i alpha, std::uint32_t* out, int count) {
+    // The rows in registers: the pixels put could otherwise be where they lie.
+    const std::uint32_t *const row0 = rows[0], *const row1 = rows[1], *const row2 = rows[2],
+                               *const row3 = rows[3];
+    const WindowRow* taps = lanes.windows;
+    auto weigh = [&](const WindowGroup& group) __attribute__((always_inline)) {
+        const __m256i texels[4] = {
+            ReadKept<Alpha>(taps[0], row0, group, 0), ReadKept<Alpha>(taps[1], row1, group, 1),
+            ReadKept<Alpha>(taps[2], row2, group, 2), ReadKept<Alpha>(taps[3], row3, group, 3)};
+        return WeighTaps<Fine>(texels, w);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8, ++groups) {
+        Put<Add>(alpha, out, count, i, weigh(*groups));
+    }
+    if (i < count) {
+        Put<Add>(alpha, out, count, i, weigh(*groups));
+    }
+}
+
 // A row whose runs all read windowed in every tap (TapLanes::Windowed), each run's reads set up as RunSetUp
-// sets them up.
+// sets them up, or kept from the rows before.
 template <bool Fine, bool Alpha, bool Plain, bool Add>
-void WindowedRow(const TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m256i alpha,
+void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m256i alpha,
                  const PixelRow& row, std::uint32_t* argb) {
     alignas(32) const std::uint32_t* rows[4];
     alignas(16) std::int32_t repeats[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.rowPointers);
     _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
+    const bool kept = lanes.keeping && row.x0 == lanes.keptFrom;
+    if (kept && row.count <= TapLanes::kKeptRuns * kRampLength) {
+        for (; lanes.keptRuns * kRampLength < row.count; ++lanes.keptRuns) {
+            KeepRun(lanes, row.x0 + lanes.keptRuns * kRampLength, repeats,
+                    lanes.kept + lanes.keptRuns * (kRampLength / 8));
+        }
+        KeptPixels<Fine, Alpha, Add>(lanes, lanes.kept, rows, w, alpha, argb, row.count);
+        return;
+    }
+    if (!kept) {
+        lanes.keeping = lanes.steady;
+        lanes.keptFrom = row.x0;
+        lanes.keptRuns = 0;
+    }
     for (int at = 0; at < row.count; at += kRampLength) {
         alignas(16) float starts[4];
         _mm_store_ps(starts, _mm_mul_ps(lanes.U0(row.x0 + at), lanes.width));
@@ -894,7 +986,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                   const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
     const TapWeights<Fine> w(weights);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
-    const TapLanes& lanes = LanesAt(taps, triangle, row.y, row.x0);
+    TapLanes& lanes = LanesAt(taps, triangle, row.y, row.x0);
     auto runAt = [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);

@@ -769,6 +769,86 @@ TEST(PixelProgram, GaussianRowsOfManyRunsReadEachRunAsItsOwn) {
     }
 }
 
+// Rows of a triangle one after another, most from one column, whose taps' u does not change down: a row
+// from the column of the row before takes its reads again, as far as the longest row from there so far.
+// Rows shorter and longer than that, on other texel rows, in a later repeat, up to the last columns, without
+// alpha, stored and added; a row from another column between them, rows longer than what is kept, and
+// taps whose u does change down, whose reads are not kept.
+TEST(PixelProgram, GaussianRowsFromOneColumnDownATriangleReadAsEachRowAlone) {
+    const CPixelProgram program(Assembled(kGaussianProgram));
+    auto draw = std::make_unique<PixelDraw>();
+    CRandomState state(71);
+    constexpr int kSide = 256, kTall = 16, kColumn = 3;
+    std::vector<std::uint32_t> texels = HashedTexels(kSide * kTall);
+    struct Case {
+        std::uint32_t address;
+        Format format;
+        double start; // in texels, at kColumn
+        double rate;  // texels a pixel
+        double down;  // texels a row
+        int longest;
+        RowWrite write;
+    };
+    const Case cases[] = {{Address::Clamp, Format::A8R8G8B8, 2.25, 0.9, 0.0, 270, {true, 0xFF000000u}},
+                          {Address::Wrap, Format::A8R8G8B8, 300.5, 0.6, 0.0, 200, {true, 0}},
+                          {Address::Clamp, Format::X8R8G8B8, 10.0, 0.81, 0.0, 300, {}},
+                          {Address::Clamp, Format::A8R8G8B8, 1.0, 0.1, 0.0, 2100, {}},
+                          {Address::Clamp, Format::A8R8G8B8, 20.0, 0.5, 0.37, 200, {}}};
+    for (const Case& c : cases) {
+        const PixelRect texture = TextureOver(texels, kSide, kTall, c.format);
+        Sampler samplers[kStageCount];
+        Plane planes[kAttributeCount];
+        for (int s = 0; s < 4; ++s) {
+            samplers[s].texture = &texture;
+            samplers[s].addressU = c.address;
+            samplers[s].addressV = Address::Clamp;
+            planes[kAttributeTexCoord + 4 * s] = {(c.start + 0.5 * s - kColumn * c.rate) / kSide,
+                                                  c.rate / kSide, c.down / kSide};
+            planes[kAttributeTexCoord + 4 * s + 1] = {0.5 / kTall, 0.0, 1.0 / kTall};
+        }
+        const int most = c.longest;
+        const PixelRow rows[] = {{kColumn, 0, most / 4},     {kColumn, 1, most * 2 / 3},
+                                 {kColumn, 2, 64},           {kColumn, 3, 9},
+                                 {kColumn, 4, most},         {kColumn + 5, 5, most / 2},
+                                 {kColumn, 6, most / 2 + 1}, {kColumn, 7, most / 2 + 9},
+                                 {kColumn, 8, most - 3},     {kColumn, 9, 70}};
+        for (const float weight : {65535.0f / 65536.0f, 1.0f}) {
+            for (int weighted = 0; weighted < 4; ++weighted) {
+                Vector4 constants[kPixelShaderConstants] = {};
+                constants[weighted].fill(weight);
+                program.Bind(constants, draw.get());
+                std::vector<std::uint32_t> colours[std::size(rows)], there[std::size(rows)];
+                for (std::size_t r = 0; r < std::size(rows); ++r) {
+                    colours[r] = InterpretedRow(program, *draw, samplers, planes, rows[r]);
+                    there[r].resize(colours[r].size());
+                    for (std::uint32_t& pixel : there[r]) {
+                        pixel = state.Random()();
+                    }
+                }
+                for (const Kernels* kernels : kKernelSets) {
+                    program.BeginTriangle(samplers, draw.get());
+                    program.BindPlanes(planes, draw.get());
+                    for (std::size_t r = 0; r < std::size(rows) && kernels != nullptr; ++r) {
+                        std::vector<std::uint32_t> actual = there[r];
+                        if (!program.RunRow(*draw, planes, rows[r], kernels, actual.data(), c.write)) {
+                            continue;
+                        }
+                        for (std::size_t i = 0; i < actual.size(); ++i) {
+                            const std::uint32_t expected =
+                                c.write.add ? BlendPixel(Blend::One, Blend::One, BlendOp::Add, colours[r][i],
+                                                         there[r][i] | c.write.destinationAlpha)
+                                            : colours[r][i];
+                            ASSERT_EQ(actual[i], expected)
+                                << kernels->name << " from " << c.start << " at " << c.rate << ", tap "
+                                << weighted << " weighing " << weight << ", row " << r << ", pixel " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The blur's own weights (0 .. 1) and weights close to 1, whose sums pass 255, put into a row of random
 // pixels: stored, or added with each channel held to 255 as ONE / ONE blending adds, with and without the
 // target's alpha.
