@@ -124,44 +124,72 @@ inline TopBytes Tops(__m256i texels) {
 // Eight pixels of four taps whose weights (in 1/65536) are none below 0, in 16-bit lanes: each channel in
 // the top byte of its lane multiplied, keeping the high half (a term in 1/256 of a channel, rounded down),
 // the terms summed with saturation (none is negative, so a sum held at 65535 is a channel above 255) and
-// rounded. The rounding down loses up to 4/256 of a channel: half of it is given back.
-inline __attribute__((always_inline)) __m256i WeighTops(const TopBytes* taps, const TapWeights<true>& w) {
-    const __m256i top = _mm256_set1_epi16(static_cast<short>(0xFF00));
+// rounded. The rounding down loses up to 4/256 of a channel: half of it is given back, in the odd lanes as
+// finish has it (see Finish).
+inline __attribute__((always_inline)) __m256i WeighTops(const TopBytes* taps, const TapWeights<true>& w,
+                                                        __m256i finish) {
     auto low = [&](int k) { return _mm256_mulhi_epu16(taps[k].even, w.low[k]); };
     auto high = [&](int k) { return _mm256_mulhi_epu16(taps[k].odd, w.high[k]); };
     // Summed as two pairs: the additions of each pair wait on no other.
-    const __m256i half = _mm256_set1_epi16(128 + 2);
-    const __m256i lows = _mm256_adds_epu16(_mm256_adds_epu16(low(0), low(1)),
-                                           _mm256_adds_epu16(_mm256_adds_epu16(low(2), low(3)), half));
+    const __m256i lows =
+        _mm256_adds_epu16(_mm256_adds_epu16(low(0), low(1)),
+                          _mm256_adds_epu16(_mm256_adds_epu16(low(2), low(3)), _mm256_set1_epi16(128 + 2)));
     const __m256i highs = _mm256_adds_epu16(_mm256_adds_epu16(high(0), high(1)),
-                                            _mm256_adds_epu16(_mm256_adds_epu16(high(2), high(3)), half));
-    return _mm256_or_si256(_mm256_srli_epi16(lows, 8), _mm256_and_si256(highs, top));
+                                            _mm256_adds_epu16(_mm256_adds_epu16(high(2), high(3)), finish));
+    // The even channels' top bytes moved down, the odd ones' taken as they lie.
+    return _mm256_blendv_epi8(_mm256_srli_epi16(lows, 8), highs,
+                              _mm256_set1_epi16(static_cast<short>(0xFF00)));
 }
 
-inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels,
-                                                             const TapWeights<true>& w) {
+inline __attribute__((always_inline)) __m256i WeighEightFine(const __m256i* texels, const TapWeights<true>& w,
+                                                             __m256i finish) {
     const TopBytes taps[4] = {Tops(texels[0]), Tops(texels[1]), Tops(texels[2]), Tops(texels[3])};
-    return WeighTops(taps, w);
+    return WeighTops(taps, w, finish);
 }
 
 template <bool Fine>
-inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights<Fine>& w) {
+inline __attribute__((always_inline)) __m256i WeighTaps(const __m256i* texels, const TapWeights<Fine>& w,
+                                                        __m256i finish) {
     if constexpr (Fine) {
-        return WeighEightFine(texels, w);
+        return WeighEightFine(texels, w, finish);
     } else {
-        return WeighEight(texels[0], texels[1], texels[2], texels[3], w.w01, w.w23);
+        return _mm256_or_si256(WeighEight(texels[0], texels[1], texels[2], texels[3], w.w01, w.w23), finish);
+    }
+}
+
+// What finishes a row's weighing: the target's alpha (RowWrite::destinationAlpha) is or-ed into its pixels
+// before the weighed ones are added, and where it is 255 the sum's alpha is 255 whatever either is. The
+// coarse weighing's pixels are or-ed with it, the fine weighing's odd lanes given back their half of a
+// channel, and in the alpha lanes 65535, which holds those sums there. Any other alpha is or-ed into the
+// target's pixels first (OrAlpha).
+template <bool Fine>
+__m256i Finish(const RowWrite& write) {
+    const bool opaque = write.add && write.destinationAlpha == 0xFF000000u;
+    if constexpr (Fine) {
+        return _mm256_set1_epi32(
+            static_cast<int>(opaque ? 0xFFFF0000u | (128 + 2) : 0x00010001u * (128 + 2)));
+    } else {
+        return _mm256_set1_epi32(static_cast<int>(opaque ? 0xFF000000u : 0u));
+    }
+}
+
+// Or-s any other target alpha than Finish takes into the count pixels from argb that a row adds to.
+inline void OrAlpha(const RowWrite& write, std::uint32_t* argb, int count) {
+    if (write.add && write.destinationAlpha != 0 && write.destinationAlpha != 0xFF000000u) {
+        for (int i = 0; i < count; ++i) {
+            argb[i] |= write.destinationAlpha;
+        }
     }
 }
 
 // Eight pixels from i of a run of count put into argb, added to what is there when Add; past the run's
 // end, masked off.
 template <bool Add>
-inline void Put(__m256i alpha, std::uint32_t* argb, int count, int i, __m256i pixels) {
+inline void Put(std::uint32_t* argb, int count, int i, __m256i pixels) {
     std::uint32_t* at = argb + i;
     if (i + 8 <= count) {
         if (Add) {
-            pixels = _mm256_adds_epu8(
-                pixels, _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), alpha));
+            pixels = _mm256_adds_epu8(pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
         return;
@@ -169,8 +197,7 @@ inline void Put(__m256i alpha, std::uint32_t* argb, int count, int i, __m256i pi
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     if (Add) {
-        pixels = _mm256_adds_epu8(
-            pixels, _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask), alpha));
+        pixels = _mm256_adds_epu8(pixels, _mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask));
     }
     _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, pixels);
 }
@@ -775,7 +802,7 @@ struct RunSetUp {
 // plain reads on a unit run.
 template <bool Alpha, bool Plain, bool Add, bool Consecutive, bool Unit>
 void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* runs,
-                   const TapWeights<true>& w, __m256i alpha, std::uint32_t* out, int count, int from) {
+                   const TapWeights<true>& w, __m256i finish, std::uint32_t* out, int count, int from) {
     auto read = [&](int k, int i) {
         return Tops(ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i));
     };
@@ -783,20 +810,20 @@ void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* 
     if (run.linear.edge) {
         const TopBytes tops[4] = {ReadLinearEdgeTops<Alpha>(taps[0], run.linear), read(1, i), read(2, i),
                                   read(3, i)};
-        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
+        Put<Add>(out, count, i, WeighTops(tops, w, finish));
         i += 8;
     }
     for (; i + 8 <= count; i += 8) {
         const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i), read(1, i), read(2, i),
                                   read(3, i)};
-        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
+        Put<Add>(out, count, i, WeighTops(tops, w, finish));
     }
     if (i < count) {
         const TopBytes tops[4] = {ReadLinearTops<Alpha, Unit>(taps[0], run.linear, i),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i)),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i)),
                                   Tops(ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i))};
-        Put<Add>(alpha, out, count, i, WeighTops(tops, w));
+        Put<Add>(out, count, i, WeighTops(tops, w, finish));
     }
 }
 
@@ -807,7 +834,7 @@ void LinearTopsRun(const WindowRow* taps, const RunSetUp& run, const WindowRun* 
 template <bool Fine, bool Alpha, bool Plain, bool Linear, bool Add, bool Consecutive>
 inline __attribute__((always_inline)) void
 WindowedPixels(const WindowRow* taps, const WindowRun* runs, const LinearRun* linear,
-               const TapWeights<Fine>& w, __m256i alpha, std::uint32_t* out, int count, int from) {
+               const TapWeights<Fine>& w, __m256i finish, std::uint32_t* out, int count, int from) {
     auto read = [&](int k, int i) { return ReadWindow<Alpha, Plain, Consecutive>(taps[k], runs[k], i); };
     auto first = [&](int i) {
         if constexpr (Linear) {
@@ -821,35 +848,35 @@ WindowedPixels(const WindowRow* taps, const WindowRun* runs, const LinearRun* li
         if (linear->edge) {
             const __m256i texels[4] = {ReadLinearEdge<Alpha>(taps[0], *linear), read(1, i), read(2, i),
                                        read(3, i)};
-            Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+            Put<Add>(out, count, i, WeighTaps<Fine>(texels, w, finish));
             i += 8;
         }
     }
     for (; i + 8 <= count; i += 8) {
         const __m256i texels[4] = {first(i), read(1, i), read(2, i), read(3, i)};
-        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        Put<Add>(out, count, i, WeighTaps<Fine>(texels, w, finish));
     }
     if (i < count) {
         const __m256i texels[4] = {Linear ? first(i) : ReadWindowEnd<Alpha, Plain>(taps[0], runs[0], i),
                                    ReadWindowEnd<Alpha, Plain>(taps[1], runs[1], i),
                                    ReadWindowEnd<Alpha, Plain>(taps[2], runs[2], i),
                                    ReadWindowEnd<Alpha, Plain>(taps[3], runs[3], i)};
-        Put<Add>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+        Put<Add>(out, count, i, WeighTaps<Fine>(texels, w, finish));
     }
 }
 
 // The same over a run set up by run.
 template <bool Fine, bool Alpha, bool Plain, bool Linear, bool Add, bool Consecutive>
-void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, __m256i alpha,
+void WindowedRun(const WindowRow* taps, const RunSetUp& run, const TapWeights<Fine>& w, __m256i finish,
                  std::uint32_t* out, int count, int from) {
     const WindowRun runs[4] = {run.Window(0), run.Window(1), run.Window(2), run.Window(3)};
     if constexpr (Fine && Linear) {
         (run.linear.unit ? LinearTopsRun<Alpha, Plain, Add, Consecutive, true>
-                         : LinearTopsRun<Alpha, Plain, Add, Consecutive, false>)(taps, run, runs, w, alpha,
+                         : LinearTopsRun<Alpha, Plain, Add, Consecutive, false>)(taps, run, runs, w, finish,
                                                                                  out, count, from);
         return;
     }
-    WindowedPixels<Fine, Alpha, Plain, Linear, Add, Consecutive>(taps, runs, &run.linear, w, alpha, out,
+    WindowedPixels<Fine, Alpha, Plain, Linear, Add, Consecutive>(taps, runs, &run.linear, w, finish, out,
                                                                  count, from);
 }
 
@@ -875,12 +902,12 @@ inline void WithFlags(F&& f, bool flag, Flags... flags) {
 // The same, choosing its form.
 template <bool Fine, bool Linear>
 void WindowedRun(bool alpha, bool plain, const WindowRow* taps, const RunSetUp& run,
-                 const TapWeights<Fine>& w, const RowWrite& write, __m256i destinationAlpha,
-                 std::uint32_t* out, int count, int from) {
+                 const TapWeights<Fine>& w, const RowWrite& write, __m256i finish, std::uint32_t* out,
+                 int count, int from) {
     WithFlags(
         [&](auto withAlpha, auto isPlain, auto add, auto consecutive) {
-            WindowedRun<Fine, withAlpha(), isPlain(), Linear, add(), consecutive()>(
-                taps, run, w, destinationAlpha, out, count, from);
+            WindowedRun<Fine, withAlpha(), isPlain(), Linear, add(), consecutive()>(taps, run, w, finish, out,
+                                                                                    count, from);
         },
         alpha, plain, write.add, run.consecutive != 0);
 }
@@ -926,7 +953,7 @@ inline __attribute__((always_inline)) __m256i ReadKept(const WindowRow& tap, con
 // A kept row's count pixels, from its texel rows.
 template <bool Fine, bool Alpha, bool Add>
 void KeptPixels(const TapLanes& lanes, const WindowGroup* groups, const std::uint32_t* const* rows,
-                const TapWeights<Fine>& w, __m256i alpha, std::uint32_t* out, int count) {
+                const TapWeights<Fine>& w, __m256i finish, std::uint32_t* out, int count) {
     // The rows in registers: the pixels put could otherwise be where they lie.
     const std::uint32_t *const row0 = rows[0], *const row1 = rows[1], *const row2 = rows[2],
                                *const row3 = rows[3];
@@ -935,21 +962,21 @@ void KeptPixels(const TapLanes& lanes, const WindowGroup* groups, const std::uin
         const __m256i texels[4] = {
             ReadKept<Alpha>(taps[0], row0, group, 0), ReadKept<Alpha>(taps[1], row1, group, 1),
             ReadKept<Alpha>(taps[2], row2, group, 2), ReadKept<Alpha>(taps[3], row3, group, 3)};
-        return WeighTaps<Fine>(texels, w);
+        return WeighTaps<Fine>(texels, w, finish);
     };
     int i = 0;
     for (; i + 8 <= count; i += 8, ++groups) {
-        Put<Add>(alpha, out, count, i, weigh(*groups));
+        Put<Add>(out, count, i, weigh(*groups));
     }
     if (i < count) {
-        Put<Add>(alpha, out, count, i, weigh(*groups));
+        Put<Add>(out, count, i, weigh(*groups));
     }
 }
 
 // A row whose runs all read windowed in every tap (TapLanes::Windowed), each run's reads set up as RunSetUp
 // sets them up, or kept from the rows before.
 template <bool Fine, bool Alpha, bool Plain, bool Add>
-void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m256i alpha,
+void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m256i finish,
                  const PixelRow& row, std::uint32_t* argb) {
     alignas(32) const std::uint32_t* rows[4];
     alignas(16) std::int32_t repeats[4];
@@ -961,7 +988,7 @@ void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m
             KeepRun(lanes, row.x0 + lanes.keptRuns * kRampLength, repeats,
                     lanes.kept + lanes.keptRuns * (kRampLength / 8));
         }
-        KeptPixels<Fine, Alpha, Add>(lanes, lanes.kept, rows, w, alpha, argb, row.count);
+        KeptPixels<Fine, Alpha, Add>(lanes, lanes.kept, rows, w, finish, argb, row.count);
         return;
     }
     if (!kept) {
@@ -977,21 +1004,40 @@ void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m
         };
         const WindowRun runs[4] = {run(0), run(1), run(2), run(3)};
         WindowedPixels<Fine, Alpha, Plain, false, Add, false>(
-            lanes.windows, runs, nullptr, w, alpha, argb + at, std::min(kRampLength, row.count - at), 0);
+            lanes.windows, runs, nullptr, w, finish, argb + at, std::min(kRampLength, row.count - at), 0);
     }
+}
+
+// The weights in registers as this thread's last row made them, which the other rows of its draw share.
+template <bool Fine>
+const TapWeights<Fine>& WeightsOf(const GaussianWeights& weights) {
+    struct Kept {
+        __m256i bits;
+        std::optional<TapWeights<Fine>> w;
+    };
+    thread_local Kept kept;
+    static_assert(sizeof weights.fine == sizeof(__m256i) && sizeof weights.coarse == sizeof(__m256i));
+    const __m256i bits = _mm256_loadu_si256(
+        reinterpret_cast<const __m256i*>(Fine ? static_cast<const void*>(weights.fine) : weights.coarse));
+    if (!kept.w || _mm256_movemask_epi8(_mm256_cmpeq_epi8(bits, kept.bits)) != -1) {
+        kept.bits = bits;
+        kept.w.emplace(weights);
+    }
+    return *kept.w;
 }
 
 template <bool Fine>
 void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
                   const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb) {
-    const TapWeights<Fine> w(weights);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(write.destinationAlpha));
+    const TapWeights<Fine>& w = WeightsOf<Fine>(weights);
+    const __m256i finish = Finish<Fine>(write);
+    OrAlpha(write, argb, row.count);
     TapLanes& lanes = LanesAt(taps, triangle, row.y, row.x0);
     auto runAt = [&](int x, int count, int at) {
         std::uint32_t* out = argb + at;
         const RunSetUp run(lanes, taps, x, count);
         if (run.windowed == 15) {
-            WindowedRun<Fine, false>(lanes.opaque, run.plain == 15, lanes.windows, run, w, write, alpha, out,
+            WindowedRun<Fine, false>(lanes.opaque, run.plain == 15, lanes.windows, run, w, write, finish, out,
                                      count, 0);
             return;
         }
@@ -1024,13 +1070,13 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                 }
             }
             if (write.add) {
-                Put<true>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+                Put<true>(out, count, i, WeighTaps<Fine>(texels, w, finish));
             } else {
-                Put<false>(alpha, out, count, i, WeighTaps<Fine>(texels, w));
+                Put<false>(out, count, i, WeighTaps<Fine>(texels, w, finish));
             }
         }
         if (linear) {
-            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, alpha,
+            WindowedRun<Fine, true>(lanes.opaque, (run.plain | 1) == 15, lanes.windows, run, w, write, finish,
                                     out, count, run.linear.from);
         }
     };
@@ -1042,7 +1088,7 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
     }
     WithFlags(
         [&](auto withAlpha, auto isPlain, auto add) {
-            WindowedRow<Fine, withAlpha(), isPlain(), add()>(lanes, repeats, w, alpha, row, argb);
+            WindowedRow<Fine, withAlpha(), isPlain(), add()>(lanes, repeats, w, finish, row, argb);
         },
         lanes.opaque, plain, write.add);
 }

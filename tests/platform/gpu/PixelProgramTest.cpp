@@ -851,7 +851,7 @@ TEST(PixelProgram, GaussianRowsFromOneColumnDownATriangleReadAsEachRowAlone) {
 
 // The blur's own weights (0 .. 1) and weights close to 1, whose sums pass 255, put into a row of random
 // pixels: stored, or added with each channel held to 255 as ONE / ONE blending adds, with and without the
-// target's alpha.
+// target's alpha, and with an alpha of another kind or-ed in.
 TEST(PixelProgram, GaussianRowsWithWeightsOfZeroToOneStoreOrAddAsTheBlendDoes) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
@@ -877,7 +877,9 @@ TEST(PixelProgram, GaussianRowsWithWeightsOfZeroToOneStoreOrAddAsTheBlendDoes) {
         }
         const PixelRow row{state.Below(100), state.Below(50), 1 + state.Below(200)};
         const std::vector<std::uint32_t> colours = InterpretedRow(program, *draw, samplers, planes, row);
-        const RowWrite write{state.Below(2) == 0, state.Below(2) == 0 ? 0xFF000000u : 0u};
+        // Alpha or-ed into the target's pixels: none, all (a target without alpha), or any other.
+        static constexpr std::uint32_t kAlphas[] = {0u, 0xFF000000u, 0x5A000000u};
+        const RowWrite write{state.Below(2) == 0, kAlphas[state.Below(3)]};
         std::vector<std::uint32_t> there(colours.size());
         for (std::uint32_t& pixel : there) {
             pixel = state.Random()();
