@@ -532,6 +532,8 @@ struct TapLanes {
     bool keeping; // a windowed row from keptFrom was drawn, and the reads of its first keptRuns are kept
     int keptFrom;
     int keptRuns;
+    int keptLongest;     // the longest windowed row from there so far ...
+    __m128i keptRepeats; // ... and its repeats
     static constexpr int kKeptRuns = 32;
     WindowGroup kept[kKeptRuns * kRampLength / 8];
 
@@ -595,6 +597,18 @@ struct TapLanes {
         rising = windowTaps == 15 && a.u.dx >= 0.0 && b.u.dx >= 0.0 && c.u.dx >= 0.0 && d.u.dx >= 0.0;
         steady = a.u.dy == 0.0 && b.u.dy == 0.0 && c.u.dy == 0.0 && d.u.dy == 0.0;
         keeping = false;
+    }
+
+    // Whether this row is no longer than a windowed row from its column that Windowed passed, on a level
+    // row inside the textures down, and then its repeats. Every end of its runs lies at or left of that
+    // row's, so every test Windowed makes passes as that row's did, with the same repeats.
+    bool KeptWindowed(const PixelRow& row, __m128i* repeats) const {
+        if (!keeping || row.x0 != keptFrom || row.count > keptLongest || !levelRow ||
+            _mm_movemask_ps(rowInside) != 15) {
+            return false;
+        }
+        *repeats = keptRepeats;
+        return true;
     }
 
     // Whether every run of this row reads windowed in every tap, told from the row's ends; then whether
@@ -983,6 +997,14 @@ void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m
     _mm256_store_si256(reinterpret_cast<__m256i*>(rows), lanes.rowPointers);
     _mm_store_si128(reinterpret_cast<__m128i*>(repeats), repeat);
     const bool kept = lanes.keeping && row.x0 == lanes.keptFrom;
+    if (!kept) {
+        lanes.keeping = lanes.steady;
+        lanes.keptFrom = row.x0;
+        lanes.keptRuns = 0;
+        lanes.keptLongest = 0;
+        lanes.keptRepeats = repeat;
+    }
+    lanes.keptLongest = std::max(lanes.keptLongest, row.count);
     if (kept && row.count <= TapLanes::kKeptRuns * kRampLength) {
         for (; lanes.keptRuns * kRampLength < row.count; ++lanes.keptRuns) {
             KeepRun(lanes, row.x0 + lanes.keptRuns * kRampLength, repeats,
@@ -990,11 +1012,6 @@ void WindowedRow(TapLanes& lanes, __m128i repeat, const TapWeights<Fine>& w, __m
         }
         KeptPixels<Fine, Alpha, Add>(lanes, lanes.kept, rows, w, finish, argb, row.count);
         return;
-    }
-    if (!kept) {
-        lanes.keeping = lanes.steady;
-        lanes.keptFrom = row.x0;
-        lanes.keptRuns = 0;
     }
     for (int at = 0; at < row.count; at += kRampLength) {
         alignas(16) float starts[4];
@@ -1080,9 +1097,10 @@ void GaussianRows(const PointStage* taps, const GaussianWeights& weights, const 
                                     out, count, run.linear.from);
         }
     };
-    bool plain;
+    // A row Windowed need not look at is read as one that is not plain, which any run may be.
+    bool plain = false;
     __m128i repeats;
-    if (!lanes.Windowed(row, &plain, &repeats)) {
+    if (!lanes.KeptWindowed(row, &repeats) && !lanes.Windowed(row, &plain, &repeats)) {
         ForEachRun(row, runAt);
         return;
     }

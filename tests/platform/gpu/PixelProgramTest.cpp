@@ -772,8 +772,9 @@ TEST(PixelProgram, GaussianRowsOfManyRunsReadEachRunAsItsOwn) {
 // Rows of a triangle one after another, most from one column, whose taps' u does not change down: a row
 // from the column of the row before takes its reads again, as far as the longest row from there so far.
 // Rows shorter and longer than that, on other texel rows, in a later repeat, up to the last columns, without
-// alpha, stored and added; a row from another column between them, rows longer than what is kept, and
-// taps whose u does change down, whose reads are not kept.
+// alpha, stored and added; a row from another column between them, rows longer than what is kept, a row
+// below the texture, held to its last texel row, and a row longer than all, which may pass its right edge;
+// and taps whose u does change down, whose reads are not kept.
 TEST(PixelProgram, GaussianRowsFromOneColumnDownATriangleReadAsEachRowAlone) {
     const CPixelProgram program(Assembled(kGaussianProgram));
     auto draw = std::make_unique<PixelDraw>();
@@ -811,7 +812,8 @@ TEST(PixelProgram, GaussianRowsFromOneColumnDownATriangleReadAsEachRowAlone) {
                                  {kColumn, 2, 64},           {kColumn, 3, 9},
                                  {kColumn, 4, most},         {kColumn + 5, 5, most / 2},
                                  {kColumn, 6, most / 2 + 1}, {kColumn, 7, most / 2 + 9},
-                                 {kColumn, 8, most - 3},     {kColumn, 9, 70}};
+                                 {kColumn, 8, most - 3},     {kColumn, 9, 70},
+                                 {kColumn, 20, most / 2},    {kColumn, 10, most + 40}};
         for (const float weight : {65535.0f / 65536.0f, 1.0f}) {
             for (int weighted = 0; weighted < 4; ++weighted) {
                 Vector4 constants[kPixelShaderConstants] = {};
