@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
@@ -69,8 +70,9 @@ inline __m256 Over255(__m256 channel) {
 // The noise channel's value (0 .. 255) of eight pixels as a displacement: the first steps of the plain
 // displacement.
 inline __m256 Scaled(const AxisConstants& c, __m256i channel) {
+    // Twice the value is exact, so the fused step rounds once as the product and difference do.
     const __m256 value = Over255(_mm256_cvtepi32_ps(channel));
-    const __m256 sign = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), value), _mm256_set1_ps(1.0f));
+    const __m256 sign = _mm256_fmsub_ps(_mm256_set1_ps(2.0f), value, _mm256_set1_ps(1.0f));
     return _mm256_mul_ps(c.scale, sign);
 }
 
@@ -339,6 +341,8 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const __m256i noiseAlpha = _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0);
+    // Kept here, not read again after each store of pixels.
+    const int pictureWidth = source.width;
     // Finite coordinates and constants keep every displaced coordinate far inside the limit: rounding down
     // and addressing do.
     auto texel = [&](__m256 place, __m256i size, bool wrap) {
@@ -382,6 +386,15 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             _mm_prefetch(reinterpret_cast<const char*>(noiseBelow) + 4 * (lanes.firsts[j] + i), _MM_HINT_T0);
         }
         const bool interior = DisplacedInside(constants, 0, u, count, source.width);
+        // The next row reads about the texels below the run's own, wherever its noise moves them: those
+        // fetched meanwhile, a cache line per eight pixels, stepping along from the run's first texel.
+        const float ownStart = u.start * constants.size[0];
+        const float ownStep = std::clamp(32.0f * u.step * constants.size[0], -65536.0f, 65536.0f);
+        std::uintptr_t ahead =
+            reinterpret_cast<std::uintptr_t>(below) +
+            4 * static_cast<std::uintptr_t>(_mm256_cvtsi256_si32(Address(
+                    _mm256_cvttps_epi32(_mm256_set1_ps(ownStart)), width, source.wrapU)));
+        const auto aheadStep = static_cast<std::intptr_t>(static_cast<int>(ownStep));
         // The places first, then the reads: no read waits on the arithmetic. differ: the bits in which some
         // noise texel of the run differs from the first's green.
         __m256i differ = _mm256_setzero_si256();
@@ -393,11 +406,8 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
                      : _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
                                        noiseAlpha);
             const __m256 coordinate = Along(u, index);
-            // The next row reads about the texels below the run's own, wherever its noise moves them: those
-            // fetched meanwhile, a cache line per eight pixels.
-            const __m256i own =
-                Address(_mm256_cvttps_epi32(_mm256_mul_ps(coordinate, across.size)), width, source.wrapU);
-            _mm_prefetch(reinterpret_cast<const char*>(below + 4 * _mm256_cvtsi256_si32(own)), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+            ahead += static_cast<std::uintptr_t>(aheadStep);
             // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
             const __m256i place =
                 interior && !last
@@ -418,7 +428,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
             __m256i fetched;
             if (oneGreen || firstGreen(i)) {
-                fetched = FetchFromRow(pictureRow, source.width, place);
+                fetched = FetchFromRow(pictureRow, pictureWidth, place);
             } else {
                 const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
                 fetched = FetchPlaces(source, place,
