@@ -91,8 +91,11 @@ inline __m256 Displaced(const AxisConstants& c, __m256i channel, __m256 coordina
     return Placed(c, Scaled(c, channel), coordinate);
 }
 
+// The byte of each texel from bit shift (a multiple of 8), in one shuffle.
 inline __m256i Channel(__m256i texels, int shift) {
-    return _mm256_and_si256(_mm256_srli_epi32(texels, shift), _mm256_set1_epi32(255));
+    const char b = static_cast<char>(shift / 8), z = -1;
+    return _mm256_shuffle_epi8(texels, _mm256_setr_epi8(b, z, z, z, b + 4, z, z, z, b + 8, z, z, z, b + 12, z, z, z,
+                                                        b, z, z, z, b + 4, z, z, z, b + 8, z, z, z, b + 12, z, z, z));
 }
 
 inline __m256 DisplaceAxis(const DisplaceConstants& c, int axis, __m256i noise, __m256 coordinate) {
@@ -249,21 +252,9 @@ inline bool Finite(const Ramp& ramp, int count) {
     return std::isfinite(ramp.start) && std::isfinite(last);
 }
 
-// Whether each coordinate along a ramp of count pixels, displaced on the axis, stays in 0 .. its limit (and
-// 8), its texel inside the size texels: then it is neither held nor moved, and rounds down by truncation. The
-// ramp, the displacement (at most the scale either way) and rounding are monotonic, so the ends tell.
-inline bool DisplacedInside(const DisplaceConstants& c, int axis, const Ramp& ramp, int count, int size) {
-    const float first = ramp.start + 0.0f * ramp.step,
-                last = ramp.start + static_cast<float>(count - 1) * ramp.step;
-    const float reach = std::abs(c.scale[axis]);
-    const float low = std::min(first, last) - reach, high = std::max(first, last) + reach;
-    return low >= 0.0f && high <= c.limit[axis] && high <= kPixelRange &&
-           high * c.size[axis] < static_cast<float>(size);
-}
-
 // Whether each coordinate of the lanes' ramps from origin, at every index from first to last, displaced by
 // least .. most on the axis, stays in 0 .. its limit (and 8), its texel inside the size texels: as
-// DisplacedInside tells for a run.
+// DisplacedInsideLanes tells for a run.
 inline bool DisplacedInside(const DisplaceConstants& c, int axis, __m256 origin, __m256 step, __m256 first,
                             __m256 last, __m256 least, __m256 most, int size) {
     int inside = 0xFF;
@@ -281,6 +272,49 @@ inline bool DisplacedInside(const DisplaceConstants& c, int axis, __m256 origin,
     return inside == 0xFF;
 }
 
+// The lengths of the eight runs of a row from pixel at, run j in lane j (0 or less past the row's end).
+inline __m256i RunCounts(const PixelRow& row, int at) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_min_epi32(_mm256_set1_epi32(kRampLength),
+                            _mm256_sub_epi32(_mm256_set1_epi32(row.count - at),
+                                             _mm256_mullo_epi32(lane, _mm256_set1_epi32(kRampLength))));
+}
+
+// Finite for the ramps of eight runs from starts by step, of counts pixels: bit j for lane j.
+inline int FiniteLanes(const float* starts, float step, __m256i counts) {
+    const __m256 start = _mm256_load_ps(starts);
+    const __m256 last = _mm256_add_ps(
+        start, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(counts, _mm256_set1_epi32(1))),
+                             _mm256_set1_ps(step)));
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 infinity = _mm256_set1_ps(INFINITY);
+    return _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(_mm256_and_ps(start, magnitude), infinity, _CMP_LT_OQ),
+                                            _mm256_cmp_ps(_mm256_and_ps(last, magnitude), infinity, _CMP_LT_OQ)));
+}
+
+// Whether each coordinate along the ramps of eight runs from starts by step, of counts pixels, displaced on
+// the axis, stays in 0 .. its limit (and 8), its texel inside the size texels (bit j for lane j): then it is
+// neither held nor moved, and rounds down by truncation. The ramp, the displacement (at most the scale either
+// way) and rounding are monotonic, so the ends tell.
+inline int DisplacedInsideLanes(const DisplaceConstants& c, int axis, const float* starts, float step,
+                                __m256i counts, int size) {
+    const __m256 start = _mm256_load_ps(starts), steps = _mm256_set1_ps(step);
+    const __m256 first = _mm256_add_ps(start, _mm256_mul_ps(_mm256_setzero_ps(), steps)),
+                 last = _mm256_add_ps(
+                     start, _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(counts, _mm256_set1_epi32(1))),
+                                          steps));
+    const __m256 reach = _mm256_set1_ps(std::abs(c.scale[axis]));
+    const __m256 low = _mm256_sub_ps(_mm256_min_ps(first, last), reach),
+                 high = _mm256_add_ps(_mm256_max_ps(first, last), reach);
+    const __m256 in =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                    _mm256_cmp_ps(high, _mm256_set1_ps(c.limit[axis]), _CMP_LE_OQ)),
+                      _mm256_and_ps(_mm256_cmp_ps(high, _mm256_set1_ps(kPixelRange), _CMP_LE_OQ),
+                                    _mm256_cmp_ps(_mm256_mul_ps(high, _mm256_set1_ps(c.size[axis])),
+                                                  _mm256_set1_ps(static_cast<float>(size)), _CMP_LT_OQ)));
+    return _mm256_movemask_ps(in);
+}
+
 // The least (or, with most, the greatest) of each byte over eight values, in every lane.
 inline __m256i LeastBytes(__m256i v, bool most) {
     auto pick = [most](__m256i a, __m256i b) { return most ? _mm256_max_epu8(a, b) : _mm256_min_epu8(a, b); };
@@ -296,9 +330,7 @@ inline __m256i FetchFromRow(const std::uint32_t* texels, int width, __m256i x) {
                                         _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7)));
     const __m256i offset = _mm256_sub_epi32(x, x0);
     const int first = _mm256_cvtsi256_si32(x0);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_min_epu32(offset, _mm256_set1_epi32(7)), offset)) ==
-            -1 &&
-        first <= width - 8) {
+    if (_mm256_testz_si256(offset, _mm256_set1_epi32(~7)) != 0 && first <= width - 8) {
         return _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + first)), offset);
     }
@@ -340,7 +372,6 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     const TexelSource& noiseSource = noise.source;
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    const __m256i noiseAlpha = _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0);
     // Kept here, not read again after each store of pixels.
     const int pictureWidth = source.width;
     // Finite coordinates and constants keep every displaced coordinate far inside the limit: rounding down
@@ -370,6 +401,8 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         noiseSource.bits + TexelRowAt(noise, row.x0 + at, row.y + 1) * noiseSource.pitch;
     alignas(32) std::uint32_t texels[kRampLength];
     alignas(32) std::int32_t columns[kRampLength];
+    const int interiors =
+        DisplacedInsideLanes(constants, 0, pictureLanes.us, pictureLanes.uStep, RunCounts(row, at), source.width);
     for (; runs != 0; runs &= runs - 1) {
         const int j = std::countr_zero(static_cast<unsigned>(runs));
         const int from = at + j * kRampLength, count = std::min(kRampLength, row.count - from);
@@ -385,7 +418,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         for (int i = 0; i < count; i += 16) {
             _mm_prefetch(reinterpret_cast<const char*>(noiseBelow) + 4 * (lanes.firsts[j] + i), _MM_HINT_T0);
         }
-        const bool interior = DisplacedInside(constants, 0, u, count, source.width);
+        const bool interior = (interiors >> j & 1) != 0;
         // The next row reads about the texels below the run's own, wherever its noise moves them: those
         // fetched meanwhile, a cache line per eight pixels, stepping along from the run's first texel.
         const float ownStart = u.start * constants.size[0];
@@ -396,15 +429,15 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
                     _mm256_cvttps_epi32(_mm256_set1_ps(ownStart)), width, source.wrapU)));
         const auto aheadStep = static_cast<std::intptr_t>(static_cast<int>(ownStep));
         // The places first, then the reads: no read waits on the arithmetic. differ: the bits in which some
-        // noise texel of the run differs from the first's green.
+        // noise texel of the run differs from the first's green. Only the noise's red and green are read, so
+        // its alpha is left as it lies.
         __m256i differ = _mm256_setzero_si256();
         __m256 index = Index(0);
         for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
             const bool last = i + 8 > count;
             const __m256i n =
                 last ? ReadRun(lanes.Reads(noise, j), index, i, true)
-                     : _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i)),
-                                       noiseAlpha);
+                     : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i));
             const __m256 coordinate = Along(u, index);
             _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
             ahead += static_cast<std::uintptr_t>(aheadStep);
@@ -772,14 +805,12 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             int along = 0;
             if (alongRows && lanes[r].inside != 0) {
                 const RunLanes pictureLanes(picture, row, at);
-                for (int bits = lanes[r].inside; bits != 0; bits &= bits - 1) {
-                    const int j = std::countr_zero(static_cast<unsigned>(bits));
-                    const int count = std::min(kRampLength, row.count - at - j * kRampLength);
-                    if (lanes[r].firsts[j] >= 0 && Finite({pictureLanes.us[j], pictureLanes.uStep}, count) &&
-                        Finite({pictureLanes.vs[j], pictureLanes.vStep}, count)) {
-                        along |= 1 << j;
-                    }
-                }
+                const __m256i counts = RunCounts(row, at);
+                along = lanes[r].inside &
+                        ~_mm256_movemask_ps(_mm256_castsi256_ps(
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[r].firsts)))) &
+                        FiniteLanes(pictureLanes.us, pictureLanes.uStep, counts) &
+                        FiniteLanes(pictureLanes.vs, pictureLanes.vStep, counts);
                 if (along != 0) {
                     StaticNoiseAlong(picture, noise, constants, row, at, along, lanes[r], pictureLanes,
                                      argbRows + r * stride);
