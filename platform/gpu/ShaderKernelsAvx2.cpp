@@ -359,6 +359,23 @@ inline int TexelRowAt(const PointStage& stage, int x, int y) {
     return stage.source.wrapV ? static_cast<int>(t) & (rows - 1) : std::min(static_cast<int>(t), rows - 1);
 }
 
+// A stage's ramps over up to eight runs of a row, as RunLanes makes them, without its reads.
+struct RunRamps {
+    float uStep, vStep;
+    alignas(32) float us[8];
+    alignas(32) float vs[8];
+
+    RunRamps(const PointStage& stage, const PixelRow& row, int at) {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(row.x0 + at),
+                                            _mm256_slli_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), 6));
+        static_assert(kRampLength == 64);
+        _mm256_store_ps(us, RampsAt(stage.u, xs, row.y));
+        _mm256_store_ps(vs, RampsAt(stage.v, xs, row.y));
+        uStep = static_cast<float>(stage.u.dx);
+        vStep = static_cast<float>(stage.v.dx);
+    }
+};
+
 // Runs of a piece of a row (bit j of runs: run j, as lanes and pictureLanes set it up) whose noise lies along
 // the row, read texel by texel inside one noise row, and whose picture coordinate down stays the same along
 // the run, finite as the constants: each run reads the picture's texel row of its first noise green, but for
@@ -366,7 +383,7 @@ inline int TexelRowAt(const PointStage& stage, int x, int y) {
 // worked out together.
 void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
                       const PixelRow& row, int at, int runs, const RunLanes& lanes,
-                      const RunLanes& pictureLanes, std::uint32_t* argb) {
+                      const RunRamps& pictureLanes, std::uint32_t* argb) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
     const TexelSource& source = picture.source;
     const TexelSource& noiseSource = noise.source;
@@ -804,7 +821,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             lanes[r] = RunLanes(noise, row, at);
             int along = 0;
             if (alongRows && lanes[r].inside != 0) {
-                const RunLanes pictureLanes(picture, row, at);
+                const RunRamps pictureLanes(picture, row, at);
                 const __m256i counts = RunCounts(row, at);
                 along = lanes[r].inside &
                         ~_mm256_movemask_ps(_mm256_castsi256_ps(
