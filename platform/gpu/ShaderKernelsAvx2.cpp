@@ -474,7 +474,15 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
             return _mm256_testz_si256(_mm256_xor_si256(n, greens), _mm256_set1_epi32(0xFF00)) != 0;
         };
-        for (int i = 0; i < count; i += 8) {
+        int i = 0;
+        if (oneGreen) {
+            for (; i + 8 <= count; i += 8) {
+                const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                    _mm256_or_si256(FetchFromRow(pictureRow, pictureWidth, place), alpha));
+            }
+        }
+        for (; i < count; i += 8) {
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
             __m256i fetched;
             if (oneGreen || firstGreen(i)) {
