@@ -450,23 +450,30 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         // its alpha is left as it lies.
         __m256i differ = _mm256_setzero_si256();
         __m256 index = Index(0);
-        for (int i = 0; i < count; i += 8, index = _mm256_add_ps(index, _mm256_set1_ps(8.0f))) {
-            const bool last = i + 8 > count;
-            const __m256i n =
-                last ? ReadRun(lanes.Reads(noise, j), index, i, true)
-                     : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i));
+        auto eight = [&](int i, bool inside, bool last) __attribute__((always_inline)) {
+            const __m256i n = last ? ReadRun(lanes.Reads(noise, j), index, i, true)
+                                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i));
             const __m256 coordinate = Along(u, index);
             _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
             ahead += static_cast<std::uintptr_t>(aheadStep);
-            // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
             const __m256i place =
-                interior && !last
-                    ? _mm256_cvttps_epi32(_mm256_mul_ps(
-                          _mm256_add_ps(Scaled(across, Channel(n, 16)), coordinate), across.size))
-                    : texel(Displaced(across, Channel(n, 16), coordinate), width, source.wrapU);
+                inside ? _mm256_cvttps_epi32(_mm256_mul_ps(
+                             _mm256_add_ps(Scaled(across, Channel(n, 16)), coordinate), across.size))
+                       : texel(Displaced(across, Channel(n, 16), coordinate), width, source.wrapU);
             _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), n);
             _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
             differ = _mm256_or_si256(differ, _mm256_xor_si256(n, greens));
+            index = _mm256_add_ps(index, _mm256_set1_ps(8.0f));
+        };
+        int whole = 0;
+        if (interior) {
+            for (; whole + 8 <= count; whole += 8) {
+                eight(whole, true, false);
+            }
+        }
+        // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
+        for (int i = whole; i < count; i += 8) {
+            eight(i, false, i + 8 > count);
         }
         // Eight pixels that all hold the first green read the picture's row of it.
         const bool oneGreen = _mm256_testz_si256(differ, _mm256_set1_epi32(0xFF00)) != 0;
