@@ -1249,7 +1249,7 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
 // noise row a pixel), strong enough to move the reads far up and down: the picture lies in a texture wide
 // enough that its rows are padded past the width. Along the rows the noise is random, or ramps of red as the
 // effects write them (neighbouring reads close together) with stretches of other greens (reads from other
-// rows).
+// rows). Half the draws read the picture as opaque.
 TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpreter) {
     // Rows longer than the pieces the kernel is handed, a triangle's rows in several bands.
     OpenTarget(600, 20);
@@ -1272,8 +1272,13 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
     for (std::uint32_t& texel : picture) {
         texel = state.Random()();
     }
-    m_Textures.push_back(MakeTexture(kPictureWidth, kPictureHeight, picture, Format::A8R8G8B8));
-    device->SetTexture(0, m_Textures.back());
+    // The same texels opaque too: their alpha bytes read as 255.
+    CTexture* pictures[2];
+    for (const int opaque : {0, 1}) {
+        m_Textures.push_back(MakeTexture(kPictureWidth, kPictureHeight, picture,
+                                         opaque == 1 ? Format::X8R8G8B8 : Format::A8R8G8B8));
+        pictures[opaque] = m_Textures.back();
+    }
     for (const int kind : {0, 1, 2, 3}) {
         // 3: down columns, both channels random and the noise rows slanting down the screen.
         const bool slanted = kind == 3, columns = kind == 1 || slanted, ramps = kind == 2;
@@ -1302,6 +1307,7 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
             // The last runs draw a quad of odd size cut by the target's left, top and right edges: its rows
             // start at the edge or along the diagonal, and its last band is partial.
             const bool cut = run >= 6;
+            device->SetTexture(0, pictures[run / 2 % 2]);
             const float left = cut ? -37.25f : -0.5f, top = cut ? -3.5f : -0.5f;
             const float right =
                 cut ? static_cast<float>(m_Width) + 12.75f : static_cast<float>(m_Width) - 0.5f;
