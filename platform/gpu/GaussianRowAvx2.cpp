@@ -866,6 +866,7 @@ WindowedPixels(const WindowRow* taps, const WindowRun* runs, const LinearRun* li
             i += 8;
         }
     }
+#pragma GCC unroll 2
     for (; i + 8 <= count; i += 8) {
         const __m256i texels[4] = {first(i), read(1, i), read(2, i), read(3, i)};
         Put<Add>(out, count, i, WeighTaps<Fine>(texels, w, finish));
@@ -979,6 +980,7 @@ void KeptPixels(const TapLanes& lanes, const WindowGroup* groups, const std::uin
         return WeighTaps<Fine>(texels, w, finish);
     };
     int i = 0;
+#pragma GCC unroll 2
     for (; i + 8 <= count; i += 8, ++groups) {
         Put<Add>(out, count, i, weigh(*groups));
     }
