@@ -681,29 +681,36 @@ struct TapLanes {
     }
 };
 
-// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share:
-// known by the triangle's number where the rows have one, else by comparing the taps byte for byte (their
-// numbers so bit for bit: bytes between members that differ only make the lanes again).
-TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y, int x) {
+struct KeptLanes {
+    std::uint64_t triangle = 0;
+    PointStage taps[4];
+    std::optional<TapLanes> lanes;
+};
+
+// LanesAt's lanes of another triangle's taps, or of taps compared byte for byte: out of line, as of a
+// numbered triangle's rows only the first comes here.
+__attribute__((noinline)) TapLanes& NewLanes(KeptLanes& kept, const PointStage* taps,
+                                             std::uint64_t triangle) {
     static_assert(std::is_trivially_copyable_v<PointStage>);
-    struct Kept {
-        std::uint64_t triangle = 0;
-        PointStage taps[4];
-        std::optional<TapLanes> lanes;
-    };
-    thread_local Kept kept;
-    if (triangle != 0 && triangle == kept.triangle) {
-        kept.lanes->AtRow(y, x);
-        return *kept.lanes;
-    }
     if (triangle != 0 || !kept.lanes || kept.triangle != 0 ||
         std::memcmp(kept.taps, taps, sizeof kept.taps) != 0) {
         std::memcpy(kept.taps, taps, sizeof kept.taps);
         kept.lanes.emplace(taps);
     }
     kept.triangle = triangle;
-    kept.lanes->AtRow(y, x);
     return *kept.lanes;
+}
+
+// The lanes of the taps this thread's last row was drawn with, which the other rows of its triangle share:
+// known by the triangle's number where the rows have one, else by comparing the taps byte for byte (their
+// numbers so bit for bit: bytes between members that differ only make the lanes again).
+inline __attribute__((always_inline)) TapLanes& LanesAt(const PointStage* taps, std::uint64_t triangle, int y,
+                                                         int x) {
+    thread_local KeptLanes kept;
+    TapLanes& lanes =
+        triangle != 0 && triangle == kept.triangle ? *kept.lanes : NewLanes(kept, taps, triangle);
+    lanes.AtRow(y, x);
+    return lanes;
 }
 
 // One run of count pixels from column x of the row, for every tap: RunStage's ramps, which taps read
