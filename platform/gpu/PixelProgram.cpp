@@ -209,7 +209,7 @@ bool CPixelProgram::RunRow(const PixelDraw& draw, const Plane* planes, const Pix
         return false;
     }
     if (m_Kind == Kind::StaticNoise) {
-        return RunRows(draw, planes, &row, 1, kernels, argb, 0);
+        return RunRows(draw, planes, &row, 1, kernels, &argb, {});
     }
     const ShaderKernels& shader = *kernels->shader;
     // The stages carry the planes when bound to them; else a copy takes them.
@@ -246,7 +246,8 @@ bool CPixelProgram::RunsInBands(const PixelDraw& draw, const Kernels* kernels) c
 }
 
 bool CPixelProgram::RunRows(const PixelDraw& draw, const Plane* planes, const PixelRow* rows, int count,
-                            const Kernels* kernels, std::uint32_t* argb, int stride) const {
+                            const Kernels* kernels, std::uint32_t* const* argbRows,
+                            const BandWrite& write) const {
     if (!RunsInBands(draw, kernels)) {
         return false;
     }
@@ -258,7 +259,7 @@ bool CPixelProgram::RunRows(const PixelDraw& draw, const Plane* planes, const Pi
     DisplaceConstants constants = draw.displace;
     constants.size[0] = stages[0].width;
     constants.size[1] = stages[0].height;
-    kernels->shader->staticNoiseRows(stages[0], stages[1], constants, rows, count, argb, stride);
+    kernels->shader->staticNoiseRows(stages[0], stages[1], constants, rows, count, argbRows, write);
     return true;
 }
 

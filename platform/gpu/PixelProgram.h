@@ -73,10 +73,10 @@ public:
                 std::uint32_t* argb, const RowWrite& write = {}) const;
     // Whether RunRows colours rows of this draw's triangle, up to kMaxBandRows at once.
     bool RunsInBands(const PixelDraw& draw, const Kernels* kernels) const;
-    // RunRow over count rows of a triangle, row r's pixels to argb + r x stride; false, colouring nothing,
-    // when RunsInBands does not hold.
+    // RunRow over count rows of a triangle, row r's pixels to argbRows[r] as write says; false, colouring
+    // nothing, when RunsInBands does not hold.
     bool RunRows(const PixelDraw& draw, const Plane* planes, const PixelRow* rows, int count,
-                 const Kernels* kernels, std::uint32_t* argb, int stride) const;
+                 const Kernels* kernels, std::uint32_t* const* argbRows, const BandWrite& write = {}) const;
     // Colours the span's pixels into argb as RunPixelShader does, rows working space for the interpolated
     // inputs. Without kernels the interpreter runs; when the draw cannot use the program's kernel, its chain.
     void Run(const PixelDraw& draw, const Sampler* samplers, const PixelSpan& span, const Kernels* kernels,

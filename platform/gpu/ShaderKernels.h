@@ -47,6 +47,15 @@ struct RowWrite {
     std::uint32_t destinationAlpha = 0;
 };
 
+// How a band kernel puts its pixels: stored as they are, or (blend set) laid over the pixels there by their
+// alpha through blend, the kernels' SRCALPHA / INVSRCALPHA row, eight at a time: eight opaque pixels are
+// stored, as that blend stores them.
+struct BandWrite {
+    void (*blend)(std::uint32_t* destination, const std::uint32_t* source, int count, std::uint32_t color,
+                  std::uint32_t destinationAlpha) = nullptr;
+    std::uint32_t destinationAlpha = 0;
+};
+
 // The Gaussian taps' weights by tap and by channel in memory order blue, green, red, alpha: in 1/16384,
 // and when every one lies in 0 .. 65535 / 65536 (fine), in 1/65536 too.
 struct GaussianWeights {
@@ -94,10 +103,10 @@ struct ShaderKernels {
     void (*ruleFadeRow)(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
                         const PixelRow& row, std::uint32_t* argb);
     // picture.u, v: the coordinates the noise moves. Up to kMaxBandRows rows at once, row r's pixels to
-    // argb + r x stride.
+    // argbRows[r] as write says.
     void (*staticNoiseRows)(const PointStage& picture, const PointStage& noise,
                             const DisplaceConstants& constants, const PixelRow* rows, int count,
-                            std::uint32_t* argb, int stride);
+                            std::uint32_t* const* argbRows, const BandWrite& write);
     // Puts its pixels as write says. triangle: when not 0, the rows given the same number have the same taps.
     void (*gaussianRow)(const PointStage* taps, const GaussianWeights& weights, const PixelRow& row,
                         const RowWrite& write, std::uint64_t triangle, std::uint32_t* argb);

@@ -142,6 +142,31 @@ inline void Store(std::uint32_t* argb, int count, int i, __m256i pixels) {
     }
 }
 
+// Eight pixels from i of a band row's run of count (fewer at its end; whole: eight inside it) into argb:
+// under a blend (over), eights that are not all opaque go to aside instead, bit i / 8 of kept, to be laid
+// over by LayOver when the run is worked, so the run's loops make no call.
+inline void PutEight(bool over, std::uint32_t* argb, int count, int i, __m256i eight, bool whole,
+                     std::uint32_t* aside, int& kept) {
+    if (!over || _mm256_testc_si256(eight, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
+        if (whole) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb + i), eight);
+        } else {
+            Store(argb, count, i, eight);
+        }
+        return;
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(aside + i), eight);
+    kept |= 1 << (i / 8);
+}
+
+inline void LayOver(const BandWrite& write, std::uint32_t* argb, int count, const std::uint32_t* aside,
+                    int kept) {
+    for (; kept != 0; kept &= kept - 1) {
+        const int i = 8 * std::countr_zero(static_cast<unsigned>(kept));
+        write.blend(argb + i, aside + i, std::min(8, count - i), 0xFFFFFFFFu, write.destinationAlpha);
+    }
+}
+
 template <bool kShifted>
 void RuleFadeRowOf(const PointStage& picture, const PointStage& rule, const RuleAlpha& alpha,
                    const PixelRow& row, std::uint32_t* argb) {
@@ -383,7 +408,7 @@ struct RunRamps {
 // worked out together.
 void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
                       const PixelRow& row, int at, int runs, const RunLanes& lanes,
-                      const RunRamps& pictureLanes, std::uint32_t* argb) {
+                      const RunRamps& pictureLanes, std::uint32_t* argb, const BandWrite& write) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
     const TexelSource& source = picture.source;
     const TexelSource& noiseSource = noise.source;
@@ -418,12 +443,15 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         noiseSource.bits + TexelRowAt(noise, row.x0 + at, row.y + 1) * noiseSource.pitch;
     alignas(32) std::uint32_t texels[kRampLength];
     alignas(32) std::int32_t columns[kRampLength];
+    alignas(32) std::uint32_t aside[kRampLength];
+    const bool over = write.blend != nullptr;
     const int interiors =
         DisplacedInsideLanes(constants, 0, pictureLanes.us, pictureLanes.uStep, RunCounts(row, at), source.width);
     for (; runs != 0; runs &= runs - 1) {
         const int j = std::countr_zero(static_cast<unsigned>(runs));
         const int from = at + j * kRampLength, count = std::min(kRampLength, row.count - from);
         std::uint32_t* out = argb + from;
+        int kept = 0;
         const Ramp u{pictureLanes.us[j], pictureLanes.uStep};
         const __m256 v = Along({pictureLanes.vs[j], pictureLanes.vStep}, Index(0));
         const std::uint32_t* noiseTexels = noiseTexelsOf(j);
@@ -485,8 +513,9 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         if (oneGreen) {
             for (; i + 8 <= count; i += 8) {
                 const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                    _mm256_or_si256(FetchFromRow(pictureRow, pictureWidth, place), alpha));
+                PutEight(over, out, count, i,
+                         _mm256_or_si256(FetchFromRow(pictureRow, pictureWidth, place), alpha), true, aside,
+                         kept);
             }
         }
         for (; i < count; i += 8) {
@@ -499,8 +528,9 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
                 fetched = FetchPlaces(source, place,
                                       texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
             }
-            Store(out, count, i, _mm256_or_si256(fetched, alpha));
+            PutEight(over, out, count, i, _mm256_or_si256(fetched, alpha), false, aside, kept);
         }
+        LayOver(write, out, count, aside, kept);
     }
 }
 
@@ -536,8 +566,8 @@ static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk
 // False, having written nothing, where the rows do not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const DisplaceConstants& constants, const PixelRow* rows, int rowCount,
-                         const RunLanes* lanes, int rowBits, int at, int j, std::uint32_t* argbRows,
-                         int stride) {
+                         const RunLanes* lanes, int rowBits, int at, int j, std::uint32_t* const* argbRows,
+                         const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
     alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
     alignas(32) std::int32_t columns[8];
@@ -708,16 +738,24 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     }
     for (int r = 0; r < rowCount; ++r) {
         if ((rowBits >> r & 1) != 0) {
-            const int from = at + j * kRampLength;
-            std::copy_n(band[r] + (static_cast<int>(starts[r]) - least),
-                        std::min(kRampLength, rows[r].count - from), argbRows + r * stride + from);
+            const int from = at + j * kRampLength, count = std::min(kRampLength, rows[r].count - from);
+            const std::uint32_t* pixels = band[r] + (static_cast<int>(starts[r]) - least);
+            alignas(32) std::uint32_t aside[kRampLength];
+            int kept = 0;
+            for (int i = 0; i < count; i += 8) {
+                PutEight(write.blend != nullptr, argbRows[r] + from, count, i,
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)), false, aside,
+                         kept);
+            }
+            LayOver(write, argbRows[r] + from, count, aside, kept);
         }
     }
     return true;
 }
 
 void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const DisplaceConstants& constants,
-                     const PixelRow* rows, int rowCount, std::uint32_t* argbRows, int stride) {
+                     const PixelRow* rows, int rowCount, std::uint32_t* const* argbRows,
+                     const BandWrite& write) {
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
     const bool finiteConstants =
         !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
@@ -732,6 +770,8 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
         // the reads of the whole run overlap (those of the noise too where it is read down a column).
         alignas(32) std::uint32_t texels[kRampLength];
         alignas(32) std::int32_t columns[kRampLength], rows[kRampLength];
+        alignas(32) std::uint32_t aside[kRampLength];
+        int kept = 0;
         const bool inside = (lanes.inside >> j & 1) != 0;
         RowReads noiseReads;
         if (inside) {
@@ -815,8 +855,10 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             const __m256i fetched =
                 FetchPlaces(source, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i)),
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + i)));
-            Store(out, count, i, _mm256_or_si256(fetched, alpha));
+            PutEight(write.blend != nullptr, out, count, i, _mm256_or_si256(fetched, alpha), false, aside,
+                     kept);
         }
+        LayOver(write, out, count, aside, kept);
     };
     // Runs along the noise's row, whose picture coordinate down stays the same along the row.
     const bool alongRows = finiteConstants && static_cast<float>(picture.v.dx) == 0.0f;
@@ -845,7 +887,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
                         FiniteLanes(pictureLanes.vs, pictureLanes.vStep, counts);
                 if (along != 0) {
                     StaticNoiseAlong(picture, noise, constants, row, at, along, lanes[r], pictureLanes,
-                                     argbRows + r * stride);
+                                     argbRows[r], write);
                 }
             }
             const int runs = (std::min(row.count - at, 8 * kRampLength) + kRampLength - 1) / kRampLength;
@@ -865,7 +907,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             }
             if (std::popcount(static_cast<unsigned>(downColumns)) >= 2 &&
                 StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, downColumns, at, j,
-                                    argbRows, stride)) {
+                                    argbRows, write)) {
                 for (int r = 0; r < rowCount; ++r) {
                     others[r] &= ~((downColumns >> r & 1) << j);
                 }
@@ -874,7 +916,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
                 if ((others[r] >> j & 1) != 0) {
                     const PixelRow& row = rows[r];
                     const int from = at + j * kRampLength;
-                    other(row.y, argbRows + r * stride, row.x0 + from,
+                    other(row.y, argbRows[r], row.x0 + from,
                           std::min(kRampLength, row.count - from), from, lanes[r], j);
                 }
             }

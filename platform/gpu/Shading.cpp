@@ -407,6 +407,14 @@ HResult CSpanShader::_WorkOut(const DrawState& state, const Kernels* kernels) {
         storesOrAdds && (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8);
     m_Settings->rowWrite = {m_Settings->blend && m_Settings->blendPair == kAddPair,
                             m_Settings->destinationAlpha};
+    // A band kernel stores into the target, or lays its pixels over by their alpha there.
+    const bool overs = m_Settings->blend && m_Settings->blendPair == kAlphaPair;
+    m_Settings->bandWrites = m_Settings->kernelOutput && (state.target.format == Format::A8R8G8B8 ||
+                                                          state.target.format == Format::X8R8G8B8) &&
+                             (!m_Settings->blend || m_Settings->blendPair == kStorePair || overs);
+    m_Settings->bandWrite = {
+        m_Settings->bandWrites && overs ? kernels->blend[static_cast<std::size_t>(kAlphaPair)] : nullptr,
+        m_Settings->destinationAlpha};
     m_Settings->fastEligible = stages && m_Settings->kernelOutput && m_Settings->stageCount == 1 &&
                                first.sampler.texture != nullptr &&
                                (first.sampler.texture->format == Format::A8R8G8B8 ||
@@ -883,9 +891,17 @@ void CSpanShader::_ProgramBand() {
         if (count == 0) {
             break;
         }
-        m_State->pixelShader->RunRows(m_PixelDraw, m_BandSetup->attributes, pieces, count, m_Kernels,
-                                      m_BandPixels[0], kRowPiece);
+        std::uint32_t* out[kMaxBandRows];
+        const PixelRect& target = m_State->target;
         for (int r = 0; r < count; ++r) {
+            out[r] = m_Settings->bandWrites ? reinterpret_cast<std::uint32_t*>(target.bits +
+                                                                               pieces[r].y * target.pitch) +
+                                                  pieces[r].x0
+                                            : m_BandPixels[r];
+        }
+        m_State->pixelShader->RunRows(m_PixelDraw, m_BandSetup->attributes, pieces, count, m_Kernels, out,
+                                      m_Settings->bandWrite);
+        for (int r = 0; r < count && !m_Settings->bandWrites; ++r) {
             _Output(pieces[r].y, pieces[r].x0, pieces[r].count, m_BandPixels[r]);
         }
     }

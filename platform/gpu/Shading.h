@@ -44,6 +44,8 @@ struct PreparedSettings {
     bool kernelOutput = false;
     bool programWrites = false; // the program's row kernel puts its rows into the target as rowWrite says
     RowWrite rowWrite;
+    bool bandWrites = false; // a band kernel puts its rows into the target as bandWrite says
+    BandWrite bandWrite;
     bool fastEligible = false;
     bool constantEligible = false;
     const UprightKernels* upright = nullptr; // null: the kernels have no upright set
