@@ -707,6 +707,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const auto* texels = reinterpret_cast<const int*>(source.bits);
     const int last = (source.height - 1) * pitch;
     alignas(32) std::uint32_t band[8][kRampLength + kBandSpread];
+    // The alphas of every texel read, and-ed: a band all opaque is copied out as it is.
+    __m256i opaque = _mm256_set1_epi32(-1);
     for (int x = 0; x < span; x += 8) {
         __m256i m[8];
         for (int k = 0; k < 8; ++k) {
@@ -730,6 +732,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                 m[k] = _mm256_i32gather_epi32(texels, place, 4);
             }
             m[k] = _mm256_or_si256(m[k], alpha);
+            opaque = _mm256_and_si256(opaque, m[k]);
         }
         Turned(m);
         for (int r = 0; r < 8; ++r) {
@@ -740,6 +743,11 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         if ((rowBits >> r & 1) != 0) {
             const int from = at + j * kRampLength, count = std::min(kRampLength, rows[r].count - from);
             const std::uint32_t* pixels = band[r] + (static_cast<int>(starts[r]) - least);
+            if (write.blend == nullptr ||
+                _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
+                std::copy_n(pixels, count, argbRows[r] + from);
+                continue;
+            }
             alignas(32) std::uint32_t aside[kRampLength];
             int kept = 0;
             for (int i = 0; i < count; i += 8) {
