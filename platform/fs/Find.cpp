@@ -71,6 +71,11 @@ std::string Child(const std::string& hostFolder, const std::string& name) {
 
 } // namespace
 
+bool SearchesOneName(std::string_view windowsPattern) {
+    const size_t start = LastComponentStart(windowsPattern);
+    return start != std::string_view::npos && !HasWildcard(windowsPattern.substr(start));
+}
+
 bool MatchesPattern(std::string_view shiftJisName, std::string_view shiftJisPattern) {
     if (shiftJisPattern == "*.*") {
         return true;

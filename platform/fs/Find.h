@@ -32,6 +32,9 @@ private:
     bool m_Open = false;
 };
 
+// Whether a search for the pattern looks for one name: it has a last component, and that holds no wildcard.
+bool SearchesOneName(std::string_view windowsPattern);
+
 // Whether a name matches a pattern's last component, by the rules above.
 bool MatchesPattern(std::string_view shiftJisName, std::string_view shiftJisPattern);
 

@@ -1,6 +1,7 @@
 // Disk files over POSIX descriptors.
 #include "platform/fs/HostFile.h"
 
+#include "platform/fs/Find.h"
 #include "platform/fs/NameLookup.h"
 #include "platform/fs/PathMapping.h"
 
@@ -23,6 +24,16 @@ int OpenRetrying(const std::string& host, int flags) {
     do {
         descriptor = ::open(host.c_str(), flags, 0644);
     } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+// The descriptor when it is a regular file, else -1 with the descriptor closed.
+int KeepRegular(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
     return descriptor;
 }
 
@@ -57,12 +68,7 @@ bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
         }
         descriptor = OpenRetrying(host, flags);
     }
-    if (descriptor < 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
+    if (descriptor < 0 || (descriptor = KeepRegular(descriptor)) < 0) {
         return false;
     }
     if (mode != OpenMode::kReadExisting) {
@@ -70,6 +76,38 @@ bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
     }
     m_Descriptor = descriptor;
     return true;
+}
+
+FoundOpen CHostFile::OpenIfFound(std::string_view windowsPath) {
+    Close();
+    if (!SearchesOneName(windowsPath)) {
+        return FoundOpen::kUnsure;
+    }
+    // The same tries as Open(kReadExisting): as spelt, then as resolved on a miss. A search for one name
+    // finds what the resolution finds, and takes the snapshot scope's word for a miss as the resolution does.
+    std::string host;
+    if (!SpellUnlessMissing(windowsPath, &host)) {
+        return FoundOpen::kAbsent;
+    }
+    constexpr int kFlags = O_CLOEXEC | O_RDONLY;
+    int descriptor = OpenRetrying(host, kFlags);
+    if (descriptor < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            return FoundOpen::kUnsure;
+        }
+        if (!ResolveHostPath(windowsPath, &host)) {
+            return FoundOpen::kAbsent;
+        }
+        descriptor = OpenRetrying(host, kFlags);
+        if (descriptor < 0) {
+            return FoundOpen::kUnsure;
+        }
+    }
+    if ((descriptor = KeepRegular(descriptor)) < 0) {
+        return FoundOpen::kUnsure;
+    }
+    m_Descriptor = descriptor;
+    return FoundOpen::kOpened;
 }
 
 bool CHostFile::CreateUnique(std::string_view windowsPath, std::string* createdWindowsPath) {

@@ -15,6 +15,13 @@ enum class OpenMode {
 
 enum class SeekOrigin { kBegin = 0, kCurrent = 1, kEnd = 2 };
 
+// How an open of a file that a directory search would find ended.
+enum class FoundOpen {
+    kOpened, // open for reading, as Open(kReadExisting) opens it
+    kAbsent, // not opened: a search for the path finds nothing
+    kUnsure, // not opened: only a search can tell whether something is there
+};
+
 class CHostFile {
 public:
     CHostFile() = default;
@@ -24,6 +31,11 @@ public:
 
     // Closes first. A folder never opens as a file.
     bool Open(std::string_view windowsPath, OpenMode mode);
+    // Open(kReadExisting) for a reader that needs to know, when nothing opens, whether a directory search
+    // for the path would find anything (a folder, a file it cannot open): a file lying as named opens at
+    // once, and a missing one is told from what the name's resolution found. kUnsure for a pattern, a path
+    // ending in a separator, or something there that does not open as a file.
+    FoundOpen OpenIfFound(std::string_view windowsPath);
     // Closes first, then makes and opens (read and write) a file that did not exist, named windowsPath
     // followed by six random letters and digits, and gives back its Windows path. False when none can be
     // made.

@@ -4,6 +4,7 @@
 #include "platform/fs/NameLookup.h"
 #include "platform/text/ShiftJis.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -83,13 +84,10 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host) {
 
 namespace {
 
-// The host path as the caller spelt it: "/" or "" in rooted, the UTF-8 names, and them joined in host.
-// False for another drive.
-bool SpellHostPath(std::string_view windowsPath, std::string* host, std::string* rooted,
-                   std::vector<std::string>* names) {
+// The host path as the caller spelt it: "/" or nothing for its root, rootLength long, then the names in
+// UTF-8 joined with '/'. False for another drive.
+bool SpellHostPath(std::string_view windowsPath, std::string* host, size_t* rootLength) {
     host->clear();
-    rooted->clear();
-    names->clear();
     std::string_view rest = windowsPath;
     if (HasDrive(rest)) {
         const char drive = static_cast<char>(rest[0] & ~0x20);
@@ -97,52 +95,120 @@ bool SpellHostPath(std::string_view windowsPath, std::string* host, std::string*
             return false;
         }
         rest.remove_prefix(2);
-        *rooted = "/";
+        host->push_back('/');
     } else if (!rest.empty() && IsSeparator(rest[0])) {
-        *rooted = "/";
+        host->push_back('/');
     }
+    *rootLength = host->size();
+    // Plain ASCII, nearly every path, is its own spelling and has no double-byte character to split in.
+    host->reserve(host->size() + rest.size());
+    bool separated = false;
+    bool plain = true;
+    for (const char c : rest) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            plain = false;
+            break;
+        }
+        if (IsSeparator(c)) {
+            separated = host->size() > *rootLength;
+        } else {
+            if (separated) {
+                host->push_back('/');
+                separated = false;
+            }
+            host->push_back(c);
+        }
+    }
+    if (plain) {
+        return true;
+    }
+    host->resize(*rootLength);
     for (const std::string& part : SplitComponents(rest)) {
-        names->push_back(Text::ShiftJisToUtf8(part));
+        if (host->size() > *rootLength) {
+            host->push_back('/');
+        }
+        *host += Text::ShiftJisToUtf8(part);
     }
-    *host = *rooted + JoinNames(*names, names->size());
     return true;
+}
+
+// The names of a spelt host path, after its root; a converted name never holds '/'.
+std::vector<std::string> HostNames(const std::string& host, size_t rootLength) {
+    std::vector<std::string> names;
+    size_t start = rootLength;
+    while (start < host.size()) {
+        const size_t slash = std::min(host.find('/', start), host.size());
+        names.push_back(host.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// Where the last name of a spelt host path starts, and whether it is a name of its own ("." and ".." are
+// not).
+struct LastName {
+    size_t start = 0;
+    bool plain = false;
+};
+
+LastName FindLastName(const std::string& host, size_t rootLength) {
+    const size_t slash = host.rfind('/');
+    LastName last;
+    last.start = slash == std::string::npos ? 0 : std::max(slash + 1, rootLength);
+    const std::string_view name = std::string_view(host).substr(last.start);
+    last.plain = !name.empty() && name != "." && name != "..";
+    return last;
+}
+
+// Whether the name's folder, as this thread's snapshot scope saw it, does not hold the name: then it is
+// missing as spelt and in any other case.
+bool SnapshotLacks(const std::string& host, size_t rootLength, const LastName& last) {
+    CFolderSnapshotScope* snapshot = CFolderSnapshotScope::Current();
+    if (snapshot == nullptr || last.start <= rootLength || !last.plain) {
+        return false;
+    }
+    const std::string folder = host.substr(0, last.start - 1);
+    const struct stat* seen = snapshot->Find(folder);
+    std::string actual;
+    return seen != nullptr &&
+           !FindEntryName(folder, *seen, std::string_view(host).substr(last.start), &actual);
 }
 
 } // namespace
 
 std::string SpelledHostPath(std::string_view windowsPath) {
-    std::string host, rooted;
-    std::vector<std::string> names;
-    return SpellHostPath(windowsPath, &host, &rooted, &names) ? host : std::string();
+    std::string host;
+    size_t rootLength = 0;
+    return SpellHostPath(windowsPath, &host, &rootLength) ? host : std::string();
+}
+
+bool SpellUnlessMissing(std::string_view windowsPath, std::string* host) {
+    size_t rootLength = 0;
+    return SpellHostPath(windowsPath, host, &rootLength) && !host->empty() &&
+           !SnapshotLacks(*host, rootLength, FindLastName(*host, rootLength));
 }
 
 bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
     hostLstat->reset();
-    std::string rooted;
-    std::vector<std::string> names;
-    if (!SpellHostPath(windowsPath, host, &rooted, &names)) {
+    size_t rootLength = 0;
+    if (!SpellHostPath(windowsPath, host, &rootLength)) {
         return false;
     }
     if (host->empty()) {
         *host = windowsPath.empty() ? "" : ".";
         return !windowsPath.empty();
     }
-    CFolderSnapshotScope* snapshot = CFolderSnapshotScope::Current();
-    const bool plainName = !names.empty() && names.back() != "." && names.back() != "..";
-    if (snapshot != nullptr && names.size() > 1 && plainName) {
-        // A name its folder, as seen in the scope, does not hold is missing as spelt and in any other case.
-        const std::string folder = rooted + JoinNames(names, names.size() - 1);
-        std::string actual;
-        if (const struct stat* seen = snapshot->Find(folder);
-            seen != nullptr && !FindEntryName(folder, *seen, names.back(), &actual)) {
-            return false;
-        }
+    const LastName last = FindLastName(*host, rootLength);
+    if (SnapshotLacks(*host, rootLength, last)) {
+        return false;
     }
     struct stat info {};
     if (::lstat(host->c_str(), &info) == 0) {
         *hostLstat = info;
         return true;
     }
+    const std::string rooted = host->substr(0, rootLength);
+    std::vector<std::string> names = HostNames(*host, rootLength);
     // Data written on Windows names its files in any case: below the deepest folder spelt as on disk,
     // each component is matched against the entries of its folder.
     size_t matched = names.size() - 1;
@@ -151,7 +217,8 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
            !(matchedFound = ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) == 0)) {
         --matched;
     }
-    if (snapshot != nullptr && matchedFound && matched == names.size() - 1 && plainName) {
+    CFolderSnapshotScope* snapshot = CFolderSnapshotScope::Current();
+    if (snapshot != nullptr && matchedFound && matched == names.size() - 1 && last.plain) {
         snapshot->Keep(rooted + JoinNames(names, matched), info);
     }
     bool complete = true;

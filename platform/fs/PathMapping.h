@@ -29,6 +29,10 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
 // path that exists as spelt is what ToHostPath gives). Empty for another drive or an empty path.
 std::string SpelledHostPath(std::string_view windowsPath);
 
+// SpelledHostPath, unless ResolveHostPath would find nothing there without a look at the disk: for another
+// drive, an empty path, or a name whose folder this thread's snapshot scope has seen without it.
+bool SpellUnlessMissing(std::string_view windowsPath, std::string* host);
+
 // "/home/u" to "Z:\home\u"; a relative host path keeps its form with '\' separators.
 std::string FromHostPath(std::string_view hostPath);
 

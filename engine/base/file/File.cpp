@@ -32,7 +32,20 @@ int32_t CFileImpl::Load(const std::string& path) {
         return 0;
     }
     const std::string full = Auxiliary::MakeFullPath(path);
-    _ChooseReader(full);
+    // Nearly every file asked for lies on disk as named and opens at once; only when nothing opens is the
+    // disk asked whether a folder or an unreadable file of that name keeps the paks from being looked in.
+    auto disk = std::make_unique<CNormalFile>();
+    switch (disk->LoadIfFound(full)) {
+    case Platform::Fs::FoundOpen::kOpened:
+        m_Reader = std::move(disk);
+        return 1;
+    case Platform::Fs::FoundOpen::kAbsent:
+        _ChoosePak(full);
+        break;
+    case Platform::Fs::FoundOpen::kUnsure:
+        _ChooseReader(full);
+        break;
+    }
     if (m_Reader->Load(full) != 1) {
         Close();
         return 0;
@@ -41,12 +54,17 @@ int32_t CFileImpl::Load(const std::string& path) {
 }
 
 void CFileImpl::_ChooseReader(const std::string& fullPath) {
-    m_Reader.reset();
     // A file on disk, or a folder of that name, is never looked for in a pak.
     CFindFile find;
     if (find.Find(fullPath)) {
         m_Reader = std::make_unique<CNormalFile>();
-    } else if (IsSingleFilePak(fullPath)) {
+    } else {
+        _ChoosePak(fullPath);
+    }
+}
+
+void CFileImpl::_ChoosePak(const std::string& fullPath) {
+    if (IsSingleFilePak(fullPath)) {
         m_Reader = std::make_unique<CZipSingleFile>();
     } else {
         m_Reader = std::make_unique<CZipArchiveFile>();

@@ -51,7 +51,10 @@ public:
     bool IsOpen() override;
 
 private:
+    // The reader for a path that nothing on disk answered for certain.
     void _ChooseReader(const std::string& fullPath);
+    // The reader for a path with nothing on disk: the single-file pak, else the directory pak.
+    void _ChoosePak(const std::string& fullPath);
 
     std::unique_ptr<IFile> m_Reader;
 };

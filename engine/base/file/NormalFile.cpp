@@ -29,6 +29,10 @@ bool CFileWin32::OpenForReading(const std::string& path) {
     return m_Handle.Open(path, Platform::Fs::OpenMode::kReadExisting);
 }
 
+Platform::Fs::FoundOpen CFileWin32::OpenForReadingIfFound(const std::string& path) {
+    return m_Handle.OpenIfFound(path);
+}
+
 void CFileWin32::Close() {
     m_Handle.Close();
 }
@@ -111,6 +115,11 @@ bool CNormalFile::Create(const std::string& path, bool truncate) {
 int32_t CNormalFile::Load(const std::string& path) {
     m_File.Close();
     return m_File.OpenForReading(path) ? 1 : 0;
+}
+
+Platform::Fs::FoundOpen CNormalFile::LoadIfFound(const std::string& path) {
+    m_File.Close();
+    return m_File.OpenForReadingIfFound(path);
 }
 
 void CNormalFile::Close() {

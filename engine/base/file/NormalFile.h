@@ -21,6 +21,8 @@ public:
     bool CreateUnique(const std::string& path, std::string* created);
     // Read only, for reading a file that must exist.
     bool OpenForReading(const std::string& path);
+    // OpenForReading that, when nothing opens, tells whether a directory search would find anything there.
+    Platform::Fs::FoundOpen OpenForReadingIfFound(const std::string& path);
     void Close();
     bool IsOpen() const { return m_Handle.IsOpen(); }
 
@@ -45,6 +47,9 @@ public:
     bool Create(const std::string& path, bool truncate) override;
     // 1 when the file exists and opens for reading, 0 otherwise.
     int32_t Load(const std::string& path) override;
+    // Load for the data lookup, which asks the disk first: when nothing opens, whether a directory search for
+    // the path would find anything there.
+    Platform::Fs::FoundOpen LoadIfFound(const std::string& path);
     void Close() override;
     // A read that runs past the end places the remaining bytes and returns the whole items among them; at or
     // past the end it returns 0. size x count is not limited to 32 bits.

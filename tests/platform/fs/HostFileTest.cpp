@@ -69,6 +69,34 @@ TEST(HostFile, AFolderOrAnotherDriveDoesNotOpen) {
     EXPECT_FALSE(file.Flush());
 }
 
+TEST(HostFile, OpenIfFoundTellsAMissFromSomethingThatDoesNotOpen) {
+    CorvelTest::TempFolder folder;
+    folder.Write("Data/One.txt", "one");
+    folder.Write("Data/sub/x", "");
+    struct Case {
+        const char* path;
+        FoundOpen expected;
+    };
+    const Case cases[] = {
+        {"Data\\One.txt", FoundOpen::kOpened},   {"DATA\\one.TXT", FoundOpen::kOpened},
+        {"Data\\two.txt", FoundOpen::kAbsent},   {"none\\one.txt", FoundOpen::kAbsent},
+        {"data\\sub", FoundOpen::kUnsure},       {"Data\\One.*", FoundOpen::kUnsure},
+        {"Data\\One.txt\\", FoundOpen::kUnsure}, {"Data\\One.txt\\x", FoundOpen::kAbsent},
+    };
+    for (const Case& c : cases) {
+        CHostFile file;
+        EXPECT_EQ(file.OpenIfFound(folder.Windows(c.path)), c.expected) << c.path;
+        EXPECT_EQ(file.IsOpen(), c.expected == FoundOpen::kOpened) << c.path;
+    }
+    CHostFile file;
+    EXPECT_EQ(file.OpenIfFound("C:\\x.txt"), FoundOpen::kAbsent);
+    ASSERT_EQ(file.OpenIfFound(folder.Windows("data\\one.txt")), FoundOpen::kOpened);
+    char bytes[3] = {};
+    uint32_t done = 0;
+    ASSERT_TRUE(file.Read(bytes, 3, &done));
+    EXPECT_EQ(std::string(bytes, done), "one");
+}
+
 TEST(HostFile, CreateUniqueMakesAFreshFileBesideTheName) {
     CorvelTest::TempFolder folder;
     folder.Write("save.dat", "old");

@@ -5,6 +5,7 @@
 #include "engine/base/file/PakBuilder.h"
 #include "engine/base/file/ZipArchiveFile.h"
 #include "engine/base/file/ZipSingleFile.h"
+#include "platform/fs/NameLookup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,6 +59,28 @@ TEST(Pak, TheDiskWinsThenTheSingleFilePakThenTheDirectoryPak) {
     EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\b.bmp")), "single b");
     EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\c.bmp")), "dir c");
     EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\d.bmp")), std::nullopt);
+}
+
+TEST(Pak, AFolderOrAFileInAnotherCaseOnDiskKeepsThePaksUnread) {
+    CorvelTest::TempFolder folder;
+    folder.Write("game/cg.pak", DirectoryPak({{"a.bmp", "dir a"}, {"b.bmp", "dir b"}, {"c.bmp", "dir c"}}));
+    folder.Write("game/cg/B.BMP", "disk b");
+    folder.Write("game/cg/c.bmp/x", "");
+    folder.Write("game/cg/a98109112.pak/x", "");
+    // A folder named as the single-file pak is no pak; the directory pak serves.
+    EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\a.bmp")), "dir a");
+    EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\b.bmp")), "disk b");
+    EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\c.bmp")), std::nullopt);
+    EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\*.bmp")), std::nullopt);
+    {
+        // Within a snapshot scope the folder's listing settles misses; what it holds still opens.
+        Platform::Fs::CFolderSnapshotScope scope;
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\a.bmp")), "dir a");
+            EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\b.bmp")), "disk b");
+            EXPECT_EQ(ReadWhole(folder.Windows("game\\cg\\c.bmp")), std::nullopt);
+        }
+    }
 }
 
 TEST(Pak, EntriesMatchInAnyCaseAndWithEitherSeparator) {
