@@ -95,7 +95,7 @@ FoundOpen CHostFile::OpenIfFound(std::string_view windowsPath) {
         if (errno != ENOENT && errno != ENOTDIR) {
             return FoundOpen::kUnsure;
         }
-        if (!ResolveHostPath(windowsPath, &host)) {
+        if (!ResolveMissingSpelling(windowsPath, &host)) {
             return FoundOpen::kAbsent;
         }
         descriptor = OpenRetrying(host, kFlags);

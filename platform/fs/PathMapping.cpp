@@ -161,14 +161,25 @@ LastName FindLastName(const std::string& host, size_t rootLength) {
 }
 
 // Whether the name's folder, as this thread's snapshot scope saw it, does not hold the name: then it is
-// missing as spelt and in any other case.
-bool SnapshotLacks(const std::string& host, size_t rootLength, const LastName& last) {
+// missing as spelt and in any other case. With look, a folder not seen yet in the scope is looked at now
+// (its lstat given back in folderLstat, when found): lookups in a scope are nearly all misses, which the
+// folder's listing settles with one look at the disk instead of two.
+bool SnapshotLacks(const std::string& host, size_t rootLength, const LastName& last, bool look = false,
+                   std::optional<struct stat>* folderLstat = nullptr) {
     CFolderSnapshotScope* snapshot = CFolderSnapshotScope::Current();
     if (snapshot == nullptr || last.start <= rootLength || !last.plain) {
         return false;
     }
     const std::string folder = host.substr(0, last.start - 1);
     const struct stat* seen = snapshot->Find(folder);
+    if (seen == nullptr && look) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) == 0) {
+            *folderLstat = info;
+            snapshot->Keep(folder, info);
+            seen = snapshot->Find(folder);
+        }
+    }
     std::string actual;
     return seen != nullptr &&
            !FindEntryName(folder, *seen, std::string_view(host).substr(last.start), &actual);
@@ -188,7 +199,12 @@ bool SpellUnlessMissing(std::string_view windowsPath, std::string* host) {
            !SnapshotLacks(*host, rootLength, FindLastName(*host, rootLength));
 }
 
-bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
+namespace {
+
+// ResolveHostPath; spelledMissing when an open of the path as spelt has just found nothing there, so that the
+// whole path is not looked at again.
+bool Resolve(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat,
+             bool spelledMissing) {
     hostLstat->reset();
     size_t rootLength = 0;
     if (!SpellHostPath(windowsPath, host, &rootLength)) {
@@ -199,11 +215,12 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
         return !windowsPath.empty();
     }
     const LastName last = FindLastName(*host, rootLength);
-    if (SnapshotLacks(*host, rootLength, last)) {
+    std::optional<struct stat> folderLstat;
+    if (SnapshotLacks(*host, rootLength, last, true, &folderLstat)) {
         return false;
     }
     struct stat info {};
-    if (::lstat(host->c_str(), &info) == 0) {
+    if (!spelledMissing && ::lstat(host->c_str(), &info) == 0) {
         *hostLstat = info;
         return true;
     }
@@ -212,8 +229,11 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
     // Data written on Windows names its files in any case: below the deepest folder spelt as on disk,
     // each component is matched against the entries of its folder.
     size_t matched = names.size() - 1;
-    bool matchedFound = false;
-    while (matched > 0 &&
+    bool matchedFound = folderLstat.has_value();
+    if (matchedFound) {
+        info = *folderLstat;
+    }
+    while (!matchedFound && matched > 0 &&
            !(matchedFound = ::lstat((rooted + JoinNames(names, matched)).c_str(), &info) == 0)) {
         --matched;
     }
@@ -240,6 +260,17 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optio
     }
     *host = rooted + JoinNames(names, names.size());
     return complete;
+}
+
+} // namespace
+
+bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat) {
+    return Resolve(windowsPath, host, hostLstat, false);
+}
+
+bool ResolveMissingSpelling(std::string_view windowsPath, std::string* host) {
+    std::optional<struct stat> unused;
+    return Resolve(windowsPath, host, &unused, true);
 }
 
 std::string ToHostPath(std::string_view windowsPath) {

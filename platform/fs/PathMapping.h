@@ -25,6 +25,9 @@ bool ResolveHostPath(std::string_view windowsPath, std::string* host);
 // so that the caller need not look again; left empty otherwise.
 bool ResolveHostPath(std::string_view windowsPath, std::string* host, std::optional<struct stat>* hostLstat);
 
+// ResolveHostPath for a reader whose open of the path as spelt has just found nothing there.
+bool ResolveMissingSpelling(std::string_view windowsPath, std::string* host);
+
 // The host path as spelt, without looking at the disk: for a first try that the disk then confirms (a
 // path that exists as spelt is what ToHostPath gives). Empty for another drive or an empty path.
 std::string SpelledHostPath(std::string_view windowsPath);
