@@ -277,6 +277,18 @@ inline bool Finite(const Ramp& ramp, int count) {
     return std::isfinite(ramp.start) && std::isfinite(last);
 }
 
+// Lanes whose places from low to high on the axis stay in 0 .. its limit (and 8), their texels inside the
+// size texels: bit j for lane j.
+inline int InsideLanes(const DisplaceConstants& c, int axis, __m256 low, __m256 high, int size) {
+    const __m256 in =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                    _mm256_cmp_ps(high, _mm256_set1_ps(c.limit[axis]), _CMP_LE_OQ)),
+                      _mm256_and_ps(_mm256_cmp_ps(high, _mm256_set1_ps(kPixelRange), _CMP_LE_OQ),
+                                    _mm256_cmp_ps(_mm256_mul_ps(high, _mm256_set1_ps(c.size[axis])),
+                                                  _mm256_set1_ps(static_cast<float>(size)), _CMP_LT_OQ)));
+    return _mm256_movemask_ps(in);
+}
+
 // Whether each coordinate of the lanes' ramps from origin, at every index from first to last, displaced by
 // least .. most on the axis, stays in 0 .. its limit (and 8), its texel inside the size texels: as
 // DisplacedInsideLanes tells for a run.
@@ -286,13 +298,7 @@ inline bool DisplacedInside(const DisplaceConstants& c, int axis, __m256 origin,
     for (const __m256 index : {first, last}) {
         const __m256 coordinate = _mm256_add_ps(origin, _mm256_mul_ps(index, step));
         const __m256 low = _mm256_add_ps(least, coordinate), high = _mm256_add_ps(most, coordinate);
-        const __m256 in =
-            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OQ),
-                                        _mm256_cmp_ps(high, _mm256_set1_ps(c.limit[axis]), _CMP_LE_OQ)),
-                          _mm256_and_ps(_mm256_cmp_ps(high, _mm256_set1_ps(kPixelRange), _CMP_LE_OQ),
-                                        _mm256_cmp_ps(_mm256_mul_ps(high, _mm256_set1_ps(c.size[axis])),
-                                                      _mm256_set1_ps(static_cast<float>(size)), _CMP_LT_OQ)));
-        inside &= _mm256_movemask_ps(in);
+        inside &= InsideLanes(c, axis, low, high, size);
     }
     return inside == 0xFF;
 }
@@ -331,13 +337,7 @@ inline int DisplacedInsideLanes(const DisplaceConstants& c, int axis, const floa
     const __m256 reach = _mm256_set1_ps(std::abs(c.scale[axis]));
     const __m256 low = _mm256_sub_ps(_mm256_min_ps(first, last), reach),
                  high = _mm256_add_ps(_mm256_max_ps(first, last), reach);
-    const __m256 in =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(low, _mm256_setzero_ps(), _CMP_GE_OQ),
-                                    _mm256_cmp_ps(high, _mm256_set1_ps(c.limit[axis]), _CMP_LE_OQ)),
-                      _mm256_and_ps(_mm256_cmp_ps(high, _mm256_set1_ps(kPixelRange), _CMP_LE_OQ),
-                                    _mm256_cmp_ps(_mm256_mul_ps(high, _mm256_set1_ps(c.size[axis])),
-                                                  _mm256_set1_ps(static_cast<float>(size)), _CMP_LT_OQ)));
-    return _mm256_movemask_ps(in);
+    return InsideLanes(c, axis, low, high, size);
 }
 
 // The least (or, with most, the greatest) of each byte over eight values, in every lane.
