@@ -27,13 +27,14 @@ int OpenRetrying(const std::string& host, int flags) {
     return descriptor;
 }
 
-// The descriptor when it is a regular file, else -1 with the descriptor closed.
-int KeepRegular(int descriptor) {
+// The descriptor when it is a regular file, with its size in *size, else -1 with the descriptor closed.
+int KeepRegular(int descriptor, uint64_t* size) {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
         return -1;
     }
+    *size = static_cast<uint64_t>(info.st_size);
     return descriptor;
 }
 
@@ -68,10 +69,13 @@ bool CHostFile::Open(std::string_view windowsPath, OpenMode mode) {
         }
         descriptor = OpenRetrying(host, flags);
     }
-    if (descriptor < 0 || (descriptor = KeepRegular(descriptor)) < 0) {
+    uint64_t size = 0;
+    if (descriptor < 0 || (descriptor = KeepRegular(descriptor, &size)) < 0) {
         return false;
     }
-    if (mode != OpenMode::kReadExisting) {
+    if (mode == OpenMode::kReadExisting) {
+        m_ReadSize = size;
+    } else {
         ForgetFolderOf(host);
     }
     m_Descriptor = descriptor;
@@ -103,9 +107,11 @@ FoundOpen CHostFile::OpenIfFound(std::string_view windowsPath) {
             return FoundOpen::kUnsure;
         }
     }
-    if ((descriptor = KeepRegular(descriptor)) < 0) {
+    uint64_t size = 0;
+    if ((descriptor = KeepRegular(descriptor, &size)) < 0) {
         return FoundOpen::kUnsure;
     }
+    m_ReadSize = size;
     m_Descriptor = descriptor;
     return FoundOpen::kOpened;
 }
@@ -138,6 +144,7 @@ void CHostFile::Close() {
         ::close(m_Descriptor);
         m_Descriptor = -1;
     }
+    m_ReadSize.reset();
 }
 
 bool CHostFile::Read(void* buffer, uint32_t size, uint32_t* done) {
@@ -188,6 +195,10 @@ bool CHostFile::Seek(int64_t offset, SeekOrigin origin, uint64_t* position) {
 }
 
 bool CHostFile::GetSize(uint64_t* size) const {
+    if (IsOpen() && m_ReadSize) {
+        *size = *m_ReadSize;
+        return true;
+    }
     struct stat info {};
     if (!IsOpen() || ::fstat(m_Descriptor, &info) != 0) {
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,12 +49,15 @@ public:
     bool Write(const void* buffer, uint32_t size, uint32_t* done);
     // A position before the start fails and leaves the position as it was; one past the end is allowed.
     bool Seek(int64_t offset, SeekOrigin origin, uint64_t* position);
+    // A file opened only for reading gives the size it had when opened: readers ask for it right after the
+    // open, whose own look at the file already told it.
     bool GetSize(uint64_t* size) const;
     // Puts what was written on the disk.
     bool Flush();
 
 private:
     int m_Descriptor = -1;
+    std::optional<uint64_t> m_ReadSize;
 };
 
 } // namespace Platform::Fs

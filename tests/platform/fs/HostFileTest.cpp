@@ -53,6 +53,28 @@ TEST(HostFile, ReadsToTheEndAndSeeksLikeTheSystemCalls) {
     EXPECT_FALSE(file.Write("x", 1, &done)); // opened for reading
 }
 
+// A read handle answers its size from the open; the same object opened again for writing follows its writes.
+TEST(HostFile, SizeOfAReadHandleAndOfTheSameObjectReopenedForWriting) {
+    CorvelTest::TempFolder folder;
+    folder.Write("a.bin", "0123456789");
+    CHostFile file;
+    uint64_t size = 0;
+    ASSERT_TRUE(file.Open(folder.Windows("a.bin"), OpenMode::kReadExisting));
+    ASSERT_TRUE(file.GetSize(&size));
+    EXPECT_EQ(size, 10u);
+
+    ASSERT_TRUE(file.Open(folder.Windows("a.bin"), OpenMode::kReadWriteAlways));
+    uint32_t done = 0;
+    uint64_t position = 0;
+    ASSERT_TRUE(file.Seek(0, SeekOrigin::kEnd, &position));
+    ASSERT_TRUE(file.Write("abcde", 5, &done));
+    ASSERT_TRUE(file.GetSize(&size));
+    EXPECT_EQ(size, 15u);
+
+    file.Close();
+    EXPECT_FALSE(file.GetSize(&size));
+}
+
 TEST(HostFile, AFolderOrAnotherDriveDoesNotOpen) {
     CorvelTest::TempFolder folder;
     folder.Write("sub/x", "");
