@@ -14,6 +14,14 @@ namespace Platform::Gpu {
 namespace {
 
 constexpr std::size_t kHeapAlignment = 32;
+
+thread_local bool t_Uncleared = false;
+
+void Clear(std::uint8_t* block, std::size_t length) {
+    if (!t_Uncleared) {
+        std::memset(block, 0, length);
+    }
+}
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
@@ -133,12 +141,22 @@ PixelMemory Kept(std::size_t length, bool mapped) {
     }
     std::uint8_t* p = KeptBlocks().Take(length, mapped);
     if (p != nullptr) {
-        std::memset(p, 0, length);
+        Clear(p, length);
     }
     return PixelMemory(p, PixelMemoryDeleter{length, mapped});
 }
 
 } // namespace
+
+CUnclearedPixelScope::CUnclearedPixelScope() : m_Outer(!t_Uncleared) {
+    t_Uncleared = true;
+}
+
+CUnclearedPixelScope::~CUnclearedPixelScope() {
+    if (m_Outer) {
+        t_Uncleared = false;
+    }
+}
 
 void PixelMemoryDeleter::operator()(std::uint8_t* p) const {
     if (kPlaced && length >= kKeptFrom) {
@@ -167,7 +185,7 @@ PixelMemory AllocatePixelMemory(std::size_t size) {
     // surface never shows the pixels of an old one.
     auto* block = static_cast<std::uint8_t*>(std::aligned_alloc(kHeapAlignment, length));
     if (block != nullptr) {
-        std::memset(block, 0, length);
+        Clear(block, length);
     }
     return PixelMemory(block, PixelMemoryDeleter{length, false});
 }

@@ -21,7 +21,21 @@ struct PixelMemoryDeleter {
 
 using PixelMemory = std::unique_ptr<std::uint8_t, PixelMemoryDeleter>;
 
-// size bytes aligned to at least 32, with whatever they held; null when out of memory.
+// size bytes aligned to at least 32, zeroed; null when out of memory.
 PixelMemory AllocatePixelMemory(std::size_t size);
+
+// While one lives on a thread, the blocks that thread is given are not zeroed: for a caller that writes every
+// pixel of the surfaces it makes before anything reads them, where clearing them first would be a second
+// write of every byte. Scopes nest.
+class CUnclearedPixelScope {
+public:
+    CUnclearedPixelScope();
+    ~CUnclearedPixelScope();
+    CUnclearedPixelScope(const CUnclearedPixelScope&) = delete;
+    CUnclearedPixelScope& operator=(const CUnclearedPixelScope&) = delete;
+
+private:
+    bool m_Outer;
+};
 
 } // namespace Platform::Gpu

@@ -6,6 +6,7 @@
 #include "engine/base/graphics3d/D3DSurface.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "platform/gpu/Caps.h"
+#include "platform/gpu/PixelMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -141,6 +142,9 @@ bool CTextureMulti::LoadImage(G2::IImageFile* image, int32_t format, int32_t poo
     if (GetDeviceCaps() == nullptr || image == nullptr) {
         return false;
     }
+    // The staging picture is converted whole and every tile is written whole from it (a build that fails is
+    // released), so neither needs clearing first.
+    const Platform::Gpu::CUnclearedPixelScope uncleared;
     CD3DSurface picture;
     picture.SetColorKey(GetColorKeyInFormat());
     if (!picture.LoadImage(image, format, colorKey)) {

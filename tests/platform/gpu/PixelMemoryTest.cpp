@@ -34,6 +34,24 @@ TEST(PixelMemory, ASmallBlockNeverShowsWhatAFreedOneHeld) {
     }
 }
 
+// Blocks are zeroed again once the outermost of nested scopes has ended, kept and heap blocks alike.
+TEST(PixelMemory, BlocksAreZeroedAgainAfterTheUnclearedScopes) {
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{512} << 10}) {
+        SCOPED_TRACE(size);
+        {
+            const CUnclearedPixelScope outer;
+            {
+                const CUnclearedPixelScope inner;
+            }
+            PixelMemory block = AllocatePixelMemory(size);
+            ASSERT_NE(block, nullptr);
+            std::memset(block.get(), 0xC3, size);
+        }
+        const PixelMemory block = AllocatePixelMemory(size);
+        EXPECT_EQ(std::memchr(block.get(), 0xC3, size), nullptr);
+    }
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(PixelMemory, FrameSizedBlocksStartOnAHugePageBoundary) {
     const PixelMemory block = AllocatePixelMemory(800 * 600 * 4);
