@@ -195,7 +195,7 @@ bool CHostFile::Seek(int64_t offset, SeekOrigin origin, uint64_t* position) {
 }
 
 bool CHostFile::GetSize(uint64_t* size) const {
-    if (IsOpen() && m_ReadSize) {
+    if (m_ReadSize) {
         *size = *m_ReadSize;
         return true;
     }

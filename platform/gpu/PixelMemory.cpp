@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::size_t kHeapAlignment = 32;
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
+
+// Set while a CUnclearedPixelScope lives on the thread.
 thread_local bool t_Uncleared = false;
 
 void Clear(std::uint8_t* block, std::size_t length) {
@@ -22,8 +26,6 @@ void Clear(std::uint8_t* block, std::size_t length) {
         std::memset(block, 0, length);
     }
 }
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kPage = 4096;
 
 std::size_t RoundUp(std::size_t size, std::size_t unit) {
     return (size + unit - 1) / unit * unit;
