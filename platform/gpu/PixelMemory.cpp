@@ -14,7 +14,6 @@ namespace Platform::Gpu {
 namespace {
 
 constexpr std::size_t kHeapAlignment = 32;
-
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
