@@ -441,7 +441,6 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     // The next row reads about the same noise texels in the next noise row: fetched meanwhile.
     const std::uint8_t* noiseBelow =
         noiseSource.bits + TexelRowAt(noise, row.x0 + at, row.y + 1) * noiseSource.pitch;
-    alignas(32) std::uint32_t texels[kRampLength];
     alignas(32) std::int32_t columns[kRampLength];
     alignas(32) std::uint32_t aside[kRampLength];
     const bool over = write.blend != nullptr;
@@ -450,6 +449,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     for (; runs != 0; runs &= runs - 1) {
         const int j = std::countr_zero(static_cast<unsigned>(runs));
         const int from = at + j * kRampLength, count = std::min(kRampLength, row.count - from);
+        const int wholeEnd = count & ~7;
         std::uint32_t* out = argb + from;
         int kept = 0;
         const Ramp u{pictureLanes.us[j], pictureLanes.uStep};
@@ -475,12 +475,16 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         const auto aheadStep = static_cast<std::intptr_t>(static_cast<int>(ownStep));
         // The places first, then the reads: no read waits on the arithmetic. differ: the bits in which some
         // noise texel of the run differs from the first's green. Only the noise's red and green are read, so
-        // its alpha is left as it lies.
-        __m256i differ = _mm256_setzero_si256();
+        // its alpha is left as it lies; the noise of whole eights is read again from its row, and that of the
+        // last eight, addressed, kept.
+        __m256i differ = _mm256_setzero_si256(), lastNoise = _mm256_setzero_si256();
         __m256 index = Index(0);
         auto eight = [&](int i, bool inside, bool last) __attribute__((always_inline)) {
-            const __m256i n = last ? ReadRun(lanes.Reads(noise, j), index, i, true)
-                                   : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i));
+            if (last) {
+                lastNoise = ReadRun(lanes.Reads(noise, j), index, i, true);
+            }
+            const __m256i n =
+                last ? lastNoise : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i));
             const __m256 coordinate = Along(u, index);
             _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
             ahead += static_cast<std::uintptr_t>(aheadStep);
@@ -488,14 +492,13 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
                 inside ? _mm256_cvttps_epi32(_mm256_mul_ps(
                              _mm256_add_ps(Scaled(across, Channel(n, 16)), coordinate), across.size))
                        : texel(Displaced(across, Channel(n, 16), coordinate), width, source.wrapU);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(texels + i), n);
             _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
             differ = _mm256_or_si256(differ, _mm256_xor_si256(n, greens));
             index = _mm256_add_ps(index, _mm256_set1_ps(8.0f));
         };
         int whole = 0;
         if (interior) {
-            for (; whole + 8 <= count; whole += 8) {
+            for (; whole < wholeEnd; whole += 8) {
                 eight(whole, true, false);
             }
         }
@@ -505,18 +508,30 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         }
         // Eight pixels that all hold the first green read the picture's row of it.
         const bool oneGreen = _mm256_testz_si256(differ, _mm256_set1_epi32(0xFF00)) != 0;
-        auto firstGreen = [&](int i) {
-            const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
-            return _mm256_testz_si256(_mm256_xor_si256(n, greens), _mm256_set1_epi32(0xFF00)) != 0;
+        auto noiseAt = [&](int i) {
+            return i < wholeEnd ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseTexels + i))
+                                : lastNoise;
         };
-        int i = 0;
-        if (oneGreen) {
-            for (; i + 8 <= count; i += 8) {
+        auto firstGreen = [&](int i) {
+            return _mm256_testz_si256(_mm256_xor_si256(noiseAt(i), greens), _mm256_set1_epi32(0xFF00)) != 0;
+        };
+        // The whole eights' loop made for laying over and for storing, so that it does not test which.
+        auto oneRow = [&]<bool kOver>() {
+            for (int i = 0; i < wholeEnd; i += 8) {
                 const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
-                PutEight(over, out, count, i,
+                PutEight(kOver, out, count, i,
                          _mm256_or_si256(FetchFromRow(pictureRow, pictureWidth, place), alpha), true, aside,
                          kept);
             }
+        };
+        int i = 0;
+        if (oneGreen) {
+            if (over) {
+                oneRow.template operator()<true>();
+            } else {
+                oneRow.template operator()<false>();
+            }
+            i = wholeEnd;
         }
         for (; i < count; i += 8) {
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns + i));
@@ -524,9 +539,8 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             if (oneGreen || firstGreen(i)) {
                 fetched = FetchFromRow(pictureRow, pictureWidth, place);
             } else {
-                const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(texels + i));
                 fetched = FetchPlaces(source, place,
-                                      texel(Displaced(down, Channel(n, 8), v), height, source.wrapV));
+                                      texel(Displaced(down, Channel(noiseAt(i), 8), v), height, source.wrapV));
             }
             PutEight(over, out, count, i, _mm256_or_si256(fetched, alpha), false, aside, kept);
         }
