@@ -91,6 +91,24 @@ inline __m256 Displaced(const AxisConstants& c, __m256i channel, __m256 coordina
     return Placed(c, Scaled(c, channel), coordinate);
 }
 
+// Whether every place Placed makes on the axis, in 0 .. limit or at inside or low, has its texel inside the
+// size texels without rounding down or addressing, and clamping to the pixel range changes none: then
+// HeldTexels makes the texels.
+inline bool HeldPlain(const DisplaceConstants& c, int axis, int size) {
+    const float limit = c.limit[axis], scale = c.size[axis], texels = static_cast<float>(size);
+    return limit >= -kPixelRange && limit < kPixelRange && c.inside[axis] >= 0.0f && c.low[axis] >= 0.0f &&
+           scale > 0.0f && limit * scale < texels && c.inside[axis] * scale < texels &&
+           c.low[axis] * scale < texels;
+}
+
+// The texels of Placed's places where HeldPlain holds.
+inline __m256i HeldTexels(const AxisConstants& c, __m256 scaled, __m256 coordinate) {
+    __m256 r = _mm256_add_ps(scaled, coordinate);
+    r = _mm256_blendv_ps(c.inside, r, _mm256_cmp_ps(r, c.limit, _CMP_LE_OQ));
+    r = _mm256_blendv_ps(c.low, r, _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_GE_OQ));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(r, c.size));
+}
+
 // The byte of each texel from bit shift (a multiple of 8), in one shuffle.
 inline __m256i Channel(__m256i texels, int shift) {
     const char b = static_cast<char>(shift / 8), z = -1;
@@ -446,6 +464,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     const bool over = write.blend != nullptr;
     const int interiors =
         DisplacedInsideLanes(constants, 0, pictureLanes.us, pictureLanes.uStep, RunCounts(row, at), source.width);
+    const bool heldPlain = HeldPlain(constants, 0, source.width);
     for (; runs != 0; runs &= runs - 1) {
         const int j = std::countr_zero(static_cast<unsigned>(runs));
         const int from = at + j * kRampLength, count = std::min(kRampLength, row.count - from);
@@ -479,7 +498,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         // last eight, addressed, kept.
         __m256i differ = _mm256_setzero_si256(), lastNoise = _mm256_setzero_si256();
         __m256 index = Index(0);
-        auto eight = [&](int i, bool inside, bool last) __attribute__((always_inline)) {
+        auto eight = [&](int i, bool inside, bool last, bool held = false) __attribute__((always_inline)) {
             if (last) {
                 lastNoise = ReadRun(lanes.Reads(noise, j), index, i, true);
             }
@@ -491,6 +510,7 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
             const __m256i place =
                 inside ? _mm256_cvttps_epi32(_mm256_mul_ps(
                              _mm256_add_ps(Scaled(across, Channel(n, 16)), coordinate), across.size))
+                : held ? HeldTexels(across, Scaled(across, Channel(n, 16)), coordinate)
                        : texel(Displaced(across, Channel(n, 16), coordinate), width, source.wrapU);
             _mm256_store_si256(reinterpret_cast<__m256i*>(columns + i), place);
             differ = _mm256_or_si256(differ, _mm256_xor_si256(n, greens));
@@ -500,6 +520,10 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         if (interior) {
             for (; whole < wholeEnd; whole += 8) {
                 eight(whole, true, false);
+            }
+        } else if (heldPlain) {
+            for (; whole < wholeEnd; whole += 8) {
+                eight(whole, false, false, true);
             }
         }
         // Pixels past the run's end, in its last eight, are addressed: only they may leave it.
