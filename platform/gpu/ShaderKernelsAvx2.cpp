@@ -673,29 +673,53 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const int span = (most - least + 7) & ~7;
     // The noise first: where its red is the same throughout, the places across are moved by one amount.
     alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
-    __m256i differ = _mm256_setzero_si256(), lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
+    __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
+    // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
+    // columns at a time.
+    alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
+    const bool sameRamps =
+        _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF;
+    if (sameRamps) {
+        for (int x = 0; x < span; x += 8) {
+            const __m256 index = _mm256_sub_ps(
+                _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7)),
+                start);
+            _mm256_store_si256(
+                reinterpret_cast<__m256i*>(sharedRows + x),
+                Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
+                        noiseRows, noiseSource.wrapV));
+        }
+    }
+    const int* noiseColumn = noiseTexels + columns[0];
+    const int noiseTexelPitch = noiseSource.pitch / 4;
     for (int x = 0; x < span; ++x) {
-        // Each row's pixel at this screen column, at its index along its run.
-        const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
-        const __m256i y =
-            Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
-                    noiseRows, noiseSource.wrapV);
-        const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
-        const __m256i n = _mm256_or_si256(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
-                ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                      noiseTexels + _mm256_cvtsi256_si32(y0) * (noiseSource.pitch / 4) + columns[0]))
-                : _mm256_i32gather_epi32(
-                      noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4),
-            noiseAlpha);
+        __m256i n;
+        if (sameRamps) {
+            n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x] * noiseTexelPitch));
+        } else {
+            // Each row's pixel at this screen column, at its index along its run.
+            const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
+            const __m256i y =
+                Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
+                        noiseRows, noiseSource.wrapV);
+            const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+            n = _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
+                    ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn +
+                                                                          _mm256_cvtsi256_si32(y0) * noiseTexelPitch))
+                    : _mm256_i32gather_epi32(
+                          noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4);
+        }
+        n = _mm256_or_si256(n, noiseAlpha);
         _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
         lowest = _mm256_min_epu8(lowest, n);
         highest = _mm256_max_epu8(highest, n);
-        differ = _mm256_or_si256(differ,
-                                 _mm256_xor_si256(n, _mm256_set1_epi32(static_cast<int>(noiseRead[0][0]))));
     }
-    const bool sameRed = _mm256_testz_si256(differ, _mm256_set1_epi32(0xFF0000)) != 0;
-    const __m256 scaledU = Scaled(across, Channel(_mm256_set1_epi32(static_cast<int>(noiseRead[0][0])), 16));
+    // The noise channels' least and greatest values, in every lane.
+    lowest = LeastBytes(lowest, false);
+    highest = LeastBytes(highest, true);
+    const bool sameRed = _mm256_testz_si256(_mm256_xor_si256(lowest, highest), _mm256_set1_epi32(0xFF0000)) != 0;
+    const __m256 scaledU = Scaled(across, Channel(lowest, 16));
     auto texel = [finite](__m256 place, __m256i size, bool wrap) {
         return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size, wrap);
     };
@@ -725,8 +749,6 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start),
                  lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
     // The noise's channels move the places by no more than their least and greatest values do.
-    lowest = LeastBytes(lowest, false);
-    highest = LeastBytes(highest, true);
     auto bounds = [&](const AxisConstants& c, int shift, __m256* lower, __m256* upper) {
         const __m256 a = Scaled(c, Channel(lowest, shift)), b = Scaled(c, Channel(highest, shift));
         *lower = _mm256_min_ps(a, b);
