@@ -674,39 +674,36 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The noise first: where its red is the same throughout, the places across are moved by one amount.
     alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
     __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
+    // The noise row each row's pixel at screen columns x reads, at its index along its run.
+    auto noiseRowsAt = [&](__m256 x) {
+        const __m256 index = _mm256_sub_ps(x, start);
+        return Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
+                       noiseRows, noiseSource.wrapV);
+    };
     // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
     // columns at a time.
     alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
     const bool sameRamps =
         _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
                                          _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF;
-    if (sameRamps) {
-        for (int x = 0; x < span; x += 8) {
-            const __m256 index = _mm256_sub_ps(
-                _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7)),
-                start);
-            _mm256_store_si256(
-                reinterpret_cast<__m256i*>(sharedRows + x),
-                Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
-                        noiseRows, noiseSource.wrapV));
-        }
+    for (int x = 0; sameRamps && x < span; x += 8) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
+                           noiseRowsAt(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)),
+                                                     _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7))));
     }
     const int* noiseColumn = noiseTexels + columns[0];
     const int noiseTexelPitch = noiseSource.pitch / 4;
     for (int x = 0; x < span; ++x) {
         __m256i n;
         if (sameRamps) {
-            n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x] * noiseTexelPitch));
+            n = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x] * noiseTexelPitch));
         } else {
-            // Each row's pixel at this screen column, at its index along its run.
-            const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
-            const __m256i y =
-                Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
-                        noiseRows, noiseSource.wrapV);
+            const __m256i y = noiseRowsAt(_mm256_set1_ps(static_cast<float>(least + x)));
             const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
             n = _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
-                    ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn +
-                                                                          _mm256_cvtsi256_si32(y0) * noiseTexelPitch))
+                    ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                          noiseColumn + _mm256_cvtsi256_si32(y0) * noiseTexelPitch))
                     : _mm256_i32gather_epi32(
                           noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4);
         }
@@ -718,7 +715,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The noise channels' least and greatest values, in every lane.
     lowest = LeastBytes(lowest, false);
     highest = LeastBytes(highest, true);
-    const bool sameRed = _mm256_testz_si256(_mm256_xor_si256(lowest, highest), _mm256_set1_epi32(0xFF0000)) != 0;
+    const bool sameRed =
+        _mm256_testz_si256(_mm256_xor_si256(lowest, highest), _mm256_set1_epi32(0xFF0000)) != 0;
     const __m256 scaledU = Scaled(across, Channel(lowest, 16));
     auto texel = [finite](__m256 place, __m256i size, bool wrap) {
         return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size, wrap);
