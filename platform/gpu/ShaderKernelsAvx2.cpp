@@ -677,8 +677,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The noise row each row's pixel at screen columns x reads, at its index along its run.
     auto noiseRowsAt = [&](__m256 x) {
         const __m256 index = _mm256_sub_ps(x, start);
-        return Address(FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
-                       noiseRows, noiseSource.wrapV);
+        return Address(
+            FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
+            noiseRows, noiseSource.wrapV);
     };
     // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
     // columns at a time.
@@ -724,22 +725,28 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
     // overlap.
     alignas(32) std::int32_t places[kRampLength + kBandSpread][8];
-    auto place = [&](auto inside) __attribute__((always_inline)) {
+    // Each axis's texels in the cheapest form that gives them: inside the picture (truncated), held without
+    // the general step (HeldTexels), or held, rounded down and addressed.
+    enum Form { kInside, kHeld, kGeneral };
+    auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate, __m256i size,
+                      bool wrap) __attribute__((always_inline)) {
+        if constexpr (decltype(form)::value == kInside) {
+            return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, coordinate), c.size));
+        } else if constexpr (decltype(form)::value == kHeld) {
+            return HeldTexels(c, scaled, coordinate);
+        } else {
+            return texel(Placed(c, scaled, coordinate), size, wrap);
+        }
+    };
+    auto place = [&](auto acrossForm, auto downForm) __attribute__((always_inline)) {
         for (int x = 0; x < span; ++x) {
             const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
             const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
             const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
-            const __m256 scaled = sameRed ? scaledU : Scaled(across, Channel(n, 16));
-            __m256i column, row;
-            if constexpr (decltype(inside)::value) {
-                column = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, u), across.size));
-                row = _mm256_cvttps_epi32(
-                    _mm256_mul_ps(_mm256_add_ps(Scaled(down, Channel(n, 8)), t), down.size));
-            } else {
-                column = texel(Placed(across, scaled, u), width, source.wrapU);
-                row = texel(Displaced(down, Channel(n, 8), t), height, source.wrapV);
-            }
+            const __m256i column = axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u,
+                                          width, source.wrapU);
+            const __m256i row = axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
             _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
                                _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
         }
@@ -755,12 +762,33 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     __m256 leastU, mostU, leastV, mostV;
     bounds(across, 16, &leastU, &mostU);
     bounds(down, 8, &leastV, &mostV);
-    if (finite &&
-        DisplacedInside(constants, 0, pictureU, uStep, firstIndex, lastIndex, leastU, mostU, source.width) &&
-        DisplacedInside(constants, 1, pictureV, vStep, firstIndex, lastIndex, leastV, mostV, source.height)) {
-        place(std::true_type{});
-    } else {
-        place(std::false_type{});
+    auto formOf = [&](int axis, __m256 origin, __m256 step, __m256 least, __m256 most, int size) {
+        return finite && DisplacedInside(constants, axis, origin, step, firstIndex, lastIndex, least, most, size)
+                   ? kInside
+               : HeldPlain(constants, axis, size) ? kHeld
+                                                  : kGeneral;
+    };
+    const Form acrossForm = formOf(0, pictureU, uStep, leastU, mostU, source.width);
+    const Form downForm = formOf(1, pictureV, vStep, leastV, mostV, source.height);
+    auto placeAcross = [&](auto downs) {
+        switch (acrossForm) {
+        case kInside:
+            return place(std::integral_constant<Form, kInside>{}, downs);
+        case kHeld:
+            return place(std::integral_constant<Form, kHeld>{}, downs);
+        default:
+            return place(std::integral_constant<Form, kGeneral>{}, downs);
+        }
+    };
+    switch (downForm) {
+    case kInside:
+        placeAcross(std::integral_constant<Form, kInside>{});
+        break;
+    case kHeld:
+        placeAcross(std::integral_constant<Form, kHeld>{});
+        break;
+    default:
+        placeAcross(std::integral_constant<Form, kGeneral>{});
     }
     const auto* texels = reinterpret_cast<const int*>(source.bits);
     const int last = (source.height - 1) * pitch;
