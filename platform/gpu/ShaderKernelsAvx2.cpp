@@ -791,7 +791,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         placeAcross(std::integral_constant<Form, kGeneral>{});
     }
     const auto* texels = reinterpret_cast<const int*>(source.bits);
-    const int last = (source.height - 1) * pitch;
+    const auto rowBytes = static_cast<std::uintptr_t>(source.pitch);
     alignas(32) std::uint32_t band[8][kRampLength + kBandSpread];
     // The alphas of every texel read, and-ed: a band all opaque is copied out as it is.
     __m256i opaque = _mm256_set1_epi32(-1);
@@ -806,10 +806,11 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             if (_mm256_movemask_epi8(
                     _mm256_or_si256(_mm256_cmpeq_epi32(below, _mm256_setzero_si256()), lower)) == -1) {
                 const int upper = _mm256_cvtsi256_si32(first);
-                // The band's next rows read about the rows next to these: fetched meanwhile.
-                _mm_prefetch(reinterpret_cast<const char*>(texels + std::max(upper - pitch, 0)), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(texels + std::min(upper + 2 * pitch, last)),
-                             _MM_HINT_T0);
+                // The band's next rows read about the rows next to these: fetched meanwhile. A fetch ahead
+                // never faults, so rows past the picture's are not held back from it.
+                const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
+                _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
                 m[k] = _mm256_blendv_epi8(
                     _mm256_set1_epi32(texels[upper]),
                     _mm256_set1_epi32(texels[_mm256_testz_si256(lower, lower) ? upper : upper + pitch]),
