@@ -799,8 +799,10 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         __m256i m[8];
         for (int k = 0; k < 8; ++k) {
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
-            // Noise that changes slowly down the screen reads one texel column in two neighbouring rows.
-            const __m256i first = LeastOf(place);
+            // Noise that changes slowly down the screen reads one texel column in two neighbouring rows, the
+            // upper one at the band's top or bottom row.
+            const __m256i first = _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(place)),
+                                                   _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
             const __m256i below = _mm256_sub_epi32(place, first);
             const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
             if (_mm256_movemask_epi8(
