@@ -799,6 +799,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     __m256i opaque = _mm256_set1_epi32(-1);
     for (int x = 0; x < span; x += 8) {
         __m256i m[8];
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
             const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
             // Noise that changes slowly down the screen reads one texel column in two neighbouring rows, the
