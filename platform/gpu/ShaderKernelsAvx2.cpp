@@ -667,7 +667,6 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const __m256i noiseRows = _mm256_set1_epi32(noiseSource.height);
     const __m256i noisePitch = _mm256_set1_epi32(noiseSource.pitch / 4);
     const __m256i noiseColumns = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns));
-    const __m256i noiseAlpha = _mm256_set1_epi32(noiseSource.opaque ? static_cast<int>(0xFF000000u) : 0);
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const auto* noiseTexels = reinterpret_cast<const int*>(noiseSource.bits);
@@ -683,37 +682,37 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
             noiseRows, noiseSource.wrapV);
     };
-    // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
-    // columns at a time.
-    alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
-    const bool sameRamps =
-        _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
-                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF;
-    for (int x = 0; sameRamps && x < span; x += 8) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
-                           noiseRowsAt(_mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)),
-                                                     _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7))));
-    }
-    const int* noiseColumn = noiseTexels + columns[0];
-    const int noiseTexelPitch = noiseSource.pitch / 4;
-    for (int x = 0; x < span; ++x) {
-        __m256i n;
-        if (sameRamps) {
-            n = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x] * noiseTexelPitch));
-        } else {
-            const __m256i y = noiseRowsAt(_mm256_set1_ps(static_cast<float>(least + x)));
-            const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
-            n = _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
-                    ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                          noiseColumn + _mm256_cvtsi256_si32(y0) * noiseTexelPitch))
-                    : _mm256_i32gather_epi32(
-                          noiseTexels, _mm256_add_epi32(_mm256_mullo_epi32(y, noisePitch), noiseColumns), 4);
-        }
-        n = _mm256_or_si256(n, noiseAlpha);
+    // Only the noise's red and green are read, so its alpha is left as it lies.
+    auto keep = [&](int x, __m256i n) __attribute__((always_inline)) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
         lowest = _mm256_min_epu8(lowest, n);
         highest = _mm256_max_epu8(highest, n);
+    };
+    const int* noiseColumn = noiseTexels + columns[0];
+    // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
+    // columns at a time.
+    if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF) {
+        alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
+        for (int x = 0; x < span; x += 8) {
+            const __m256 xs = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)),
+                                            _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
+                               _mm256_mullo_epi32(noiseRowsAt(xs), noisePitch));
+        }
+        for (int x = 0; x < span; ++x) {
+            keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
+        }
+    } else {
+        for (int x = 0; x < span; ++x) {
+            const __m256i y =
+                _mm256_mullo_epi32(noiseRowsAt(_mm256_set1_ps(static_cast<float>(least + x))), noisePitch);
+            const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+            keep(x, _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
+                        ? _mm256_loadu_si256(
+                              reinterpret_cast<const __m256i*>(noiseColumn + _mm256_cvtsi256_si32(y0)))
+                        : _mm256_i32gather_epi32(noiseTexels, _mm256_add_epi32(y, noiseColumns), 4));
+        }
     }
     // The noise channels' least and greatest values, in every lane.
     lowest = LeastBytes(lowest, false);
