@@ -675,9 +675,12 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // The noise first: where its red is the same throughout, the places across are moved by one amount.
     alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
     __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
-    // The noise row each row's pixel at screen columns x reads, at its index along its run.
-    auto noiseRowsAt = [&](__m256 x) {
-        const __m256 index = _mm256_sub_ps(x, start);
+    // Each row's pixel at screen column least + x lies at index x - (start - least) along its run: a whole
+    // number, so stepping it by one from screen column to screen column is exact.
+    const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    // The noise row each row's pixel at index reads.
+    auto noiseRowsAt = [&](__m256 index) {
         return Address(
             FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
             noiseRows, noiseSource.wrapV);
@@ -695,18 +698,18 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                                          _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF) {
         alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
         for (int x = 0; x < span; x += 8) {
-            const __m256 xs = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x)),
-                                            _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
+                                                 _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
             _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
-                               _mm256_mullo_epi32(noiseRowsAt(xs), noisePitch));
+                               _mm256_mullo_epi32(noiseRowsAt(indices), noisePitch));
         }
         for (int x = 0; x < span; ++x) {
             keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
         }
     } else {
-        for (int x = 0; x < span; ++x) {
-            const __m256i y =
-                _mm256_mullo_epi32(noiseRowsAt(_mm256_set1_ps(static_cast<float>(least + x))), noisePitch);
+        __m256 index = firstIndex;
+        for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
+            const __m256i y = _mm256_mullo_epi32(noiseRowsAt(index), noisePitch);
             const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
             keep(x, _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
                         ? _mm256_loadu_si256(
@@ -740,8 +743,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         }
     };
     auto place = [&](auto acrossForm, auto downForm) __attribute__((always_inline)) {
-        for (int x = 0; x < span; ++x) {
-            const __m256 index = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + x)), start);
+        __m256 index = firstIndex;
+        for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
             const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
             const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
@@ -752,8 +755,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                                _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
         }
     };
-    const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start),
-                 lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
+    const __m256 lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
     // The noise's channels move the places by no more than their least and greatest values do.
     auto bounds = [&](const AxisConstants& c, int shift, __m256* lower, __m256* upper) {
         const __m256 a = Scaled(c, Channel(lowest, shift)), b = Scaled(c, Channel(highest, shift));
