@@ -828,6 +828,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             opaque = _mm256_and_si256(opaque, m[k]);
         }
         Turned(m);
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r) {
             _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
         }
