@@ -408,6 +408,7 @@ struct RunRamps {
     alignas(32) float us[8];
     alignas(32) float vs[8];
 
+    RunRamps() = default;
     RunRamps(const PointStage& stage, const PixelRow& row, int at) {
         const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(row.x0 + at),
                                             _mm256_slli_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), 6));
@@ -606,8 +607,8 @@ static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk
 // False, having written nothing, where the rows do not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const DisplaceConstants& constants, const PixelRow* rows, int rowCount,
-                         const RunLanes* lanes, int rowBits, int at, int j, std::uint32_t* const* argbRows,
-                         const BandWrite& write) {
+                         const RunLanes* lanes, const RunRamps* pictureLanes, const int* finiteRuns,
+                         int rowBits, int at, int j, std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
     alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
     alignas(32) std::int32_t columns[8];
@@ -639,10 +640,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         most = std::max(most, x + count);
         starts[r] = static_cast<float>(x);
         vs[r] = lanes[r].vs[j];
-        const RunStage run(picture, x, rows[r].y);
-        pictureUs[r] = run.u.start;
-        pictureVs[r] = run.v.start;
-        finite = finite && Finite(run.u, count) && Finite(run.v, count);
+        pictureUs[r] = pictureLanes[r].us[j];
+        pictureVs[r] = pictureLanes[r].vs[j];
+        finite = finite && (finiteRuns[r] >> j & 1) != 0;
     }
     if (first < 0 || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
         most - least > kRampLength + kBandSpread) {
@@ -661,8 +661,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
     const __m256 start = _mm256_load_ps(starts), v = _mm256_load_ps(vs);
     const __m256 pictureU = _mm256_load_ps(pictureUs), pictureV = _mm256_load_ps(pictureVs);
-    const RunStage firstRun(picture, 0, 0);
-    const __m256 uStep = _mm256_set1_ps(firstRun.u.step), vStep = _mm256_set1_ps(firstRun.v.step);
+    const __m256 uStep = _mm256_set1_ps(pictureLanes[first].uStep),
+                 vStep = _mm256_set1_ps(pictureLanes[first].vStep);
     const __m256 noiseStep = _mm256_set1_ps(lanes[first].vStep), noiseHeight = _mm256_set1_ps(noise.height);
     const __m256i noiseRows = _mm256_set1_epi32(noiseSource.height);
     const __m256i noisePitch = _mm256_set1_epi32(noiseSource.pitch / 4);
@@ -733,7 +733,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // the general step (HeldTexels), or held, rounded down and addressed.
     enum Form { kInside, kHeld, kGeneral };
     auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate, __m256i size,
-                      bool wrap) __attribute__((always_inline)) {
+                          bool wrap) __attribute__((always_inline)) {
         if constexpr (decltype(form)::value == kInside) {
             return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, coordinate), c.size));
         } else if constexpr (decltype(form)::value == kHeld) {
@@ -748,9 +748,11 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
             const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
             const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
-            const __m256i column = axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u,
-                                          width, source.wrapU);
-            const __m256i row = axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
+            const __m256i column =
+                axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u, width,
+                           source.wrapU);
+            const __m256i row =
+                axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
             _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
                                _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
         }
@@ -766,7 +768,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     bounds(across, 16, &leastU, &mostU);
     bounds(down, 8, &leastV, &mostV);
     auto formOf = [&](int axis, __m256 origin, __m256 step, __m256 least, __m256 most, int size) {
-        return finite && DisplacedInside(constants, axis, origin, step, firstIndex, lastIndex, least, most, size)
+        return finite && DisplacedInside(constants, axis, origin, step, firstIndex, lastIndex, least, most,
+                                         size)
                    ? kInside
                : HeldPlain(constants, axis, size) ? kHeld
                                                   : kGeneral;
@@ -967,7 +970,8 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
     // The other runs of the rows a run's place at a time, row after row: noise read down the screen reads the
     // picture far up and down along a row, but about the same texels in the rows below.
     RunLanes lanes[kMaxBandRows];
-    int others[kMaxBandRows];
+    RunRamps pictureLanes[kMaxBandRows];
+    int others[kMaxBandRows], finiteRuns[kMaxBandRows];
     for (int at = 0;; at += 8 * kRampLength) {
         int more = 0;
         for (int r = 0; r < rowCount; ++r) {
@@ -978,17 +982,22 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             }
             ++more;
             lanes[r] = RunLanes(noise, row, at);
-            int along = 0;
-            if (alongRows && lanes[r].inside != 0) {
-                const RunRamps pictureLanes(picture, row, at);
+            // The picture's ramps, for the runs along the noise's rows and those walked down the screen.
+            const bool alongs = alongRows && lanes[r].inside != 0;
+            if (alongs || lanes[r].uStep == 0.0f) {
+                pictureLanes[r] = RunRamps(picture, row, at);
                 const __m256i counts = RunCounts(row, at);
+                finiteRuns[r] = FiniteLanes(pictureLanes[r].us, pictureLanes[r].uStep, counts) &
+                                FiniteLanes(pictureLanes[r].vs, pictureLanes[r].vStep, counts);
+            }
+            int along = 0;
+            if (alongs) {
                 along = lanes[r].inside &
                         ~_mm256_movemask_ps(_mm256_castsi256_ps(
                             _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[r].firsts)))) &
-                        FiniteLanes(pictureLanes.us, pictureLanes.uStep, counts) &
-                        FiniteLanes(pictureLanes.vs, pictureLanes.vStep, counts);
+                        finiteRuns[r];
                 if (along != 0) {
-                    StaticNoiseAlong(picture, noise, constants, row, at, along, lanes[r], pictureLanes,
+                    StaticNoiseAlong(picture, noise, constants, row, at, along, lanes[r], pictureLanes[r],
                                      argbRows[r], write);
                 }
             }
@@ -1008,8 +1017,8 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
                 }
             }
             if (std::popcount(static_cast<unsigned>(downColumns)) >= 2 &&
-                StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, downColumns, at, j,
-                                    argbRows, write)) {
+                StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, pictureLanes,
+                                    finiteRuns, downColumns, at, j, argbRows, write)) {
                 for (int r = 0; r < rowCount; ++r) {
                     others[r] &= ~((downColumns >> r & 1) << j);
                 }
