@@ -842,7 +842,16 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             const std::uint32_t* pixels = band[r] + (static_cast<int>(starts[r]) - least);
             if (write.blend == nullptr ||
                 _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
-                std::copy_n(pixels, count, argbRows[r] + from);
+                // A whole run is copied here: calling the library's copy costs more than copying.
+                if (count == kRampLength) {
+#pragma GCC unroll 8
+                    for (int i = 0; i < kRampLength; i += 8) {
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argbRows[r] + from + i),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
+                    }
+                } else {
+                    std::copy_n(pixels, count, argbRows[r] + from);
+                }
                 continue;
             }
             alignas(32) std::uint32_t aside[kRampLength];
