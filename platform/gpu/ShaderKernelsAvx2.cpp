@@ -612,7 +612,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const TexelSource &noiseSource = noise.source, &source = picture.source;
     alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
     alignas(32) std::int32_t columns[8];
-    int first = -1, least = 0, most = 0;
+    int first = -1, least = 0, most = 0, topRow = 0, bottomRow = 0;
+    float farthestV = 0.0f;
     // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
     // rounding down and addressing only.
     bool finite =
@@ -638,6 +639,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         }
         least = std::min(least, x);
         most = std::max(most, x + count);
+        topRow = r == first ? rows[r].y : std::min(topRow, rows[r].y);
+        bottomRow = r == first ? rows[r].y : std::max(bottomRow, rows[r].y);
+        farthestV = std::max(farthestV, std::abs(lanes[r].vs[j]));
         starts[r] = static_cast<float>(x);
         vs[r] = lanes[r].vs[j];
         pictureUs[r] = pictureLanes[r].us[j];
@@ -679,12 +683,11 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // number, so stepping it by one from screen column to screen column is exact.
     const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start);
     const __m256 one = _mm256_set1_ps(1.0f);
-    // The noise row each row's pixel at index reads.
-    auto noiseRowsAt = [&](__m256 index) {
-        return Address(
-            FloorHeld(_mm256_mul_ps(_mm256_add_ps(v, _mm256_mul_ps(index, noiseStep)), noiseHeight)),
-            noiseRows, noiseSource.wrapV);
+    // The noise row coordinate of each row's pixel at index, and the row it reads.
+    auto noisePlaces = [&](__m256 ramp, __m256 index) {
+        return _mm256_mul_ps(_mm256_add_ps(ramp, _mm256_mul_ps(index, noiseStep)), noiseHeight);
     };
+    auto noiseRowsOf = [&](__m256 place) { return Address(FloorHeld(place), noiseRows, noiseSource.wrapV); };
     // Only the noise's red and green are read, so its alpha is left as it lies.
     auto keep = [&](int x, __m256i n) __attribute__((always_inline)) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
@@ -692,24 +695,53 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         highest = _mm256_max_epu8(highest, n);
     };
     const int* noiseColumn = noiseTexels + columns[0];
-    // Rows whose runs start together on one noise ramp read the same noise rows: worked out eight screen
-    // columns at a time.
-    if (_mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
-                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF) {
-        alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
-        for (int x = 0; x < span; x += 8) {
-            const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
-                                                 _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
-                               _mm256_mullo_epi32(noiseRowsAt(indices), noisePitch));
-        }
-        for (int x = 0; x < span; ++x) {
-            keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
-        }
-    } else {
-        __m256 index = firstIndex;
-        for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
-            const __m256i y = _mm256_mullo_epi32(noiseRowsAt(index), noisePitch);
+    // At a screen column, each row's noise coordinate is its plane's value there but for rounding, and the
+    // rows' planes differ only down the screen: where row 0's coordinate lies farther than that from a noise
+    // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp round alike.
+    const Plane& plane = noise.v;
+    const bool sameRamps =
+        _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF;
+    // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
+    const double rounding =
+        0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes[first].vStep)) +
+        0x1p-50 * (std::abs(plane.base) + std::abs(plane.dx) * std::max(std::abs(least), std::abs(most)) +
+                   std::abs(plane.dy) * std::max(std::abs(topRow), std::abs(bottomRow)));
+    const double margin =
+        sameRamps ? -1.0 : noise.height * (2.0 * rounding + std::abs(plane.dy) * (bottomRow - topRow));
+    const __m256 clearBelow = _mm256_set1_ps(static_cast<float>(margin)),
+                 clearAbove = _mm256_set1_ps(static_cast<float>(1.0 - margin));
+    // Row 0's noise rows eight screen columns at a time, as offsets, and the screen columns (bit x % 8 of
+    // apart[x / 8]) where the rows may read apart.
+    alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
+    std::uint8_t apart[(kRampLength + kBandSpread) / 8];
+    int anyApart = 0;
+    for (int x = 0; x < span; x += 8) {
+        const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
+                                             _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 place = noisePlaces(_mm256_set1_ps(vs[0]), indices);
+        const __m256 fraction = _mm256_sub_ps(place, _mm256_floor_ps(place));
+        const __m256 clear = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fraction, clearBelow, _CMP_GT_OQ),
+                                                         _mm256_cmp_ps(fraction, clearAbove, _CMP_LT_OQ)),
+                                           _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), place),
+                                                         _mm256_set1_ps(kCoordinateLimit), _CMP_LT_OQ));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
+                           _mm256_mullo_epi32(noiseRowsOf(place), noisePitch));
+        apart[x / 8] = static_cast<std::uint8_t>(~_mm256_movemask_ps(clear));
+        anyApart |= apart[x / 8];
+    }
+#pragma GCC unroll 8
+    for (int x = 0; x < span; ++x) {
+        keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
+    }
+    // The screen columns where the rows may read apart read again row by row. Row 0's reads there only
+    // widen the channels' bounds.
+    for (int g = 0; anyApart != 0 && g < span / 8; ++g) {
+        for (int bits = apart[g]; bits != 0; bits &= bits - 1) {
+            const int x = 8 * g + std::countr_zero(static_cast<unsigned>(bits));
+            const __m256i y = _mm256_mullo_epi32(
+                noiseRowsOf(noisePlaces(v, _mm256_add_ps(firstIndex, _mm256_set1_ps(static_cast<float>(x))))),
+                noisePitch);
             const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
             keep(x, _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
                         ? _mm256_loadu_si256(

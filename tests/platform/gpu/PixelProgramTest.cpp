@@ -1249,7 +1249,9 @@ TEST_F(PixelProgramDrawTest, DrawsAsTheInterpreterWithEveryBlendPairTheProgramsU
 // noise row a pixel), strong enough to move the reads far up and down: the picture lies in a texture wide
 // enough that its rows are padded past the width. Along the rows the noise is random, or ramps of red as the
 // effects write them (neighbouring reads close together) with stretches of other greens (reads from other
-// rows). Half the draws read the picture as opaque.
+// rows). Down the columns the noise rows may also be three pixels across, their edges where a pixel's
+// coordinate rounds either way: rows whose runs start apart round them apart. Half the draws read the picture
+// as opaque.
 TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpreter) {
     // Rows longer than the pieces the kernel is handed, a triangle's rows in several bands.
     OpenTarget(600, 20);
@@ -1279,10 +1281,12 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
                                          opaque == 1 ? Format::X8R8G8B8 : Format::A8R8G8B8));
         pictures[opaque] = m_Textures.back();
     }
-    for (const int kind : {0, 1, 2, 3}) {
+    for (const int kind : {0, 1, 2, 3, 4}) {
         // 3: down columns, both channels random and the noise rows slanting down the screen.
-        const bool slanted = kind == 3, columns = kind == 1 || slanted, ramps = kind == 2;
-        SCOPED_TRACE(slanted   ? "slanted down columns"
+        const bool slanted = kind == 3, thirds = kind == 4, columns = kind == 1 || slanted || thirds;
+        const bool ramps = kind == 2;
+        SCOPED_TRACE(thirds    ? "down columns, a noise row three pixels across"
+                     : slanted ? "slanted down columns"
                      : columns ? "down columns"
                      : ramps   ? "ramps along rows"
                                : "along rows");
@@ -1329,13 +1333,22 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
             for (int i = 0; i < 4; ++i) {
                 const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
                 Vertex& v = quad[static_cast<std::size_t>(i)];
-                v = {left + cx * (right - left), top + cy * (bottom - top), 0, 1, {}};
+                // Noise rows three pixels across lean, so that the rows of a band start apart.
+                v = {left + cx * (right - left) + (thirds ? cy * 13.0f : 0.0f),
+                     top + cy * (bottom - top),
+                     0,
+                     1,
+                     {}};
                 v.coords[0][0] = u0 + cx * m_Width / kPictureWidth;
                 v.coords[0][1] = v0 + cy * m_Height / kPictureHeight;
-                // Along rows a noise texel a pixel across; down columns a noise row a pixel across.
+                // Along rows a noise texel a pixel across; down columns a noise row a pixel across, or three
+                // with pixel x's coordinate (x + 1) / 3 rows less a hair, so that at every third pixel it
+                // rounds to a row's edge or below it.
                 v.coords[1][0] = (columns ? cy * m_Height : cx * m_Width) / kNoiseSide;
-                v.coords[1][1] =
-                    (columns ? cx * m_Width + (slanted ? cy * 7.0f : 0.0f) : cy * m_Height) / kNoiseSide;
+                v.coords[1][1] = (thirds    ? (v.x + 1.0f) / 3.0f - 1e-5f
+                                  : columns ? cx * m_Width + (slanted ? cy * 7.0f : 0.0f)
+                                            : cy * m_Height) /
+                                 kNoiseSide;
             }
             std::vector<std::uint32_t> before(static_cast<std::size_t>(m_Width * m_Height));
             for (std::uint32_t& pixel : before) {
