@@ -573,6 +573,57 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
     }
 }
 
+// The exponent of each value's lowest set bit, as a normal float's (lower for a subnormal, 127 for zero):
+// the value is a whole multiple of 2 to it.
+inline __m256i LowestBitExponents(__m256 values) {
+    const __m256i bits = _mm256_castps_si256(values);
+    const __m256i exponent = _mm256_and_si256(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(0xFF));
+    const __m256i significand =
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x7FFFFF)), _mm256_set1_epi32(0x800000));
+    // The lowest set bit alone, a power of two, as a float: its exponent field is its place.
+    const __m256i lowest =
+        _mm256_and_si256(significand, _mm256_sub_epi32(_mm256_setzero_si256(), significand));
+    const __m256i place = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(lowest)), 23);
+    const __m256i low = _mm256_sub_epi32(_mm256_add_epi32(exponent, place), _mm256_set1_epi32(127 + 150));
+    return _mm256_blendv_epi8(low, _mm256_set1_epi32(127),
+                              _mm256_castps_si256(_mm256_cmp_ps(values, _mm256_setzero_ps(), _CMP_EQ_OQ)));
+}
+
+// Whether every value of the ramps from starts by step, at indices up to reach either way, is worked out
+// without rounding: the starts and the step are whole multiples of one power of two, and the values stay
+// below 2^24 times it.
+inline bool ExactRamps(__m256 starts, float step, int reach) {
+    const __m256i quantum =
+        _mm256_min_epi32(LowestBitExponents(starts), LowestBitExponents(_mm256_set1_ps(step)));
+    const __m256i field = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_add_epi32(quantum, _mm256_set1_epi32(24 + 127)), _mm256_set1_epi32(1)),
+        _mm256_set1_epi32(254));
+    const __m256 bound = _mm256_castsi256_ps(_mm256_slli_epi32(field, 23));
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 farthest = _mm256_add_ps(_mm256_and_ps(starts, magnitude),
+                                          _mm256_set1_ps(static_cast<float>(reach) * std::abs(step)));
+    return _mm256_movemask_ps(_mm256_cmp_ps(farthest, bound, _CMP_LT_OQ)) == 0xFF;
+}
+
+// Whether ramps from values at starts, by step, lie on one line: each value where lane 0's ramp reaches it.
+// The differences are exact in double.
+inline bool OneLine(__m256 starts, __m256 values, float step) {
+    const __m256d step2 = _mm256_set1_pd(step);
+    const __m256d start0 = _mm256_set1_pd(_mm256_cvtss_f32(starts)),
+                  value0 = _mm256_set1_pd(_mm256_cvtss_f32(values));
+    int on = 0;
+    for (const int half : {0, 1}) {
+        const __m256d s =
+            _mm256_cvtps_pd(half == 0 ? _mm256_castps256_ps128(starts) : _mm256_extractf128_ps(starts, 1));
+        const __m256d v =
+            _mm256_cvtps_pd(half == 0 ? _mm256_castps256_ps128(values) : _mm256_extractf128_ps(values, 1));
+        on |= _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(v, value0),
+                                               _mm256_mul_pd(_mm256_sub_pd(s, start0), step2), _CMP_EQ_OQ))
+              << 4 * half;
+    }
+    return on == 0xFF;
+}
+
 // Eight vectors turned: m[k]'s lane r to m[r]'s lane k. Written out step by step, so that the vectors stay
 // in registers.
 inline void Turned(__m256i* m) {
@@ -697,11 +748,13 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const int* noiseColumn = noiseTexels + columns[0];
     // At a screen column, each row's noise coordinate is its plane's value there but for rounding, and the
     // rows' planes differ only down the screen: where row 0's coordinate lies farther than that from a noise
-    // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp round alike.
+    // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp, or whose
+    // ramps lie on one line and are worked out without rounding, read alike everywhere.
     const Plane& plane = noise.v;
     const bool sameRamps =
         _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
-                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF;
+                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF ||
+        (OneLine(start, v, lanes[first].vStep) && ExactRamps(v, lanes[first].vStep, span));
     // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
     const double rounding =
         0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes[first].vStep)) +
