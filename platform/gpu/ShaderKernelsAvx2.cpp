@@ -1101,29 +1101,31 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
         if (more == 0) {
             return;
         }
+        // Runs whose noise is read down one texel column each, bit r of downColumns[j] for row r's run j:
+        // walked down the screen together when there are several.
+        int downColumns[8] = {};
+        for (int r = 0; r < rowCount; ++r) {
+            const int columnRuns =
+                others[r] != 0 && lanes[r].uStep == 0.0f ? others[r] & ~lanes[r].inside : 0;
+            for (int bits = columnRuns; bits != 0; bits &= bits - 1) {
+                downColumns[std::countr_zero(static_cast<unsigned>(bits))] |= 1 << r;
+            }
+        }
         for (int j = 0; j < 8; ++j) {
-            // Runs whose noise is read down one texel column each: walked down the screen together when
-            // there are several.
-            int downColumns = 0;
-            for (int r = 0; r < rowCount; ++r) {
-                if ((others[r] >> j & 1) != 0 && (lanes[r].inside >> j & 1) == 0 && lanes[r].uStep == 0.0f) {
-                    downColumns |= 1 << r;
-                }
-            }
-            if (std::popcount(static_cast<unsigned>(downColumns)) >= 2 &&
+            if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
                 StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, pictureLanes,
-                                    finiteRuns, downColumns, at, j, argbRows, write)) {
-                for (int r = 0; r < rowCount; ++r) {
-                    others[r] &= ~((downColumns >> r & 1) << j);
+                                    finiteRuns, downColumns[j], at, j, argbRows, write)) {
+                for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
+                    others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
                 }
             }
-            for (int r = 0; r < rowCount; ++r) {
-                if ((others[r] >> j & 1) != 0) {
-                    const PixelRow& row = rows[r];
-                    const int from = at + j * kRampLength;
-                    other(row.y, argbRows[r], row.x0 + from,
-                          std::min(kRampLength, row.count - from), from, lanes[r], j);
-                }
+        }
+        for (int r = 0; r < rowCount; ++r) {
+            const PixelRow& row = rows[r];
+            for (int bits = others[r]; bits != 0; bits &= bits - 1) {
+                const int from = at + std::countr_zero(static_cast<unsigned>(bits)) * kRampLength;
+                other(row.y, argbRows[r], row.x0 + from, std::min(kRampLength, row.count - from), from,
+                      lanes[r], std::countr_zero(static_cast<unsigned>(bits)));
             }
         }
     }
