@@ -651,15 +651,16 @@ constexpr int kBandSpread = 56;
 static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk");
 
 // Run j of a band's rows (bit r of rowBits: row r, whose noise is read down one texel column, as lanes set it
-// up) walked down the screen's columns, eight rows in the lanes, when the rows' noise columns are neighbours:
-// a screen column's noise is then one read of eight from one noise row, and where the noise changes slowly
-// down the screen its picture texels lie in one texel column, in one or two rows. Each pixel is worked as the
-// row kernel works it, at its index along its own row's run; the texels are turned into rows on the way out.
-// False, having written nothing, where the rows do not fit.
+// up, the column runColumns[r][j]) walked down the screen's columns, eight rows in the lanes, when the rows'
+// noise columns are neighbours: a screen column's noise is then one read of eight from one noise row, and
+// where the noise changes slowly down the screen its picture texels lie in one texel column, in one or two
+// rows. Each pixel is worked as the row kernel works it, at its index along its own row's run; the texels are
+// turned into rows on the way out. False, having written nothing, where the rows do not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const DisplaceConstants& constants, const PixelRow* rows, int rowCount,
                          const RunLanes* lanes, const RunRamps* pictureLanes, const int* finiteRuns,
-                         int rowBits, int at, int j, std::uint32_t* const* argbRows, const BandWrite& write) {
+                         const std::int32_t (*runColumns)[8], int rowBits, int at, int j,
+                         std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
     alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
     alignas(32) std::int32_t columns[8];
@@ -676,9 +677,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         }
         const int x = rows[r].x0 + at + j * kRampLength;
         const int count = std::min(kRampLength, rows[r].count - at - j * kRampLength);
-        const int column = _mm256_cvtsi256_si32(Address(
-            FloorHeld(_mm256_mul_ps(Along(lanes[r].Run(noise, j).u, Index(0)), _mm256_set1_ps(noise.width))),
-            _mm256_set1_epi32(noiseSource.width), noiseSource.wrapU));
+        const int column = runColumns[r][j];
         if (first < 0) {
             first = r;
             least = x;
@@ -1066,6 +1065,8 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
     RunLanes lanes[kMaxBandRows];
     RunRamps pictureLanes[kMaxBandRows];
     int others[kMaxBandRows], finiteRuns[kMaxBandRows];
+    // The noise's texel column of each run read down one, as ReadStage addresses its first pixel's.
+    alignas(32) std::int32_t runColumns[kMaxBandRows][8];
     for (int at = 0;; at += 8 * kRampLength) {
         int more = 0;
         for (int r = 0; r < rowCount; ++r) {
@@ -1078,6 +1079,14 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
             lanes[r] = RunLanes(noise, row, at);
             // The picture's ramps, for the runs along the noise's rows and those walked down the screen.
             const bool alongs = alongRows && lanes[r].inside != 0;
+            if (lanes[r].uStep == 0.0f) {
+                const __m256 u =
+                    _mm256_add_ps(_mm256_load_ps(lanes[r].us),
+                                  _mm256_mul_ps(_mm256_setzero_ps(), _mm256_set1_ps(lanes[r].uStep)));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(runColumns[r]),
+                                   Address(FloorHeld(_mm256_mul_ps(u, _mm256_set1_ps(noise.width))),
+                                           _mm256_set1_epi32(noise.source.width), noise.source.wrapU));
+            }
             if (alongs || lanes[r].uStep == 0.0f) {
                 pictureLanes[r] = RunRamps(picture, row, at);
                 const __m256i counts = RunCounts(row, at);
@@ -1114,7 +1123,7 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
         for (int j = 0; j < 8; ++j) {
             if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
                 StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, pictureLanes,
-                                    finiteRuns, downColumns[j], at, j, argbRows, write)) {
+                                    finiteRuns, runColumns, downColumns[j], at, j, argbRows, write)) {
                 for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
                     others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
                 }
