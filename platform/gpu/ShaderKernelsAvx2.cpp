@@ -814,8 +814,10 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // overlap.
     alignas(32) std::int32_t places[kRampLength + kBandSpread][8];
     // Each axis's texels in the cheapest form that gives them: inside the picture (truncated), held without
-    // the general step (HeldTexels), or held, rounded down and addressed.
-    enum Form { kInside, kHeld, kGeneral };
+    // the general step (HeldTexels), or held, rounded down and addressed; across, inside the picture and the
+    // same for every row (kShared: sharedColumns).
+    enum Form { kInside, kHeld, kGeneral, kShared };
+    alignas(32) std::int32_t sharedColumns[kRampLength + kBandSpread];
     auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate, __m256i size,
                           bool wrap) __attribute__((always_inline)) {
         if constexpr (decltype(form)::value == kInside) {
@@ -830,11 +832,15 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         __m256 index = firstIndex;
         for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
-            const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
             const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
-            const __m256i column =
-                axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u, width,
-                           source.wrapU);
+            __m256i column;
+            if constexpr (decltype(acrossForm)::value == kShared) {
+                column = _mm256_set1_epi32(sharedColumns[x]);
+            } else {
+                const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
+                column = axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u,
+                                    width, source.wrapU);
+            }
             const __m256i row =
                 axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
             _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
@@ -858,10 +864,31 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                : HeldPlain(constants, axis, size) ? kHeld
                                                   : kGeneral;
     };
-    const Form acrossForm = formOf(0, pictureU, uStep, leastU, mostU, source.width);
+    Form acrossForm = formOf(0, pictureU, uStep, leastU, mostU, source.width);
     const Form downForm = formOf(1, pictureV, vStep, leastV, mostV, source.height);
+    // Where the noise moves every row across alike and the rows' ramps across give the same coordinates at
+    // each screen column (one ramp, or ramps on one line worked out without rounding), row 0's texel columns
+    // serve every row.
+    const float acrossStep = pictureLanes[first].uStep;
+    if (acrossForm == kInside && sameRed &&
+        ((_mm256_movemask_ps(
+              _mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
+                            _mm256_cmp_ps(pictureU, _mm256_set1_ps(pictureUs[0]), _CMP_EQ_OQ))) == 0xFF) ||
+         (OneLine(start, pictureU, acrossStep) && ExactRamps(pictureU, acrossStep, span)))) {
+        acrossForm = kShared;
+        for (int x = 0; x < span; x += 8) {
+            const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
+                                                 _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+            const __m256 u = _mm256_add_ps(_mm256_set1_ps(pictureUs[0]), _mm256_mul_ps(indices, uStep));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i*>(sharedColumns + x),
+                axisTexels(std::integral_constant<Form, kInside>{}, across, scaledU, u, width, source.wrapU));
+        }
+    }
     auto placeAcross = [&](auto downs) {
         switch (acrossForm) {
+        case kShared:
+            return place(std::integral_constant<Form, kShared>{}, downs);
         case kInside:
             return place(std::integral_constant<Form, kInside>{}, downs);
         case kHeld:
