@@ -662,59 +662,68 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const std::int32_t (*runColumns)[8], int rowBits, int at, int j,
                          std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
-    alignas(32) float starts[8], vs[8], pictureUs[8], pictureVs[8];
+    // Each row's values in its lane, read from the rows' own records; rows not coloured take the first's, at
+    // their neighbour noise columns, so that their reads stay inside.
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), lane);
+    const __m256i coloured = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit);
+    const int first = std::countr_zero(static_cast<unsigned>(rowBits));
+    const __m256i firstLane = _mm256_set1_epi32(first);
+    auto gathered = [&](const void* base, std::size_t stride) {
+        static_assert(sizeof(RunLanes) % 4 == 0 && sizeof(RunRamps) % 4 == 0 && sizeof(PixelRow) % 4 == 0);
+        const __m256i values = _mm256_mask_i32gather_epi32(
+            _mm256_setzero_si256(), static_cast<const int*>(base),
+            _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(stride / 4))), coloured, 4);
+        return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(values, firstLane), values, coloured);
+    };
+    const __m256i x0s = gathered(&rows[0].x0, sizeof(PixelRow)), ys = gathered(&rows[0].y, sizeof(PixelRow));
+    const __m256i counts = gathered(&rows[0].count, sizeof(PixelRow));
+    const __m256i column = gathered(&runColumns[0][j], sizeof(runColumns[0]));
+    const __m256i finites = gathered(finiteRuns, sizeof(int));
+    const __m256 v = _mm256_castsi256_ps(gathered(&lanes[0].vs[j], sizeof(RunLanes)));
+    const __m256 pictureU = _mm256_castsi256_ps(gathered(&pictureLanes[0].us[j], sizeof(RunRamps)));
+    const __m256 pictureV = _mm256_castsi256_ps(gathered(&pictureLanes[0].vs[j], sizeof(RunRamps)));
+    const int from = at + j * kRampLength;
+    const __m256i xs = _mm256_add_epi32(x0s, _mm256_set1_epi32(from));
+    const __m256i ends =
+        _mm256_add_epi32(xs, _mm256_min_epi32(_mm256_set1_epi32(kRampLength),
+                                              _mm256_sub_epi32(counts, _mm256_set1_epi32(from))));
+    // The rows' noise columns must be neighbours: row r's the first's moved by r - first.
+    const int leftColumn = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(column, firstLane)) - first;
     alignas(32) std::int32_t columns[8];
-    int first = -1, least = 0, most = 0, topRow = 0, bottomRow = 0;
-    float farthestV = 0.0f;
-    // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
-    // rounding down and addressing only.
-    bool finite =
-        !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
-                    constants.inside[0] + constants.inside[1] + constants.low[0] + constants.low[1]);
-    for (int r = 0; r < rowCount; ++r) {
-        if ((rowBits >> r & 1) == 0) {
-            continue;
-        }
-        const int x = rows[r].x0 + at + j * kRampLength;
-        const int count = std::min(kRampLength, rows[r].count - at - j * kRampLength);
-        const int column = runColumns[r][j];
-        if (first < 0) {
-            first = r;
-            least = x;
-            most = x + count;
-            columns[0] = column - r;
-        }
-        if (column != columns[0] + r) {
-            return false;
-        }
-        least = std::min(least, x);
-        most = std::max(most, x + count);
-        topRow = r == first ? rows[r].y : std::min(topRow, rows[r].y);
-        bottomRow = r == first ? rows[r].y : std::max(bottomRow, rows[r].y);
-        farthestV = std::max(farthestV, std::abs(lanes[r].vs[j]));
-        starts[r] = static_cast<float>(x);
-        vs[r] = lanes[r].vs[j];
-        pictureUs[r] = pictureLanes[r].us[j];
-        pictureVs[r] = pictureLanes[r].vs[j];
-        finite = finite && (finiteRuns[r] >> j & 1) != 0;
-    }
-    if (first < 0 || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
+    _mm256_store_si256(reinterpret_cast<__m256i*>(columns),
+                       _mm256_add_epi32(_mm256_set1_epi32(leftColumn), lane));
+    const bool neighbours =
+        _mm256_movemask_epi8(_mm256_andnot_si256(
+            _mm256_cmpeq_epi32(column, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns))),
+            coloured)) == 0;
+    auto mostOf = [](__m256i values) {
+        values = _mm256_max_epi32(values, _mm256_permute2x128_si256(values, values, 1));
+        values = _mm256_max_epi32(values, _mm256_shuffle_epi32(values, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm256_cvtsi256_si32(
+            _mm256_max_epi32(values, _mm256_shuffle_epi32(values, _MM_SHUFFLE(2, 3, 0, 1))));
+    };
+    const int least = _mm256_cvtsi256_si32(LeastOf(xs)), most = mostOf(ends);
+    const int topRow = _mm256_cvtsi256_si32(LeastOf(ys)), bottomRow = mostOf(ys);
+    if (!neighbours || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
         most - least > kRampLength + kBandSpread) {
         return false;
     }
-    // Rows not coloured take the first's ramps, at their neighbour noise columns: their reads stay inside.
-    for (int r = 0; r < 8; ++r) {
-        if (r >= rowCount || (rowBits >> r & 1) == 0) {
-            starts[r] = starts[first];
-            vs[r] = vs[first];
-            pictureUs[r] = pictureUs[first];
-            pictureVs[r] = pictureVs[first];
-        }
-        columns[r] = columns[0] + r;
-    }
+    // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
+    // rounding down and addressing only.
+    const bool finite =
+        !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
+                    constants.inside[0] + constants.inside[1] + constants.low[0] + constants.low[1]) &&
+        _mm256_testc_si256(finites, _mm256_set1_epi32(1 << j)) != 0;
+    const __m256 start = _mm256_cvtepi32_ps(xs);
+    alignas(32) float starts[8], vs[8], pictureUs[8];
+    _mm256_store_ps(starts, start);
+    _mm256_store_ps(vs, v);
+    _mm256_store_ps(pictureUs, pictureU);
+    // Magnitudes order as their bits do.
+    const auto farthestV =
+        std::bit_cast<float>(mostOf(_mm256_and_si256(_mm256_castps_si256(v), _mm256_set1_epi32(0x7FFFFFFF))));
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
-    const __m256 start = _mm256_load_ps(starts), v = _mm256_load_ps(vs);
-    const __m256 pictureU = _mm256_load_ps(pictureUs), pictureV = _mm256_load_ps(pictureVs);
     const __m256 uStep = _mm256_set1_ps(pictureLanes[first].uStep),
                  vStep = _mm256_set1_ps(pictureLanes[first].vStep);
     const __m256 noiseStep = _mm256_set1_ps(lanes[first].vStep), noiseHeight = _mm256_set1_ps(noise.height);
