@@ -657,8 +657,8 @@ static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk
 // rows. Each pixel is worked as the row kernel works it, at its index along its own row's run; the texels are
 // turned into rows on the way out. False, having written nothing, where the rows do not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
-                         const DisplaceConstants& constants, const PixelRow* rows, int rowCount,
-                         const RunLanes* lanes, const RunRamps* pictureLanes, const int* finiteRuns,
+                         const DisplaceConstants& constants, const PixelRow* rows, const RunLanes* lanes,
+                         const RunRamps* pictureLanes, const int* finiteRuns,
                          const std::int32_t (*runColumns)[8], int rowBits, int at, int j,
                          std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
@@ -956,33 +956,36 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
         }
     }
-    for (int r = 0; r < rowCount; ++r) {
-        if ((rowBits >> r & 1) != 0) {
-            const int from = at + j * kRampLength, count = std::min(kRampLength, rows[r].count - from);
-            const std::uint32_t* pixels = band[r] + (static_cast<int>(starts[r]) - least);
-            if (write.blend == nullptr ||
-                _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
-                // A whole run is copied here: calling the library's copy costs more than copying.
-                if (count == kRampLength) {
+    // Each row's run from its place in the band.
+    alignas(32) std::int32_t offsets[8], lengths[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_sub_epi32(xs, _mm256_set1_epi32(least)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lengths), _mm256_sub_epi32(ends, xs));
+    const bool copied = write.blend == nullptr ||
+                        _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+    for (int bits = rowBits; bits != 0; bits &= bits - 1) {
+        const int r = std::countr_zero(static_cast<unsigned>(bits)), count = lengths[r];
+        const std::uint32_t* pixels = band[r] + offsets[r];
+        std::uint32_t* out = argbRows[r] + from;
+        if (copied) {
+            // A whole run is copied here: calling the library's copy costs more than copying.
+            if (count == kRampLength) {
 #pragma GCC unroll 8
-                    for (int i = 0; i < kRampLength; i += 8) {
-                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(argbRows[r] + from + i),
-                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
-                    }
-                } else {
-                    std::copy_n(pixels, count, argbRows[r] + from);
+                for (int i = 0; i < kRampLength; i += 8) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
                 }
-                continue;
+            } else {
+                std::copy_n(pixels, count, out);
             }
-            alignas(32) std::uint32_t aside[kRampLength];
-            int kept = 0;
-            for (int i = 0; i < count; i += 8) {
-                PutEight(write.blend != nullptr, argbRows[r] + from, count, i,
-                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)), false, aside,
-                         kept);
-            }
-            LayOver(write, argbRows[r] + from, count, aside, kept);
+            continue;
         }
+        alignas(32) std::uint32_t aside[kRampLength];
+        int kept = 0;
+        for (int i = 0; i < count; i += 8) {
+            PutEight(true, out, count, i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)),
+                     false, aside, kept);
+        }
+        LayOver(write, out, count, aside, kept);
     }
     return true;
 }
@@ -1158,8 +1161,8 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
         }
         for (int j = 0; j < 8; ++j) {
             if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
-                StaticNoiseDownBand(picture, noise, constants, rows, rowCount, lanes, pictureLanes,
-                                    finiteRuns, runColumns, downColumns[j], at, j, argbRows, write)) {
+                StaticNoiseDownBand(picture, noise, constants, rows, lanes, pictureLanes, finiteRuns,
+                                    runColumns, downColumns[j], at, j, argbRows, write)) {
                 for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
                     others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
                 }
