@@ -837,11 +837,13 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             return texel(Placed(c, scaled, coordinate), size, wrap);
         }
     };
-    auto place = [&](auto acrossForm, auto downForm) __attribute__((always_inline)) {
+    // Where the picture's coordinate down does not move along the runs (steady), it differs from pictureV at
+    // most in the sign of a zero, which reads the same texel.
+    auto place = [&](auto acrossForm, auto downForm, auto steady) __attribute__((always_inline)) {
         __m256 index = firstIndex;
         for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
             const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
-            const __m256 t = _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
+            const __m256 t = steady ? pictureV : _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
             __m256i column;
             if constexpr (decltype(acrossForm)::value == kShared) {
                 column = _mm256_set1_epi32(sharedColumns[x]);
@@ -895,15 +897,18 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         }
     }
     auto placeAcross = [&](auto downs) {
+        const std::false_type moving;
         switch (acrossForm) {
         case kShared:
-            return place(std::integral_constant<Form, kShared>{}, downs);
+            return pictureLanes[first].vStep == 0.0f
+                       ? place(std::integral_constant<Form, kShared>{}, downs, std::true_type{})
+                       : place(std::integral_constant<Form, kShared>{}, downs, moving);
         case kInside:
-            return place(std::integral_constant<Form, kInside>{}, downs);
+            return place(std::integral_constant<Form, kInside>{}, downs, moving);
         case kHeld:
-            return place(std::integral_constant<Form, kHeld>{}, downs);
+            return place(std::integral_constant<Form, kHeld>{}, downs, moving);
         default:
-            return place(std::integral_constant<Form, kGeneral>{}, downs);
+            return place(std::integral_constant<Form, kGeneral>{}, downs, moving);
         }
     };
     switch (downForm) {
