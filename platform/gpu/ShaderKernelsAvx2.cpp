@@ -937,8 +937,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                                                    _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
             const __m256i below = _mm256_sub_epi32(place, first);
             const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
-            if (_mm256_movemask_epi8(
-                    _mm256_or_si256(_mm256_cmpeq_epi32(below, _mm256_setzero_si256()), lower)) == -1) {
+            // Every lane in the upper row or the lower one.
+            if (const __m256i apart = _mm256_andnot_si256(lower, below);
+                _mm256_testz_si256(apart, apart) != 0) {
                 const int upper = _mm256_cvtsi256_si32(first);
                 // The band's next rows read about the rows next to these: fetched meanwhile. A fetch ahead
                 // never faults, so rows past the picture's are not held back from it.
