@@ -764,12 +764,14 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                                          _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF ||
         (OneLine(start, v, lanes[first].vStep) && ExactRamps(v, lanes[first].vStep, span));
     // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
-    const double rounding =
-        0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes[first].vStep)) +
-        0x1p-50 * (std::abs(plane.base) + std::abs(plane.dx) * std::max(std::abs(least), std::abs(most)) +
-                   std::abs(plane.dy) * std::max(std::abs(topRow), std::abs(bottomRow)));
-    const double margin =
-        sameRamps ? -1.0 : noise.height * (2.0 * rounding + std::abs(plane.dy) * (bottomRow - topRow));
+    auto marginOf = [&] {
+        const double rounding =
+            0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes[first].vStep)) +
+            0x1p-50 * (std::abs(plane.base) + std::abs(plane.dx) * std::max(std::abs(least), std::abs(most)) +
+                       std::abs(plane.dy) * std::max(std::abs(topRow), std::abs(bottomRow)));
+        return noise.height * (2.0 * rounding + std::abs(plane.dy) * (bottomRow - topRow));
+    };
+    const double margin = sameRamps ? 0.0 : marginOf();
     const __m256 clearBelow = _mm256_set1_ps(static_cast<float>(margin)),
                  clearAbove = _mm256_set1_ps(static_cast<float>(1.0 - margin));
     // Row 0's noise rows eight screen columns at a time, as offsets, and the screen columns (bit x % 8 of
@@ -788,8 +790,10 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                                                          _mm256_set1_ps(kCoordinateLimit), _CMP_LT_OQ));
         _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
                            _mm256_mullo_epi32(noiseRowsOf(place), noisePitch));
-        apart[x / 8] = static_cast<std::uint8_t>(~_mm256_movemask_ps(clear));
-        anyApart |= apart[x / 8];
+        if (!sameRamps) {
+            apart[x / 8] = static_cast<std::uint8_t>(~_mm256_movemask_ps(clear));
+            anyApart |= apart[x / 8];
+        }
     }
 #pragma GCC unroll 8
     for (int x = 0; x < span; ++x) {
