@@ -480,8 +480,10 @@ void StaticNoiseAlong(const PointStage& picture, const PointStage& noise, const 
         const auto* pictureRow = reinterpret_cast<const std::uint32_t*>(source.bits + y * source.pitch);
         // The next row reads about the same texels of the picture's next row: fetched meanwhile.
         const std::uint8_t* below = source.bits + std::min(y + 1, source.height - 1) * source.pitch;
+        const char* noiseAhead = reinterpret_cast<const char*>(noiseBelow) + 4 * lanes.firsts[j];
+#pragma GCC unroll 4
         for (int i = 0; i < count; i += 16) {
-            _mm_prefetch(reinterpret_cast<const char*>(noiseBelow) + 4 * (lanes.firsts[j] + i), _MM_HINT_T0);
+            _mm_prefetch(noiseAhead + 4 * i, _MM_HINT_T0);
         }
         const bool interior = (interiors >> j & 1) != 0;
         // The next row reads about the texels below the run's own, wherever its noise moves them: those
