@@ -930,50 +930,65 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const auto* texels = reinterpret_cast<const int*>(source.bits);
     const auto rowBytes = static_cast<std::uintptr_t>(source.pitch);
     alignas(32) std::uint32_t band[8][kRampLength + kBandSpread];
-    // The alphas of every texel read, and-ed: a band all opaque is copied out as it is.
+    // The alphas of every texel read, and-ed: a band all opaque is copied out as it is. Only a band laid over
+    // the target from a picture with alpha weighs them.
     __m256i opaque = _mm256_set1_epi32(-1);
-    for (int x = 0; x < span; x += 8) {
-        __m256i m[8];
+    const bool weighed = write.blend != nullptr && !source.opaque;
+    // The lower row of a screen column is read without a test where no place lies in the picture's last row.
+    const bool lowerInside = finite && DisplacedInside(constants, 1, pictureV, vStep, firstIndex, lastIndex,
+                                                       leastV, mostV, source.height - 1);
+    auto read = [&](auto weigh, auto inside) __attribute__((always_inline)) {
+        for (int x = 0; x < span; x += 8) {
+            __m256i m[8];
 #pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) {
-            const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
-            // Noise that changes slowly down the screen reads one texel column in two neighbouring rows, the
-            // upper one at the band's top or bottom row.
-            const __m256i first = _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(place)),
-                                                   _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
-            const __m256i below = _mm256_sub_epi32(place, first);
-            const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
-            // Every lane in the upper row or the lower one.
-            if (const __m256i apart = _mm256_andnot_si256(lower, below);
-                _mm256_testz_si256(apart, apart) != 0) {
-                const int upper = _mm256_cvtsi256_si32(first);
-                // The band's next rows read about the rows next to these: fetched meanwhile. A fetch ahead
-                // never faults, so rows past the picture's are not held back from it.
-                const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
-                _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
-                m[k] = _mm256_blendv_epi8(
-                    _mm256_set1_epi32(texels[upper]),
-                    _mm256_set1_epi32(texels[_mm256_testz_si256(lower, lower) ? upper : upper + pitch]),
-                    lower);
-            } else {
-                m[k] = _mm256_i32gather_epi32(texels, place, 4);
+            for (int k = 0; k < 8; ++k) {
+                const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
+                // Noise that changes slowly down the screen reads one texel column in two neighbouring rows,
+                // the upper one at the band's top or bottom row.
+                const __m256i first =
+                    _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(place)),
+                                     _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
+                const __m256i below = _mm256_sub_epi32(place, first);
+                const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
+                // Every lane in the upper row or the lower one.
+                if (const __m256i apart = _mm256_andnot_si256(lower, below);
+                    _mm256_testz_si256(apart, apart) != 0) {
+                    const int upper = _mm256_cvtsi256_si32(first);
+                    // The band's next rows read about the rows next to these: fetched meanwhile. A fetch
+                    // ahead never faults, so rows past the picture's are not held back from it.
+                    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
+                    _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
+                    const int lowerAt =
+                        inside || _mm256_testz_si256(lower, lower) == 0 ? upper + pitch : upper;
+                    m[k] = _mm256_blendv_epi8(_mm256_set1_epi32(texels[upper]),
+                                              _mm256_set1_epi32(texels[lowerAt]), lower);
+                } else {
+                    m[k] = _mm256_i32gather_epi32(texels, place, 4);
+                }
+                m[k] = _mm256_or_si256(m[k], alpha);
+                if constexpr (decltype(weigh)::value) {
+                    opaque = _mm256_and_si256(opaque, m[k]);
+                }
             }
-            m[k] = _mm256_or_si256(m[k], alpha);
-            opaque = _mm256_and_si256(opaque, m[k]);
-        }
-        Turned(m);
+            Turned(m);
 #pragma GCC unroll 8
-        for (int r = 0; r < 8; ++r) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
+            for (int r = 0; r < 8; ++r) {
+                _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
+            }
         }
+    };
+    if (weighed) {
+        lowerInside ? read(std::true_type{}, std::true_type{}) : read(std::true_type{}, std::false_type{});
+    } else {
+        lowerInside ? read(std::false_type{}, std::true_type{}) : read(std::false_type{}, std::false_type{});
     }
     // Each row's run from its place in the band.
     alignas(32) std::int32_t offsets[8], lengths[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_sub_epi32(xs, _mm256_set1_epi32(least)));
     _mm256_store_si256(reinterpret_cast<__m256i*>(lengths), _mm256_sub_epi32(ends, xs));
-    const bool copied = write.blend == nullptr ||
-                        _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+    const bool copied =
+        !weighed || _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
     for (int bits = rowBits; bits != 0; bits &= bits - 1) {
         const int r = std::countr_zero(static_cast<unsigned>(bits)), count = lengths[r];
         const std::uint32_t* pixels = band[r] + offsets[r];
