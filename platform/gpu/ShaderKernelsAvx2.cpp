@@ -626,6 +626,16 @@ inline bool OneLine(__m256 starts, __m256 values, float step) {
     return on == 0xFF;
 }
 
+// Whether ramps from values at starts, by step, give every lane the same value at each screen column within
+// reach: one ramp, or ramps on one line worked out without rounding.
+inline bool RampsAlike(__m256 starts, __m256 values, float step, int reach) {
+    const __m256 same =
+        _mm256_and_ps(_mm256_cmp_ps(starts, _mm256_set1_ps(_mm256_cvtss_f32(starts)), _CMP_EQ_OQ),
+                      _mm256_cmp_ps(values, _mm256_set1_ps(_mm256_cvtss_f32(values)), _CMP_EQ_OQ));
+    return _mm256_movemask_ps(same) == 0xFF ||
+           (OneLine(starts, values, step) && ExactRamps(values, step, reach));
+}
+
 // Eight vectors turned: m[k]'s lane r to m[r]'s lane k. Written out step by step, so that the vectors stay
 // in registers.
 inline void Turned(__m256i* m) {
@@ -761,10 +771,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp, or whose
     // ramps lie on one line and are worked out without rounding, read alike everywhere.
     const Plane& plane = noise.v;
-    const bool sameRamps =
-        _mm256_movemask_ps(_mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
-                                         _mm256_cmp_ps(v, _mm256_set1_ps(vs[0]), _CMP_EQ_OQ))) == 0xFF ||
-        (OneLine(start, v, lanes[first].vStep) && ExactRamps(v, lanes[first].vStep, span));
+    const bool sameRamps = RampsAlike(start, v, lanes[first].vStep, span);
     // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
     auto marginOf = [&] {
         const double rounding =
@@ -886,12 +893,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // Where the noise moves every row across alike and the rows' ramps across give the same coordinates at
     // each screen column (one ramp, or ramps on one line worked out without rounding), row 0's texel columns
     // serve every row.
-    const float acrossStep = pictureLanes[first].uStep;
-    if (acrossForm == kInside && sameRed &&
-        ((_mm256_movemask_ps(
-              _mm256_and_ps(_mm256_cmp_ps(start, _mm256_set1_ps(starts[0]), _CMP_EQ_OQ),
-                            _mm256_cmp_ps(pictureU, _mm256_set1_ps(pictureUs[0]), _CMP_EQ_OQ))) == 0xFF) ||
-         (OneLine(start, pictureU, acrossStep) && ExactRamps(pictureU, acrossStep, span)))) {
+    if (acrossForm == kInside && sameRed && RampsAlike(start, pictureU, pictureLanes[first].uStep, span)) {
         acrossForm = kShared;
         for (int x = 0; x < span; x += 8) {
             const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
