@@ -59,12 +59,11 @@ inline AxisConstants ConstantsOf(const DisplaceConstants& c, int axis) {
             _mm256_set1_ps(c.low[axis]), _mm256_set1_ps(c.size[axis])};
 }
 
-// A channel (0 .. 255) over 255, rounded as the division rounds: the product by 1/255 corrected by its
-// remainder, exact for every channel value.
+// A channel (0 .. 255) over 255, rounded as the division rounds: the product by 1/255, held as the sum of
+// two floats, rounded once. Checked for every channel value.
 inline __m256 Over255(__m256 channel) {
-    const __m256 reciprocal = _mm256_set1_ps(1.0f / 255.0f);
-    const __m256 q = _mm256_mul_ps(channel, reciprocal);
-    return _mm256_fmadd_ps(_mm256_fnmadd_ps(q, _mm256_set1_ps(255.0f), channel), reciprocal, q);
+    const __m256 high = _mm256_set1_ps(0x1.010102p-8f), low = _mm256_set1_ps(-0x1.fdfdfep-33f);
+    return _mm256_fmadd_ps(channel, high, _mm256_mul_ps(channel, low));
 }
 
 // The noise channel's value (0 .. 255) of eight pixels as a displacement: the first steps of the plain
@@ -662,39 +661,81 @@ inline void Turned(__m256i* m) {
 constexpr int kBandSpread = 56;
 static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk");
 
+// The values of a piece's rows that their bands read, row r's in lane r and run j's at [j]: turned once for
+// all the piece's bands. Rows outside rowBits read as zeros.
+struct BandLanes {
+    __m256i x0s, ys, counts;
+    __m256i finites;               // bit j: run j's coordinates and the constants finite
+    float noiseStep, uStep, vStep; // the same in every row of a triangle
+    alignas(32) std::int32_t columns[8][8];
+    alignas(32) float vs[8][8], pictureUs[8][8], pictureVs[8][8];
+
+    BandLanes(const PixelRow* rows, const RunLanes* lanes, const RunRamps* pictureLanes,
+              const int* finiteRuns, bool finiteConstants, const std::int32_t (*runColumns)[8], int rowBits) {
+        const int first = std::countr_zero(static_cast<unsigned>(rowBits));
+        noiseStep = lanes[first].vStep;
+        uStep = pictureLanes[first].uStep;
+        vStep = pictureLanes[first].vStep;
+        alignas(32) std::int32_t x0[8] = {}, y[8] = {}, count[8] = {}, finite[8] = {};
+        __m256i m[4][8];
+        for (int r = 0; r < 8; ++r) {
+            if ((rowBits >> r & 1) == 0) {
+                for (auto& values : m) {
+                    values[r] = _mm256_setzero_si256();
+                }
+                continue;
+            }
+            x0[r] = rows[r].x0;
+            y[r] = rows[r].y;
+            count[r] = rows[r].count;
+            finite[r] = finiteConstants ? finiteRuns[r] : 0;
+            m[0][r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(runColumns[r]));
+            m[1][r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[r].vs));
+            m[2][r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(pictureLanes[r].us));
+            m[3][r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(pictureLanes[r].vs));
+        }
+        x0s = _mm256_load_si256(reinterpret_cast<const __m256i*>(x0));
+        ys = _mm256_load_si256(reinterpret_cast<const __m256i*>(y));
+        counts = _mm256_load_si256(reinterpret_cast<const __m256i*>(count));
+        finites = _mm256_load_si256(reinterpret_cast<const __m256i*>(finite));
+        void* const turned[4] = {columns, vs, pictureUs, pictureVs};
+        for (int k = 0; k < 4; ++k) {
+            Turned(m[k]);
+            for (int j = 0; j < 8; ++j) {
+                _mm256_store_si256(static_cast<__m256i*>(turned[k]) + j, m[k][j]);
+            }
+        }
+    }
+};
+
 // Run j of a band's rows (bit r of rowBits: row r, whose noise is read down one texel column, as lanes set it
-// up, the column runColumns[r][j]) walked down the screen's columns, eight rows in the lanes, when the rows'
-// noise columns are neighbours: a screen column's noise is then one read of eight from one noise row, and
-// where the noise changes slowly down the screen its picture texels lie in one texel column, in one or two
-// rows. Each pixel is worked as the row kernel works it, at its index along its own row's run; the texels are
-// turned into rows on the way out. False, having written nothing, where the rows do not fit.
+// up, the column lanes.columns[j][r]) walked down the screen's columns, eight rows in the lanes, when the
+// rows' noise columns are neighbours: a screen column's noise is then one read of eight from one noise row,
+// and where the noise changes slowly down the screen its picture texels lie in one texel column, in one or
+// two rows. Each pixel is worked as the row kernel works it, at its index along its own row's run; the texels
+// are turned into rows on the way out. False, having written nothing, where the rows do not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
-                         const DisplaceConstants& constants, const PixelRow* rows, const RunLanes* lanes,
-                         const RunRamps* pictureLanes, const int* finiteRuns,
-                         const std::int32_t (*runColumns)[8], int rowBits, int at, int j,
-                         std::uint32_t* const* argbRows, const BandWrite& write) {
+                         const DisplaceConstants& constants, const BandLanes& lanes, int rowBits, int at,
+                         int j, std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
-    // Each row's values in its lane, read from the rows' own records; rows not coloured take the first's, at
-    // their neighbour noise columns, so that their reads stay inside.
+    // Rows not coloured take the first's values, at their neighbour noise columns, so that their reads stay
+    // inside.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), lane);
     const __m256i coloured = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit);
     const int first = std::countr_zero(static_cast<unsigned>(rowBits));
     const __m256i firstLane = _mm256_set1_epi32(first);
-    auto gathered = [&](const void* base, std::size_t stride) {
-        static_assert(sizeof(RunLanes) % 4 == 0 && sizeof(RunRamps) % 4 == 0 && sizeof(PixelRow) % 4 == 0);
-        const __m256i values = _mm256_mask_i32gather_epi32(
-            _mm256_setzero_si256(), static_cast<const int*>(base),
-            _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(stride / 4))), coloured, 4);
+    auto ofRows = [&](__m256i values) {
         return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(values, firstLane), values, coloured);
     };
-    const __m256i x0s = gathered(&rows[0].x0, sizeof(PixelRow)), ys = gathered(&rows[0].y, sizeof(PixelRow));
-    const __m256i counts = gathered(&rows[0].count, sizeof(PixelRow));
-    const __m256i column = gathered(&runColumns[0][j], sizeof(runColumns[0]));
-    const __m256i finites = gathered(finiteRuns, sizeof(int));
-    const __m256 v = _mm256_castsi256_ps(gathered(&lanes[0].vs[j], sizeof(RunLanes)));
-    const __m256 pictureU = _mm256_castsi256_ps(gathered(&pictureLanes[0].us[j], sizeof(RunRamps)));
-    const __m256 pictureV = _mm256_castsi256_ps(gathered(&pictureLanes[0].vs[j], sizeof(RunRamps)));
+    auto ofRun = [&](const void* values) {
+        return ofRows(_mm256_load_si256(static_cast<const __m256i*>(values)));
+    };
+    const __m256i x0s = ofRows(lanes.x0s), ys = ofRows(lanes.ys), counts = ofRows(lanes.counts);
+    const __m256i column = ofRun(lanes.columns[j]), finites = ofRows(lanes.finites);
+    const __m256 v = _mm256_castsi256_ps(ofRun(lanes.vs[j]));
+    const __m256 pictureU = _mm256_castsi256_ps(ofRun(lanes.pictureUs[j]));
+    const __m256 pictureV = _mm256_castsi256_ps(ofRun(lanes.pictureVs[j]));
     const int from = at + j * kRampLength;
     const __m256i xs = _mm256_add_epi32(x0s, _mm256_set1_epi32(from));
     const __m256i ends =
@@ -723,10 +764,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     }
     // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
     // rounding down and addressing only.
-    const bool finite =
-        !std::isnan(constants.scale[0] + constants.scale[1] + constants.limit[0] + constants.limit[1] +
-                    constants.inside[0] + constants.inside[1] + constants.low[0] + constants.low[1]) &&
-        _mm256_testc_si256(finites, _mm256_set1_epi32(1 << j)) != 0;
+    const bool finite = _mm256_testc_si256(finites, _mm256_set1_epi32(1 << j)) != 0;
     const __m256 start = _mm256_cvtepi32_ps(xs);
     alignas(32) float starts[8], vs[8], pictureUs[8];
     _mm256_store_ps(starts, start);
@@ -736,9 +774,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const auto farthestV =
         std::bit_cast<float>(mostOf(_mm256_and_si256(_mm256_castps_si256(v), _mm256_set1_epi32(0x7FFFFFFF))));
     const AxisConstants across = ConstantsOf(constants, 0), down = ConstantsOf(constants, 1);
-    const __m256 uStep = _mm256_set1_ps(pictureLanes[first].uStep),
-                 vStep = _mm256_set1_ps(pictureLanes[first].vStep);
-    const __m256 noiseStep = _mm256_set1_ps(lanes[first].vStep), noiseHeight = _mm256_set1_ps(noise.height);
+    const __m256 uStep = _mm256_set1_ps(lanes.uStep), vStep = _mm256_set1_ps(lanes.vStep);
+    const __m256 noiseStep = _mm256_set1_ps(lanes.noiseStep), noiseHeight = _mm256_set1_ps(noise.height);
     const __m256i noiseRows = _mm256_set1_epi32(noiseSource.height);
     const __m256i noisePitch = _mm256_set1_epi32(noiseSource.pitch / 4);
     const __m256i noiseColumns = _mm256_load_si256(reinterpret_cast<const __m256i*>(columns));
@@ -771,11 +808,11 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp, or whose
     // ramps lie on one line and are worked out without rounding, read alike everywhere.
     const Plane& plane = noise.v;
-    const bool sameRamps = RampsAlike(start, v, lanes[first].vStep, span);
+    const bool sameRamps = RampsAlike(start, v, lanes.noiseStep, span);
     // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
     auto marginOf = [&] {
         const double rounding =
-            0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes[first].vStep)) +
+            0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes.noiseStep)) +
             0x1p-50 * (std::abs(plane.base) + std::abs(plane.dx) * std::max(std::abs(least), std::abs(most)) +
                        std::abs(plane.dy) * std::max(std::abs(topRow), std::abs(bottomRow)));
         return noise.height * (2.0 * rounding + std::abs(plane.dy) * (bottomRow - topRow));
@@ -893,7 +930,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // Where the noise moves every row across alike and the rows' ramps across give the same coordinates at
     // each screen column (one ramp, or ramps on one line worked out without rounding), row 0's texel columns
     // serve every row.
-    if (acrossForm == kInside && sameRed && RampsAlike(start, pictureU, pictureLanes[first].uStep, span)) {
+    if (acrossForm == kInside && sameRed && RampsAlike(start, pictureU, lanes.uStep, span)) {
         acrossForm = kShared;
         for (int x = 0; x < span; x += 8) {
             const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
@@ -908,7 +945,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         const std::false_type moving;
         switch (acrossForm) {
         case kShared:
-            return pictureLanes[first].vStep == 0.0f
+            return lanes.vStep == 0.0f
                        ? place(std::integral_constant<Form, kShared>{}, downs, std::true_type{})
                        : place(std::integral_constant<Form, kShared>{}, downs, moving);
         case kInside:
@@ -936,12 +973,24 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // the target from a picture with alpha weighs them.
     __m256i opaque = _mm256_set1_epi32(-1);
     const bool weighed = write.blend != nullptr && !source.opaque;
+    // Where every row's run covers the band's columns, whole groups of eight, the walk puts its texels out
+    // itself; a group with alpha to lay over waits in the band (bit x / 8 of blended) for the write's blend.
+    const __m256i columnsAlike = _mm256_and_si256(_mm256_cmpeq_epi32(xs, _mm256_set1_epi32(least)),
+                                                  _mm256_cmpeq_epi32(ends, _mm256_set1_epi32(least + span)));
+    const bool direct = rowBits == 0xFF && _mm256_movemask_epi8(columnsAlike) == -1;
+    std::uint32_t* outRows[8] = {};
+    for (int r = 0; direct && r < 8; ++r) {
+        outRows[r] = argbRows[r] + from;
+    }
+    int blended = 0;
     // The lower row of a screen column is read without a test where no place lies in the picture's last row.
     const bool lowerInside = finite && DisplacedInside(constants, 1, pictureV, vStep, firstIndex, lastIndex,
                                                        leastV, mostV, source.height - 1);
+    const int lastTexel = (source.height - 1) * pitch + source.width - 1;
     auto read = [&](auto weigh, auto inside) __attribute__((always_inline)) {
         for (int x = 0; x < span; x += 8) {
             __m256i m[8];
+            __m256i groupOpaque = _mm256_set1_epi32(-1);
 #pragma GCC unroll 8
             for (int k = 0; k < 8; ++k) {
                 const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
@@ -961,8 +1010,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
                     _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
                     _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
-                    const int lowerAt =
-                        inside || _mm256_testz_si256(lower, lower) == 0 ? upper + pitch : upper;
+                    // Where no lane lies in the lower row its texel is not used: any texel of the picture
+                    // serves, and choosing one by a branch would be a guess.
+                    const int lowerAt = inside ? upper + pitch : std::min(upper + pitch, lastTexel);
                     m[k] = _mm256_blendv_epi8(_mm256_set1_epi32(texels[upper]),
                                               _mm256_set1_epi32(texels[lowerAt]), lower);
                 } else {
@@ -970,20 +1020,46 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                 }
                 m[k] = _mm256_or_si256(m[k], alpha);
                 if constexpr (decltype(weigh)::value) {
-                    opaque = _mm256_and_si256(opaque, m[k]);
+                    groupOpaque = _mm256_and_si256(groupOpaque, m[k]);
                 }
             }
+            if constexpr (decltype(weigh)::value) {
+                opaque = _mm256_and_si256(opaque, groupOpaque);
+            }
             Turned(m);
+            if (direct &&
+                (!decltype(weigh)::value ||
+                 _mm256_testc_si256(groupOpaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))) {
+#pragma GCC unroll 8
+                for (int r = 0; r < 8; ++r) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(outRows[r] + x), m[r]);
+                }
+                continue;
+            }
 #pragma GCC unroll 8
             for (int r = 0; r < 8; ++r) {
                 _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
             }
+            blended |= 1 << (x / 8);
         }
     };
     if (weighed) {
         lowerInside ? read(std::true_type{}, std::true_type{}) : read(std::true_type{}, std::false_type{});
     } else {
         lowerInside ? read(std::false_type{}, std::true_type{}) : read(std::false_type{}, std::false_type{});
+    }
+    if (direct) {
+        for (int r = 0; r < 8 && blended != 0; ++r) {
+            alignas(32) std::uint32_t aside[kRampLength + kBandSpread];
+            int kept = 0;
+            for (int groups = blended; groups != 0; groups &= groups - 1) {
+                const int i = 8 * std::countr_zero(static_cast<unsigned>(groups));
+                PutEight(true, outRows[r], span, i,
+                         _mm256_load_si256(reinterpret_cast<const __m256i*>(band[r] + i)), true, aside, kept);
+            }
+            LayOver(write, outRows[r], span, aside, kept);
+        }
+        return true;
     }
     // Each row's run from its place in the band.
     alignas(32) std::int32_t offsets[8], lengths[8];
@@ -1188,12 +1264,20 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
                 downColumns[std::countr_zero(static_cast<unsigned>(bits))] |= 1 << r;
             }
         }
-        for (int j = 0; j < 8; ++j) {
-            if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
-                StaticNoiseDownBand(picture, noise, constants, rows, lanes, pictureLanes, finiteRuns,
-                                    runColumns, downColumns[j], at, j, argbRows, write)) {
-                for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
-                    others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
+        int bandRows = 0;
+        for (const int runRows : downColumns) {
+            bandRows |= std::popcount(static_cast<unsigned>(runRows)) >= 2 ? runRows : 0;
+        }
+        if (bandRows != 0) {
+            const BandLanes bandLanes(rows, lanes, pictureLanes, finiteRuns, finiteConstants, runColumns,
+                                      bandRows);
+            for (int j = 0; j < 8; ++j) {
+                if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
+                    StaticNoiseDownBand(picture, noise, constants, bandLanes, downColumns[j], at, j, argbRows,
+                                        write)) {
+                    for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
+                        others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
+                    }
                 }
             }
         }

@@ -1330,8 +1330,12 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
             device->SetPixelShaderConstant(0, constants, 4);
             std::vector<Vertex> quad(4);
             const float u0 = state.Uniform(0, 0.5f), v0 = state.Uniform(0, 0.5f);
+            // Two runs split the quad on its other diagonal: the lower triangle's rows then start together at
+            // the left edge, in full bands and in the last, partial one.
+            const bool otherDiagonal = run == 3 || run == 4;
             for (int i = 0; i < 4; ++i) {
-                const float cx = static_cast<float>(i % 2), cy = static_cast<float>(i / 2);
+                const float cx = static_cast<float>(otherDiagonal ? i / 2 : i % 2),
+                            cy = static_cast<float>(otherDiagonal ? 1 - i % 2 : i / 2);
                 Vertex& v = quad[static_cast<std::size_t>(i)];
                 // Noise rows three pixels across lean, so that the rows of a band start apart.
                 v = {left + cx * (right - left) + (thirds ? cy * 13.0f : 0.0f),
