@@ -708,15 +708,42 @@ struct BandLanes {
     }
 };
 
-// Run j of a band's rows (bit r of rowBits: row r, whose noise is read down one texel column, as lanes set it
-// up, the column lanes.columns[j][r]) walked down the screen's columns, eight rows in the lanes, when the
-// rows' noise columns are neighbours: a screen column's noise is then one read of eight from one noise row,
-// and where the noise changes slowly down the screen its picture texels lie in one texel column, in one or
-// two rows. Each pixel is worked as the row kernel works it, at its index along its own row's run; the texels
-// are turned into rows on the way out. False, having written nothing, where the rows do not fit.
+// Whether run j + runs - 1 of the rows in rowBits continues run j's ramps (noise and picture) without
+// rounding, reading the same noise column: then walking it as part of run j works each pixel as its own run
+// does.
+inline bool RunsContinue(const BandLanes& lanes, int rowBits, int j, int runs) {
+    const int k = j + runs - 1, reach = runs * kRampLength + kBandSpread;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), lane);
+    const __m256 coloured =
+        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit));
+    auto continues = [&](const float(*ramps)[8], float step) {
+        const __m256 from = _mm256_and_ps(_mm256_load_ps(ramps[j]), coloured);
+        // From ramps worked out without rounding the sum is exact: the later run's start meets it or not.
+        const __m256 met = _mm256_cmp_ps(
+            _mm256_add_ps(from, _mm256_set1_ps(static_cast<float>((k - j) * kRampLength) * step)),
+            _mm256_load_ps(ramps[k]), _CMP_EQ_OQ);
+        return ExactRamps(from, step, reach) && _mm256_movemask_ps(_mm256_andnot_ps(met, coloured)) == 0;
+    };
+    const __m256i sameColumn =
+        _mm256_cmpeq_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.columns[j])),
+                           _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.columns[k])));
+    return _mm256_movemask_ps(_mm256_andnot_ps(_mm256_castsi256_ps(sameColumn), coloured)) == 0 &&
+           continues(lanes.vs, lanes.noiseStep) && continues(lanes.pictureUs, lanes.uStep) &&
+           continues(lanes.pictureVs, lanes.vStep);
+}
+
+// Runs j .. j + runs - 1 of a band's rows (bit r of rowBits: row r, whose noise is read down one texel
+// column, as lanes set it up, the column lanes.columns[j][r]) walked down the screen's columns, eight rows in
+// the lanes, when the rows' noise columns are neighbours: a screen column's noise is then one read of eight
+// from one noise row, and where the noise changes slowly down the screen its picture texels lie in one texel
+// column, in one or two rows. Several runs are walked as one where RunsContinue holds. Each pixel is worked
+// as the row kernel works it, at its index along its own row's run; the texels are turned into rows on the
+// way out, a piece of kRampLength screen columns at a time. False, having written nothing, where the rows do
+// not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const DisplaceConstants& constants, const BandLanes& lanes, int rowBits, int at,
-                         int j, std::uint32_t* const* argbRows, const BandWrite& write) {
+                         int j, int runs, std::uint32_t* const* argbRows, const BandWrite& write) {
     const TexelSource &noiseSource = noise.source, &source = picture.source;
     // Rows not coloured take the first's values, at their neighbour noise columns, so that their reads stay
     // inside.
@@ -739,7 +766,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const int from = at + j * kRampLength;
     const __m256i xs = _mm256_add_epi32(x0s, _mm256_set1_epi32(from));
     const __m256i ends =
-        _mm256_add_epi32(xs, _mm256_min_epi32(_mm256_set1_epi32(kRampLength),
+        _mm256_add_epi32(xs, _mm256_min_epi32(_mm256_set1_epi32(runs * kRampLength),
                                               _mm256_sub_epi32(counts, _mm256_set1_epi32(from))));
     // The rows' noise columns must be neighbours: row r's the first's moved by r - first.
     const int leftColumn = _mm256_cvtsi256_si32(_mm256_permutevar8x32_epi32(column, firstLane)) - first;
@@ -756,15 +783,15 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         return _mm256_cvtsi256_si32(
             _mm256_max_epi32(values, _mm256_shuffle_epi32(values, _MM_SHUFFLE(2, 3, 0, 1))));
     };
-    const int least = _mm256_cvtsi256_si32(LeastOf(xs)), most = mostOf(ends);
+    const int leftmost = _mm256_cvtsi256_si32(LeastOf(xs)), rightmost = mostOf(ends);
     const int topRow = _mm256_cvtsi256_si32(LeastOf(ys)), bottomRow = mostOf(ys);
     if (!neighbours || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
-        most - least > kRampLength + kBandSpread) {
+        mostOf(xs) - leftmost > kBandSpread) {
         return false;
     }
     // With finite coordinates and constants each displaced coordinate lies far inside the limit: it needs
     // rounding down and addressing only.
-    const bool finite = _mm256_testc_si256(finites, _mm256_set1_epi32(1 << j)) != 0;
+    const bool finite = _mm256_testc_si256(finites, _mm256_set1_epi32(((1 << runs) - 1) << j)) != 0;
     const __m256 start = _mm256_cvtepi32_ps(xs);
     alignas(32) float starts[8], vs[8], pictureUs[8];
     _mm256_store_ps(starts, start);
@@ -783,314 +810,335 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const auto* noiseTexels = reinterpret_cast<const int*>(noiseSource.bits);
     const int pitch = source.pitch / 4;
-    const int span = (most - least + 7) & ~7;
-    // The noise first: where its red is the same throughout, the places across are moved by one amount.
-    alignas(32) std::uint32_t noiseRead[kRampLength + kBandSpread][8];
-    __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
-    // Each row's pixel at screen column least + x lies at index x - (start - least) along its run: a whole
-    // number, so stepping it by one from screen column to screen column is exact.
-    const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start);
-    const __m256 one = _mm256_set1_ps(1.0f);
+    const int reach = (rightmost - leftmost + 7) & ~7;
     // The noise row coordinate of each row's pixel at index, and the row it reads.
     auto noisePlaces = [&](__m256 ramp, __m256 index) {
         return _mm256_mul_ps(_mm256_add_ps(ramp, _mm256_mul_ps(index, noiseStep)), noiseHeight);
     };
     auto noiseRowsOf = [&](__m256 place) { return Address(FloorHeld(place), noiseRows, noiseSource.wrapV); };
-    // Only the noise's red and green are read, so its alpha is left as it lies.
-    auto keep = [&](int x, __m256i n) __attribute__((always_inline)) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
-        lowest = _mm256_min_epu8(lowest, n);
-        highest = _mm256_max_epu8(highest, n);
-    };
     const int* noiseColumn = noiseTexels + columns[0];
     // At a screen column, each row's noise coordinate is its plane's value there but for rounding, and the
     // rows' planes differ only down the screen: where row 0's coordinate lies farther than that from a noise
     // row's edge, every row reads row 0's noise row. Rows whose runs start together on one ramp, or whose
     // ramps lie on one line and are worked out without rounding, read alike everywhere.
     const Plane& plane = noise.v;
-    const bool sameRamps = RampsAlike(start, v, lanes.noiseStep, span);
+    const bool sameRamps = RampsAlike(start, v, lanes.noiseStep, reach);
     // A ramp's value is a few float roundings (each within 2^-24 of the value) from its plane's double sums.
     auto marginOf = [&] {
         const double rounding =
-            0x1p-21 * (farthestV + 2.0 * span * std::abs(lanes.noiseStep)) +
-            0x1p-50 * (std::abs(plane.base) + std::abs(plane.dx) * std::max(std::abs(least), std::abs(most)) +
+            0x1p-21 * (farthestV + 2.0 * reach * std::abs(lanes.noiseStep)) +
+            0x1p-50 * (std::abs(plane.base) +
+                       std::abs(plane.dx) * std::max(std::abs(leftmost), std::abs(rightmost)) +
                        std::abs(plane.dy) * std::max(std::abs(topRow), std::abs(bottomRow)));
         return noise.height * (2.0 * rounding + std::abs(plane.dy) * (bottomRow - topRow));
     };
     const double margin = sameRamps ? 0.0 : marginOf();
     const __m256 clearBelow = _mm256_set1_ps(static_cast<float>(margin)),
                  clearAbove = _mm256_set1_ps(static_cast<float>(1.0 - margin));
-    // Row 0's noise rows eight screen columns at a time, as offsets, and the screen columns (bit x % 8 of
-    // apart[x / 8]) where the rows may read apart.
-    alignas(32) std::int32_t sharedRows[kRampLength + kBandSpread];
-    std::uint8_t apart[(kRampLength + kBandSpread) / 8];
-    int anyApart = 0;
-    for (int x = 0; x < span; x += 8) {
-        const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
-                                             _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256 place = noisePlaces(_mm256_set1_ps(vs[0]), indices);
-        const __m256 fraction = _mm256_sub_ps(place, _mm256_floor_ps(place));
-        const __m256 clear = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fraction, clearBelow, _CMP_GT_OQ),
-                                                         _mm256_cmp_ps(fraction, clearAbove, _CMP_LT_OQ)),
-                                           _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), place),
-                                                         _mm256_set1_ps(kCoordinateLimit), _CMP_LT_OQ));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
-                           _mm256_mullo_epi32(noiseRowsOf(place), noisePitch));
-        if (!sameRamps) {
-            apart[x / 8] = static_cast<std::uint8_t>(~_mm256_movemask_ps(clear));
-            anyApart |= apart[x / 8];
-        }
-    }
-#pragma GCC unroll 8
-    for (int x = 0; x < span; ++x) {
-        keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
-    }
-    // The screen columns where the rows may read apart read again row by row. Row 0's reads there only
-    // widen the channels' bounds.
-    for (int g = 0; anyApart != 0 && g < span / 8; ++g) {
-        for (int bits = apart[g]; bits != 0; bits &= bits - 1) {
-            const int x = 8 * g + std::countr_zero(static_cast<unsigned>(bits));
-            const __m256i y = _mm256_mullo_epi32(
-                noiseRowsOf(noisePlaces(v, _mm256_add_ps(firstIndex, _mm256_set1_ps(static_cast<float>(x))))),
-                noisePitch);
-            const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
-            keep(x, _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
-                        ? _mm256_loadu_si256(
-                              reinterpret_cast<const __m256i*>(noiseColumn + _mm256_cvtsi256_si32(y0)))
-                        : _mm256_i32gather_epi32(noiseTexels, _mm256_add_epi32(y, noiseColumns), 4));
-        }
-    }
-    // The noise channels' least and greatest values, in every lane.
-    lowest = LeastBytes(lowest, false);
-    highest = LeastBytes(highest, true);
-    const bool sameRed =
-        _mm256_testz_si256(_mm256_xor_si256(lowest, highest), _mm256_set1_epi32(0xFF0000)) != 0;
-    const __m256 scaledU = Scaled(across, Channel(lowest, 16));
-    auto texel = [finite](__m256 place, __m256i size, bool wrap) {
-        return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size, wrap);
-    };
-    // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
-    // overlap.
-    alignas(32) std::int32_t places[kRampLength + kBandSpread][8];
-    // Each axis's texels in the cheapest form that gives them: inside the picture (truncated), held without
-    // the general step (HeldTexels), or held, rounded down and addressed; across, inside the picture and the
-    // same for every row (kShared: sharedColumns).
-    enum Form { kInside, kHeld, kGeneral, kShared };
-    alignas(32) std::int32_t sharedColumns[kRampLength + kBandSpread];
-    auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate, __m256i size,
-                          bool wrap) __attribute__((always_inline)) {
-        if constexpr (decltype(form)::value == kInside) {
-            return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, coordinate), c.size));
-        } else if constexpr (decltype(form)::value == kHeld) {
-            return HeldTexels(c, scaled, coordinate);
-        } else {
-            return texel(Placed(c, scaled, coordinate), size, wrap);
-        }
-    };
-    // Where the picture's coordinate down does not move along the runs (steady), it differs from pictureV at
-    // most in the sign of a zero, which reads the same texel.
-    auto place = [&](auto acrossForm, auto downForm, auto steady) __attribute__((always_inline)) {
-        __m256 index = firstIndex;
-        for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
-            const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
-            const __m256 t = steady ? pictureV : _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
-            __m256i column;
-            if constexpr (decltype(acrossForm)::value == kShared) {
-                column = _mm256_set1_epi32(sharedColumns[x]);
-            } else {
-                const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
-                column = axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u,
-                                    width, source.wrapU);
-            }
-            const __m256i row =
-                axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(places[x]),
-                               _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
-        }
-    };
-    const __m256 lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
-    // The noise's channels move the places by no more than their least and greatest values do.
-    auto bounds = [&](const AxisConstants& c, int shift, __m256* lower, __m256* upper) {
-        const __m256 a = Scaled(c, Channel(lowest, shift)), b = Scaled(c, Channel(highest, shift));
-        *lower = _mm256_min_ps(a, b);
-        *upper = _mm256_max_ps(a, b);
-    };
-    __m256 leastU, mostU, leastV, mostV;
-    bounds(across, 16, &leastU, &mostU);
-    bounds(down, 8, &leastV, &mostV);
-    auto formOf = [&](int axis, __m256 origin, __m256 step, __m256 least, __m256 most, int size) {
-        return finite && DisplacedInside(constants, axis, origin, step, firstIndex, lastIndex, least, most,
-                                         size)
-                   ? kInside
-               : HeldPlain(constants, axis, size) ? kHeld
-                                                  : kGeneral;
-    };
-    Form acrossForm = formOf(0, pictureU, uStep, leastU, mostU, source.width);
-    const Form downForm = formOf(1, pictureV, vStep, leastV, mostV, source.height);
-    // Where the noise moves every row across alike and the rows' ramps across give the same coordinates at
-    // each screen column (one ramp, or ramps on one line worked out without rounding), row 0's texel columns
-    // serve every row.
-    if (acrossForm == kInside && sameRed && RampsAlike(start, pictureU, lanes.uStep, span)) {
-        acrossForm = kShared;
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const auto* texels = reinterpret_cast<const int*>(source.bits);
+    const auto rowBytes = static_cast<std::uintptr_t>(source.pitch);
+    const bool weighed = write.blend != nullptr && !source.opaque;
+    const int lastTexel = (source.height - 1) * pitch + source.width - 1;
+    for (int least = leftmost; least < rightmost; least += kRampLength) {
+        const int span = (std::min(kRampLength, rightmost - least) + 7) & ~7;
+        // The noise first: where its red is the same throughout, the places across are moved by one amount.
+        alignas(32) std::uint32_t noiseRead[kRampLength][8];
+        __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
+        // Each row's pixel at screen column least + x lies at index x - (start - least) along its run: a
+        // whole number, so stepping it by one from screen column to screen column is exact.
+        const __m256 firstIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least)), start);
+        // Only the noise's red and green are read, so its alpha is left as it lies.
+        auto keep = [&](int x, __m256i n) __attribute__((always_inline)) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(noiseRead[x]), n);
+            lowest = _mm256_min_epu8(lowest, n);
+            highest = _mm256_max_epu8(highest, n);
+        };
+        // Row 0's noise rows eight screen columns at a time, as offsets, and the screen columns (bit x % 8 of
+        // apart[x / 8]) where the rows may read apart.
+        alignas(32) std::int32_t sharedRows[kRampLength];
+        std::uint8_t apart[kRampLength / 8];
+        int anyApart = 0;
         for (int x = 0; x < span; x += 8) {
             const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
                                                  _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
-            const __m256 u = _mm256_add_ps(_mm256_set1_ps(pictureUs[0]), _mm256_mul_ps(indices, uStep));
-            _mm256_store_si256(
-                reinterpret_cast<__m256i*>(sharedColumns + x),
-                axisTexels(std::integral_constant<Form, kInside>{}, across, scaledU, u, width, source.wrapU));
+            const __m256 place = noisePlaces(_mm256_set1_ps(vs[0]), indices);
+            const __m256 fraction = _mm256_sub_ps(place, _mm256_floor_ps(place));
+            const __m256 clear = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fraction, clearBelow, _CMP_GT_OQ),
+                                                             _mm256_cmp_ps(fraction, clearAbove, _CMP_LT_OQ)),
+                                               _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), place),
+                                                             _mm256_set1_ps(kCoordinateLimit), _CMP_LT_OQ));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sharedRows + x),
+                               _mm256_mullo_epi32(noiseRowsOf(place), noisePitch));
+            if (!sameRamps) {
+                apart[x / 8] = static_cast<std::uint8_t>(~_mm256_movemask_ps(clear));
+                anyApart |= apart[x / 8];
+            }
         }
-    }
-    auto placeAcross = [&](auto downs) {
-        const std::false_type moving;
-        switch (acrossForm) {
-        case kShared:
-            return lanes.vStep == 0.0f
-                       ? place(std::integral_constant<Form, kShared>{}, downs, std::true_type{})
-                       : place(std::integral_constant<Form, kShared>{}, downs, moving);
-        case kInside:
-            return place(std::integral_constant<Form, kInside>{}, downs, moving);
-        case kHeld:
-            return place(std::integral_constant<Form, kHeld>{}, downs, moving);
-        default:
-            return place(std::integral_constant<Form, kGeneral>{}, downs, moving);
-        }
-    };
-    switch (downForm) {
-    case kInside:
-        placeAcross(std::integral_constant<Form, kInside>{});
-        break;
-    case kHeld:
-        placeAcross(std::integral_constant<Form, kHeld>{});
-        break;
-    default:
-        placeAcross(std::integral_constant<Form, kGeneral>{});
-    }
-    const auto* texels = reinterpret_cast<const int*>(source.bits);
-    const auto rowBytes = static_cast<std::uintptr_t>(source.pitch);
-    alignas(32) std::uint32_t band[8][kRampLength + kBandSpread];
-    // The alphas of every texel read, and-ed: a band all opaque is copied out as it is. Only a band laid over
-    // the target from a picture with alpha weighs them.
-    __m256i opaque = _mm256_set1_epi32(-1);
-    const bool weighed = write.blend != nullptr && !source.opaque;
-    // Where every row's run covers the band's columns, whole groups of eight, the walk puts its texels out
-    // itself; a group with alpha to lay over waits in the band (bit x / 8 of blended) for the write's blend.
-    const __m256i columnsAlike = _mm256_and_si256(_mm256_cmpeq_epi32(xs, _mm256_set1_epi32(least)),
-                                                  _mm256_cmpeq_epi32(ends, _mm256_set1_epi32(least + span)));
-    const bool direct = rowBits == 0xFF && _mm256_movemask_epi8(columnsAlike) == -1;
-    std::uint32_t* outRows[8] = {};
-    for (int r = 0; direct && r < 8; ++r) {
-        outRows[r] = argbRows[r] + from;
-    }
-    int blended = 0;
-    // The lower row of a screen column is read without a test where no place lies in the picture's last row.
-    const bool lowerInside = finite && DisplacedInside(constants, 1, pictureV, vStep, firstIndex, lastIndex,
-                                                       leastV, mostV, source.height - 1);
-    const int lastTexel = (source.height - 1) * pitch + source.width - 1;
-    auto read = [&](auto weigh, auto inside) __attribute__((always_inline)) {
-        for (int x = 0; x < span; x += 8) {
-            __m256i m[8];
-            __m256i groupOpaque = _mm256_set1_epi32(-1);
 #pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) {
-                const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
-                // Noise that changes slowly down the screen reads one texel column in two neighbouring rows,
-                // the upper one at the band's top or bottom row.
-                const __m256i first =
-                    _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(place)),
-                                     _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
-                const __m256i below = _mm256_sub_epi32(place, first);
-                const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
-                // Every lane in the upper row or the lower one.
-                if (const __m256i apart = _mm256_andnot_si256(lower, below);
-                    _mm256_testz_si256(apart, apart) != 0) {
-                    const int upper = _mm256_cvtsi256_si32(first);
-                    // The band's next rows read about the rows next to these: fetched meanwhile. A fetch
-                    // ahead never faults, so rows past the picture's are not held back from it.
-                    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
-                    _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
-                    _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
-                    // Where no lane lies in the lower row its texel is not used: any texel of the picture
-                    // serves, and choosing one by a branch would be a guess.
-                    const int lowerAt = inside ? upper + pitch : std::min(upper + pitch, lastTexel);
-                    m[k] = _mm256_blendv_epi8(_mm256_set1_epi32(texels[upper]),
-                                              _mm256_set1_epi32(texels[lowerAt]), lower);
+        for (int x = 0; x < span; ++x) {
+            keep(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noiseColumn + sharedRows[x])));
+        }
+        // The screen columns where the rows may read apart read again row by row. Row 0's reads there only
+        // widen the channels' bounds.
+        for (int g = 0; anyApart != 0 && g < span / 8; ++g) {
+            for (int bits = apart[g]; bits != 0; bits &= bits - 1) {
+                const int x = 8 * g + std::countr_zero(static_cast<unsigned>(bits));
+                const __m256i y = _mm256_mullo_epi32(
+                    noiseRowsOf(
+                        noisePlaces(v, _mm256_add_ps(firstIndex, _mm256_set1_ps(static_cast<float>(x))))),
+                    noisePitch);
+                const __m256i y0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(y));
+                keep(x, _mm256_movemask_epi8(_mm256_cmpeq_epi32(y, y0)) == -1
+                            ? _mm256_loadu_si256(
+                                  reinterpret_cast<const __m256i*>(noiseColumn + _mm256_cvtsi256_si32(y0)))
+                            : _mm256_i32gather_epi32(noiseTexels, _mm256_add_epi32(y, noiseColumns), 4));
+            }
+        }
+        // The noise channels' least and greatest values, in every lane.
+        lowest = LeastBytes(lowest, false);
+        highest = LeastBytes(highest, true);
+        const bool sameRed =
+            _mm256_testz_si256(_mm256_xor_si256(lowest, highest), _mm256_set1_epi32(0xFF0000)) != 0;
+        const __m256 scaledU = Scaled(across, Channel(lowest, 16));
+        auto texel = [finite](__m256 place, __m256i size, bool wrap) {
+            return Address(finite ? _mm256_cvttps_epi32(_mm256_floor_ps(place)) : FloorHeld(place), size,
+                           wrap);
+        };
+        // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
+        // overlap.
+        alignas(32) std::int32_t places[kRampLength][8];
+        // Each axis's texels in the cheapest form that gives them: inside the picture (truncated), held
+        // without the general step (HeldTexels), or held, rounded down and addressed; across, inside the
+        // picture and the same for every row (kShared: sharedColumns).
+        enum Form { kInside, kHeld, kGeneral, kShared };
+        alignas(32) std::int32_t sharedColumns[kRampLength];
+        auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate,
+                              __m256i size, bool wrap) __attribute__((always_inline)) {
+            if constexpr (decltype(form)::value == kInside) {
+                return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(scaled, coordinate), c.size));
+            } else if constexpr (decltype(form)::value == kHeld) {
+                return HeldTexels(c, scaled, coordinate);
+            } else {
+                return texel(Placed(c, scaled, coordinate), size, wrap);
+            }
+        };
+        // Where the picture's coordinate down does not move along the runs (steady), it differs from pictureV
+        // at most in the sign of a zero, which reads the same texel.
+        auto place = [&](auto acrossForm, auto downForm, auto steady) __attribute__((always_inline)) {
+            __m256 index = firstIndex;
+            for (int x = 0; x < span; ++x, index = _mm256_add_ps(index, one)) {
+                const __m256i n = _mm256_load_si256(reinterpret_cast<const __m256i*>(noiseRead[x]));
+                const __m256 t = steady ? pictureV : _mm256_add_ps(pictureV, _mm256_mul_ps(index, vStep));
+                __m256i column;
+                if constexpr (decltype(acrossForm)::value == kShared) {
+                    column = _mm256_set1_epi32(sharedColumns[x]);
                 } else {
-                    m[k] = _mm256_i32gather_epi32(texels, place, 4);
+                    const __m256 u = _mm256_add_ps(pictureU, _mm256_mul_ps(index, uStep));
+                    column =
+                        axisTexels(acrossForm, across, sameRed ? scaledU : Scaled(across, Channel(n, 16)), u,
+                                   width, source.wrapU);
                 }
-                m[k] = _mm256_or_si256(m[k], alpha);
+                const __m256i row =
+                    axisTexels(downForm, down, Scaled(down, Channel(n, 8)), t, height, source.wrapV);
+                _mm256_store_si256(
+                    reinterpret_cast<__m256i*>(places[x]),
+                    _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(pitch)), column));
+            }
+        };
+        const __m256 lastIndex = _mm256_sub_ps(_mm256_set1_ps(static_cast<float>(least + span - 1)), start);
+        // The noise's channels move the places by no more than their least and greatest values do.
+        auto bounds = [&](const AxisConstants& c, int shift, __m256* lower, __m256* upper) {
+            const __m256 a = Scaled(c, Channel(lowest, shift)), b = Scaled(c, Channel(highest, shift));
+            *lower = _mm256_min_ps(a, b);
+            *upper = _mm256_max_ps(a, b);
+        };
+        __m256 leastU, mostU, leastV, mostV;
+        bounds(across, 16, &leastU, &mostU);
+        bounds(down, 8, &leastV, &mostV);
+        auto formOf = [&](int axis, __m256 origin, __m256 step, __m256 least, __m256 most, int size) {
+            return finite && DisplacedInside(constants, axis, origin, step, firstIndex, lastIndex, least,
+                                             most, size)
+                       ? kInside
+                   : HeldPlain(constants, axis, size) ? kHeld
+                                                      : kGeneral;
+        };
+        Form acrossForm = formOf(0, pictureU, uStep, leastU, mostU, source.width);
+        const Form downForm = formOf(1, pictureV, vStep, leastV, mostV, source.height);
+        // Where the noise moves every row across alike and the rows' ramps across give the same coordinates
+        // at each screen column (one ramp, or ramps on one line worked out without rounding), row 0's texel
+        // columns serve every row.
+        if (acrossForm == kInside && sameRed && RampsAlike(start, pictureU, lanes.uStep, span)) {
+            acrossForm = kShared;
+            for (int x = 0; x < span; x += 8) {
+                const __m256 indices =
+                    _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
+                                  _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
+                const __m256 u = _mm256_add_ps(_mm256_set1_ps(pictureUs[0]), _mm256_mul_ps(indices, uStep));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(sharedColumns + x),
+                                   axisTexels(std::integral_constant<Form, kInside>{}, across, scaledU, u,
+                                              width, source.wrapU));
+            }
+        }
+        auto placeAcross = [&](auto downs) {
+            const std::false_type moving;
+            switch (acrossForm) {
+            case kShared:
+                return lanes.vStep == 0.0f
+                           ? place(std::integral_constant<Form, kShared>{}, downs, std::true_type{})
+                           : place(std::integral_constant<Form, kShared>{}, downs, moving);
+            case kInside:
+                return place(std::integral_constant<Form, kInside>{}, downs, moving);
+            case kHeld:
+                return place(std::integral_constant<Form, kHeld>{}, downs, moving);
+            default:
+                return place(std::integral_constant<Form, kGeneral>{}, downs, moving);
+            }
+        };
+        switch (downForm) {
+        case kInside:
+            placeAcross(std::integral_constant<Form, kInside>{});
+            break;
+        case kHeld:
+            placeAcross(std::integral_constant<Form, kHeld>{});
+            break;
+        default:
+            placeAcross(std::integral_constant<Form, kGeneral>{});
+        }
+        alignas(32) std::uint32_t band[8][kRampLength];
+        // The alphas of every texel read, and-ed: a band all opaque is copied out as it is. Only a band laid
+        // over the target from a picture with alpha weighs them.
+        __m256i opaque = _mm256_set1_epi32(-1);
+        // Where every row's run covers the piece's columns, the walk puts its texels out itself; a group of
+        // eight with alpha to lay over waits in the band (bit x / 8 of blended) for the write's blend.
+        const __m256i left = _mm256_set1_epi32(least), right = _mm256_set1_epi32(least + span);
+        const bool direct =
+            rowBits == 0xFF && _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(xs, left),
+                                                                    _mm256_cmpgt_epi32(right, ends))) == 0;
+        // Row r's pixel at screen column least + x is at outRows[r] + x.
+        std::uint32_t* outRows[8] = {};
+        for (int r = 0; direct && r < 8; ++r) {
+            outRows[r] = argbRows[r] + from + (least - static_cast<int>(starts[r]));
+        }
+        int blended = 0;
+        // The lower row of a screen column is read without a test where no place lies in the picture's last
+        // row.
+        const bool lowerInside = finite && DisplacedInside(constants, 1, pictureV, vStep, firstIndex,
+                                                           lastIndex, leastV, mostV, source.height - 1);
+        auto read = [&](auto weigh, auto inside) __attribute__((always_inline)) {
+            for (int x = 0; x < span; x += 8) {
+                __m256i m[8];
+                __m256i groupOpaque = _mm256_set1_epi32(-1);
+#pragma GCC unroll 8
+                for (int k = 0; k < 8; ++k) {
+                    const __m256i place = _mm256_load_si256(reinterpret_cast<const __m256i*>(places[x + k]));
+                    // Noise that changes slowly down the screen reads one texel column in two neighbouring
+                    // rows, the upper one at the band's top or bottom row.
+                    const __m256i first =
+                        _mm256_min_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(place)),
+                                         _mm256_permutevar8x32_epi32(place, _mm256_set1_epi32(7)));
+                    const __m256i below = _mm256_sub_epi32(place, first);
+                    const __m256i lower = _mm256_cmpeq_epi32(below, _mm256_set1_epi32(pitch));
+                    // Every lane in the upper row or the lower one.
+                    if (const __m256i apart = _mm256_andnot_si256(lower, below);
+                        _mm256_testz_si256(apart, apart) != 0) {
+                        const int upper = _mm256_cvtsi256_si32(first);
+                        // The band's next rows read about the rows next to these: fetched meanwhile. A fetch
+                        // ahead never faults, so rows past the picture's are not held back from it.
+                        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(texels + upper);
+                        _mm_prefetch(reinterpret_cast<const char*>(at - rowBytes), _MM_HINT_T0);
+                        _mm_prefetch(reinterpret_cast<const char*>(at + 2 * rowBytes), _MM_HINT_T0);
+                        // Where no lane lies in the lower row its texel is not used: any texel of the picture
+                        // serves, and choosing one by a branch would be a guess.
+                        const int lowerAt = inside ? upper + pitch : std::min(upper + pitch, lastTexel);
+                        m[k] = _mm256_blendv_epi8(_mm256_set1_epi32(texels[upper]),
+                                                  _mm256_set1_epi32(texels[lowerAt]), lower);
+                    } else {
+                        m[k] = _mm256_i32gather_epi32(texels, place, 4);
+                    }
+                    m[k] = _mm256_or_si256(m[k], alpha);
+                    if constexpr (decltype(weigh)::value) {
+                        groupOpaque = _mm256_and_si256(groupOpaque, m[k]);
+                    }
+                }
                 if constexpr (decltype(weigh)::value) {
-                    groupOpaque = _mm256_and_si256(groupOpaque, m[k]);
+                    opaque = _mm256_and_si256(opaque, groupOpaque);
                 }
-            }
-            if constexpr (decltype(weigh)::value) {
-                opaque = _mm256_and_si256(opaque, groupOpaque);
-            }
-            Turned(m);
-            if (direct &&
-                (!decltype(weigh)::value ||
-                 _mm256_testc_si256(groupOpaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))) {
+                Turned(m);
+                if (direct &&
+                    (!decltype(weigh)::value ||
+                     _mm256_testc_si256(groupOpaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))) {
+#pragma GCC unroll 8
+                    for (int r = 0; r < 8; ++r) {
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(outRows[r] + x), m[r]);
+                    }
+                    continue;
+                }
 #pragma GCC unroll 8
                 for (int r = 0; r < 8; ++r) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(outRows[r] + x), m[r]);
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
                 }
-                continue;
+                blended |= 1 << (x / 8);
             }
-#pragma GCC unroll 8
-            for (int r = 0; r < 8; ++r) {
-                _mm256_store_si256(reinterpret_cast<__m256i*>(band[r] + x), m[r]);
-            }
-            blended |= 1 << (x / 8);
+        };
+        if (weighed) {
+            lowerInside ? read(std::true_type{}, std::true_type{})
+                        : read(std::true_type{}, std::false_type{});
+        } else {
+            lowerInside ? read(std::false_type{}, std::true_type{})
+                        : read(std::false_type{}, std::false_type{});
         }
-    };
-    if (weighed) {
-        lowerInside ? read(std::true_type{}, std::true_type{}) : read(std::true_type{}, std::false_type{});
-    } else {
-        lowerInside ? read(std::false_type{}, std::true_type{}) : read(std::false_type{}, std::false_type{});
-    }
-    if (direct) {
-        for (int r = 0; r < 8 && blended != 0; ++r) {
-            alignas(32) std::uint32_t aside[kRampLength + kBandSpread];
-            int kept = 0;
-            for (int groups = blended; groups != 0; groups &= groups - 1) {
-                const int i = 8 * std::countr_zero(static_cast<unsigned>(groups));
-                PutEight(true, outRows[r], span, i,
-                         _mm256_load_si256(reinterpret_cast<const __m256i*>(band[r] + i)), true, aside, kept);
-            }
-            LayOver(write, outRows[r], span, aside, kept);
-        }
-        return true;
-    }
-    // Each row's run from its place in the band.
-    alignas(32) std::int32_t offsets[8], lengths[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_sub_epi32(xs, _mm256_set1_epi32(least)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lengths), _mm256_sub_epi32(ends, xs));
-    const bool copied =
-        !weighed || _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
-    for (int bits = rowBits; bits != 0; bits &= bits - 1) {
-        const int r = std::countr_zero(static_cast<unsigned>(bits)), count = lengths[r];
-        const std::uint32_t* pixels = band[r] + offsets[r];
-        std::uint32_t* out = argbRows[r] + from;
-        if (copied) {
-            // A whole run is copied here: calling the library's copy costs more than copying.
-            if (count == kRampLength) {
-#pragma GCC unroll 8
-                for (int i = 0; i < kRampLength; i += 8) {
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
+        if (direct) {
+            for (int r = 0; r < 8 && blended != 0; ++r) {
+                alignas(32) std::uint32_t aside[kRampLength];
+                int kept = 0;
+                for (int groups = blended; groups != 0; groups &= groups - 1) {
+                    const int i = 8 * std::countr_zero(static_cast<unsigned>(groups));
+                    PutEight(true, outRows[r], span, i,
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(band[r] + i)), true, aside,
+                             kept);
                 }
-            } else {
-                std::copy_n(pixels, count, out);
+                LayOver(write, outRows[r], span, aside, kept);
             }
             continue;
         }
-        alignas(32) std::uint32_t aside[kRampLength];
-        int kept = 0;
-        for (int i = 0; i < count; i += 8) {
-            PutEight(true, out, count, i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)),
-                     false, aside, kept);
+        // Each row's pixels in the piece, from their place in the band.
+        alignas(32) std::int32_t offsets[8], lengths[8];
+        const __m256i inFrom = _mm256_max_epi32(xs, left);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_sub_epi32(inFrom, left));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lengths),
+                           _mm256_sub_epi32(_mm256_min_epi32(ends, right), inFrom));
+        const bool copied =
+            !weighed || _mm256_testc_si256(opaque, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+        for (int bits = rowBits; bits != 0; bits &= bits - 1) {
+            const int r = std::countr_zero(static_cast<unsigned>(bits)), count = lengths[r];
+            if (count <= 0) {
+                continue;
+            }
+            const std::uint32_t* pixels = band[r] + offsets[r];
+            std::uint32_t* out = argbRows[r] + from + (least + offsets[r] - static_cast<int>(starts[r]));
+            if (copied) {
+                // A whole piece is copied here: calling the library's copy costs more than copying.
+                if (count == kRampLength) {
+#pragma GCC unroll 8
+                    for (int i = 0; i < kRampLength; i += 8) {
+                        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
+                    }
+                } else {
+                    std::copy_n(pixels, count, out);
+                }
+                continue;
+            }
+            alignas(32) std::uint32_t aside[kRampLength];
+            int kept = 0;
+            for (int i = 0; i < count; i += 8) {
+                PutEight(true, out, count, i,
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)), false, aside,
+                         kept);
+            }
+            LayOver(write, out, count, aside, kept);
         }
-        LayOver(write, out, count, aside, kept);
     }
     return true;
 }
@@ -1271,12 +1319,20 @@ void StaticNoiseRows(const PointStage& picture, const PointStage& noise, const D
         if (bandRows != 0) {
             const BandLanes bandLanes(rows, lanes, pictureLanes, finiteRuns, finiteConstants, runColumns,
                                       bandRows);
-            for (int j = 0; j < 8; ++j) {
-                if (std::popcount(static_cast<unsigned>(downColumns[j])) >= 2 &&
-                    StaticNoiseDownBand(picture, noise, constants, bandLanes, downColumns[j], at, j, argbRows,
+            for (int j = 0, runs = 1; j < 8; j += runs) {
+                const int bandBits = downColumns[j];
+                runs = 1;
+                if (std::popcount(static_cast<unsigned>(bandBits)) < 2) {
+                    continue;
+                }
+                while (j + runs < 8 && downColumns[j + runs] == bandBits &&
+                       RunsContinue(bandLanes, bandBits, j, runs + 1)) {
+                    ++runs;
+                }
+                if (StaticNoiseDownBand(picture, noise, constants, bandLanes, bandBits, at, j, runs, argbRows,
                                         write)) {
-                    for (int bits = downColumns[j]; bits != 0; bits &= bits - 1) {
-                        others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(1 << j);
+                    for (int bits = bandBits; bits != 0; bits &= bits - 1) {
+                        others[std::countr_zero(static_cast<unsigned>(bits))] &= ~(((1 << runs) - 1) << j);
                     }
                 }
             }
