@@ -659,6 +659,8 @@ inline void Turned(__m256i* m) {
 // How many screen columns past a run's the column walk takes: a band's runs may start this many pixels apart
 // (along a slanting edge).
 constexpr int kBandSpread = 56;
+// The screen columns a band walks at a time.
+constexpr int kPiece = 128;
 static_assert(kMaxBandRows <= 8, "a band's rows are the lanes of the column walk");
 
 // The values of a piece's rows that their bands read, row r's in lane r and run j's at [j]: turned once for
@@ -739,7 +741,7 @@ inline bool RunsContinue(const BandLanes& lanes, int rowBits, int j, int runs) {
 // from one noise row, and where the noise changes slowly down the screen its picture texels lie in one texel
 // column, in one or two rows. Several runs are walked as one where RunsContinue holds. Each pixel is worked
 // as the row kernel works it, at its index along its own row's run; the texels are turned into rows on the
-// way out, a piece of kRampLength screen columns at a time. False, having written nothing, where the rows do
+// way out, a piece of kPiece screen columns at a time. False, having written nothing, where the rows do
 // not fit.
 bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                          const DisplaceConstants& constants, const BandLanes& lanes, int rowBits, int at,
@@ -840,10 +842,10 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const auto rowBytes = static_cast<std::uintptr_t>(source.pitch);
     const bool weighed = write.blend != nullptr && !source.opaque;
     const int lastTexel = (source.height - 1) * pitch + source.width - 1;
-    for (int least = leftmost; least < rightmost; least += kRampLength) {
-        const int span = (std::min(kRampLength, rightmost - least) + 7) & ~7;
+    for (int least = leftmost; least < rightmost; least += kPiece) {
+        const int span = (std::min(kPiece, rightmost - least) + 7) & ~7;
         // The noise first: where its red is the same throughout, the places across are moved by one amount.
-        alignas(32) std::uint32_t noiseRead[kRampLength][8];
+        alignas(32) std::uint32_t noiseRead[kPiece][8];
         __m256i lowest = _mm256_set1_epi32(-1), highest = _mm256_setzero_si256();
         // Each row's pixel at screen column least + x lies at index x - (start - least) along its run: a
         // whole number, so stepping it by one from screen column to screen column is exact.
@@ -856,8 +858,8 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         };
         // Row 0's noise rows eight screen columns at a time, as offsets, and the screen columns (bit x % 8 of
         // apart[x / 8]) where the rows may read apart.
-        alignas(32) std::int32_t sharedRows[kRampLength];
-        std::uint8_t apart[kRampLength / 8];
+        alignas(32) std::int32_t sharedRows[kPiece];
+        std::uint8_t apart[kPiece / 8];
         int anyApart = 0;
         for (int x = 0; x < span; x += 8) {
             const __m256 indices = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(least + x) - starts[0]),
@@ -907,12 +909,12 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         };
         // The places next, then the reads: no read waits on the arithmetic, and the reads of the whole run
         // overlap.
-        alignas(32) std::int32_t places[kRampLength][8];
+        alignas(32) std::int32_t places[kPiece][8];
         // Each axis's texels in the cheapest form that gives them: inside the picture (truncated), held
         // without the general step (HeldTexels), or held, rounded down and addressed; across, inside the
         // picture and the same for every row (kShared: sharedColumns).
         enum Form { kInside, kHeld, kGeneral, kShared };
-        alignas(32) std::int32_t sharedColumns[kRampLength];
+        alignas(32) std::int32_t sharedColumns[kPiece];
         auto axisTexels = [&](auto form, const AxisConstants& c, __m256 scaled, __m256 coordinate,
                               __m256i size, bool wrap) __attribute__((always_inline)) {
             if constexpr (decltype(form)::value == kInside) {
@@ -1005,7 +1007,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         default:
             placeAcross(std::integral_constant<Form, kGeneral>{});
         }
-        alignas(32) std::uint32_t band[8][kRampLength];
+        alignas(32) std::uint32_t band[8][kPiece];
         // The alphas of every texel read, and-ed: a band all opaque is copied out as it is. Only a band laid
         // over the target from a picture with alpha weighs them.
         __m256i opaque = _mm256_set1_epi32(-1);
@@ -1090,7 +1092,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         }
         if (direct) {
             for (int r = 0; r < 8 && blended != 0; ++r) {
-                alignas(32) std::uint32_t aside[kRampLength];
+                alignas(32) std::uint32_t aside[kPiece];
                 int kept = 0;
                 for (int groups = blended; groups != 0; groups &= groups - 1) {
                     const int i = 8 * std::countr_zero(static_cast<unsigned>(groups));
@@ -1119,9 +1121,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
             std::uint32_t* out = argbRows[r] + from + (least + offsets[r] - static_cast<int>(starts[r]));
             if (copied) {
                 // A whole piece is copied here: calling the library's copy costs more than copying.
-                if (count == kRampLength) {
+                if (count == kPiece) {
 #pragma GCC unroll 8
-                    for (int i = 0; i < kRampLength; i += 8) {
+                    for (int i = 0; i < kPiece; i += 8) {
                         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i)));
                     }
@@ -1130,7 +1132,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                 }
                 continue;
             }
-            alignas(32) std::uint32_t aside[kRampLength];
+            alignas(32) std::uint32_t aside[kPiece];
             int kept = 0;
             for (int i = 0; i < count; i += 8) {
                 PutEight(true, out, count, i,
