@@ -1329,7 +1329,11 @@ TEST_F(PixelProgramDrawTest, StaticNoiseAlongRowsOrDownColumnsReadsAsTheInterpre
                                            {1.0f / kPictureWidth, 1.0f / kPictureHeight, 0, 0}};
             device->SetPixelShaderConstant(0, constants, 4);
             std::vector<Vertex> quad(4);
-            const float u0 = state.Uniform(0, 0.5f), v0 = state.Uniform(0, 0.5f);
+            // Two runs start the picture at its corner: its ramps are then worked out without rounding, and
+            // a band may walk a row's runs as one wherever the noise's ramps allow it.
+            const bool corner = run == 1 || run == 2;
+            const float u0 = corner ? 0.0f : state.Uniform(0, 0.5f),
+                        v0 = corner ? 0.0f : state.Uniform(0, 0.5f);
             // Two runs split the quad on its other diagonal: the lower triangle's rows then start together at
             // the left edge, in full bands and in the last, partial one.
             const bool otherDiagonal = run == 3 || run == 4;
