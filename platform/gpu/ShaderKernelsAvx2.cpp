@@ -710,15 +710,18 @@ struct BandLanes {
     }
 };
 
+// All ones in lane r for bit r of rowBits.
+inline __m256i LanesOf(int rowBits) {
+    const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit);
+}
+
 // Whether run j + runs - 1 of the rows in rowBits continues run j's ramps (noise and picture) without
 // rounding, reading the same noise column: then walking it as part of run j works each pixel as its own run
 // does.
 inline bool RunsContinue(const BandLanes& lanes, int rowBits, int j, int runs) {
     const int k = j + runs - 1, reach = runs * kRampLength + kBandSpread;
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), lane);
-    const __m256 coloured =
-        _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit));
+    const __m256 coloured = _mm256_castsi256_ps(LanesOf(rowBits));
     auto continues = [&](const float(*ramps)[8], float step) {
         const __m256 from = _mm256_and_ps(_mm256_load_ps(ramps[j]), coloured);
         // From ramps worked out without rounding the sum is exact: the later run's start meets it or not.
@@ -750,8 +753,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     // Rows not coloured take the first's values, at their neighbour noise columns, so that their reads stay
     // inside.
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i bit = _mm256_sllv_epi32(_mm256_set1_epi32(1), lane);
-    const __m256i coloured = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(rowBits), bit), bit);
+    const __m256i coloured = LanesOf(rowBits);
     const int first = std::countr_zero(static_cast<unsigned>(rowBits));
     const __m256i firstLane = _mm256_set1_epi32(first);
     auto ofRows = [&](__m256i values) {
