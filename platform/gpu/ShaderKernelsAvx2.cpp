@@ -656,8 +656,8 @@ inline void Turned(__m256i* m) {
     m[7] = _mm256_permute2x128_si256(u3, u7, 0x31);
 }
 
-// How many screen columns past a run's the column walk takes: a band's runs may start this many pixels apart
-// (along a slanting edge).
+// How many pixels apart a band's rows may start (along a slanting edge): the column walk takes the columns
+// between them too.
 constexpr int kBandSpread = 56;
 // The screen columns a band walks at a time.
 constexpr int kPiece = 128;
@@ -781,12 +781,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         _mm256_movemask_epi8(_mm256_andnot_si256(
             _mm256_cmpeq_epi32(column, _mm256_load_si256(reinterpret_cast<const __m256i*>(columns))),
             coloured)) == 0;
-    auto mostOf = [](__m256i values) {
-        values = _mm256_max_epi32(values, _mm256_permute2x128_si256(values, values, 1));
-        values = _mm256_max_epi32(values, _mm256_shuffle_epi32(values, _MM_SHUFFLE(1, 0, 3, 2)));
-        return _mm256_cvtsi256_si32(
-            _mm256_max_epi32(values, _mm256_shuffle_epi32(values, _MM_SHUFFLE(2, 3, 0, 1))));
-    };
+    auto mostOf = [](__m256i values) { return _mm256_cvtsi256_si32(MostOf(values)); };
     const int leftmost = _mm256_cvtsi256_si32(LeastOf(xs)), rightmost = mostOf(ends);
     const int topRow = _mm256_cvtsi256_si32(LeastOf(ys)), bottomRow = mostOf(ys);
     if (!neighbours || columns[0] < 0 || columns[0] + 7 >= noiseSource.width ||
@@ -798,7 +793,9 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
     const bool finite = _mm256_testc_si256(finites, _mm256_set1_epi32(((1 << runs) - 1) << j)) != 0;
     const __m256 start = _mm256_cvtepi32_ps(xs);
     alignas(32) float starts[8], vs[8], pictureUs[8];
+    alignas(32) std::int32_t firsts[8];
     _mm256_store_ps(starts, start);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), xs);
     _mm256_store_ps(vs, v);
     _mm256_store_ps(pictureUs, pictureU);
     // Magnitudes order as their bits do.
@@ -1022,7 +1019,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
         // Row r's pixel at screen column least + x is at outRows[r] + x.
         std::uint32_t* outRows[8] = {};
         for (int r = 0; direct && r < 8; ++r) {
-            outRows[r] = argbRows[r] + from + (least - static_cast<int>(starts[r]));
+            outRows[r] = argbRows[r] + from + (least - firsts[r]);
         }
         int blended = 0;
         // The lower row of a screen column is read without a test where no place lies in the picture's last
@@ -1120,7 +1117,7 @@ bool StaticNoiseDownBand(const PointStage& picture, const PointStage& noise,
                 continue;
             }
             const std::uint32_t* pixels = band[r] + offsets[r];
-            std::uint32_t* out = argbRows[r] + from + (least + offsets[r] - static_cast<int>(starts[r]));
+            std::uint32_t* out = argbRows[r] + from + (least + offsets[r] - firsts[r]);
             if (copied) {
                 // A whole piece is copied here: calling the library's copy costs more than copying.
                 if (count == kPiece) {

@@ -50,6 +50,13 @@ inline __m256i LeastOf(__m256i v) {
     return _mm256_min_epi32(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
 }
 
+// The greatest of eight values, in every lane.
+inline __m256i MostOf(__m256i v) {
+    v = _mm256_max_epi32(v, _mm256_permute2x128_si256(v, v, 1));
+    v = _mm256_max_epi32(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm256_max_epi32(v, _mm256_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
 // Eight texels at addressed x, y. When all lie in one row within eight texels after the leftmost (an
 // aligned quad, one slightly shrunk, or a picture moved by noise that changes slowly along the row), one
 // read of those eight and a shuffle; else eight reads. The read ahead fetches the row's next texels meanwhile.
