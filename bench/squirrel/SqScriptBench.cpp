@@ -66,6 +66,8 @@ BENCHMARK_CAPTURE(RunScript, string_building, "strings.nut")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(RunScript, string_append_20k, "append.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendYardstick)->Name("string_append_20k_cpp_yardstick")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, table_inserts_200k, "tables.nut")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunScript, table_int_keys_200k, "table_int_keys.nut")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunScript, table_string_keys_200k, "table_string_keys.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, method_calls_300k, "methods.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, sort_200k, "sort.nut")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RunScript, generators_closures_300k, "generators.nut")->Unit(benchmark::kMillisecond);
