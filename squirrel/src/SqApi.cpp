@@ -671,7 +671,7 @@ SQRESULT sq_getclass(HSQUIRRELVM v, SQInteger idx) {
 
 void sq_weakref(HSQUIRRELVM v, SQInteger idx) {
     SQObjectPtr o = Stk(v, idx);
-    if ((o._type & SQOBJECT_REF_COUNTED) && o._type != OT_WEAKREF)
+    if (o._type & SQOBJECT_REF_COUNTED)
         v->Push(SQObjectPtr(OT_WEAKREF, _refcounted(o)->GetWeakRef(o._type)));
     else
         v->Push(o);

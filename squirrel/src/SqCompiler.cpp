@@ -6,6 +6,7 @@
 #include "squirrel/src/SqTable.h"
 #include "squirrel/src/SqVM.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -144,6 +145,9 @@ private:
     ExpDesc _Postfix();
     ExpDesc _Primary();
     ExpDesc _BinaryOp(SqOpcode op, ExpDesc& left, ExpDesc (CSqCompiler::*next)());
+    // Whether right is an integer constant that op (+ or -) can fold into one OP_INC.
+    static bool _IsConstStep(SqOpcode op, const ExpDesc& right);
+    void _EmitConstStep(SqOpcode op, SQInteger target, SQInteger source, const ExpDesc& right);
     ExpDesc _Assign(ExpDesc& lhs, SQInteger tok);
     ExpDesc _Ident(const SQObjectPtr& name);
     ExpDesc _IncDec(ExpDesc& e, SQInteger delta, bool postfix);
@@ -422,11 +426,20 @@ ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
         if (tok == '=' && m_fs->IsFreeVariable(lhs.m_reg))
             _Error("free variables cannot be modified");
         ExpDesc rhs = _Expression();
+        if (compound && m_fs->IsFreeVariable(lhs.m_reg)) {
+            // Old scripts rely on the captured value staying as it was: the result is computed, not stored.
+            SQInteger v = _IsConstStep(arith, rhs) ? -1 : _ToAnyReg(rhs);
+            _FreeExp(rhs);
+            SQInteger t = m_fs->AllocReg();
+            if (v < 0)
+                _EmitConstStep(arith, t, lhs.m_reg, rhs);
+            else
+                m_fs->Emit(arith, t, lhs.m_reg, v);
+            return _Temp(t, true);
+        }
         if (compound) {
-            if ((arith == OP_ADD || arith == OP_SUB) && rhs.m_kind == E_CONST &&
-                rhs.m_val._type == OT_INTEGER) {
-                SQInteger k = _integer(rhs.m_val);
-                m_fs->Emit(OP_INC, lhs.m_reg, lhs.m_reg, 0, arith == OP_ADD ? k : -k);
+            if (_IsConstStep(arith, rhs)) {
+                _EmitConstStep(arith, lhs.m_reg, lhs.m_reg, rhs);
             } else {
                 SQInteger v = _ToAnyReg(rhs);
                 _FreeExp(rhs);
@@ -454,10 +467,8 @@ ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
             ExpDesc get = lhs;
             _EmitTo(get, v);
             ExpDesc rhs = _Expression();
-            if ((arith == OP_ADD || arith == OP_SUB) && rhs.m_kind == E_CONST &&
-                rhs.m_val._type == OT_INTEGER) {
-                SQInteger k = _integer(rhs.m_val);
-                m_fs->Emit(OP_INC, v, v, 0, arith == OP_ADD ? k : -k);
+            if (_IsConstStep(arith, rhs)) {
+                _EmitConstStep(arith, v, v, rhs);
             } else {
                 SQInteger r = _ToAnyReg(rhs);
                 _FreeExp(rhs);
@@ -497,14 +508,28 @@ ExpDesc CSqCompiler::_Assign(ExpDesc& lhs, SQInteger tok) {
     }
 }
 
+bool CSqCompiler::_IsConstStep(SqOpcode op, const ExpDesc& right) {
+    if (right.m_kind != E_CONST || right.m_val._type != OT_INTEGER)
+        return false;
+    // The least integer has no negation to add.
+    return op == OP_ADD || (op == OP_SUB && _integer(right.m_val) != INT_MIN);
+}
+
+void CSqCompiler::_EmitConstStep(SqOpcode op, SQInteger target, SQInteger source, const ExpDesc& right) {
+    SQInteger k = _integer(right.m_val);
+    if (op == OP_SUB)
+        m_fs->Emit(OP_INC, target, source, 1, -k);
+    else
+        m_fs->Emit(OP_INC, target, source, 0, k);
+}
+
 ExpDesc CSqCompiler::_BinaryOp(SqOpcode op, ExpDesc& left, ExpDesc (CSqCompiler::*next)()) {
     SQInteger a = _ToAnyReg(left);
     ExpDesc right = (this->*next)();
-    if ((op == OP_ADD || op == OP_SUB) && right.m_kind == E_CONST && right.m_val._type == OT_INTEGER) {
-        SQInteger k = _integer(right.m_val);
+    if (_IsConstStep(op, right)) {
         _FreeExp(left);
         SQInteger t = m_fs->AllocReg();
-        m_fs->Emit(OP_INC, t, a, 0, op == OP_ADD ? k : -k);
+        _EmitConstStep(op, t, a, right);
         return _Temp(t, true);
     }
     bool isCompare = op == OP_EQ || op == OP_NE || op == OP_LT || op == OP_LE || op == OP_GT || op == OP_GE;
@@ -760,6 +785,19 @@ ExpDesc CSqCompiler::_Prefixed() {
 ExpDesc CSqCompiler::_IncDec(ExpDesc& e, SQInteger delta, bool postfix) {
     switch (e.m_kind) {
     case E_LOCAL:
+        if (m_fs->IsFreeVariable(e.m_reg)) {
+            // As with compound assignment, the captured value is never replaced; postfix still gives the old.
+            SQInteger t = m_fs->AllocReg();
+            if (!postfix) {
+                m_fs->Emit(OP_INC, t, e.m_reg, 0, delta);
+                return _Temp(t, true);
+            }
+            m_fs->Emit(OP_MOVE, t, e.m_reg);
+            SQInteger n = m_fs->AllocReg();
+            m_fs->Emit(OP_INC, n, e.m_reg, 0, delta);
+            m_fs->FreeReg(n);
+            return _Temp(t);
+        }
         if (postfix) {
             ExpDesc p;
             p.m_kind = E_PINC;

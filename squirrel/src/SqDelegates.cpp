@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace Squirrel {
 
@@ -319,30 +320,42 @@ bool SortCompare(HSQUIRRELVM v, const SQObjectPtr& func, const SQObjectPtr& a, c
     return true;
 }
 
-// A merge sort: stable, and safe whatever the compare function answers.
-bool MergeSort(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& a) {
-    size_t n = a.size();
-    std::vector<SQObjectPtr> tmp(n);
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            size_t mid = lo + width < n ? lo + width : n;
-            size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
-            size_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                SQInteger c;
-                if (!SortCompare(v, func, a[j], a[i], c))
-                    return false;
-                if (c < 0)
-                    tmp[k++] = a[j++];
-                else
-                    tmp[k++] = a[i++];
-            }
-            while (i < mid)
-                tmp[k++] = a[i++];
-            while (j < hi)
-                tmp[k++] = a[j++];
+// Moves a[root] down the heap that ends at bottom. The children of node i are 2i and 2i + 1, so node 0 is its
+// own first child: scripts depend on the order this gives equal elements.
+bool SiftDown(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& a, size_t root,
+              size_t bottom) {
+    while (root * 2 <= bottom) {
+        size_t child = root * 2;
+        SQInteger c;
+        if (child < bottom) {
+            if (!SortCompare(v, func, a[child], a[child + 1], c))
+                return false;
+            if (c <= 0)
+                ++child;
         }
-        a.swap(tmp);
+        if (!SortCompare(v, func, a[root], a[child], c))
+            return false;
+        // A node that is its own child has nowhere to go, whatever the compare function said of it.
+        if (c >= 0 || child == root)
+            return true;
+        std::swap(a[root], a[child]);
+        root = child;
+    }
+    return true;
+}
+
+bool HeapSort(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& a) {
+    size_t n = a.size();
+    if (n < 2)
+        return true;
+    for (size_t i = n / 2 + 1; i-- > 0;) {
+        if (!SiftDown(v, func, a, i, n - 1))
+            return false;
+    }
+    for (size_t i = n - 1; i >= 1; --i) {
+        std::swap(a[0], a[i]);
+        if (!SiftDown(v, func, a, 0, i - 1))
+            return false;
     }
     return true;
 }
@@ -354,7 +367,7 @@ SQInteger ArraySort(HSQUIRRELVM v) {
         func = Arg(v, 2);
     // Sort a copy so that a compare function that changes the array cannot pull values from under us.
     std::vector<SQObjectPtr> values = _array(arr)->m_values;
-    if (!MergeSort(v, func, values))
+    if (!HeapSort(v, func, values))
         return SQ_ERROR;
     _array(arr)->m_values.swap(values);
     return 0;
@@ -440,6 +453,11 @@ SQInteger GeneratorGetStatus(HSQUIRRELVM v) {
 SQInteger ThreadCall(HSQUIRRELVM v) {
     SQObjectPtr self = Arg(v, 1);
     HSQUIRRELVM thread = _thread(self);
+    // A suspended thread refuses with a null error, as old scripts expect.
+    if (thread->State() == SQ_VMSTATE_SUSPENDED) {
+        v->RaiseErrorObject(SQObjectPtr());
+        return SQ_ERROR;
+    }
     if (thread->State() != SQ_VMSTATE_IDLE)
         return sq_throwerror(v, "wrong status");
     SQInteger nargs = sq_gettop(v);
@@ -448,7 +466,8 @@ SQInteger ThreadCall(HSQUIRRELVM v) {
     sq_pushroottable(thread);
     for (SQInteger i = 2; i <= nargs; ++i)
         sq_move(thread, v, i);
-    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, SQTrue))) {
+    // An error is only passed on to the caller here; wakeup() is the one that reports.
+    if (SQ_FAILED(sq_call(thread, nargs, SQTrue, SQFalse))) {
         v->RaiseErrorObject(thread->m_lastError);
         sq_settop(thread, top);
         return SQ_ERROR;
@@ -586,8 +605,6 @@ const SqNativeEntry kThreadDelegate[] = {
 const SqNativeEntry kClassDelegate[] = {
     {"getattributes", ClassGetAttributes, 2, "y."},
     {"setattributes", ClassSetAttributes, 3, "y.."},
-    {"rawget", DelegateRawGet, 2, "y"},
-    {"rawset", DelegateRawSet, 3, "y"},
     {"rawin", DelegateRawIn, 2, "y"},
     {"weakref", DelegateWeakRef, 1, nullptr},
     {"tostring", DelegateToString, 1, "."},
@@ -596,8 +613,7 @@ const SqNativeEntry kClassDelegate[] = {
 };
 
 const SqNativeEntry kInstanceDelegate[] = {
-    {"getclass", InstanceGetClass, 1, "x"},   {"rawget", DelegateRawGet, 2, "x"},
-    {"rawset", DelegateRawSet, 3, "x"},       {"rawin", DelegateRawIn, 2, "x"},
+    {"getclass", InstanceGetClass, 1, "x"},   {"rawin", DelegateRawIn, 2, "x"},
     {"weakref", DelegateWeakRef, 1, nullptr}, {"tostring", DelegateToString, 1, "."},
     {nullptr, nullptr, 0, nullptr},
 };

@@ -397,7 +397,10 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
             }
             SAVE_IP();
             SQObjectPtr bc = b;
-            if (!Arith(ARITH_ADD, bc, SQObjectPtr(static_cast<SQInteger>(i->arg)), tmp))
+            // A subtraction of a constant is stored as adding its negation; other types must still see '-'.
+            bool sub = i->c != 0;
+            SQObjectPtr k(sub ? WrapSub(0, i->arg) : static_cast<SQInteger>(i->arg));
+            if (!Arith(sub ? ARITH_SUB : ARITH_ADD, bc, k, tmp))
                 goto error_reload;
             RELOAD();
             R[i->a] = std::move(tmp);
@@ -552,6 +555,8 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
                 }
             } else if (obj._type == OT_CLASS) {
                 found = classMember = _class(obj)->Get(key, tmp);
+                if (!found)
+                    found = _table(m_ss->m_classDelegate)->Get(key, tmp);
             }
             if (!found) {
                 SQObjectPtr keyCopy = key;

@@ -372,8 +372,7 @@ bool CSqLexer::_ReadNumber() {
         _Next();
         if (m_ch == 'x' || m_ch == 'X') {
             _Next();
-            if (!IsHex(m_ch))
-                return _Fail("expected hex number");
+            // "0x" alone is 0, as old scripts have it.
             uint32_t value = 0;
             int digits = 0;
             while (IsHex(m_ch)) {
@@ -387,8 +386,9 @@ bool CSqLexer::_ReadNumber() {
             m_token = TK_INTEGER;
             return true;
         }
-        if (IsDigit(m_ch)) {
-            // A leading zero makes an octal number, wrapping to 32 bits like the decimal ones.
+        if (m_ch >= '0' && m_ch <= '7') {
+            // A leading zero makes an octal number, wrapping to 32 bits like the decimal ones; "08" and "09"
+            // are read as decimal.
             uint32_t value = 0;
             while (m_ch >= '0' && m_ch <= '7') {
                 value = value * 8 + static_cast<uint32_t>(m_ch - '0');
@@ -401,36 +401,22 @@ bool CSqLexer::_ReadNumber() {
             return true;
         }
     }
-    bool isFloat = false;
-    while (IsDigit(m_ch)) {
-        text.push_back(static_cast<char>(m_ch));
+    // One run of digits, dots and exponents is one literal; a float's value is its longest valid prefix
+    // ("1.2.3" is 1.2).
+    while (IsDigit(m_ch) || m_ch == '.' || m_ch == 'e' || m_ch == 'E') {
+        bool exponent = m_ch == 'e' || m_ch == 'E';
+        text.push_back(exponent ? 'e' : static_cast<char>(m_ch));
         _Next();
-    }
-    if (m_ch == '.') {
-        isFloat = true;
-        text.push_back('.');
-        _Next();
-        while (IsDigit(m_ch)) {
-            text.push_back(static_cast<char>(m_ch));
-            _Next();
-        }
-    }
-    if (m_ch == 'e' || m_ch == 'E') {
-        isFloat = true;
-        text.push_back('e');
-        _Next();
+        if (!exponent)
+            continue;
         if (m_ch == '+' || m_ch == '-') {
             text.push_back(static_cast<char>(m_ch));
             _Next();
         }
         if (!IsDigit(m_ch))
             return _Fail("exponent expected");
-        while (IsDigit(m_ch)) {
-            text.push_back(static_cast<char>(m_ch));
-            _Next();
-        }
     }
-    if (isFloat) {
+    if (text.find_first_of(".e") != std::string::npos) {
         m_float = static_cast<SQFloat>(strtod(text.c_str(), nullptr));
         m_token = TK_FLOAT;
     } else {

@@ -36,7 +36,7 @@ namespace Squirrel {
     X(OP_SHL)                                                                                                \
     X(OP_SHR)                                                                                                \
     X(OP_USHR)                                                                                               \
-    X(OP_INC) /* a = b + arg */                                                                              \
+    X(OP_INC) /* a = b + arg (c = 1: written as b - (-arg)) */                                               \
     X(OP_NEG)                                                                                                \
     X(OP_NOT)                                                                                                \
     X(OP_BNOT)                                                                                               \

@@ -74,15 +74,11 @@ SQInteger RuntimeErrorHandler(HSQUIRRELVM v) {
     SQPRINTFUNCTION pf = sq_getprintfunc(v);
     if (!pf)
         return 0;
+    // Only a string error is shown; authors know any other value as "unknown" in the log.
     const SQChar* err = "unknown";
-    if (sq_gettop(v) >= 2) {
-        sq_tostring(v, 2);
-        sq_getstring(v, -1, &err);
-        pf(v, "\nAN ERROR HAS OCCURED [%s]\n", err);
-        sq_pop(v, 1);
-    } else {
-        pf(v, "\nAN ERROR HAS OCCURED [unknown]\n");
-    }
+    if (sq_gettop(v) >= 2 && sq_gettype(v, 2) == OT_STRING)
+        sq_getstring(v, 2, &err);
+    pf(v, "\nAN ERROR HAS OCCURED [%s]\n", err);
     sqstd_printcallstack(v);
     return 0;
 }

@@ -141,6 +141,9 @@ private:
     bool _CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
                         bool allowSuspend);
     bool _Unwind(SQInteger rootFrame, bool raiseerror);
+    enum SetResult { SET_DONE, SET_MISSING, SET_FAILED };
+    // Sets an existing slot of a table or of its delegates, or calls the nearest _set on the way back.
+    SetResult _TableSet(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val);
     // ".parent": a class's base, a table's delegate.
     bool _IsParentName(const SQObject& key) const;
 

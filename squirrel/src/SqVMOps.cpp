@@ -5,6 +5,7 @@
 #include "squirrel/src/SqTable.h"
 #include "squirrel/src/SqVM.h"
 
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -266,8 +267,7 @@ bool CSqVM::Get(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& de
             dest = _class(self)->m_base;
             return true;
         }
-        if (all && _table(m_ss->m_classDelegate)->Get(key, dest))
-            return true;
+        // The class's own functions (instance, rawin, ...) are reached by calls alone.
         break;
     case OT_USERDATA: {
         CSqUserData* ud = _userdata(self);
@@ -303,19 +303,9 @@ bool CSqVM::_IsParentName(const SQObject& key) const {
 bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool fetchRoot) {
     switch (self._type) {
     case OT_TABLE: {
-        if (_table(self)->Set(key, val))
-            return true;
-        // A slot that a delegate holds is changed where it is.
-        for (CSqTable* d = _table(self)->m_delegate; d; d = d->m_delegate) {
-            if (d->Set(key, val))
-                return true;
-        }
-        SQObjectPtr mm;
-        if (GetMetaMethod(self, MT_SET, mm)) {
-            SQObjectPtr args[2] = {key, val};
-            SQObjectPtr ignored;
-            return CallMetaMethod(mm, self, 2, args, ignored);
-        }
+        SetResult r = _TableSet(self, key, val);
+        if (r != SET_MISSING)
+            return r == SET_DONE;
         break;
     }
     case OT_ARRAY:
@@ -342,8 +332,7 @@ bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectP
         break;
     }
     case OT_CLASS:
-        if (_class(self)->SetExisting(key, val))
-            return true;
+        // Members of a class are written with '<-' alone.
         break;
     case OT_USERDATA: {
         SQObjectPtr mm;
@@ -360,6 +349,24 @@ bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectP
     if (fetchRoot && m_rootTable._type == OT_TABLE && _table(m_rootTable)->Set(key, val))
         return true;
     return RaiseIdxError(key);
+}
+
+CSqVM::SetResult CSqVM::_TableSet(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val) {
+    CSqTable* t = _table(self);
+    if (t->Set(key, val))
+        return SET_DONE;
+    if (!t->m_delegate)
+        return SET_MISSING;
+    // A slot that a delegate holds is changed where it is; a _set further up is called with its own table.
+    SetResult r = _TableSet(SQObjectPtr(OT_TABLE, t->m_delegate), key, val);
+    if (r != SET_MISSING)
+        return r;
+    SQObjectPtr mm;
+    if (!GetMetaMethod(self, MT_SET, mm))
+        return SET_MISSING;
+    SQObjectPtr args[2] = {key, val};
+    SQObjectPtr ignored;
+    return CallMetaMethod(mm, self, 2, args, ignored) ? SET_DONE : SET_FAILED;
 }
 
 bool CSqVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectPtr& val, bool isStatic) {
@@ -600,6 +607,15 @@ bool CSqVM::CompareByOpcode(SQInteger opcode, const SQObjectPtr& a, const SQObje
 }
 
 bool CSqVM::ToString(const SQObjectPtr& o, SQObjectPtr& dest) {
+    if (o._type & SQOBJECT_DELEGABLE) {
+        // A _tostring that fails or gives no string leaves the default text.
+        SQObjectPtr mm, r;
+        if (GetMetaMethod(o, MT_TOSTRING, mm) && CallMetaMethod(mm, o, 0, nullptr, r) &&
+            r._type == OT_STRING) {
+            dest = r;
+            return true;
+        }
+    }
     char buf[64];
     switch (o._type) {
     case OT_STRING:
@@ -615,23 +631,12 @@ bool CSqVM::ToString(const SQObjectPtr& o, SQObjectPtr& dest) {
         dest = m_ss->String(_integer(o) ? "true" : "false");
         return true;
     case OT_NULL:
-        dest = m_ss->String("null");
+        // The address form of every other reference, as the games' own system printed a null pointer.
+        dest = m_ss->String("(null : 0x00000000)");
         return true;
-    case OT_TABLE:
-    case OT_INSTANCE:
-    case OT_USERDATA: {
-        // A _tostring that fails or gives no string leaves the default text.
-        SQObjectPtr mm, r;
-        if (GetMetaMethod(o, MT_TOSTRING, mm) && CallMetaMethod(mm, o, 0, nullptr, r) &&
-            r._type == OT_STRING) {
-            dest = r;
-            return true;
-        }
-        snprintf(buf, sizeof(buf), "(%s : 0x%p)", TypeName(o._type), o._unVal.pUserPointer);
-        break;
-    }
     default:
-        snprintf(buf, sizeof(buf), "(%s : 0x%p)", TypeName(o._type), o._unVal.pUserPointer);
+        snprintf(buf, sizeof(buf), "(%s : 0x%08" PRIxPTR ")", TypeName(o._type),
+                 reinterpret_cast<uintptr_t>(o._unVal.pUserPointer));
         break;
     }
     dest = m_ss->String(buf);
@@ -660,24 +665,15 @@ bool CSqVM::TypeOf(const SQObjectPtr& o, SQObjectPtr& dest) {
 
 bool CSqVM::Clone(const SQObjectPtr& self, SQObjectPtr& dest) {
     switch (self._type) {
-    case OT_TABLE: {
-        SQObjectPtr copy(OT_TABLE, _table(self)->Clone());
-        SQObjectPtr mm;
-        if (GetMetaMethod(copy, MT_CLONED, mm)) {
-            SQObjectPtr ignored;
-            if (!CallMetaMethod(mm, copy, 1, &self, ignored))
-                return false;
-        }
-        dest = copy;
-        return true;
-    }
+    case OT_TABLE:
     case OT_INSTANCE: {
-        SQObjectPtr copy(OT_INSTANCE, _instance(self)->Clone());
+        SQObjectPtr copy = self._type == OT_TABLE ? SQObjectPtr(OT_TABLE, _table(self)->Clone())
+                                                  : SQObjectPtr(OT_INSTANCE, _instance(self)->Clone());
+        // The copy stands even when _cloned fails: what it did before failing is kept, the error is dropped.
         SQObjectPtr mm;
         if (GetMetaMethod(copy, MT_CLONED, mm)) {
             SQObjectPtr ignored;
-            if (!CallMetaMethod(mm, copy, 1, &self, ignored))
-                return false;
+            CallMetaMethod(mm, copy, 1, &self, ignored);
         }
         dest = copy;
         return true;

@@ -3,8 +3,8 @@
 class Animal </ kind = "base" /> {
     name = null;
     legs = 4;
-    static count = 0;
-    constructor(n) { name = n; Animal.count = Animal.count + 1; }
+    static count = [0];
+    constructor(n) { name = n; Animal.count[0]++; }
     function speak() { return name + " makes a sound"; }
     function describe() { return name + " has " + legs + " legs"; }
 }
@@ -15,7 +15,7 @@ class Bird extends Animal {
 }
 local a = Animal("cat"), b = Bird("tweety");
 print(a.speak() + "\n" + b.speak() + "\n" + b.describe() + "\n");
-print(Animal.count + " " + a.count + " " + (b instanceof Animal) + " " + (a instanceof Bird) + "\n");
+print(Animal.count[0] + " " + a.count[0] + " " + (b instanceof Animal) + " " + (a instanceof Bird) + "\n");
 print(typeof a + " " + typeof Animal + " " + (a.getclass() == Animal) + " " + (b.getclass() == Bird) + "\n");
 print(Animal.getattributes(null).kind + " " + Bird.getattributes(null) + "\n");
 

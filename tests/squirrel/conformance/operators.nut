@@ -45,7 +45,7 @@ local target = { name = "target" };
 local holder = { w = target.weakref() };
 local list = [target.weakref()];
 class WithRef { r = null; }
-WithRef.r = target.weakref();
+WithRef.r <- target.weakref();
 print("weak " + holder.w.name + " " + list[0].name + " " + WithRef.r.name + " " + WithRef().r.name + " " + typeof holder.rawget("w") + "\n");
 local walked = "";
 foreach (v in list) walked += v.name;

@@ -7,7 +7,7 @@ print("123".tointeger() + 1 + " " + "2.5".tofloat() * 2 + " " + "-7".tointeger()
 try { "abc".tointeger(); } catch (e) { print(e + "\n"); }
 try { "abc".slice(2, 1); } catch (e) { print(e + "\n"); }
 try { "abc".slice(0, 9); } catch (e) { print(e + "\n"); }
-print((65).tochar() + 3.7.tointeger() + " " + (3).tofloat() + " " + (10).tostring() + "x " + true.tointeger() + "\n");
+print((65).tochar() + (3.7).tointeger() + " " + (3).tofloat() + " " + (10).tostring() + "x " + true.tointeger() + "\n");
 print(("a" + "b") + ("" + null) + (1 + "") + (true + "") + (1.25 + "") + "\n");
 print(("abc" == "abc") + " " + ("abc" < "abd") + " " + ("ab" < "abc") + " " + ("B" < "a") + "\n");
 local bytes = "\x82\xa0\x95\x5c";

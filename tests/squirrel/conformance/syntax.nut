@@ -35,7 +35,7 @@ while (w++, w < 3) {}
 print("comma loop " + w + " " + ((1, 2), 3) + "\n");
 
 print("octal " + 075 + " " + 00 + " " + -010 + " " + 037777777777 + " " + 040000000001 + " " + 4294967297 + "\n");
-try { compilestring("local x = 089;"); } catch (e) { print(e + "\n"); }
+try { compilestring("local x = 019;"); } catch (e) { print(e + "\n"); }
 try { compilestring("local x = 01.5;"); } catch (e) { print(e + "\n"); }
 print("leading zero float " + 0.5 + "\n");
 
