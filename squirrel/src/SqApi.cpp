@@ -1046,19 +1046,27 @@ const SQChar* sq_getlocal(HSQUIRRELVM v, SQUnsignedInteger level, SQUnsignedInte
         return nullptr;
     CSqFunctionProto* proto = _funcproto(_closure(ci.m_closure)->m_proto);
     SQInteger pc = static_cast<SQInteger>(ci.m_ip - proto->m_code.data()) - 1;
-    // Newest first, so the parameters and this come last.
-    SQUnsignedInteger seen = 0;
-    for (auto it = proto->m_locals.rbegin(); it != proto->m_locals.rend(); ++it) {
-        const SqLocalVarInfo& lv = *it;
-        if (lv.m_startPc <= pc && (lv.m_endPc < 0 || pc < lv.m_endPc)) {
-            if (seen == idx) {
-                v->Push(v->m_stack[ci.m_base + lv.m_reg]);
-                return _string(lv.m_name)->m_val;
-            }
-            ++seen;
-        }
+    SQInteger firstOuter = proto->m_nparams;
+    SQInteger endOuter = firstOuter + static_cast<SQInteger>(proto->m_outers.size());
+    auto live = [pc](const SqLocalVarInfo& lv) {
+        return lv.m_startPc <= pc && (lv.m_endPc < 0 || pc < lv.m_endPc);
+    };
+    auto outer = [=](const SqLocalVarInfo& lv) { return lv.m_reg >= firstOuter && lv.m_reg < endOuter; };
+    // The free variables first, as declared; then the other locals newest first, so the parameters and this
+    // come last.
+    std::vector<const SqLocalVarInfo*> order;
+    for (const SqLocalVarInfo& lv : proto->m_locals) {
+        if (outer(lv) && live(lv))
+            order.push_back(&lv);
     }
-    return nullptr;
+    for (auto it = proto->m_locals.rbegin(); it != proto->m_locals.rend(); ++it) {
+        if (!outer(*it) && live(*it))
+            order.push_back(&*it);
+    }
+    if (idx >= order.size())
+        return nullptr;
+    v->Push(v->m_stack[ci.m_base + order[idx]->m_reg]);
+    return _string(order[idx]->m_name)->m_val;
 }
 
 const SQChar* sq_getfreevariable(HSQUIRRELVM v, SQInteger idx, SQUnsignedInteger nval) {

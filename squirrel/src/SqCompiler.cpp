@@ -57,8 +57,8 @@ public:
         : m_ss(vm->SharedState()), m_lex(read, up), m_source(source) {}
 
     SQObjectPtr Compile();
-    SQInteger Line() const { return m_lex.m_tokenLine; }
-    SQInteger Column() const { return m_lex.m_tokenColumn; }
+    SQInteger Line() const { return m_lex.m_line; }
+    SQInteger Column() const { return m_lex.ErrorColumn(); }
 
 private:
     // Tokens
@@ -1341,6 +1341,9 @@ void CSqCompiler::_Block() {
     SQInteger locals = m_fs->ActiveLocals();
     _Expect('{');
     _Statements();
+    // Text that ends inside a block is reported as the statement still missing there.
+    if (m_lex.m_token == TK_EOF)
+        _Error("expression expected");
     _Expect('}');
     m_fs->PopLocals(locals);
 }
@@ -1607,15 +1610,13 @@ void CSqCompiler::_Foreach() {
     SQInteger iter = m_fs->AllocReg();
     m_fs->Emit(OP_LOADNULL, iter, 3);
     m_fs->PushLocal(m_ss->String("@ITERATOR@"), true);
-    if (keyName._type == OT_NULL) {
-        m_fs->AllocReg();
-        m_fs->PushLocal(m_ss->String("@INDEX@"), true);
-    } else {
-        m_fs->AllocReg();
-        m_fs->PushLocal(keyName);
-    }
+    SQInteger iterLocal = m_fs->ActiveLocals() - 1;
+    m_fs->AllocReg();
+    m_fs->PushLocal(keyName._type == OT_NULL ? m_ss->String("@INDEX@") : keyName);
     m_fs->AllocReg();
     m_fs->PushLocal(valName);
+    // Error reports list the iterator as the newest local, where authors are used to finding it.
+    m_fs->ShowLocal(iterLocal);
     SQInteger loop = m_fs->Emit(OP_FOREACH, base);
     SQInteger post = m_fs->Emit(OP_POSTFOREACH, base);
     _BeginLoop(false);
@@ -1764,6 +1765,8 @@ void CSqCompiler::_FunctionStatement() {
 
 void CSqCompiler::_ClassStatement() {
     _Lex();
+    if (m_lex.m_token != TK_IDENTIFIER && m_lex.m_token != TK_DOUBLE_COLON)
+        _Error("invalid class name");
     SQObjectPtr name;
     ExpDesc target = _SlotTarget(name);
     ExpDesc cls = _ClassExpression();
@@ -1779,7 +1782,7 @@ void CSqCompiler::_Const() {
     _Expect('=');
     SQObjectPtr value;
     if (!_ConstantValue(value))
-        _Error("scalar expected : integer, float or string");
+        _Error("scalar expected : integer,float or string");
     _table(m_ss->m_constTable)->NewSlot(name, value);
     _OptionalSemicolon();
 }
@@ -1796,7 +1799,7 @@ void CSqCompiler::_Enum() {
         if (m_lex.m_token == '=') {
             _Lex();
             if (!_ConstantValue(value))
-                _Error("scalar expected : integer, float or string");
+                _Error("scalar expected : integer,float or string");
         } else {
             // Only the members without a value advance the counter.
             value = next++;

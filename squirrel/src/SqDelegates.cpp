@@ -378,7 +378,8 @@ SQInteger ArraySort(HSQUIRRELVM v) {
 SQInteger ClosureCallWith(HSQUIRRELVM v, SQInteger base, SQInteger nargs, bool raise) {
     SQObjectPtr fn = Arg(v, 1);
     SQObjectPtr out;
-    if (!v->Call(fn, nargs, base, out, raise))
+    // A native function's failure is only passed on; a script function's is reported where it happens.
+    if (!v->Call(fn, nargs, base, out, raise && fn._type == OT_CLOSURE))
         return SQ_ERROR;
     v->Push(out);
     return 1;

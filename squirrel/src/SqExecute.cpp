@@ -845,7 +845,7 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
         L_OP_DELEGATE : {
             SAVE_IP();
             if (R[i->c]._type != OT_TABLE) {
-                RaiseError("delegate cannot be set");
+                RaiseError("delegating a '%s'", TypeName(R[i->c]._type));
                 goto error;
             }
             SQObjectPtr t = R[i->c], d = R[i->b];

@@ -70,18 +70,21 @@ SQInteger CSqFuncState::PushLocal(const SQObjectPtr& name, bool hidden) {
     if (m_freeReg <= reg)
         AllocReg();
     m_nLocalRegs = reg + 1;
-    SQInteger info = -1;
-    if (!hidden) {
-        SqLocalVarInfo vi;
-        vi.m_name = name;
-        vi.m_reg = reg;
-        vi.m_startPc = Pc();
-        vi.m_endPc = -1;
-        info = static_cast<SQInteger>(Proto()->m_locals.size());
-        Proto()->m_locals.push_back(vi);
-    }
-    m_locals.push_back(Local{name, reg, info});
+    m_locals.push_back(Local{name, reg, -1});
+    if (!hidden)
+        ShowLocal(static_cast<SQInteger>(m_locals.size()) - 1);
     return reg;
+}
+
+void CSqFuncState::ShowLocal(SQInteger index) {
+    Local& l = m_locals[index];
+    SqLocalVarInfo vi;
+    vi.m_name = l.m_name;
+    vi.m_reg = l.m_reg;
+    vi.m_startPc = Pc();
+    vi.m_endPc = -1;
+    l.m_info = static_cast<SQInteger>(Proto()->m_locals.size());
+    Proto()->m_locals.push_back(vi);
 }
 
 SQInteger CSqFuncState::FindLocal(const SQObject& name) const {

@@ -54,6 +54,8 @@ public:
     // Declares a local in the register at the top (which must be the next free one).
     SQInteger PushLocal(const SQObjectPtr& name, bool hidden = false);
     SQInteger FindLocal(const SQObject& name) const;
+    // Makes a hidden local (by its index among the active ones) visible to debug lists from here on.
+    void ShowLocal(SQInteger index);
     // Free variables are the locals right after the parameters.
     bool IsFreeVariable(SQInteger reg) const {
         return reg >= Proto()->m_nparams &&

@@ -123,7 +123,6 @@ bool CSqLexer::_SkipBlockComment() {
         }
         if (m_ch == '\n') {
             ++m_line;
-            m_column = 0;
             m_newlineBefore = true;
         }
         _Next();
@@ -134,7 +133,6 @@ bool CSqLexer::Lex() {
     m_newlineBefore = false;
     for (;;) {
         m_tokenLine = m_line;
-        m_tokenColumn = m_column;
         switch (m_ch) {
         case 0:
             m_token = TK_EOF;
@@ -142,6 +140,7 @@ bool CSqLexer::Lex() {
         case '\n':
             ++m_line;
             m_column = 0;
+            m_columnRestarted = true;
             m_newlineBefore = true;
             _Next();
             continue;
@@ -238,7 +237,7 @@ bool CSqLexer::Lex() {
         case '@':
             _Next();
             if (m_ch != '"')
-                return _Fail("error parsing the string");
+                return _Fail("string expected");
             return _ReadString('"', true);
         case '"':
         case '\'':
@@ -448,7 +447,6 @@ bool CSqLexer::_ReadString(int delim, bool verbatim) {
             if (!verbatim)
                 return _Fail("newline in a constant");
             ++m_line;
-            m_column = 0;
             m_string.push_back('\n');
             _Next();
             continue;
@@ -507,8 +505,10 @@ bool CSqLexer::_ReadString(int delim, bool verbatim) {
         _Next();
     }
     if (delim == '\'') {
-        if (m_string.size() != 1)
-            return _Fail("invalid character");
+        if (m_string.empty())
+            return _Fail("empty constant");
+        if (m_string.size() > 1)
+            return _Fail("constant too long");
         m_integer = static_cast<unsigned char>(m_string[0]);
         m_token = TK_INTEGER;
         return true;

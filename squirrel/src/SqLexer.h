@@ -91,8 +91,11 @@ public:
     SQInteger m_line = 1;
     SQInteger m_column = 0;
     SQInteger m_tokenLine = 1;
-    SQInteger m_tokenColumn = 0;
     std::string m_error;
+
+    // Where an error is reported: how far the lexer has read. The count runs from the top of the text and
+    // restarts only at a newline between tokens, one higher from then on, as authors know it from the log.
+    SQInteger ErrorColumn() const { return m_columnRestarted ? m_column : m_column - 1; }
 
 private:
     void _Next();
@@ -106,6 +109,7 @@ private:
     SQLEXREADFUNC m_read;
     SQUserPointer m_up;
     int m_ch = 0;
+    bool m_columnRestarted = false;
 };
 
 } // namespace Squirrel

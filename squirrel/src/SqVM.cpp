@@ -25,7 +25,7 @@ std::string MaskNames(SQInteger mask) {
                                           OT_THREAD,  OT_CLASS,         OT_INSTANCE,  OT_WEAKREF};
     std::string names;
     for (SQObjectType t : kTypes) {
-        if (!(mask & t & 0xFFFFFF) || (t == OT_NATIVECLOSURE && (mask & _RT_CLOSURE)))
+        if (!(mask & t & 0xFFFFFF))
             continue;
         if (!names.empty())
             names += "|";
@@ -328,7 +328,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
     case OT_NATIVECLOSURE: {
         CallStatus st = _CallNative(_nativeclosure(func), nargs, base, outres);
         if (st == CALL_SUSPEND) {
-            RaiseError("cannot suspend through native calls");
+            RaiseError("cannot suspend through native calls/metamethods");
             break;
         }
         if (st == CALL_ERROR)
@@ -539,7 +539,7 @@ bool CSqVM::_CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target,
             return false;
         if (st == CALL_SUSPEND) {
             if (!allowSuspend || m_nestedExecs != 1)
-                return RaiseError("cannot suspend through native calls");
+                return RaiseError("cannot suspend through native calls/metamethods");
             if (m_suspended)
                 return RaiseError("the machine is already suspended");
             suspended = true;

@@ -310,7 +310,7 @@ bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectP
     }
     case OT_ARRAY:
         if (!(key._type & SQOBJECT_NUMERIC))
-            return RaiseError("indexing array with %s", TypeName(key._type));
+            return RaiseIdxError(key);
         {
             SQInteger idx = ToInteger(key);
             CSqArray* a = _array(self);
@@ -344,7 +344,7 @@ bool CSqVM::Set(const SQObjectPtr& self, const SQObjectPtr& key, const SQObjectP
         break;
     }
     default:
-        return RaiseError("trying to set '%s'", TypeName(self._type));
+        return RaiseIdxError(key);
     }
     if (fetchRoot && m_rootTable._type == OT_TABLE && _table(m_rootTable)->Set(key, val))
         return true;
@@ -401,7 +401,7 @@ bool CSqVM::NewSlot(const SQObjectPtr& self, const SQObjectPtr& key, const SQObj
 
 bool CSqVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObjectPtr& res) {
     if (self._type != OT_TABLE && self._type != OT_INSTANCE && self._type != OT_USERDATA)
-        return RaiseError("cannot delete a slot from %s", TypeName(self._type));
+        return RaiseError("attempt to delete a slot from a %s", TypeName(self._type));
     // _delslot decides first, even for a slot that exists.
     SQObjectPtr mm;
     if (GetMetaMethod(self, MT_DELSLOT, mm))

@@ -66,7 +66,7 @@ TEST_F(GameScriptTest, SuspendThroughANativeCallbackIsAScriptError) {
                                   "function scene() { local e = \"none\";"
                                   " try { [3, 1].sort(function(a, b) { Suspend(); return a <=> b; }); }"
                                   " catch (x) { e = x; } Out(\"e\", e); Suspend(); Out(\"woke\", true); }")));
-    EXPECT_EQ(host.Out("e"), "cannot suspend through native calls");
+    EXPECT_EQ(host.Out("e"), "cannot suspend through native calls/metamethods");
     host.Frame();
     EXPECT_EQ(host.Out("woke"), "true");
     EXPECT_FALSE(host.m_Script.GetSquirrel().IsSuspended());

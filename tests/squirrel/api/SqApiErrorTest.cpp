@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using SquirrelTest::CTestVM;
 using ::testing::HasSubstr;
 
@@ -39,17 +41,37 @@ TEST(SqApiError, ErrorsFromNativesPointAtTheCallingLine) {
     EXPECT_THAT(vm.m_output, HasSubstr("*FUNCTION [main()] native.nut line [2]\n"));
 }
 
-TEST(SqApiError, ThrownValuesOfAnyTypeAreReported) {
-    CTestVM vm;
-    EXPECT_FALSE(vm.Run("throw 42;"));
-    EXPECT_THAT(vm.m_output, HasSubstr("AN ERROR HAS OCCURED [42]"));
+TEST(SqApiError, ThrownValuesOtherThanStringsAreReportedAsUnknown) {
+    for (const char* script : {"throw 42;", "throw null;", "throw { _tostring = @\"x\" };", "throw [1];"}) {
+        CTestVM vm;
+        EXPECT_FALSE(vm.Run(script));
+        EXPECT_THAT(vm.m_output, HasSubstr("AN ERROR HAS OCCURED [unknown]\n")) << script;
+    }
 }
 
-TEST(SqApiError, CompileErrorPrintsSourceLineAndColumn) {
-    CTestVM vm;
-    EXPECT_FALSE(vm.Run("local ok = 1;\nlocal bad = (1 + ;\n", "broken.nut"));
-    EXPECT_THAT(vm.m_output, HasSubstr("broken.nut line = (2) column = ("));
-    EXPECT_THAT(vm.m_output, HasSubstr(") : error expression expected\n"));
+// The column is how far the lexer had read: on the first line the offending token's last character, after a
+// newline between tokens the character after it; a newline inside a comment or verbatim string counts on.
+TEST(SqApiError, CompileErrorColumnIsWhereTheLexerStopped) {
+    struct Case {
+        const char* m_source;
+        const char* m_report;
+    };
+    const Case cases[] = {
+        {"local z = 1 + while;", "line = (1) column = (19) : error expression expected\n"},
+        {"local ok = 1;\nlocal z = ok + while;", "line = (2) column = (21) : error expression expected\n"},
+        {"/* two\nlines */ local y = 2 * ;", "line = (2) column = (31) : error expression expected\n"},
+        {"local a = 1;\nlocal w = \"ab\\qcd\";",
+         "line = (2) column = (15) : error unrecognised escaper char\n"},
+        {"local w = \"ab\\qcd\";", "line = (1) column = (14) : error unrecognised escaper char\n"},
+        {"local s = @\"a\nb\";\nlocal t = s + ;", "line = (3) column = (16) : error expression expected\n"},
+        {"local s = @\"a\nbc", "line = (2) column = (16) : error unfinished string\n"},
+        {"local a = 1;\n\n  local b = (1 + );", "line = (3) column = (19) : error expression expected\n"},
+    };
+    for (const Case& c : cases) {
+        CTestVM vm;
+        EXPECT_FALSE(vm.Run(c.m_source, "broken.nut"));
+        EXPECT_THAT(vm.m_output, HasSubstr(std::string("broken.nut ") + c.m_report)) << c.m_source;
+    }
 }
 
 TEST(SqApiError, CaughtErrorsPrintNothing) {

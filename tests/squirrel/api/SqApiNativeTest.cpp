@@ -100,7 +100,7 @@ TEST(SqApiNative, ThrownErrorsReachScriptCatch) {
     vm.Bind("Fails", Fails);
     vm.Bind("NoResult", NoResult);
     ASSERT_TRUE(vm.Run("try { Fails(); } catch (e) { result <- e + \"/\" + NoResult(); }"));
-    EXPECT_EQ(Result(vm), "native failure/null");
+    EXPECT_EQ(Result(vm), "native failure/(null : 0x00000000)");
     EXPECT_EQ(vm.m_output, "");
 }
 

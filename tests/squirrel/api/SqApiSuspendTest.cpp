@@ -111,7 +111,7 @@ TEST_F(SqApiSuspend, SuspendThroughANativeCallIsAnError) {
     ASSERT_TRUE(m_vm.Run("log <- [];"
                          "try { [3, 1, 2].sort(function(a, b) { Suspend(); return a <=> b; }); }"
                          " catch (e) { log.append(e); }"));
-    EXPECT_EQ(Log(m_vm), "cannot suspend through native calls;");
+    EXPECT_EQ(Log(m_vm), "cannot suspend through native calls/metamethods;");
     EXPECT_EQ(sq_getvmstate(m_vm.Get()), SQ_VMSTATE_IDLE);
 }
 
