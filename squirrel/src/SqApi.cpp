@@ -823,8 +823,7 @@ SQRESULT sq_rawdeleteslot(HSQUIRRELVM v, SQInteger idx, SQBool pushval) {
     if (self._type != OT_TABLE)
         return sq_throwerror(v, "delete slot expected a table");
     SQObjectPtr res;
-    _table(self)->Get(key, res);
-    _table(self)->Remove(key);
+    _table(self)->Remove(key, &res);
     if (pushval)
         v->Push(res);
     return SQ_OK;

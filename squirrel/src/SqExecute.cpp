@@ -239,6 +239,11 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
         }
         case OP_NEWSLOT:
         L_OP_NEWSLOT : {
+            const SQObjectPtr& self = R[i->a];
+            if (self._type == OT_TABLE && !_table(self)->m_delegate && R[i->b]._type != OT_NULL) {
+                _table(self)->NewSlot(R[i->b], R[i->c]);
+                NEXT();
+            }
             SAVE_IP();
             SQObjectPtr selfCopy = R[i->a], keyCopy = R[i->b], val = R[i->c];
             if (!NewSlot(selfCopy, keyCopy, val, false))
@@ -276,6 +281,11 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
         }
         case OP_DELETE:
         L_OP_DELETE : {
+            const SQObjectPtr& self = R[i->b];
+            if (self._type == OT_TABLE && !_table(self)->m_delegate && _table(self)->Remove(R[i->c], &tmp)) {
+                R[i->a] = std::move(tmp);
+                NEXT();
+            }
             SAVE_IP();
             SQObjectPtr selfCopy = R[i->b], keyCopy = R[i->c];
             if (!DeleteSlot(selfCopy, keyCopy, tmp))

@@ -5,9 +5,17 @@
 
 namespace Squirrel {
 
+namespace {
+// Whether so many used nodes and tombstones make the probes too long. Runs of near keys (see HashKey) stay
+// short well past three quarters full, and a table of a power of two keys then needs no doubling.
+bool Overfull(uint64_t filled, uint64_t size) {
+    return filled * 16 > size * 13;
+}
+} // namespace
+
 CSqTable::CSqTable(CSqSharedState* ss, SQInteger capacity) : CSqCollectable(ss) {
     SQUnsignedInteger size = 4;
-    while (size * 3 < static_cast<SQUnsignedInteger>(capacity) * 4)
+    while (Overfull(static_cast<uint64_t>(capacity > 0 ? capacity : 0), size))
         size *= 2;
     m_nodes.resize(size);
 }
@@ -21,12 +29,10 @@ SQInteger CSqTable::_Find(const SQObject& key) const {
     SQUnsignedInteger i = HashKey(key) & mask;
     for (;;) {
         const Node& n = m_nodes[i];
-        if (n.key._type == OT_NULL) {
-            if (!n.deleted)
-                return -1;
-        } else if (SameKey(n.key, key)) {
+        if (n.key._type == key._type && SameKey(n.key, key))
             return static_cast<SQInteger>(i);
-        }
+        if (n.key._type == OT_NULL && !n.IsTombstone())
+            return -1;
         i = (i + 1) & mask;
     }
 }
@@ -48,47 +54,66 @@ bool CSqTable::Set(const SQObject& key, const SQObject& val) {
 }
 
 void CSqTable::NewSlot(const SQObject& key, const SQObject& val) {
-    SQInteger found = _Find(key);
-    if (found >= 0) {
-        m_nodes[found].val = val;
-        return;
-    }
-    if (static_cast<SQUnsignedInteger>(m_filled + 1) * 4 > m_nodes.size() * 3)
-        _Rehash(static_cast<SQUnsignedInteger>(m_used + 1) * 2 > m_nodes.size() / 2 ? m_nodes.size() * 2
-                                                                                    : m_nodes.size());
+    // One probe finds the key, or the first tombstone or free node where it would go.
     SQUnsignedInteger mask = m_nodes.size() - 1;
     SQUnsignedInteger i = HashKey(key) & mask;
-    while (m_nodes[i].key._type != OT_NULL)
+    SQInteger reuse = -1;
+    for (;;) {
+        Node& n = m_nodes[i];
+        if (n.key._type == key._type && SameKey(n.key, key)) {
+            n.val = val;
+            return;
+        }
+        if (n.key._type == OT_NULL) {
+            if (!n.IsTombstone())
+                break;
+            if (reuse < 0)
+                reuse = static_cast<SQInteger>(i);
+        }
         i = (i + 1) & mask;
-    Node& n = m_nodes[i];
-    if (!n.deleted)
+    }
+    if (reuse < 0 && Overfull(static_cast<uint64_t>(m_filled) + 1, m_nodes.size())) {
+        _MakeRoom();
+        mask = m_nodes.size() - 1;
+        i = HashKey(key) & mask;
+        while (m_nodes[i].key._type != OT_NULL)
+            i = (i + 1) & mask;
+    }
+    if (reuse >= 0)
+        i = static_cast<SQUnsignedInteger>(reuse);
+    else
         ++m_filled;
-    n.deleted = false;
+    Node& n = m_nodes[i];
     n.key = key;
     n.val = val;
     ++m_used;
 }
 
-bool CSqTable::Remove(const SQObject& key) {
+bool CSqTable::Remove(const SQObject& key, SQObjectPtr* removed) {
     SQInteger i = _Find(key);
     if (i < 0)
         return false;
     Node& n = m_nodes[i];
+    // Released only once the node is a tombstone, in case a value's destruction reaches this table.
     SQObjectPtr oldKey = std::move(n.key);
     SQObjectPtr oldVal = std::move(n.val);
-    n.key.Null();
-    n.val.Null();
-    n.deleted = true;
+    n.MakeTombstone();
     --m_used;
+    if (removed)
+        *removed = StoredValue(oldVal);
     return true;
 }
 
+void CSqTable::_MakeRoom() {
+    // Mostly tombstones: sweep them out at the same size; else double.
+    SQUnsignedInteger size = m_nodes.size();
+    _Rehash(static_cast<SQUnsignedInteger>(m_used + 1) * 2 > size / 2 ? size * 2 : size);
+}
+
 void CSqTable::_Rehash(SQUnsignedInteger capacity) {
-    std::vector<Node> old;
+    std::vector<Node> old(capacity);
     old.swap(m_nodes);
-    m_nodes.resize(capacity);
     m_used = 0;
-    m_filled = 0;
     SQUnsignedInteger mask = capacity - 1;
     for (Node& n : old) {
         if (n.key._type == OT_NULL)
@@ -96,11 +121,17 @@ void CSqTable::_Rehash(SQUnsignedInteger capacity) {
         SQUnsignedInteger i = HashKey(n.key) & mask;
         while (m_nodes[i].key._type != OT_NULL)
             i = (i + 1) & mask;
-        m_nodes[i].key = std::move(n.key);
-        m_nodes[i].val = std::move(n.val);
+        // The references change hands as they are, no counts touched; the old node is left owning nothing.
+        Node& d = m_nodes[i];
+        d.key._type = n.key._type;
+        d.key._unVal.raw = n.key._unVal.raw;
+        d.val._type = n.val._type;
+        d.val._unVal.raw = n.val._unVal.raw;
+        n.key._type = OT_NULL;
+        n.val._type = OT_NULL;
         ++m_used;
-        ++m_filled;
     }
+    m_filled = m_used;
 }
 
 SQInteger CSqTable::Next(SQInteger index, SQObjectPtr& key, SQObjectPtr& val) const {
@@ -128,9 +159,8 @@ CSqTable* CSqTable::Clone() const {
 }
 
 void CSqTable::Wipe() {
-    std::vector<Node> old;
+    std::vector<Node> old(4);
     old.swap(m_nodes);
-    m_nodes.resize(4);
     m_used = 0;
     m_filled = 0;
 }

@@ -409,9 +409,8 @@ bool CSqVM::DeleteSlot(const SQObjectPtr& self, const SQObjectPtr& key, SQObject
     if (self._type != OT_TABLE)
         return RaiseError("cannot delete a slot from %s", TypeName(self._type));
     CSqTable* t = _table(self);
-    if (!t->Get(key, res))
+    if (!t->Remove(key, &res))
         return RaiseIdxError(key);
-    t->Remove(key);
     return true;
 }
 
