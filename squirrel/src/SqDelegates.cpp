@@ -5,8 +5,10 @@
 #include "squirrel/src/SqTable.h"
 #include "squirrel/src/SqVM.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -302,12 +304,19 @@ SQInteger ArraySlice(HSQUIRRELVM v) {
 // Compares two values for sort: with the script's function when given, else by the language's own order.
 bool SortCompare(HSQUIRRELVM v, const SQObjectPtr& func, const SQObjectPtr& a, const SQObjectPtr& b,
                  SQInteger& res) {
-    if (func._type == OT_NULL)
+    if (func._type == OT_NULL) {
+        if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
+            res = _integer(a) < _integer(b) ? -1 : _integer(a) > _integer(b) ? 1 : 0;
+            return true;
+        }
         return v->ObjCmp(a, b, res);
+    }
     SQInteger base = v->m_top;
-    v->Push(v->RootTable());
-    v->Push(a);
-    v->Push(b);
+    v->GrowStack(base + 3);
+    v->m_stack[base] = v->RootTable();
+    v->m_stack[base + 1] = a;
+    v->m_stack[base + 2] = b;
+    v->m_top = base + 3;
     SQObjectPtr out;
     bool ok = v->Call(func, 3, base, out, false);
     while (v->m_top > base)
@@ -360,6 +369,32 @@ bool HeapSort(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& 
     return true;
 }
 
+// Whether the values are all integers, all strings or all floats that are neither NaN nor -0: equal values
+// then cannot be told apart, so any sort gives what the heap sort gives.
+bool TiesAreInvisible(const std::vector<SQObjectPtr>& a) {
+    SQObjectType t = a.empty() ? OT_NULL : a[0]._type;
+    if (t != OT_INTEGER && t != OT_STRING && t != OT_FLOAT)
+        return false;
+    for (const SQObjectPtr& o : a) {
+        if (o._type != t)
+            return false;
+        if (t == OT_FLOAT && (std::isnan(_float(o)) || (_float(o) == 0.0f && std::signbit(_float(o)))))
+            return false;
+    }
+    return true;
+}
+
+bool PlainLess(const SQObjectPtr& x, const SQObjectPtr& y) {
+    switch (x._type) {
+    case OT_INTEGER:
+        return _integer(x) < _integer(y);
+    case OT_FLOAT:
+        return _float(x) < _float(y);
+    default:
+        return CompareStrings(_string(x), _string(y)) < 0;
+    }
+}
+
 SQInteger ArraySort(HSQUIRRELVM v) {
     SQObjectPtr arr = Arg(v, 1);
     SQObjectPtr func;
@@ -367,7 +402,9 @@ SQInteger ArraySort(HSQUIRRELVM v) {
         func = Arg(v, 2);
     // Sort a copy so that a compare function that changes the array cannot pull values from under us.
     std::vector<SQObjectPtr> values = _array(arr)->m_values;
-    if (!HeapSort(v, func, values))
+    if (func._type == OT_NULL && TiesAreInvisible(values))
+        std::sort(values.begin(), values.end(), PlainLess);
+    else if (!HeapSort(v, func, values))
         return SQ_ERROR;
     _array(arr)->m_values.swap(values);
     return 0;

@@ -473,6 +473,11 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
         }
         case OP_CMP3:
         L_OP_CMP3 : {
+            if (BothInt(R[i->b], R[i->c])) {
+                SQInteger x = _integer(R[i->b]), y = _integer(R[i->c]);
+                R[i->a] = static_cast<SQInteger>(x < y ? -1 : x > y ? 1 : 0);
+                NEXT();
+            }
             SAVE_IP();
             SQObjectPtr b = R[i->b], c = R[i->c];
             SQInteger res;

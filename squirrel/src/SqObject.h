@@ -47,8 +47,13 @@ inline void AddRefObject(const SQObject& o) {
         ++o._unVal.pRefCounted->m_refs;
 }
 
-// Out of line so that the common case (no counted object) stays small where it is inlined.
-void ReleaseCounted(CSqRefCounted* p);
+// Frees an object whose last reference went away; out of line, as the rare case.
+void FreeCounted(CSqRefCounted* p);
+
+inline void ReleaseCounted(CSqRefCounted* p) {
+    if (--p->m_refs == 0)
+        FreeCounted(p);
+}
 
 inline void ReleaseObject(const SQObject& o) {
     if (ISREFCOUNTED(o._type))

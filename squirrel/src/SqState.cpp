@@ -14,9 +14,7 @@ const char* const kMetaNames[MT_COUNT] = {
     "_nexti", "_cmp", "_call", "_cloned", "_newslot", "_delslot", "_tostring", "_inherited"};
 }
 
-void ReleaseCounted(CSqRefCounted* p) {
-    if (--p->m_refs != 0)
-        return;
+void FreeCounted(CSqRefCounted* p) {
     // Objects freed while another one is being freed wait in a queue, so that a long chain (a linked list of
     // a million tables) is freed by this loop instead of by a million nested destructors.
     thread_local std::vector<CSqRefCounted*> pending;

@@ -21,6 +21,15 @@ public:
     char m_val[1];
 };
 
+// Byte order, the shorter first when one begins the other: -1, 0 or 1.
+inline SQInteger CompareStrings(const CSqString* x, const CSqString* y) {
+    SQInteger n = x->m_len < y->m_len ? x->m_len : y->m_len;
+    int c = __builtin_memcmp(x->m_val, y->m_val, static_cast<size_t>(n));
+    if (c == 0)
+        return x->m_len < y->m_len ? -1 : x->m_len > y->m_len ? 1 : 0;
+    return c < 0 ? -1 : 1;
+}
+
 class CSqStringTable {
 public:
     CSqStringTable();

@@ -40,6 +40,9 @@ void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
                       std::vector<SQObjectPtr>& vargs) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
     SQInteger nparams = proto->m_nparams;
+    // The usual call: every parameter given, nothing captured, nothing bound.
+    if (nargs == nparams && closure->m_outers.empty() && closure->m_env._type != OT_WEAKREF)
+        return;
     for (SQInteger i = nparams; i < nargs; ++i) {
         vargs.push_back(std::move(regs[i]));
         regs[i].Null();
@@ -85,11 +88,9 @@ void CSqVM::GrowStack(SQInteger needed) {
 }
 
 void CSqVM::_TrimStack() {
-    // A run that went very deep gives its memory back once the machine is idle again.
-    const SQInteger kKeep = 1 << 16;
-    if (State() != SQ_VMSTATE_IDLE || static_cast<SQInteger>(m_stack.size()) <= kKeep || m_top > kKeep / 2)
+    if (m_top > kKeptStack / 2 || State() != SQ_VMSTATE_IDLE)
         return;
-    m_stack.resize(kKeep);
+    m_stack.resize(kKeptStack);
     m_stack.shrink_to_fit();
     m_frames.shrink_to_fit();
 }
@@ -169,16 +170,17 @@ bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQI
 
 void CSqVM::_EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
-    CallInfo ci;
-    ci.m_vargsBase = static_cast<SQInteger>(m_vargs.size());
-    ci.m_vargsCount = nargs > proto->m_nparams ? nargs - proto->m_nparams : 0;
+    SQInteger vargsBase = static_cast<SQInteger>(m_vargs.size());
     PrepareRegisters(closure, nargs, &m_stack[base], m_vargs);
+    // Filled in place: a frame moved into the list would cost every call a copy of its handles.
+    CallInfo& ci = m_frames.emplace_back();
+    ci.m_vargsBase = vargsBase;
+    ci.m_vargsCount = nargs > proto->m_nparams ? nargs - proto->m_nparams : 0;
     ci.m_closure = SQObjectPtr(OT_CLOSURE, closure);
     ci.m_ip = proto->m_code.data();
     ci.m_base = base;
     ci.m_target = target;
     ci.m_root = root;
-    m_frames.push_back(std::move(ci));
     m_top = base + proto->m_stackSize;
 }
 
@@ -322,7 +324,8 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
         bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);
         if (ok && !m_suspended)
             m_top = savedTop < base ? savedTop : base;
-        _TrimStack();
+        if (static_cast<SQInteger>(m_stack.size()) > kKeptStack)
+            _TrimStack();
         return ok;
     }
     case OT_NATIVECLOSURE: {

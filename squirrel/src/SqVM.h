@@ -128,6 +128,8 @@ private:
     bool _CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs);
     // Raises "stack overflow" when frames and values up to stackTop would take more than the call memory.
     bool _RoomFor(SQInteger stackTop, SQInteger newFrames);
+    // A run that went very deep gives its memory back, down to this many values, once the machine is idle.
+    static const SQInteger kKeptStack = 1 << 16;
     void _TrimStack();
     bool _StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
     void _EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);

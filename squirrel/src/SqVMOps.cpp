@@ -502,16 +502,9 @@ bool CSqVM::ObjCmp(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
         case OT_FLOAT:
             res = _float(a) < _float(b) ? -1 : _float(a) > _float(b) ? 1 : 0;
             return true;
-        case OT_STRING: {
-            CSqString* x = _string(a);
-            CSqString* y = _string(b);
-            SQInteger n = x->m_len < y->m_len ? x->m_len : y->m_len;
-            int c = memcmp(x->m_val, y->m_val, n);
-            if (c == 0)
-                c = x->m_len < y->m_len ? -1 : x->m_len > y->m_len ? 1 : 0;
-            res = c < 0 ? -1 : c > 0 ? 1 : 0;
+        case OT_STRING:
+            res = CompareStrings(_string(a), _string(b));
             return true;
-        }
         case OT_NULL:
             res = 0;
             return true;
