@@ -23,3 +23,10 @@ foreach (n in [1, 2, 5]) {
     same.sort(function(x, y) { return x <= y ? -1 : 1; });
     print("ends " + same.len() + "\n");
 }
+local zeros = [0.0, 1.5, -0.0, -2.0, 0.0, -0.0];
+zeros.sort();
+print(show(zeros) + "\n");
+local plain = [5, -3, 5, 0, 2147483647, -2147483648, 7], words = ["b", "ab", "", "a", "b"];
+plain.sort();
+words.sort();
+print(show(plain) + "| " + show(words) + "\n");
