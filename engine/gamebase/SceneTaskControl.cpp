@@ -1,6 +1,8 @@
 // The scene command queue.
 #include "engine/gamebase/SceneTaskControl.h"
 
+#include <limits>
+
 namespace QuonGameSDK4th::GameBase {
 
 CSceneTaskControl::~CSceneTaskControl() {
@@ -38,7 +40,7 @@ bool CSceneTaskControl::SetTransition(int type, int frames) {
 void CSceneTaskControl::ClearSceneStack() {
     for (const SceneStackEntry& entry : m_SceneStack) {
         if (entry.resume) {
-            m_Inner.RemoveTaskNowById(entry.kind);
+            m_Inner.RemoveTaskNowById(entry.id);
         }
     }
     m_SceneStack.clear();
@@ -70,15 +72,15 @@ void CSceneTaskControl::_Execute(const SceneCommand& command) {
         }
         if (m_HasCurrent) {
             if (command.code == kSceneCall) {
-                _Push(m_CurrentKind, false);
+                _PushCurrent(false);
                 _RemoveCurrent();
             } else {
-                _Push(m_CurrentKind, true);
-                m_Inner.SuspendTaskById(m_CurrentKind);
+                _PushCurrent(true);
+                m_Inner.SuspendTaskById(m_CurrentId);
             }
         }
         for (size_t i = 0; i + 1 < kinds.size(); ++i) {
-            _Push(kinds[i], false);
+            m_SceneStack.push_back({kinds[i], false});
         }
         _Start(command.code == kSceneCall ? kinds.front() : kinds.back());
         break;
@@ -91,12 +93,13 @@ void CSceneTaskControl::_Execute(const SceneCommand& command) {
         {
             const SceneStackEntry top = m_SceneStack.back();
             m_SceneStack.pop_back();
-            m_CurrentKind = top.kind;
-            m_HasCurrent = true;
             if (top.resume) {
-                m_Inner.ResumeTaskById(top.kind);
+                m_CurrentKind = top.kind;
+                m_CurrentId = top.id;
+                m_HasCurrent = true;
+                m_Inner.ResumeTaskById(top.id);
             } else {
-                m_Inner.AddTaskFromFactory(top.kind, top.kind, m_pFactory);
+                _Start(top.kind);
             }
         }
         break;
@@ -119,14 +122,24 @@ void CSceneTaskControl::_Execute(const SceneCommand& command) {
 
 void CSceneTaskControl::_RemoveCurrent() {
     if (m_HasCurrent) {
-        m_Inner.RemoveTaskById(m_CurrentKind);
+        m_Inner.RemoveTaskById(m_CurrentId);
     }
 }
 
 void CSceneTaskControl::_Start(int32_t kind) {
     m_CurrentKind = kind;
+    m_CurrentId = _FreeId(kind);
     m_HasCurrent = true;
-    m_Inner.AddTaskFromFactory(kind, kind, m_pFactory);
+    m_Inner.AddTaskFromFactory(kind, m_CurrentId, m_pFactory);
+}
+
+int32_t CSceneTaskControl::_FreeId(int32_t kind) {
+    // A scene kept beneath by a fast call still holds its id; one that is leaving has freed it already.
+    int32_t id = kind;
+    for (int32_t spare = std::numeric_limits<int32_t>::max(); m_Inner.IsExistTaskById(id); --spare) {
+        id = spare;
+    }
+    return id;
 }
 
 } // namespace QuonGameSDK4th::GameBase

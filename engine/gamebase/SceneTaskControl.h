@@ -32,12 +32,15 @@ struct SceneStackEntry {
     int32_t kind = 0;
     // The scene was kept suspended (a fast call) and is resumed on return, not made again.
     bool resume = false;
+    // The kept scene's id in the inner list.
+    int32_t id = 0;
 };
 
-// A scene's id in the inner list is its kind, so at most one live scene of a kind exists. Owners never make
-// or delete scenes: they post a scene command followed by a transition command, and the next Update applies
-// them in one batch, since the inner list changes its content only when a transition starts. Game thread
-// only.
+// A scene's id in the inner list is its kind, unless a scene kept beneath by a fast call holds that id: the
+// new one then takes a spare id from the top of the range, so that a screen can fast-call another of its own
+// kind. Owners never make or delete scenes: they post a scene command followed by a transition command, and
+// the next Update applies them in one batch, since the inner list changes its content only when a transition
+// starts. Game thread only.
 class CSceneTaskControl : public ITask {
 public:
     CSceneTaskControl() = default;
@@ -88,13 +91,15 @@ private:
     void _Execute(const SceneCommand& command);
     void _RemoveCurrent();
     void _Start(int32_t kind);
-    void _Push(int32_t kind, bool resume) { m_SceneStack.push_back({kind, resume}); }
+    int32_t _FreeId(int32_t kind);
+    void _PushCurrent(bool resume) { m_SceneStack.push_back({m_CurrentKind, resume, m_CurrentId}); }
 
     CTaskControlWithTrans m_Inner;
     // The top is the back.
     std::vector<SceneStackEntry> m_SceneStack;
     bool m_HasCurrent = false;
     int32_t m_CurrentKind = 0;
+    int32_t m_CurrentId = 0;
 };
 
 } // namespace QuonGameSDK4th::GameBase

@@ -5,6 +5,7 @@
 #include "engine/base/graphics3d/transition/Trans3DBase.h"
 #include "engine/gamebase/Task.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -75,7 +76,8 @@ private:
     std::map<std::string, std::function<void()>> m_Actions;
 };
 
-// Makes a task named "k<kind>" for every kind it is not told to refuse, and deletes what comes back.
+// Makes a task named "k<kind>" for every kind it is not told to refuse, with a "'" for each other one of the
+// kind that lives, and deletes what comes back.
 class CRecordingFactory : public ITaskFactory {
 public:
     explicit CRecordingFactory(CCallLog& log, std::string name = "factory")
@@ -86,7 +88,10 @@ public:
         if (refused.count(param) != 0) {
             return nullptr;
         }
-        auto* task = new CRecordingTask(m_Log, "k" + std::to_string(param));
+        const auto others = std::count_if(m_Kinds.begin(), m_Kinds.end(),
+                                          [param](const auto& live) { return live.second == param; });
+        auto* task = new CRecordingTask(m_Log, "k" + std::to_string(param) + std::string(others, '\''));
+        m_Kinds[task] = param;
         made[param] = task;
         if (onCreate) {
             onCreate(param, task);
@@ -96,6 +101,7 @@ public:
     void Release(ITask* task) override {
         auto* recording = static_cast<CRecordingTask*>(task);
         m_Log.Add(m_Name, "Release " + recording->Name());
+        m_Kinds.erase(recording);
         for (auto it = made.begin(); it != made.end(); ++it) {
             if (it->second == recording) {
                 made.erase(it);
@@ -114,6 +120,7 @@ public:
 private:
     CCallLog& m_Log;
     std::string m_Name;
+    std::map<CRecordingTask*, int> m_Kinds;
 };
 
 // An effect of draw type 0 that writes the progress of every frame it draws.

@@ -94,6 +94,42 @@ TEST_F(SceneTaskControlTest, AFastCallKeepsTheCallerSuspendedAndTheReturnResumes
                             "4 k3.Draw"));
 }
 
+TEST_F(SceneTaskControlTest, AFastCallIntoTheCallersOwnKindMakesTheSceneAndKeepsTheCallerBeneath) {
+    StartOn(3);
+    CRecordingTask* caller = m_Factory.made[3];
+    m_Scenes->CallFastScene(3);
+    m_Scenes->SetTransition(0, 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(SceneCount(), 2);
+    EXPECT_EQ(m_Scenes->GetTaskControl().GetTask(3), caller);
+    EXPECT_TRUE(m_Scenes->GetTaskControl().IsSuspendTaskById(3));
+    // A second fast call into the kind, and the return from it: each return resumes the scene beneath it.
+    m_Scenes->CallFastScene(3);
+    m_Scenes->SetTransition(0, 0);
+    Frame();
+    EXPECT_EQ(SceneCount(), 3);
+    m_Scenes->ReturnScene();
+    m_Scenes->SetTransition(0, 0);
+    Frame();
+    m_Scenes->ReturnScene();
+    m_Scenes->SetTransition(0, 1);
+    Frame();
+    EXPECT_THAT(m_Log.Take(),
+                ElementsAre("2 scenes.Create 3", "2 k3'.Init", "2 effect.Create 0", "2 k3.Update",
+                            "2 k3'.Update", "2 effect.Release", "2 k3.OnSuspend", "2 k3'.Draw",
+                            "3 k3'.Update", "3 k3'.Draw", "4 scenes.Create 3", "4 k3''.Init",
+                            "4 effect.Create 0", "4 k3''.Update", "4 k3'.Update", "4 effect.Release",
+                            "4 k3'.OnSuspend", "4 k3''.Draw", "5 k3'.OnResume", "5 effect.Create 0",
+                            "5 k3''.Update", "5 k3'.Update", "5 effect.Release", "5 k3''.OnRemove",
+                            "5 scenes.Release k3''", "5 k3''.~", "5 k3'.Draw", "6 k3.OnResume",
+                            "6 effect.Create 0", "6 k3.Update", "6 k3'.Update", "6 effect.Release",
+                            "6 k3'.OnRemove", "6 scenes.Release k3'", "6 k3'.~", "6 k3.Draw"));
+    EXPECT_EQ(SceneCount(), 1);
+    EXPECT_EQ(m_Scenes->GetTaskControl().GetTask(3), caller);
+    EXPECT_FALSE(m_Scenes->GetTaskControl().IsSuspendTaskById(3));
+}
+
 TEST_F(SceneTaskControlTest, ACallDeletesTheCallerAndTheReturnMakesItAgain) {
     StartOn(3);
     m_Scenes->CallScene(7);
@@ -182,6 +218,25 @@ TEST_F(SceneTaskControlTest, ClearingTheStackRemovesFastCalledScenesAtOnceButKee
     EXPECT_THAT(m_Log.Take(), ElementsAre("3 k3.OnRemove", "3 scenes.Release k3", "3 k3.~", "3 k7.Update",
                                           "3 k7.Draw", "4 effect.Create 0", "4 k7.Update", "4 effect.Release",
                                           "4 k7.OnRemove", "4 scenes.Release k7", "4 k7.~"));
+}
+
+TEST_F(SceneTaskControlTest, ClearingTheStackRemovesTheKeptCallerNotTheCurrentSceneOfItsKind) {
+    StartOn(3);
+    m_Scenes->CallFastScene(3);
+    m_Scenes->SetTransition(0, 0);
+    Frame();
+    m_Log.Take();
+    m_Scenes->ClearSceneStack();
+    Frame();
+    EXPECT_THAT(m_Log.Take(),
+                ElementsAre("3 k3.OnRemove", "3 scenes.Release k3", "3 k3.~", "3 k3'.Update", "3 k3'.Draw"));
+    // The current scene now leaves by its own id, and a new one of the kind takes the kind's.
+    m_Scenes->JumpScene(3);
+    m_Scenes->SetTransition(0, 0);
+    Frame();
+    EXPECT_THAT(Lines("scenes."), ElementsAre("4 scenes.Create 3", "4 scenes.Release k3'"));
+    EXPECT_NE(m_Scenes->GetTaskControl().GetTask(3), nullptr);
+    EXPECT_EQ(SceneCount(), 1);
 }
 
 TEST_F(SceneTaskControlTest, ACommandPostedFromAScenesInitRunsInTheSameUpdate) {

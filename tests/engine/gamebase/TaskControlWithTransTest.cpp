@@ -368,6 +368,18 @@ TEST_F(TaskControlWithTransTest, AbsentTasksAnswerTheirDefaultsAndFailedAddsLeav
     EXPECT_THAT(m_Log.Take(), ElementsAre("0 a.Init", "0 factory.Create 6"));
 }
 
+TEST_F(TaskControlWithTransTest, ASuspendedTaskKeepsItsIdUntilItIsMarkedToGo) {
+    AddNow("a", 1);
+    m_List->SuspendTaskNowById(1);
+    EXPECT_FALSE(m_List->AddTaskFromFactory(5, 1, &m_Factory));
+    EXPECT_TRUE(m_List->AddTaskFromFactory(5, 2, &m_Factory));
+    m_List->RemoveTaskById(1);
+    EXPECT_TRUE(m_List->AddTaskFromFactory(6, 1, &m_Factory));
+    EXPECT_EQ(m_List->GetTaskCount(), 2);
+    EXPECT_THAT(m_Log.Take(), ElementsAre("0 a.Init", "0 a.OnSuspend", "0 factory.Create 5", "0 k5.Init",
+                                          "0 factory.Create 6", "0 k6.Init"));
+}
+
 TEST_F(TaskControlWithTransTest, ClearEndsTheTransitionAndDisposesOfEveryTaskInCreationOrder) {
     CRecordingTask kept(m_Log, "kept");
     AddNow("a", 2);

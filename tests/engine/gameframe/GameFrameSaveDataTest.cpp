@@ -55,6 +55,43 @@ TEST_F(GameFrameSaveDataTest, ASlotSavedFromTheSaveScreenBringsItsScriptSceneBac
     EXPECT_EQ(DrawnAt(4, 4), Sample::kBlue);
 }
 
+TEST_F(GameFrameSaveDataTest, ASlotSavedOverAFastCalledScriptSceneLoadsTheSameStackAndReturnsBeneathIt) {
+    CGameFrameWithScript& frame = StartFrame();
+    frame.CallFastScriptScene("scene\\second.txt", "scene", 0, 0);
+    Frames(1);
+    ASSERT_EQ(DrawnAt(4, 4), Sample::kBlue);
+    frame.CallFastSystemScene(kSceneSave, 0, 0);
+    Frames(1);
+    ASSERT_TRUE(frame.SaveData(Slot("s04.sav")));
+    const auto saved = frame.GetGameData().GetSceneStack();
+    frame.ReturnScene(0, 0);
+    frame.ReturnScene(0, 0);
+    Frames(1);
+    frame.CallFastSystemScene(kSceneLoad, 0, 0);
+    Frames(1);
+    const int32_t mainStarts = Global(0);
+    const int32_t secondStarts = Global(1);
+    ASSERT_TRUE(frame.LoadData(Slot("s04.sav")));
+    const auto& loaded = frame.GetGameData().GetSceneStack();
+    ASSERT_EQ(loaded.size(), 2u);
+    ASSERT_EQ(saved.size(), 3u);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].kind, saved[i].kind) << i;
+        EXPECT_EQ(loaded[i].file, saved[i].file) << i;
+        EXPECT_EQ(loaded[i].function, saved[i].function) << i;
+    }
+    Frames(42);
+    EXPECT_EQ(Global(1), secondStarts + 1);
+    EXPECT_EQ(DrawnAt(4, 4), Sample::kBlue);
+    // The scene the save was made over returns to the one beneath it, which starts again from its record.
+    Order("ReturnScene");
+    Frames(2);
+    EXPECT_EQ(StackKinds(), std::vector<int32_t>{0});
+    EXPECT_EQ(Global(0), mainStarts + 1);
+    EXPECT_EQ(frame.GetSceneTaskControl().GetTaskControl().GetTaskCount(), 1);
+    EXPECT_EQ(DrawnAt(4, 4), Sample::kRed);
+}
+
 TEST_F(GameFrameSaveDataTest, ALoadRecordOnTopIsDroppedAndTheRecordsAreListedFromTheTop) {
     CGameFrameWithScript& frame = StartFrame();
     frame.CallUserScene(2, 0, 0);

@@ -121,6 +121,30 @@ TEST_F(GameFrameWithScriptTest, CallFastKeepsTheCallersSpritesAndScriptStateWhil
     EXPECT_EQ(Global(0), 1);
 }
 
+TEST_F(GameFrameWithScriptTest, AScriptSceneFastCalledFromAScriptSceneRunsOverItAndReturnsToItAsItWas) {
+    CGameFrameWithScript& frame = StartFrame();
+    Frames(3);
+    Order("CallFastScene", "scene\\second.txt");
+    Frames(2);
+    EXPECT_EQ(StackKinds(), (std::vector<int32_t>{0, 0}));
+    ExpectTop(frame, kSceneNormal, "scene\\second.txt", "scene");
+    EXPECT_EQ(Global(1), 1);
+    EXPECT_EQ(DrawnAt(4, 4), kBlue);
+    const int32_t stopped = Local(100);
+    const int32_t calledFrames = Local(101);
+    Frames(5);
+    EXPECT_EQ(Local(100), stopped);
+    EXPECT_EQ(Local(101), calledFrames + 5);
+    Order("ReturnScene");
+    Frames(2);
+    EXPECT_EQ(StackKinds(), std::vector<int32_t>{0});
+    EXPECT_EQ(frame.GetSceneTaskControl().GetTaskControl().GetTaskCount(), 1);
+    EXPECT_EQ(DrawnAt(4, 4), kRed);
+    EXPECT_GT(Local(100), stopped);
+    EXPECT_EQ(Global(0), 1);
+    EXPECT_EQ(Global(1), 1);
+}
+
 TEST_F(GameFrameWithScriptTest, ACallRemovesTheCallerAndItsReturnRunsThePendingScriptAgain) {
     CGameFrameWithScript& frame = StartFrame();
     Frames(3);
