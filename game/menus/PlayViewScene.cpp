@@ -201,10 +201,12 @@ void CPlayViewScene::_StartReplay(int cell) {
 // keep them would lose the running game.
 bool CPlayViewScene::_WriteSnapshots() {
     CApp& app = *GetOwner();
-    m_Staging = app.GetGameData();
+    // The running game itself takes the talk state, as before a save: it stays current even when the
+    // replay's end cannot read the snapshot back.
     if (QuonGameSDK4th::GameLibrary::CTalkManager* talk = app.GetTalkManager()) {
-        m_Staging.GetTalkManagerData() = talk->CaptureData();
+        app.GetGameData().GetTalkManagerData() = talk->CaptureData();
     }
+    m_Staging = app.GetGameData();
     if (!_WriteSnapshot(m_Staging, RunningSnapshotFile())) {
         return false;
     }

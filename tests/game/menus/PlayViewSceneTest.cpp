@@ -211,7 +211,10 @@ TEST_F(PlayViewSceneTest, AReplayWritesBothSnapshotsAndSetsItsValuesBeforeTheCal
         CGameData selection;
         ASSERT_TRUE(selection.Load(CPlayViewScene::SelectionSnapshotFile()));
         EXPECT_EQ(selection.GetLocalSenarioData(3), 444);
-        // The game data in memory are not marked saved by the snapshots.
+        // The game data in memory hold the captured talk state too, but are not marked saved by the
+        // snapshots.
+        EXPECT_EQ(m_App->GetGameData().GetTalkManagerData().m_SoundData.m_Sound[0][2].m_FileName,
+                  "bgm\\captured.ogg");
         EXPECT_FALSE(m_App->GetGameData().IsSaved());
 
         // The story scene took the 100 off as the replay returned.
