@@ -269,5 +269,22 @@ TEST_F(AppRunTest, WhileTheDeviceStaysLostNothingIsDrawnAndTheLoopKeepsItsPace) 
     m_App->GetDrawFrame().GetDevice()->GetDevice()->AllowReset();
 }
 
+TEST_F(AppRunTest, TheTimerPacesEveryFrameThoughTheDeviceAsksToPresentInStepWithTheDisplay) {
+    SaveStartedBefore();
+    MakeApp();
+    bool inStep = false;
+    uint32_t sleptBefore = 0;
+    RunWithProbe(6, [&](int n) {
+        if (n == 0) {
+            inStep = m_App->GetDrawFrame().GetDevice()->IsPresentVSync();
+            sleptBefore = m_Clock.Slept();
+        }
+    });
+    ASSERT_TRUE(inStep);
+    EXPECT_EQ(m_Probe.m_Draws, 6);
+    // The window's present does not wait for the display: without the timer the loop would run unpaced.
+    EXPECT_GE(m_Clock.Slept() - sleptBefore, 80u);
+}
+
 } // namespace
 } // namespace CorvelTest
