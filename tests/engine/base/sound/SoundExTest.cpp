@@ -106,7 +106,7 @@ TEST(SoundLevels, VolumeAndPanCurvesGiveTheSampleValues) {
     for (int32_t level = 1; level < 1000; ++level) {
         ASSERT_EQ(PanOfLevel(level), -VolumeOfLevel(1000 - level)) << level;
     }
-    // Values between levels and out of range read back as the Part's search gives them.
+    // A value between levels reads back as the first level that reaches it, one beyond every level as 0.
     EXPECT_EQ(LevelOfVolume(-9000), 1);
     EXPECT_EQ(LevelOfVolume(-10001), 0);
     EXPECT_EQ(LevelOfVolume(1), 0);

@@ -118,7 +118,7 @@ protected:
     const std::set<int32_t> kAll{0, 1, 2, 3, 4};
 };
 
-// The outward particle of kinds 0 and 2 and the inward one of kinds 1 and 3, as the Part shapes them.
+// The outward particle of kinds 0 and 2 and the inward one of kinds 1 and 3, as the emitter starts them.
 void ExpectOutward(const Particle& p, int32_t picture, uint32_t e, const ParticleInitializeInfo& info,
                    float alphaStep) {
     const float a = info.m_Scaled[0];
