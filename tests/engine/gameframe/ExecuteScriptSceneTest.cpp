@@ -1,5 +1,5 @@
 // The script scene: scripts that are missing, lack their entry function or never suspend, what OnRemove
-// frees, and the volume settings reaching the library's sounds.
+// frees, the volume settings reaching the library's sounds, and a sound that plays on beneath a fast call.
 #include "engine/gameframe/ExecuteScriptScene.h"
 #include "engine/base/sound/DirectSoundManager.h"
 #include "engine/base/sound/WaveSound.h"
@@ -90,6 +90,26 @@ TEST_F(ExecuteScriptSceneSoundTest, AConfigurationChangeSetsTheMusicVolumeOfTheS
     EXPECT_NE(sound->m_Sound.GetVolume(), Base::Sound::VolumeOfLevel(400));
     frame.ApplyConfig();
     EXPECT_EQ(sound->m_Sound.GetVolume(), Base::Sound::VolumeOfLevel(400));
+}
+
+TEST_F(ExecuteScriptSceneSoundTest, ASoundPlaysOnBeneathAScriptSceneFastCalledOverItsScene) {
+    Jump("scene\\tune.txt");
+    CExecuteScriptScene* caller = Scene();
+    CGameScript_SoundTask* sound =
+        caller->GetGameScript().GetSoundPool().Find(1 + CGameScript::kSoundIdOffset);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->m_Sound.IsPlay());
+    const int32_t volume = sound->m_Sound.GetVolume();
+    Order("CallFastScene", "scene\\second.txt");
+    Frames(2);
+    EXPECT_EQ(DrawnAt(4, 4), Sample::kBlue);
+    EXPECT_TRUE(sound->m_Sound.IsPlay());
+    Order("ReturnScene");
+    Frames(2);
+    EXPECT_EQ(Scene(), caller);
+    EXPECT_EQ(caller->GetGameScript().GetSoundPool().Find(1 + CGameScript::kSoundIdOffset), sound);
+    EXPECT_TRUE(sound->m_Sound.IsPlay());
+    EXPECT_EQ(sound->m_Sound.GetVolume(), volume);
 }
 
 } // namespace
