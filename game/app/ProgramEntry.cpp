@@ -12,6 +12,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/system/Process.h"
 #include "platform/system/Signals.h"
+#include "platform/window/BoxProcess.h"
 
 #include <malloc.h>
 
@@ -19,14 +20,30 @@
 
 using namespace QuonGameSDK4th::Base;
 
+namespace {
+
+// A signal to end closes the window as the system's request, so the run ends in order without a question; a
+// question already open is ended by the signal, and none is left when the run ends.
+class CCloseSignals {
+public:
+    CCloseSignals() { Platform::System::InstallCloseSignals(&Platform::Window::EndBoxProcesses); }
+    ~CCloseSignals() {
+        Platform::Window::EndBoxProcesses();
+        Platform::System::UninstallCloseSignals();
+    }
+    CCloseSignals(const CCloseSignals&) = delete;
+    CCloseSignals& operator=(const CCloseSignals&) = delete;
+};
+
+} // namespace
+
 int RunProgram(const std::function<std::unique_ptr<AppFrame::CGameAppBase>()>& makeApp) {
     // Pictures are read and converted through blocks of some megabytes given back at once. Kept in the heap
     // instead of mapped and unmapped each time, the next picture reuses their pages instead of faulting in
     // fresh ones, which costs far more than the reading on some virtual machines.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    // A signal to end closes the window like its close box, so the run ends in order.
-    Platform::System::InstallCloseSignals();
+    const CCloseSignals closeSignals;
     // The font configuration is read while the settings load and the window opens.
     std::jthread fonts(&Platform::Gdi::PrepareFonts);
     AppFrame::CAppInitializer initializer(Platform::System::GetCommandLine());

@@ -41,6 +41,9 @@ constexpr uint32_t WM_IME_COMPOSITION = 0x010F;
 constexpr uint32_t WM_IME_SETCONTEXT = 0x0281;
 constexpr uint32_t WM_IME_NOTIFY = 0x0282;
 
+// WM_CLOSE's wparam when the system asks the program to end (a signal), not a person: nobody is asked first.
+constexpr uintptr_t CLOSE_SYSTEM_REQUEST = 1;
+
 // WM_IME_NOTIFY commands (wparam).
 constexpr uint32_t IMN_CLOSESTATUSWINDOW = 0x0001;
 constexpr uint32_t IMN_OPENSTATUSWINDOW = 0x0002;

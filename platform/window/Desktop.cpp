@@ -180,8 +180,8 @@ void Translate(const SDL_Event& event) {
     }
 }
 
-// A signal that asks the program to end closes this thread's desktop windows as their close boxes would. It
-// waits for a window to close when there is none yet.
+// A signal that asks the program to end closes this thread's desktop windows as the system's request, without
+// a question. It waits for a window to close when there is none yet.
 void DeliverCloseSignal() {
     const uint32_t self = System::GetCurrentThreadId();
     std::vector<CNativeWindow*> own;
@@ -194,7 +194,7 @@ void DeliverCloseSignal() {
         return;
     }
     for (CNativeWindow* window : own) {
-        Post(window, WM_CLOSE, 0, 0);
+        Post(window, WM_CLOSE, CLOSE_SYSTEM_REQUEST, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/window/MessageBox.h"
 
 #include "platform/text/ShiftJis.h"
+#include "platform/window/BoxProcess.h"
 #include "platform/window/Constants.h"
 #include "platform/window/NativeWindow.h"
 
@@ -67,7 +68,12 @@ int MessageBox(WindowHandle owner, const std::string& text, const std::string& c
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) == 0 && answer > 0) {
+    const CBoxProcessScope boxProcess;
+    const bool shown = !boxProcess.Ended() && SDL_ShowMessageBox(&data, &answer) == 0;
+    if (boxProcess.Ended()) {
+        return 0;
+    }
+    if (shown && answer > 0) {
         return answer;
     }
     std::fprintf(stderr, "[%s] %s\n", captionUtf8.c_str(), textUtf8.c_str());

@@ -84,7 +84,7 @@ void CAppBase::DestroyWindowObject() {
     m_Window.reset();
 }
 
-LRESULT CAppBase::OnWinMsg(HWND, uint32_t message, WPARAM, LPARAM) {
+LRESULT CAppBase::OnWinMsg(HWND, uint32_t message, WPARAM wparam, LPARAM) {
     switch (message) {
     case Win::WM_DESTROY:
         if (m_PostQuit) {
@@ -92,7 +92,8 @@ LRESULT CAppBase::OnWinMsg(HWND, uint32_t message, WPARAM, LPARAM) {
         }
         return 0;
     case Win::WM_CLOSE: {
-        if (m_ForceClose) {
+        // The system asking the program to end (a signal) is not asked back: nobody may be there to answer.
+        if (m_ForceClose || wparam == Win::CLOSE_SYSTEM_REQUEST) {
             RequestStop();
             return 1;
         }

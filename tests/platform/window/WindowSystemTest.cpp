@@ -2,6 +2,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include "platform/system/Signals.h"
+#include "platform/window/BoxProcess.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Present.h"
@@ -209,7 +210,7 @@ TEST(WindowSystem, ACloseSignalClosesTheDesktopWindowsOfThePumpingThread) {
     Message message;
     std::vector<WindowHandle> closed;
     while (PeekMessage(&message)) {
-        if (message.message == WM_CLOSE) {
+        if (message.message == WM_CLOSE && message.wparam == CLOSE_SYSTEM_REQUEST) {
             closed.push_back(message.window);
         }
     }
@@ -226,6 +227,15 @@ TEST(WindowSystem, MessageBoxAnswersThroughAHandlerOrTheFirstButton) {
     EXPECT_EQ(MessageBox(nullptr, "q", "c", MB_YESNO), IDNO);
     SetMessageBoxHandler(nullptr);
     EXPECT_EQ(MessageBox(nullptr, "headless", "c", MB_YESNO | MB_ICONQUESTION), IDYES);
+}
+
+TEST(WindowSystemDeathTest, MessageBoxAnswersNothingOnceTheProgramEnds) {
+    EXPECT_EXIT(
+        {
+            EndBoxProcesses();
+            _exit(MessageBox(nullptr, "q", "c", MB_YESNO));
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

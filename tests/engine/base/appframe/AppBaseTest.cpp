@@ -82,13 +82,20 @@ TEST(AppBase, RunsItsWindowAndEndsWhenCloseIsAnswered) {
     EXPECT_FALSE(app.IsRunning());
 }
 
-TEST(AppBase, ForceCloseSkipsTheQuestion) {
-    CTestApp app;
-    ASSERT_TRUE(app.Run());
-    WaitUntil(app.m_Ready);
-    app.ForceClose();
-    app.Stop();
-    EXPECT_EQ(app.m_Questions, 0);
+TEST(AppBase, ForceCloseAndTheSystemsRequestSkipTheQuestion) {
+    for (const bool force : {true, false}) {
+        SCOPED_TRACE(force ? "ForceClose" : "the system's request");
+        CTestApp app;
+        ASSERT_TRUE(app.Run());
+        WaitUntil(app.m_Ready);
+        if (force) {
+            app.ForceClose();
+        } else {
+            Win::PostMessage(app.GetHWnd(), Win::WM_CLOSE, Win::CLOSE_SYSTEM_REQUEST, 0);
+        }
+        app.Stop();
+        EXPECT_EQ(app.m_Questions, 0);
+    }
 }
 
 TEST(AppBase, RunFailsAtOnceWhenTheWindowCannotBeMade) {
