@@ -3,6 +3,8 @@
 
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/appframe/AppManager.h"
+#include "engine/base/appframe/UserDataDirectory.h"
+#include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/graphics3d/DebugStringLayer3D.h"
 #include "platform/window/Constants.h"
 
@@ -25,7 +27,11 @@ CApp::CApp() {
         fps > 0) {
         m_FPSTimer.SetFPS(static_cast<uint32_t>(fps));
     }
-    m_ConfigData.Load();
+    if (!m_ConfigData.Load()) {
+        // The run starts as a first start does, at the window-type selection.
+        Auxiliary::ErrorPrint("CApp::CApp() %s\\save\\cfg.savを読み込めないため、初期設定で始めます",
+                              AppFrame::GetUserDataDirectory().c_str());
+    }
     m_ConfigData.ApplyWindowType();
     BindKeys();
     AppFrame::CAppManager::AddWinMsgHook(this);

@@ -185,13 +185,16 @@ void CGameMainScene::ChangeSubScene(int kind, int type, int frames) {
 void CGameMainScene::PlaySectionScript(const std::string& script, int type, int frames) {
     CApp* app = GetOwner();
     int kind = CGameMainSceneFactory::kTalkScene;
+    CTalkManager* talk = app->GetTalkManager();
     if (m_PlayView) {
         kind = CGameMainSceneFactory::kPlayViewTalkScene;
-        if (CTalkManager* playView = app->GetPlayViewTalkManager()) {
-            playView->PlayScript(script);
-        }
-    } else if (CTalkManager* talk = app->GetTalkManager()) {
-        talk->PlayScript(script);
+        talk = app->GetPlayViewTalkManager();
+    }
+    // The talk scene ends at once on a script that did not load, and the story goes on past the section.
+    if (talk && !talk->PlayScript(script) && !script.empty()) {
+        Base::Auxiliary::ErrorPrint(
+            "CGameMainScene::PlaySectionScript() %sを読み込めないため、このセクションを飛ばします",
+            script.c_str());
     }
     ChangeSubScene(kind, type, frames);
 }

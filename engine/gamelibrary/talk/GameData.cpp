@@ -32,6 +32,18 @@ constexpr int kVariantMode = 2120;
 constexpr int kVariantScore = 2001;
 constexpr size_t kVariantCharacter = 20;
 
+// The chapter table of the installed packs.
+const char* ChapterFilePath() {
+    const int32_t packs = DetectPackFlags();
+    if ((packs & kPackSys1) != 0) {
+        return "sys_1\\cfg\\chapter_file.ini";
+    }
+    if ((packs & kPackSys2) != 0) {
+        return "sys_2\\cfg\\chapter_file.ini";
+    }
+    return "cfg\\chapter_file.ini";
+}
+
 } // namespace
 
 CGameData::CGameData()
@@ -164,15 +176,8 @@ void CGameData::ClearScene() {
 }
 
 void CGameData::_LoadChapterFile() {
-    const int32_t packs = DetectPackFlags();
-    const char* path = "cfg\\chapter_file.ini";
-    if ((packs & kPackSys1) != 0) {
-        path = "sys_1\\cfg\\chapter_file.ini";
-    } else if ((packs & kPackSys2) != 0) {
-        path = "sys_2\\cfg\\chapter_file.ini";
-    }
     Base::File::CScriptReader reader;
-    if (!reader.Load(path)) {
+    if (!reader.Load(ChapterFilePath())) {
         return;
     }
     std::string fields[12];
@@ -248,6 +253,10 @@ int CGameData::SetChapter(int chapter) {
     m_TotalSize = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
     if (last != nullptr) {
         last->totalSize = m_TotalSize;
+    } else {
+        // A missing or damaged table leaves the story with nothing to play: the screen stays dark.
+        ErrorPrint("CGameData::SetChapter() チャプター%dが%sにないため、再生するセクションがありません",
+                   chapter, ChapterFilePath());
     }
     ErrorPrint("合計サイズ：%dByte", m_TotalSize);
     return m_SectionCount;

@@ -1,10 +1,14 @@
 // The application object's settings, key bindings, talk managers and saves, and the application base's window
 // information and close question.
+#include "engine/base/appframe/UserDataDirectory.h"
 #include "game/app/MyAppBase.h"
 #include "platform/window/Input.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace CorvelTest {
 namespace {
@@ -119,6 +123,35 @@ TEST_F(AppTest, SettingsAndReadMarksAreSavedAtTheEndAndReadBackByTheNextStart) {
     EXPECT_EQ(again.GetConfigData().GetConfigData(21), 33);
     EXPECT_EQ(again.GetConfigData().GetGlobalData(4), 1);
     EXPECT_TRUE(again.GetConfigData().GetReadChecker().IsRead(3, "a.txt"));
+}
+
+TEST_F(AppTest, SettingsThatDoNotLoadAreLoggedAndTheRunStartsFromTheDefaults) {
+    SaveSettings([](CConfigData& config) { config.SetConfigData(21, 33); });
+    const std::string saved = m_Data.Read("Corvel/save/cfg.sav");
+    const std::string line = "CApp::CApp() " + QuonGameSDK4th::Base::AppFrame::GetUserDataDirectory() +
+                             "\\save\\cfg.savを読み込めないため、初期設定で始めます";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {{"saved", saved, true},
+                          {"damaged", saved.substr(0, saved.size() / 2), false},
+                          {"missing", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_Data.Host() / "Corvel/save/cfg.sav");
+        if (!c.bytes.empty()) {
+            m_Data.Write("Corvel/save/cfg.sav", c.bytes);
+        }
+        LogCapture log;
+        CApp& app = MakeApp();
+        EXPECT_EQ(log.Contains(line), !c.loads);
+        CConfigData defaults;
+        defaults.SetDefaultConfig();
+        EXPECT_EQ(app.GetConfigData().GetConfigData(21), c.loads ? 33 : defaults.GetConfigData(21));
+        m_App.reset();
+    }
 }
 
 TEST_F(AppTest, TheWindowOpensAtTheSavedWindowTypesSizeOrTheQuestionsOnAStartThatAsks) {

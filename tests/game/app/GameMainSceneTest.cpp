@@ -575,6 +575,30 @@ TEST_F(StoryRunTest, TheTitlesNewGameReachesTheStoryThroughItsJumpSceneAndPlaysT
     EXPECT_EQ(Data().GetLocalSystemData(CGameMainScene::kSubSceneKind), 1);
 }
 
+TEST_F(StoryRunTest, ASectionScriptThatDoesNotLoadIsLoggedAndSkipped) {
+    std::string script, error;
+    ASSERT_TRUE(Tools::TalkScript::Compile("start\nShowMsg \"a\" \"two\"\n", "s0b.bin", &script, &error))
+        << error;
+    m_Folder.Write("s0b.bin", script);
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty" : "missing");
+        if (empty) {
+            m_Folder.Write("s0a.bin", "");
+        }
+        MakeApp();
+        LogCapture log;
+        RunFrames(160, [&](int n) {
+            if (n == 0) {
+                m_App->GetSceneTaskControl()->m_Commands.clear();
+                m_App->JumpScene(CSceneFactory::kJumpToGameMainScene, 1, 5);
+            }
+        });
+        EXPECT_TRUE(log.Contains(
+            "CGameMainScene::PlaySectionScript() s0a.binを読み込めないため、このセクションを飛ばします"));
+        EXPECT_EQ(m_App->GetTalkManager()->GetData().m_ScriptName, "s0b.bin");
+    }
+}
+
 TEST_F(StoryRunTest, TheStepsAreTracedWhileTheDebugWindowIsShownAndTheChaptersAlways) {
     MakeApp();
     // The process's debug window stays shown once shown, so this runs in a process of its own.

@@ -438,15 +438,27 @@ TEST(GameData, RepeatedChapterNumbersAreAllProcessedAndTheLastCounts) {
     EXPECT_EQ(data.GetSectionFile(), "talk\\b.bin");
 }
 
-TEST(GameData, MissingChapterFileLeavesNoChapters) {
-    TalkFolders folders;
-    CGameData data;
-    EXPECT_TRUE(data.GetChapters().empty());
-    CorvelTest::LogCapture log;
-    EXPECT_EQ(data.SetChapter(1211), 0);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"■チャプター：1211", "合計サイズ：0Byte"}));
-    EXPECT_EQ(data.GetSectionFile(), "");
-    EXPECT_EQ(data.GetLocalSenarioData(2121), 0); // no section, no variant choice
+// A missing or damaged table, or one without the chapter: nothing to play, and the log names the table.
+TEST(GameData, AChapterTheTableDoesNotGiveHasNoSectionsAndIsLogged) {
+    for (const char* table : std::initializer_list<const char*>{nullptr, "", "#chapter\xFF\n\x01\x02",
+                                                                "#chapter 4 four\ntalk\\a.bin\n##\n"}) {
+        SCOPED_TRACE(table ? table : "no table");
+        TalkFolders folders;
+        if (table) {
+            folders.WriteGame("cfg/chapter_file.ini", table);
+        }
+        CGameData data;
+        CorvelTest::LogCapture log;
+        EXPECT_EQ(data.SetChapter(1211), 0);
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{
+                      "■チャプター：1211",
+                      "CGameData::SetChapter() "
+                      "チャプター1211がcfg\\chapter_file.iniにないため、再生するセクションがありません",
+                      "合計サイズ：0Byte"}));
+        EXPECT_EQ(data.GetSectionFile(), "");
+        EXPECT_EQ(data.GetLocalSenarioData(2121), 0); // no section, no variant choice
+    }
 }
 
 } // namespace
