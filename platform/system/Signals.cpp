@@ -25,7 +25,12 @@ int g_Wake[2] = {-1, -1};
 
 struct sigaction g_Previous[std::size(kCloseSignals) + 1];
 bool g_Installed = false;
-std::thread g_Watch;
+
+// A program that never uninstalls still ends its thread on the way out, instead of aborting there.
+struct CWatchThread {
+    ~CWatchThread() { UninstallCloseSignals(); }
+    std::thread m_Thread;
+} g_Watch;
 
 void OnCloseSignal(int) {
     const int saved = errno;
@@ -76,7 +81,7 @@ void InstallCloseSignals(void (*onSignal)()) {
     std::call_once(forkHandler, [] { pthread_atfork(nullptr, nullptr, &OnForkedChild); });
     // A full pipe already holds a wake-up: the handler's write may fail, never wait.
     fcntl(g_Wake[1], F_SETFL, O_NONBLOCK);
-    g_Watch = std::thread(&Watch, onSignal);
+    g_Watch.m_Thread = std::thread(&Watch, onSignal);
     struct sigaction action {};
     action.sa_handler = &OnCloseSignal;
     action.sa_flags = SA_RESTART;
@@ -100,7 +105,7 @@ void UninstallCloseSignals() {
     fcntl(g_Wake[1], F_SETFL, 0);
     const char end = kWakeToEnd;
     [[maybe_unused]] const ssize_t written = write(g_Wake[1], &end, 1);
-    g_Watch.join();
+    g_Watch.m_Thread.join();
     close(g_Wake[0]);
     close(g_Wake[1]);
     g_Wake[0] = g_Wake[1] = -1;

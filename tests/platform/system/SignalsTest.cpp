@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,15 @@ TEST(SignalsDeathTest, EverySignalAsksToCloseAndWakesTheWatcher) {
         SCOPED_TRACE(number);
         EXPECT_EXIT(EverySignalAsksToCloseAndWakesTheWatcher(number), testing::ExitedWithCode(0), "");
     }
+}
+
+TEST(SignalsDeathTest, AProgramThatNeverUninstallsStillEndsNormally) {
+    EXPECT_EXIT(
+        {
+            InstallCloseSignals();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Signals, UninstallPutsBackWhatWasThereAndForgetsTheRequest) {
