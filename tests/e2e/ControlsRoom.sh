@@ -20,6 +20,7 @@ base=101018
 frame=402818
 quit_normal=306080
 quit_over=50a0a8
+yes_normal=30a050
 
 start_x_server
 make_game "AppName $title" "WindowTitle $title" 'DebugMode 0' 'FPS 60'
@@ -33,20 +34,20 @@ point_at $away
 wait_for 30 shows $border "$frame" || fail "the frame is not drawn on top ($pixel, not $frame)"
 wait_for 60 bash -c "[ \"\$('$window_tool' pixel '$title' $room)\" != '$base' ]" ||
     fail "the room never faded in over its base"
-# Past the half-second fade-in, only the lamp changes the room: several different pictures over a few seconds.
+# Past the half-second fade-in, only the lamp changes the room: several different pictures one after another.
 sleep 1
 declare -A seen=()
-for _ in $(seq 1 20); do
+lamp_changed() {
     seen[$("$window_tool" pixel "$title" $room)]=1
-    sleep 0.15
-done
-[ "${#seen[@]}" -ge 3 ] || fail "the lamp did not change (${!seen[*]})"
+    [ "${#seen[@]}" -ge 3 ]
+}
+wait_for 60 lamp_changed || fail "the lamp did not change (${!seen[*]})"
 
 wait_for 30 shows $quit "$quit_normal" || fail "the bar's quit button is not there ($pixel, not $quit_normal)"
 point_at $quit
 wait_for 30 shows $quit "$quit_over" || fail "the quit button never lit under the pointer ($pixel)"
 click_at $quit
-sleep 1
+wait_for 30 shows $yes "$yes_normal" || fail "the quit button did not ask ($pixel)"
 click_at $yes
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"

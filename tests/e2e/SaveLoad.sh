@@ -90,7 +90,7 @@ wait_for 60 header_written || fail "no run header in log.txt"
 wait_for 60 window_count "$title" 1 || fail "the window did not appear"
 wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
 click_at 431 365
-sleep 0.5
+wait_for 10 shows 431 380 c07038 || wait_for 10 shows 431 380 e0a058 || fail "the type button was not pushed ($pixel)"
 click_at 408 471
 wait_for 30 shows 700 280 283048 || fail "no confirmation in the new window ($pixel)"
 wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
@@ -112,13 +112,15 @@ done
 
 # The comment: its button at layout (363, 294), typed into the input box, ended by Enter after the quiet frames.
 comment_shown && fail "slot 1 shows a comment before one was typed"
+# The edit runs while the comment button is pushed (not in its picture's first two states, with and without the
+# pointer over it).
+comment_ended() { shows 290 235 684838 || shows 290 235 987058; }
+comment_editing() { ! comment_ended; }
 click_at 290 235
-sleep 0.5
+wait_for 30 comment_editing || fail "the comment button did not open the input box ($pixel)"
 wait_for 10 "$window_tool" focus "$title" || fail "could not focus the window"
 xdotool type --delay 80 'memo one' || fail "could not type the comment"
-# Enter is held for a few frames: the program reads the key's state once a frame. The edit has ended when the
-# comment button is no longer pushed (its picture's first two states, with and without the pointer over it).
-comment_ended() { shows 290 235 684838 || shows 290 235 987058; }
+# Enter is held for a few frames: the program reads the key's state once a frame.
 enter_until_ended() {
     comment_ended && return 0
     xdotool keydown Return && sleep 0.15 && xdotool keyup Return

@@ -47,7 +47,7 @@ wait_for 60 window_count "$title" 1 || fail "the window did not appear"
 # The first start's window-type selection: type 1 (1024 x 576), decided and confirmed; then the logo.
 wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
 click_at 431 365
-sleep 0.5
+wait_for 10 shows 431 380 c07038 || wait_for 10 shows 431 380 e0a058 || fail "the type button was not pushed ($pixel)"
 click_at 408 471
 wait_for 30 shows 700 280 283048 || fail "no confirmation in the new window ($pixel)"
 wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"

@@ -48,10 +48,15 @@ wait_for 30 same_picture || fail "the loaded slot draws another picture: $after,
 wait_for 30 hears "$music_hz" || fail "the music was not restored ($heard)"
 echo "music after the load: $heard"
 
-# On from the slot: the second message, then the way the saved game data holds.
-click
-next_message
-wait_for 30 event_picture_shown 1 || fail "the loaded game did not take the saved way ($(pixel 100 100))"
+# On from the slot along the way the saved game data holds, never the other. Each click closes the message on
+# screen, or completes one still typing out; the loaded run may not take clicks at once.
+took_saved_way() {
+    event_picture_shown 0 && fail "the loaded game took the other way"
+    event_picture_shown 1 && return 0
+    click
+    return 1
+}
+wait_for 90 took_saved_way || fail "the loaded game did not take the saved way ($(pixel 100 100))"
 click_through
 
 start_game --load "$work/missing.sav"

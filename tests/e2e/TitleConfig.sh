@@ -47,8 +47,7 @@ wait_for 30 page_shown 182430 || fail "the configuration screen did not open ($p
 # The sound tab at (791, 73); the master volume's knob at 100 sits at (951, 177).
 click_at 684 74
 wait_for 30 page_shown 182436 || fail "the sound page did not show ($pixel)"
-sleep 1
-shows 768 149 e0e0e0 || fail "the master volume's knob is not at 100 ($pixel)"
+wait_for 10 shows 768 149 e0e0e0 || fail "the master volume's knob is not at 100 ($pixel)"
 # A press on the track left of the knob lowers it by 10: the knob moves to (891, 177).
 click_at 400 147
 wait_for 10 shows 720 149 e0e0e0 || fail "the master volume's knob did not move to 90 ($pixel)"
@@ -56,9 +55,12 @@ wait_for 10 shows 720 149 e0e0e0 || fail "the master volume's knob did not move 
 # The display tab at (392, 73), then the 800 x 450 size button at (785, 235).
 click_at 365 74
 wait_for 30 page_shown 182430 || fail "the display page did not show again ($pixel)"
-sleep 1
-click_at 670 199
-wait_for 30 window_size 800x450 || fail "the window did not become 800 x 450"
+# The page takes clicks once its change has ended: the button is clicked again while the size stays.
+size_chosen() {
+    click_at 670 199 >/dev/null 2>&1 || true
+    wait_for 5 window_size 800x450
+}
+wait_for 60 size_chosen || fail "the window did not become 800 x 450"
 # Rebuilt at the new scale (0.625) on the display page.
 wait_for 30 shows 143 87 182430 || fail "the configuration screen was not rebuilt in the new window ($pixel)"
 

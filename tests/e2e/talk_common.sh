@@ -80,13 +80,6 @@ text_steady() {
     [ "$whole" -gt 0 ] && [ "$(bright "$text_rect")" = "$whole" ]
 }
 
-# Waits for the message on screen to type out in full (at the slowest speed some seconds, longer under load),
-# then closes it. A click while it types would complete it, but it might just have typed out by then.
-next_message() {
-    wait_for 60 text_steady || fail "the text never stood still"
-    click
-}
-
 # Clicks until the script has run out and the program with it; status 0.
 click_through() {
     through() {
