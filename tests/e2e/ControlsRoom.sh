@@ -46,9 +46,22 @@ wait_for 60 lamp_changed || fail "the lamp did not change (${!seen[*]})"
 wait_for 30 shows $quit "$quit_normal" || fail "the bar's quit button is not there ($pixel, not $quit_normal)"
 point_at $quit
 wait_for 30 shows $quit "$quit_over" || fail "the quit button never lit under the pointer ($pixel)"
-click_at $quit
-wait_for 30 shows $yes "$yes_normal" || fail "the quit button did not ask ($pixel)"
-click_at $yes
+# The program reads the pointer's button once a frame: on a loaded machine a press may fall between two, so each
+# button is pressed again until what it does is seen.
+asked() {
+    shows $yes "$yes_normal" && return 0
+    click_at $quit >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 asked || fail "the quit button did not ask ($pixel)"
+left() {
+    game_running || return 0
+    click_at $yes >/dev/null 2>&1 || true
+    sleep 1
+    ! game_running
+}
+wait_for 60 left || fail "Yes did not end the program"
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
 echo "PASS"

@@ -48,15 +48,27 @@ wait_for 30 same_picture || fail "the loaded slot draws another picture: $after,
 wait_for 30 hears "$music_hz" || fail "the music was not restored ($heard)"
 echo "music after the load: $heard"
 
-# On from the slot along the way the saved game data holds, never the other. Each click closes the message on
-# screen, or completes one still typing out; the loaded run may not take clicks at once.
-took_saved_way() {
-    event_picture_shown 0 && fail "the loaded game took the other way"
-    event_picture_shown 1 && return 0
-    click
-    return 1
+# On from the slot along the way the saved game data holds, never the other: clicks close the first message and
+# the second, whose end wipes the way's event picture in from the left. A click the loaded run did not take
+# yet, or one that only completed a text still typing out, is followed by another; none comes once the wipe
+# has begun (or, missed, has ended). The click's tool watches its point for two seconds, so the wipe is looked
+# for meanwhile.
+wiping_in() { [ "$(pixel 100 100)" = "${cg_colors[$1]}" ] && [ "$(pixel 1200 100)" = "$sky_color" ]; }
+click_took_a_way() {
+    local clicker way=""
+    click &
+    clicker=$!
+    took() {
+        { wiping_in 0 || event_picture_shown 0; } && way=0 && return 0
+        { wiping_in 1 || event_picture_shown 1; } && way=1
+    }
+    wait_for 10 took || true
+    wait "$clicker" || fail "could not click"
+    [ -n "$way" ] || return 1
+    [ "$way" = 1 ] || fail "the loaded game took the other way"
 }
-wait_for 90 took_saved_way || fail "the loaded game did not take the saved way ($(pixel 100 100))"
+wait_for 90 click_took_a_way || fail "the loaded game did not take the saved way ($(pixel 100 100))"
+wait_for 30 event_picture_shown 1 || fail "the saved way's event picture did not show ($(pixel 100 100))"
 click_through
 
 start_game --load "$work/missing.sav"

@@ -430,7 +430,9 @@ TEST_F(MovieTextureTest, DestroyingPlayingMoviesJoinsTheirThreads) {
 }
 
 TEST(DirectShowManager, RegistersEachWindowOnceWithComOnTheThread) {
-    const auto window = reinterpret_cast<HWND>(uintptr_t{0x7777});
+    // The process's manager keeps what it registered: a repeated run takes a window of its own.
+    static uintptr_t s_Next = 0x7777;
+    const auto window = reinterpret_cast<HWND>(s_Next++);
     EXPECT_EQ(CDirectShowManager::Find(window), nullptr);
     const int before = Platform::System::GetCoInitializeBalance();
     EXPECT_TRUE(CDirectShowManager::Initialize(window));
