@@ -23,6 +23,8 @@ struct SharedState {
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 SharedState* g_Shared = nullptr;
+pid_t g_SharedOwner = 0;
+std::mutex g_SharedLock;
 // The forking thread's slot and the process its children are to be forked from.
 thread_local int t_Slot = -1;
 thread_local pid_t t_Parent = 0;
@@ -46,17 +48,18 @@ void OnForkedChild() {
     }
 }
 
+// The page of this process. A process forked from it that shows boxes of its own (not a box's process) maps a
+// page of its own, so that its end is not its parent's.
 SharedState* Shared() {
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static std::once_flag forkHandler;
+    std::call_once(forkHandler, [] { pthread_atfork(nullptr, nullptr, &OnForkedChild); });
+    std::lock_guard<std::mutex> hold(g_SharedLock);
+    if (g_SharedOwner != getpid()) {
         void* page =
             mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (page == MAP_FAILED) {
-            return;
-        }
-        g_Shared = new (page) SharedState{};
-        pthread_atfork(nullptr, nullptr, &OnForkedChild);
-    });
+        g_Shared = page == MAP_FAILED ? nullptr : new (page) SharedState{};
+        g_SharedOwner = getpid();
+    }
     return g_Shared;
 }
 

@@ -74,12 +74,15 @@ intptr_t Procedure(Window::WindowHandle window, uint32_t message, uintptr_t wpar
 }
 
 TEST(WindowPresent, FramesPresentedIntoAnSdlWindowReadBack) {
-    CXServer server;
+    // One server for the process: the video system stays on the display it first opened.
+    static CXServer server;
     if (!server.IsReady()) {
         GTEST_SKIP() << "no X server: Xvfb is not installed";
     }
     CorvelTest::ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-    ASSERT_TRUE(Window::RegisterWindowClass("GpuPresentTest", &Procedure));
+    // A class stays registered for the process: a repeated run finds it there.
+    static const bool registered = Window::RegisterWindowClass("GpuPresentTest", &Procedure);
+    ASSERT_TRUE(registered);
     Window::CreateParams params;
     params.className = "GpuPresentTest";
     params.title = "present";

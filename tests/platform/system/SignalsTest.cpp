@@ -21,6 +21,7 @@ void CountWake() {
 
 // Exit codes of the child that tell which expectation failed.
 void EverySignalAsksToCloseAndWakesTheWatcher(int number) {
+    signal(number, SIG_DFL); // a shell may have started this program with SIGINT ignored
     InstallCloseSignals(&CountWake);
     raise(number);
     raise(number); // asked again while ending: the same request, the process lives on

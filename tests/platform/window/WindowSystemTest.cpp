@@ -86,6 +86,7 @@ intptr_t SubclassProc(WindowHandle window, uint32_t message, uintptr_t wparam, i
 }
 
 TEST(WindowSystem, ListBoxKeepsItsLinesAndCanBeSubclassed) {
+    g_Subclassed = 0;
     WindowHandle box = MakeWindow("LISTBOX");
     ASSERT_NE(box, nullptr);
     g_ListBoxProc = SetWindowProcedure(box, &SubclassProc);
