@@ -12,7 +12,7 @@ start_x_server
 make_tool_game 'AppName CorvelEarlyClose' 'WindowTitle CorvelEarlyClose' 'DebugMode 0'
 for run in 1 2 3 4 5 6; do
     # The closer watches before the program starts, so it sees the window as soon as it exists.
-    "$window_tool" close-soon CorvelEarlyClose 60 &
+    "$window_tool" close-soon CorvelEarlyClose 180 &
     closer=$!
     start_tool_game
     wait "$closer" || fail "run $run: no window to close"

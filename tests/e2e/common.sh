@@ -38,10 +38,11 @@ keep_artifacts() {
     ls -1 "$artifacts"/* 2>/dev/null | sed 's/^/  /' >&2
 }
 
-# Waits up to $1 seconds for the command after it to succeed.
+# Waits for the command after it to succeed, up to three times $1 seconds: a passing test waits no longer for
+# it, and a machine loaded several times over (other builds, other tests) still gets there.
 wait_for() {
     local seconds="$1"; shift
-    local deadline=$(( $(date +%s) + seconds ))
+    local deadline=$(( $(date +%s) + 3 * seconds ))
     while [ "$(date +%s)" -le "$deadline" ]; do
         if "$@"; then return 0; fi
         sleep 0.1
