@@ -41,9 +41,15 @@ wait_for 30 question_shown || fail "no confirmation in the new window ($pixel)"
 wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
 wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 
-# The fourth main button at (694, 636) opens the configuration screen on its display page.
-click_at 607 525
-wait_for 30 page_shown 182430 || fail "the configuration screen did not open ($pixel)"
+# The fourth main button at (694, 636) opens the configuration screen on its display page; the title may show
+# its name before its buttons take clicks.
+config_opened() {
+    page_shown 182430 && return 0
+    shows 500 100 d0c090 && click_at 607 525 >/dev/null 2>&1
+    sleep 1.5
+    return 1
+}
+wait_for 30 config_opened || fail "the configuration screen did not open ($pixel)"
 # The sound tab at (791, 73); the master volume's knob at 100 sits at (951, 177).
 click_at 684 74
 wait_for 30 page_shown 182436 || fail "the sound page did not show ($pixel)"
