@@ -44,16 +44,33 @@ wait_for 30 shows $no "$no_normal" || fail "the quit button never opened the yes
 # The veil dims what lies under the window.
 wait_for 10 bash -c "[ \"\$('$window_tool' pixel '$title' $toggle)\" != '$pushed_over' ]" ||
     fail "no veil over the screen"
-click_at $no
-wait_for 30 shows $no "$background" || fail "No never closed the window ($pixel)"
+# The window may show before it takes clicks: No is clicked again while it is open.
+no_closed() {
+    shows $no "$background" && return 0
+    click_at $no >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 no_closed || fail "No never closed the window ($pixel)"
 shows $toggle "$pushed" || fail "the toggle lost its pushed cell ($pixel, not $pushed)"
 shows $quit "$normal" || fail "No left the quit button pushed ($pixel, not $normal)"
 
-click_at $quit
-wait_for 30 shows $yes "$yes_normal" || fail "the yes/no window did not open again ($pixel)"
+reopened() {
+    shows $yes "$yes_normal" && return 0
+    click_at $quit >/dev/null 2>&1 || true
+    sleep 1
+    return 1
+}
+wait_for 30 reopened || fail "the yes/no window did not open again ($pixel)"
 point_at $yes
 wait_for 30 shows $yes "$yes_over" || fail "Yes never showed its pointer-over cell ($pixel, not $yes_over)"
-click_at $yes
+left() {
+    game_running || return 0
+    click_at $yes >/dev/null 2>&1 || true
+    sleep 1
+    ! game_running
+}
+wait_for 60 left || fail "Yes did not end the program"
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"
 echo "PASS"

@@ -54,8 +54,14 @@ wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 
 # Exit, the fifth main button at (840, 636) scaled; the right button is NO.
 wait_for 10 question_gone || fail "a question is open on the title"
-click_at 720 525
-wait_for 30 question_shown || fail "the exit question did not open ($pixel)"
+# The title may show before its buttons take clicks: Exit is clicked again while no question is open.
+exit_asked() {
+    question_shown && return 0
+    click_at 720 525 >/dev/null 2>&1 || true
+    sleep 1.5
+    return 1
+}
+wait_for 30 exit_asked || fail "the exit question did not open ($pixel)"
 wait_for 30 answer_no || fail "the exit question did not close"
 sleep 1
 game_running || fail "cancelling the exit question ended the program"
