@@ -68,11 +68,11 @@ wait_for 30 third_tab || fail "the picture gallery did not show the story's pict
 # The street's cell opens the viewer on the street, full screen.
 click_at 196 180
 wait_screen 30 viewer '880 240 bg/bg_010_000_000_000_000.bmp 0' || fail "the viewer did not show the street: $mismatch"
+# A right click more than the viewer takes would leave the gallery too: each is given time to be seen.
 viewer_left() {
     screen_shows picture-gallery-again "$street" && return 0
     point_at 880 240 && xdotool click 3 || true
-    sleep 0.5
-    return 1
+    wait_screen 10 picture-gallery-again "$street"
 }
 wait_for 30 viewer_left || fail "the viewer did not return to the gallery: $mismatch"
 wait_for 30 back_to_title || fail "the picture gallery did not return to the title: $mismatch"
