@@ -26,16 +26,17 @@ clicked_past() {
 }
 # The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
 # and (518, 476) open the picture gallery, the replay gallery and the music room. The menu button at $1 is
-# clicked until the screenshot named $2 shows the points after them; when the menu is not open, the title's
-# gallery button first.
+# clicked until the screenshot named $2 shows the points after them, each click given time to be seen; when the
+# menu is not open, the title's gallery button first, only while the title shows (a slow screen opened by the
+# menu would take the click).
 opens() {
     local button="$1" name="$2"
     shift 2
     screen_shows "$name" "$@" && return 0
     click_at $button >/dev/null 2>&1 || true
+    wait_screen 5 "$name" "$@" && return 0
+    screen_shows title "$demo_title_name" && click_at 490 528 >/dev/null 2>&1
     sleep 1.5
-    screen_shows "$name" "$@" && return 0
-    click_at 490 528 >/dev/null 2>&1 || true
     return 1
 }
 # The right button until the title's name shows.
