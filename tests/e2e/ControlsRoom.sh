@@ -46,8 +46,8 @@ wait_for 60 lamp_changed || fail "the lamp did not change (${!seen[*]})"
 wait_for 30 shows $quit "$quit_normal" || fail "the bar's quit button is not there ($pixel, not $quit_normal)"
 point_at $quit
 wait_for 30 shows $quit "$quit_over" || fail "the quit button never lit under the pointer ($pixel)"
-# The program reads the pointer's button once a frame: on a loaded machine a press may fall between two, so each
-# button is pressed again until what it does is seen.
+# On a loaded machine a button or window may show before it takes clicks, so each button is pressed again until
+# what it does is seen.
 asked() {
     shows $yes "$yes_normal" && return 0
     click_at $quit >/dev/null 2>&1 || true
