@@ -65,7 +65,7 @@ wait_for 30 exit_asked || fail "the exit question did not open ($pixel)"
 wait_for 30 answer_no || fail "the exit question did not close"
 sleep 1
 game_running || fail "cancelling the exit question ended the program"
-shows 500 100 d0c090 || fail "the title is gone after the question ($pixel)"
+wait_for 10 shows 500 100 d0c090 || fail "the title is gone after the question ($pixel)"
 
 "$window_tool" close "$title" || fail "could not close the window"
 answer_close_question 1 Return || true

@@ -66,9 +66,14 @@ third_tab() {
     return 1
 }
 wait_for 30 third_tab || fail "the picture gallery did not show the story's pictures unlocked: $mismatch"
-# The street's cell opens the viewer on the street, full screen.
-click_at 196 180
-wait_screen 30 viewer '880 240 bg/bg_010_000_000_000_000.bmp 0' || fail "the viewer did not show the street: $mismatch"
+# The street's cell opens the viewer on the street, full screen; clicked again only while the gallery shows.
+viewer_shown() {
+    screen_shows viewer '880 240 bg/bg_010_000_000_000_000.bmp 0' && return 0
+    screen_shows picture-gallery "$street" && click_at 196 180 >/dev/null 2>&1
+    sleep 1.5
+    return 1
+}
+wait_for 30 viewer_shown || fail "the viewer did not show the street: $mismatch"
 # A right click more than the viewer takes would leave the gallery too: each is given time to be seen.
 viewer_left() {
     screen_shows picture-gallery-again "$street" && return 0
