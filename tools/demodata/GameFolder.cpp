@@ -2,6 +2,7 @@
 #include "tools/demodata/GameFolder.h"
 
 #include "tools/demodata/Recipe.h"
+#include "tools/demodata/Stamp.h"
 
 #include <charconv>
 #include <cstdio>
@@ -14,8 +15,12 @@ namespace fs = std::filesystem;
 
 std::string FormatManifest(const Manifest& manifest) {
     std::string text;
+    if (!manifest.made.empty()) {
+        text += "made " + manifest.made + "\n";
+    }
     for (const std::string& file : manifest.files) {
-        text += "file " + file + "\n";
+        const auto hash = manifest.hashes.find(file);
+        text += "file " + file + (hash == manifest.hashes.end() ? "" : " " + hash->second) + "\n";
     }
     for (const Manifest::Cell& cell : manifest.cells) {
         char colour[8];
@@ -38,8 +43,16 @@ bool ParseManifest(std::string_view text, Manifest* manifest, std::string* error
         if (kind.empty()) {
             continue;
         }
-        if (kind == "file" && !path.empty() && index.empty()) {
+        if (kind == "made" && !path.empty() && index.empty()) {
+            read.made = path;
+            continue;
+        }
+        // A manifest of an older maker lists its files without their hashes.
+        if (kind == "file" && !path.empty() && colour.empty()) {
             read.files.push_back(path);
+            if (!index.empty()) {
+                read.hashes[path] = index;
+            }
             continue;
         }
         Manifest::Cell cell{path};
@@ -55,6 +68,18 @@ bool ParseManifest(std::string_view text, Manifest* manifest, std::string* error
     }
     *manifest = std::move(read);
     return true;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string* bytes) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || !fs::is_regular_file(path, ec)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes->resize(size);
+    in.read(bytes->data(), static_cast<std::streamsize>(size));
+    return in.gcount() == static_cast<std::streamsize>(size);
 }
 
 bool CheckGameFolder(const fs::path& folder, std::string* error) {
@@ -73,12 +98,32 @@ bool CheckGameFolder(const fs::path& folder, std::string* error) {
     return false;
 }
 
+bool IsUpToDate(const fs::path& folder, const std::string& stamp) {
+    std::string text, error, bytes;
+    Manifest manifest;
+    if (stamp.empty() || !ReadWholeFile(folder / kManifestName, &text) ||
+        !ParseManifest(text, &manifest, &error) || manifest.made != stamp) {
+        return false;
+    }
+    for (const std::string& file : manifest.files) {
+        const auto hash = manifest.hashes.find(file);
+        if (hash == manifest.hashes.end() || !IsSafeRelativePath(file) ||
+            !ReadWholeFile(folder / file, &bytes) || ContentHash(bytes) != hash->second) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RemoveEarlierOutput(const fs::path& folder, std::string* error) {
     const fs::path manifestPath = folder / kManifestName;
     std::error_code ec;
     if (fs::exists(manifestPath, ec)) {
-        std::ifstream in(manifestPath, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!ReadWholeFile(manifestPath, &text)) {
+            *error = "cannot read " + manifestPath.string();
+            return false;
+        }
         Manifest manifest;
         if (!ParseManifest(text, &manifest, error)) {
             *error = (folder / *error).string();
@@ -98,11 +143,6 @@ bool RemoveEarlierOutput(const fs::path& folder, std::string* error) {
                 fs::remove(folder / parent, ec);
             }
         }
-    }
-    fs::remove_all(folder / kStagingName, ec);
-    if (ec) {
-        *error = "cannot remove " + (folder / kStagingName).string() + ": " + ec.message();
-        return false;
     }
     fs::remove(manifestPath, ec);
     if (ec) {

@@ -1,29 +1,22 @@
 // Making every output first, so that a mistake in any source leaves the game folder untouched, then writing.
 #include "tools/demodata/Runner.h"
 
+#include "platform/text/ShiftJis.h"
 #include "tools/demodata/LabelledPicture.h"
 #include "tools/demodata/SourceText.h"
+#include "tools/demodata/Stamp.h"
 #include "tools/demodata/Tone.h"
 #include "tools/pakmaker/PakMaker.h"
+#include "tools/parallel/Parallel.h"
 #include "tools/talkscript/TalkScript.h"
 
-#include <fstream>
+#include <map>
 
 namespace Tools::DemoData {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ReadSource(const fs::path& path, std::string* bytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool Below(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
@@ -41,12 +34,17 @@ const RecipeLine* PakOf(const std::vector<RecipeLine>& recipe, const std::string
 }
 
 bool MakeOne(const fs::path& sources, const RecipeLine& line, std::vector<Output>* outputs,
-             Manifest* manifest, std::string* error) {
+             std::vector<Manifest::Cell>* cells, std::string* error) {
     const std::string where = (sources / kRecipeName).string() + ":" + std::to_string(line.line) + ": ";
+    const std::string top = line.out.substr(0, line.out.find('/'));
+    if (top == kManifestName) {
+        *error = where + "\"" + top + "\" is the tool's own name";
+        return false;
+    }
     std::string source;
     const fs::path sourcePath = sources / line.source;
     if ((line.kind == Kind::Text || line.kind == Kind::Copy || line.kind == Kind::Talk) &&
-        !ReadSource(sourcePath, &source)) {
+        !ReadWholeFile(sourcePath, &source)) {
         *error = where + "cannot read source \"" + line.source + "\"";
         return false;
     }
@@ -79,7 +77,7 @@ bool MakeOne(const fs::path& sources, const RecipeLine& line, std::vector<Output
                                 std::string(pixels.size(), static_cast<char>(line.alpha))});
         }
         for (int cell = 0; cell < line.cols * line.rows; ++cell) {
-            manifest->cells.push_back({line.out, cell, CellColour(line.out, cell)});
+            cells->push_back({line.out, cell, CellColour(line.out, cell)});
         }
         return true;
     }
@@ -102,59 +100,79 @@ bool MakeOne(const fs::path& sources, const RecipeLine& line, std::vector<Output
 
 bool MakeOutputs(const fs::path& sources, const std::vector<RecipeLine>& recipe, bool plain,
                  std::vector<Output>* outputs, Manifest* manifest, std::string* error) {
-    std::vector<Output> made;
+    struct Made {
+        bool done = false;
+        std::vector<Output> outputs;
+        std::vector<Manifest::Cell> cells;
+        std::string error;
+    };
+    std::vector<Made> made(recipe.size());
+    Parallel::ForEachIndex(recipe.size(), [&](size_t i) {
+        made[i].done = MakeOne(sources, recipe[i], &made[i].outputs, &made[i].cells, &made[i].error);
+    });
+    std::vector<Output> all;
     Manifest listed;
-    for (const RecipeLine& line : recipe) {
-        const std::string where = (sources / kRecipeName).string() + ":" + std::to_string(line.line) + ": ";
-        const std::string top = line.out.substr(0, line.out.find('/'));
-        if (top == kManifestName || top == kStagingName) {
-            *error = where + "\"" + top + "\" is the tool's own name";
+    for (size_t i = 0; i < recipe.size(); ++i) {
+        // The first mistake in the recipe's order, as if the lines were made one by one.
+        if (!made[i].done) {
+            *error = made[i].error;
             return false;
         }
-        const size_t first = made.size();
-        if (!MakeOne(sources, line, &made, &listed, error)) {
-            return false;
+        if (recipe[i].kind == Kind::Pak && !plain) {
+            listed.files.push_back(recipe[i].out + ".pak");
         }
-        if (line.kind == Kind::Pak && !plain) {
-            listed.files.push_back(line.out + ".pak");
-        }
-        for (size_t i = first; i < made.size(); ++i) {
-            if (plain || PakOf(recipe, made[i].path) == nullptr) {
-                listed.files.push_back(made[i].path);
+        for (Output& output : made[i].outputs) {
+            if (plain || PakOf(recipe, output.path) == nullptr) {
+                listed.files.push_back(output.path);
             }
+            all.push_back(std::move(output));
         }
+        listed.cells.insert(listed.cells.end(), made[i].cells.begin(), made[i].cells.end());
     }
-    *outputs = std::move(made);
+    *outputs = std::move(all);
     *manifest = std::move(listed);
     return true;
 }
 
 bool WriteGame(const fs::path& game, const std::vector<RecipeLine>& recipe, bool plain,
-               const std::vector<Output>& outputs, const Manifest& manifest, std::string* error) {
+               const std::vector<Output>& outputs, Manifest manifest, std::string* error) {
     if (!CheckGameFolder(game, error) || !RemoveEarlierOutput(game, error)) {
         return false;
     }
-    const fs::path staging = game / kStagingName;
+    std::map<const RecipeLine*, std::vector<PakMaker::FileToPack>> paks;
     for (const Output& output : outputs) {
-        const bool packed = !plain && PakOf(recipe, output.path) != nullptr;
-        if (!WriteGameFile(packed ? staging : game, output.path, output.bytes, error)) {
+        const RecipeLine* pak = plain ? nullptr : PakOf(recipe, output.path);
+        if (pak != nullptr) {
+            paks[pak].push_back({fs::path(output.path).lexically_relative(pak->out), output.bytes});
+        } else if (!WriteGameFile(game, output.path, output.bytes, error)) {
+            return false;
+        } else {
+            manifest.hashes[output.path] = ContentHash(output.bytes);
+        }
+    }
+    for (auto& [line, files] : paks) {
+        const std::string name = line->out + ".pak";
+        std::string bytes, why;
+        if (!PakMaker::BuildFolderPak(std::move(files), &bytes, &why)) {
+            *error = "cannot pack " + name + ": " + why;
             return false;
         }
-    }
-    if (!plain) {
-        for (const RecipeLine& line : recipe) {
-            if (line.kind == Kind::Pak &&
-                !PakMaker::PackFolder(staging / line.out, game / (line.out + ".pak"), error)) {
-                return false;
-            }
+        if (!WriteGameFile(game, name, bytes, error)) {
+            return false;
         }
+        manifest.hashes[name] = ContentHash(bytes);
     }
-    std::error_code ec;
-    fs::remove_all(staging, ec);
     return WriteGameFile(game, kManifestName, FormatManifest(manifest), error);
 }
 
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    // Text conversion loads its code page module on first use: loaded now, it counts among the maker's files.
+    Platform::Text::Utf8ToShiftJis("demodata");
+    return Run(arguments, LoadedProgramFiles(), out, err);
+}
+
+int Run(const std::vector<std::string>& arguments, const std::vector<fs::path>& makerFiles, std::ostream& out,
+        std::ostream& err) {
     std::vector<std::string> folders;
     bool plain = false;
     for (const std::string& argument : arguments) {
@@ -171,17 +189,29 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     const fs::path sources = folders[0];
     const fs::path game = folders[1];
     std::string text;
-    if (!ReadSource(sources / kRecipeName, &text)) {
+    if (!ReadWholeFile(sources / kRecipeName, &text)) {
         err << "demodata: cannot read " << (sources / kRecipeName).string() << "\n";
         return 1;
     }
     std::vector<RecipeLine> recipe;
+    std::string error;
+    if (!ReadRecipe(text, (sources / kRecipeName).string(), &recipe, &error)) {
+        err << "demodata: " << error << "\n";
+        return 1;
+    }
+    const std::string stamp = InputStamp(sources, text, recipe, plain, makerFiles);
+    if (IsUpToDate(game, stamp)) {
+        out << "demodata: " << game.string() << " is up to date\n";
+        return 0;
+    }
     std::vector<Output> outputs;
     Manifest manifest;
-    std::string error;
-    if (!ReadRecipe(text, (sources / kRecipeName).string(), &recipe, &error) ||
-        !MakeOutputs(sources, recipe, plain, &outputs, &manifest, &error) ||
-        !WriteGame(game, recipe, plain, outputs, manifest, &error)) {
+    if (!MakeOutputs(sources, recipe, plain, &outputs, &manifest, &error)) {
+        err << "demodata: " << error << "\n";
+        return 1;
+    }
+    manifest.made = stamp;
+    if (!WriteGame(game, recipe, plain, outputs, manifest, &error)) {
         err << "demodata: " << error << "\n";
         return 1;
     }

@@ -19,19 +19,23 @@ struct Output {
     std::string bytes;
 };
 
-// Every file of the recipe made in memory, in recipe order (a picture's ".alp" after it), and the manifest of
-// what the folder will hold: paks as the pak unless plain. False with "<file>:<line>: <reason>" in *error
-// for a source that is missing or wrong.
+// Every file of the recipe made in memory on all cores, in recipe order (a picture's ".alp" after it), and
+// the manifest of what the folder will hold: paks as the pak unless plain. False with "<file>:<line>:
+// <reason>" in *error for the first source that is missing or wrong.
 bool MakeOutputs(const std::filesystem::path& sources, const std::vector<RecipeLine>& recipe, bool plain,
                  std::vector<Output>* outputs, Manifest* manifest, std::string* error);
 
-// Writes the outputs into the game folder after removing an earlier run's, packs the pak folders unless
-// plain, and writes the manifest last.
+// Writes the outputs into the game folder after removing an earlier run's, the pak folders' as their paks
+// unless plain, and writes the manifest with each file's hash last.
 bool WriteGame(const std::filesystem::path& game, const std::vector<RecipeLine>& recipe, bool plain,
-               const std::vector<Output>& outputs, const Manifest& manifest, std::string* error);
+               const std::vector<Output>& outputs, Manifest manifest, std::string* error);
 
 // The command line: "<sources-folder> <game-folder> [--plain]". Returns the exit code; messages go to the
-// streams as "demodata: <what>".
+// streams as "demodata: <what>". A folder made from the same recipe, sources and maker whose files are as
+// they were written is left as it is ("demodata: <game-folder> is up to date").
 int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// The same with the files that stand for the maker given, instead of the running program's.
+int Run(const std::vector<std::string>& arguments, const std::vector<std::filesystem::path>& makerFiles,
+        std::ostream& out, std::ostream& err);
 
 } // namespace Tools::DemoData

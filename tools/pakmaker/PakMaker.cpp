@@ -7,6 +7,7 @@
 #include "engine/base/file/ZipSingleFile.h"
 #include "platform/fs/PathMapping.h"
 #include "platform/text/ShiftJis.h"
+#include "tools/parallel/Parallel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -133,37 +134,53 @@ fs::path DirectoryPakBeside(const fs::path& folder) {
 
 } // namespace
 
+bool BuildFolderPak(std::vector<FileToPack> files, std::string* pak, std::string* error) {
+    std::sort(files.begin(), files.end(),
+              [](const FileToPack& a, const FileToPack& b) { return a.relative < b.relative; });
+    std::vector<File::PakSourceFile> payloads(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string name = files[i].relative.generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        if (!ToStoredName(name, &payloads[i].storedName, error)) {
+            return false;
+        }
+    }
+    std::vector<char> packed(files.size());
+    Parallel::ForEachIndex(files.size(), [&](size_t i) {
+        packed[i] = File::BuildPayload(files[i].data, &payloads[i].data) ? 1 : 0;
+    });
+    if (std::find(packed.begin(), packed.end(), 0) != packed.end() ||
+        !File::AssembleDirectoryPak(payloads, pak)) {
+        *error = "an empty file, or a name longer than 251 bytes";
+        return false;
+    }
+    return true;
+}
+
 bool PackFolder(const fs::path& folder, const fs::path& pak, std::string* error) {
     std::error_code failure;
     if (!fs::is_directory(folder, failure)) {
         *error = "not a folder: " + folder.string();
         return false;
     }
-    std::vector<fs::path> paths;
+    std::vector<FileToPack> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, failure)) {
         if (entry.is_regular_file()) {
-            paths.push_back(entry.path().lexically_relative(folder));
+            files.push_back({entry.path().lexically_relative(folder), {}});
         }
     }
     if (failure) {
         *error = "cannot list " + folder.string();
         return false;
     }
-    std::sort(paths.begin(), paths.end());
-    std::vector<File::PakSourceFile> files;
-    for (const fs::path& relative : paths) {
-        std::string name = relative.generic_string();
-        std::replace(name.begin(), name.end(), '/', '\\');
-        File::PakSourceFile file;
-        if (!ToStoredName(name, &file.storedName, error) ||
-            !ReadWhole(folder / relative, &file.data, error)) {
+    for (FileToPack& file : files) {
+        if (!ReadWhole(folder / file.relative, &file.data, error)) {
             return false;
         }
-        files.push_back(std::move(file));
     }
-    std::string bytes;
-    if (!File::BuildDirectoryPak(files, &bytes)) {
-        *error = "cannot pack " + folder.string() + " (an empty file, or a name longer than 251 bytes)";
+    std::string bytes, why;
+    if (!BuildFolderPak(std::move(files), &bytes, &why)) {
+        *error = "cannot pack " + folder.string() + ": " + why;
         return false;
     }
     return WriteWhole(pak, bytes, error);

@@ -15,6 +15,15 @@ struct ListedEntry {
     uint32_t size = 0; // of the payload
 };
 
+struct FileToPack {
+    std::filesystem::path relative; // below the folder the pak stands for
+    std::string data;
+};
+
+// A directory pak of files held in memory, stored as PackFolder stores a folder's: in name order, under
+// their relative paths with '\' separators. The payloads are packed on all cores.
+bool BuildFolderPak(std::vector<FileToPack> files, std::string* pak, std::string* error);
+
 // Every file below folder, in name order, stored under its path relative to folder with '\' separators.
 bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& pak, std::string* error);
 // One file; pak empty means the name the engine looks for beside the file.

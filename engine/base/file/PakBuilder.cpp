@@ -40,16 +40,25 @@ bool BuildPayload(std::string_view data, std::string* payload) {
 }
 
 bool BuildDirectoryPak(const std::vector<PakSourceFile>& files, std::string* pak) {
-    std::vector<std::string> payloads(files.size());
-    uint64_t directorySize = 4; // the terminating zero length
-    uint64_t total = kPakHeaderSize;
+    std::vector<PakSourceFile> payloads(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        if (!IsStorable(files[i].storedName, kMaxDirectoryEntryName) ||
-            !BuildPayload(files[i].data, &payloads[i])) {
+        payloads[i].storedName = files[i].storedName;
+        if (!BuildPayload(files[i].data, &payloads[i].data)) {
             return false;
         }
-        directorySize += 4 + files[i].storedName.size() + 1 + 8;
-        total += 4 + files[i].storedName.size() + 1 + 8 + payloads[i].size();
+    }
+    return AssembleDirectoryPak(payloads, pak);
+}
+
+bool AssembleDirectoryPak(const std::vector<PakSourceFile>& payloads, std::string* pak) {
+    uint64_t directorySize = 4; // the terminating zero length
+    uint64_t total = kPakHeaderSize;
+    for (const PakSourceFile& entry : payloads) {
+        if (!IsStorable(entry.storedName, kMaxDirectoryEntryName)) {
+            return false;
+        }
+        directorySize += 4 + entry.storedName.size() + 1 + 8;
+        total += 4 + entry.storedName.size() + 1 + 8 + entry.data.size();
     }
     if (total + 4 > 0xFFFFFFFFu) {
         return false; // offsets are 32-bit
@@ -57,13 +66,13 @@ bool BuildDirectoryPak(const std::vector<PakSourceFile>& files, std::string* pak
     pak->assign(kDirectoryPakMagic);
     AppendNumber(pak, static_cast<uint32_t>(directorySize));
     auto offset = static_cast<uint32_t>(kPakHeaderSize + directorySize);
-    for (size_t i = 0; i < files.size(); ++i) {
-        AppendEntry(pak, files[i].storedName, offset, static_cast<uint32_t>(payloads[i].size()));
-        offset += static_cast<uint32_t>(payloads[i].size());
+    for (const PakSourceFile& entry : payloads) {
+        AppendEntry(pak, entry.storedName, offset, static_cast<uint32_t>(entry.data.size()));
+        offset += static_cast<uint32_t>(entry.data.size());
     }
     AppendNumber(pak, 0);
-    for (const std::string& payload : payloads) {
-        pak->append(payload);
+    for (const PakSourceFile& entry : payloads) {
+        pak->append(entry.data);
     }
     return true;
 }

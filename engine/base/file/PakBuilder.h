@@ -20,6 +20,10 @@ bool BuildPayload(std::string_view data, std::string* payload);
 // when a name is empty or too long for the layout, or a file cannot be packed.
 bool BuildDirectoryPak(const std::vector<PakSourceFile>& files, std::string* pak);
 
+// The same pak from payloads packed already (BuildPayload), so that a caller can pack them side by side;
+// data holds each file's payload. False when a name cannot be stored or the offsets pass 32 bits.
+bool AssembleDirectoryPak(const std::vector<PakSourceFile>& payloads, std::string* pak);
+
 // A single-file pak; the stored name must be the file's name without any folder.
 bool BuildSingleFilePak(const PakSourceFile& file, std::string* pak);
 

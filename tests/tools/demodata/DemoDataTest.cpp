@@ -9,11 +9,13 @@
 #include "game/app/ScriptData.h"
 #include "tests/support/TempFolder.h"
 #include "tools/demodata/LabelledPicture.h"
+#include "tools/demodata/Stamp.h"
 #include "tools/pakmaker/PakMaker.h"
 #include "tools/talkscript/TalkScript.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -30,15 +32,20 @@ protected:
         m_Folder.Write("src/" + relative, text);
     }
 
-    // Runs the tool on "src" into "game" (or another folder below the temp folder).
+    // Runs the tool on "src" into "game" (or another folder below the temp folder); the file "maker" stands
+    // for the maker's own files.
     int Make(const std::string& recipe, const std::string& game = "game", bool plain = false) {
         Source("demodata.txt", recipe);
         std::vector<std::string> arguments = {Host("src"), Host(game)};
         if (plain) {
             arguments.emplace_back("--plain");
         }
+        if (!fs::exists(m_Folder.Host() / "maker")) {
+            m_Folder.Write("maker", "the maker");
+        }
         std::ostringstream out, err;
-        const int code = DemoData::Run(arguments, out, err);
+        const int code = DemoData::Run(arguments, {m_Folder.Host() / "maker"}, out, err);
+        m_Output = out.str();
         m_Errors = err.str();
         return code;
     }
@@ -68,6 +75,7 @@ protected:
     }
 
     TempFolder m_Folder;
+    std::string m_Output;
     std::string m_Errors;
 };
 
@@ -228,7 +236,7 @@ TEST_F(DemoDataTest, PaksHoldTheirFolderAndPlainLeavesItLoose) {
         "text bgm/x.txt a.txt\nsound bgm/bgm01.ogg 0.1 440\ntext cfg/y.txt a.txt\npak bgm\n";
     ASSERT_EQ(Make(recipe), 0) << m_Errors;
     EXPECT_FALSE(fs::exists(m_Folder.Host() / "game/bgm"));
-    EXPECT_FALSE(fs::exists(m_Folder.Host() / "game" / kStagingName));
+    EXPECT_EQ(Files("game").size(), 3u);
     std::vector<PakMaker::ListedEntry> entries;
     std::string error;
     ASSERT_TRUE(PakMaker::ListPak(m_Folder.Host() / "game/bgm.pak", &entries, &error)) << error;
@@ -319,6 +327,58 @@ TEST_F(DemoDataTest, RefusesAForeignFolderAndReplacesItsOwnKeepingOthers) {
     EXPECT_EQ(files.count(kManifestName), 1u);
     // A folder the earlier run made and left empty goes with it.
     EXPECT_FALSE(fs::exists(m_Folder.Host() / "game/old"));
+}
+
+// The folder is made again when what it comes from changed (the recipe, a source, the maker, the choice of
+// paks) or a file it wrote was removed or changed by hand, and otherwise left as it is.
+TEST_F(DemoDataTest, MakesTheFolderAgainOnlyWhenWhatItComesFromOrWhatItHoldsChanged) {
+    std::string text = "a\n";
+    Source("a.txt", text);
+    std::string recipe = "text cfg/a.ini a.txt\nsound bgm/a.ogg 0.1 440\npak bgm\n";
+    bool plain = false;
+    ASSERT_EQ(Make(recipe), 0) << m_Errors;
+    const std::string manifest = "game/" + std::string(kManifestName);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool remade;
+    };
+    for (const Case& c : {
+             Case{"nothing", [] {}, false},
+             Case{"a source", [&] { Source("a.txt", text = "b\n"); }, true},
+             Case{"a source written again alike", [&] { Source("a.txt", text); }, false},
+             Case{"the maker", [&] { m_Folder.Write("maker", "the maker, built anew"); }, true},
+             Case{"the recipe", [&] { recipe += "text cfg/b.ini a.txt\n"; }, true},
+             Case{"a pak removed", [&] { fs::remove(m_Folder.Host() / "game/bgm.pak"); }, true},
+             Case{"a file changed by hand", [&] { m_Folder.Write("game/cfg/a.ini", "c\r\n"); }, true},
+             Case{"a file of another beside them", [&] { m_Folder.Write("game/corvel", "program"); }, false},
+             Case{"loose files instead of paks", [&] { plain = true; }, true},
+             Case{"a hash in the manifest",
+                  [&] {
+                      std::string listed = m_Folder.Read(manifest);
+                      listed.replace(listed.find("file cfg/a.ini ") + 15, 4, "0000");
+                      m_Folder.Write(manifest, listed);
+                  },
+                  true},
+         }) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ASSERT_EQ(Make(recipe, "game", plain), 0) << m_Errors;
+        EXPECT_EQ(m_Output.find("is up to date") == std::string::npos, c.remade) << m_Output;
+        EXPECT_EQ(m_Folder.Read("game/cfg/a.ini"), text.substr(0, 1) + "\r\n");
+    }
+    EXPECT_EQ(m_Folder.Read("game/corvel"), "program");
+    EXPECT_TRUE(fs::exists(m_Folder.Host() / "game/bgm/a.ogg"));
+}
+
+// What stands for the maker when it runs as itself: its program and the libraries it makes bytes with.
+TEST(DemoDataStampTest, TheMakerIsTheRunningProgramWithItsLibraries) {
+    const std::vector<fs::path> files = LoadedProgramFiles();
+    EXPECT_NE(std::find(files.begin(), files.end(), fs::read_symlink("/proc/self/exe")), files.end());
+    EXPECT_NE(
+        std::find_if(files.begin(), files.end(),
+                     [](const fs::path& file) { return file.filename().string().starts_with("libz."); }),
+        files.end());
 }
 
 } // namespace
