@@ -7,7 +7,7 @@
 # opens the start menu. A failure keeps the screenshots and log.txt in the folder given last.
 corvel="$1"
 window_tool="$2"
-demodata="$3"
+demo_game="$3"
 audio_probe="$4"
 artifacts="$5"
 source "$(dirname "$0")/common.sh"

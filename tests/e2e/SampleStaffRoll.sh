@@ -7,7 +7,7 @@
 # screenshots and log.txt in the folder given last.
 corvel="$1"
 window_tool="$2"
-demodata="$3"
+demo_game="$3"
 audio_probe="$4"
 story_save="$5"
 artifacts="$6"

@@ -72,13 +72,13 @@ make_game() {
     export XDG_DATA_HOME="$work/data"
 }
 
-# The sample game written by the demo-data maker ($demodata) from demo/ into a fresh game folder with the
-# program; the lines given replace the keys they name in its "cfg\init.ini" (or are added), and the user data
-# goes to the work folder.
+# The sample game the build made for the tests ($demo_game) copied into a fresh game folder with the program;
+# the lines given replace the keys they name in its "cfg\init.ini" (or are added), and the user data goes to
+# the work folder.
 make_demo_game() {
     mkdir -p "$work/data"
-    "$demodata" "$(dirname "${BASH_SOURCE[0]}")/../../demo" "$work/game" >/dev/null ||
-        fail "the demo-data maker failed"
+    [ -f "$demo_game/demodata.manifest" ] || fail "no sample game in $demo_game: build the tree first"
+    cp -r "$demo_game" "$work/game"
     local line key
     for line in "$@"; do
         key="${line%% *}"

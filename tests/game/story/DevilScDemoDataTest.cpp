@@ -1,5 +1,5 @@
-// The devil picture over the bundled sample game: the recipe built into a folder of its own, a heroine's
-// strips, fragments, parameter file and voice read from there (through its paks), and a break run to its end.
+// The devil picture over the bundled sample game: a heroine's strips, fragments, parameter file and voice
+// read from there (through its paks), and a break run to its end.
 #include "game/story/DevilScControl.h"
 
 #include "engine/base/file/File.h"
@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
         AppTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(BuildDemoGame(Game()));
         CApp& app = MakeApp();
         app.GetConfigData().SetScreenSize(640, 360);
         m_InGame.emplace(Game());
@@ -36,7 +35,7 @@ protected:
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
     }
 
-    std::filesystem::path Game() const { return m_Demo.Host() / "game"; }
+    static std::filesystem::path Game() { return DemoGame(); }
     void DrawFrame() {
         auto* device = m_App->GetDrawFrame().GetDevice();
         ASSERT_TRUE(device->BeginScene());
@@ -45,7 +44,6 @@ protected:
         device->EndScene();
     }
 
-    TempFolder m_Demo;
     std::optional<CurrentFolder> m_InGame;
     std::optional<CDevilScControl> m_Control;
 };

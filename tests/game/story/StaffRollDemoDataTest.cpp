@@ -3,31 +3,30 @@
 #include "game/story/StaffFile.h"
 
 #include "engine/base/auxiliary/StringHelpers.h"
+#include "engine/base/file/File.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace CorvelTest {
 namespace {
 
+// Found as the game finds it, loose or in its pak.
+bool InGame(const std::string& path) {
+    QuonGameSDK4th::Base::File::CFile file;
+    return file.Load(path) == 1;
+}
+
 TEST(StaffRollDemoDataTest, TheFirstStaffFileIsAThreadOfShortPostsWithItsPictures) {
-    TempFolder folder;
-    std::ostringstream out, err;
-    ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (folder.Host() / "game").string(), "--plain"}, out, err),
-              0)
-        << err.str();
-    const std::filesystem::path game = folder.Host() / "game";
+    CurrentFolder game(DemoGame());
     std::vector<BBSPost> posts;
     LogCapture log;
-    ASSERT_TRUE(ReadStaffFile(folder.Windows("game\\cfg\\staff1.ini"), &posts));
+    ASSERT_TRUE(ReadStaffFile("cfg\\staff1.ini", &posts));
     EXPECT_TRUE(log.Lines().empty());
     ASSERT_GE(posts.size(), 3u);
     EXPECT_GE(CountStaffPictures(posts), 1);
@@ -36,20 +35,16 @@ TEST(StaffRollDemoDataTest, TheFirstStaffFileIsAThreadOfShortPostsWithItsPicture
         EXPECT_LE(post.rows, 10) << post.header1;
         for (const BBSPostLine& line : post.lines) {
             if (line.kind == BBSPostLine::kPicture) {
-                std::string host = line.text;
-                std::replace(host.begin(), host.end(), '\\', '/');
-                EXPECT_TRUE(std::filesystem::exists(game / host)) << line.text;
+                EXPECT_TRUE(InGame(line.text)) << line.text;
             }
         }
     }
     for (int n = 0; n < 11; ++n) {
-        EXPECT_TRUE(std::filesystem::exists(
-            game / QuonGameSDK4th::Base::Auxiliary::FormatString("obj/s001_%03d.bmp", n)))
-            << n;
+        EXPECT_TRUE(InGame(QuonGameSDK4th::Base::Auxiliary::FormatString("obj\\s001_%03d.bmp", n))) << n;
     }
-    for (const char* name :
-         {"obj/s000_000.bmp", "obj/s000_001.bmp", "obj/s000_002.bmp", "obj/k000_000.bmp", "bgm/bgm11.ogg"}) {
-        EXPECT_TRUE(std::filesystem::exists(game / name)) << name;
+    for (const char* name : {"obj\\s000_000.bmp", "obj\\s000_001.bmp", "obj\\s000_002.bmp",
+                             "obj\\k000_000.bmp", "bgm\\bgm11.ogg"}) {
+        EXPECT_TRUE(InGame(name)) << name;
     }
 }
 

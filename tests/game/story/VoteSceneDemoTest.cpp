@@ -1,6 +1,6 @@
-// The vote screen over the bundled sample game: the recipe built into a folder of its own, each vote played
-// from its settings, behaviour and comment files (read through the paks) to the chapter a right forecast
-// chooses, with the running vote's clock plate and columns drawn at their places.
+// The vote screen over the bundled sample game: each vote played from its settings, behaviour and comment
+// files (read through the paks) to the chapter a right forecast chooses, with the running vote's clock plate
+// and columns drawn at their places.
 #include "game/story/VoteScene.h"
 
 #include "tests/game/story/VoteSceneFixture.h"
@@ -16,13 +16,7 @@ namespace {
 
 class VoteSceneDemoTest : public VoteSceneTest {
 protected:
-    void SetUp() override {
-        VoteSceneTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(BuildDemoGame(Game()));
-    }
-    std::filesystem::path Game() const { return m_Demo.Host() / "game"; }
-
-    TempFolder m_Demo;
+    static std::filesystem::path Game() { return DemoGame(); }
 };
 
 TEST_F(VoteSceneDemoTest, EveryVotePlaysToTheChapterOfARightForecast) {

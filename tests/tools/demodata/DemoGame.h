@@ -1,12 +1,11 @@
-// The sample game built from demo/ for a test (the target defines CORVEL_DEMO_DIR), what the maker's manifest
-// says of its pictures, and a fixture with the checks that a picture or a sound the game loads is there.
+// The sample game the build makes from demo/ for the tests that only read it (a target gets it with
+// corvel_use_demo_game), what the maker's manifest says of its pictures, and a fixture with the checks that a
+// picture or a sound the game loads is there.
 #pragma once
 
 #include "engine/base/graphics2d/ImageFile.h"
 #include "engine/base/sound/AudioFile.h"
-#include "tests/support/TempFolder.h"
 #include "tools/demodata/GameFolder.h"
-#include "tools/demodata/Runner.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace CorvelTest {
 
-inline void BuildDemoGame(const std::filesystem::path& game) {
-    std::ostringstream out, err;
-    ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, game.string()}, out, err), 0) << err.str();
+inline std::filesystem::path DemoGame() {
+    return CORVEL_DEMO_GAME;
 }
 
 // A cell's fill as the maker's manifest in the game folder gives it, opaque; 0 when it is not listed.
@@ -42,10 +39,12 @@ inline uint32_t ManifestFill(const std::filesystem::path& game, const std::strin
     return 0;
 }
 
-// The game is built in "game" under m_Folder.
 class DemoGameTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(BuildDemoGame(m_Folder.Host() / "game")); }
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::is_regular_file(DemoGame() / Tools::DemoData::kManifestName))
+            << "the build makes the sample game in " << DemoGame().string();
+    }
 
     // Loads through the paks as the game does; the picture's width divides into the grid's columns.
     static void ExpectPicture(const std::string& file, int cols) {
@@ -59,8 +58,6 @@ protected:
         ASSERT_TRUE(ogg.Open(file)) << file;
         EXPECT_GT(ogg.GetLength(), 0.0) << file;
     }
-
-    TempFolder m_Folder;
 };
 
 } // namespace CorvelTest

@@ -1,6 +1,6 @@
 // The bundled sample game: demo/demodata.txt builds into a game folder whose settings, chapter table and
 // story scripts the engine reads back from where the game starts, through its paks.
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include "engine/base/file/File.h"
 #include "engine/gamelibrary/talk/GameData.h"
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -21,20 +20,10 @@ using QuonGameSDK4th::GameLibrary::CScriptCommandControl;
 constexpr uint32_t kShowMsg = 5;
 constexpr uint32_t kStartKey = 1;
 
-class DemoRecipeTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (m_Folder.Host() / "game").string()}, out, err), 0)
-            << err.str();
-        EXPECT_EQ(err.str(), "");
-    }
-
-    CorvelTest::TempFolder m_Folder;
-};
+using DemoRecipeTest = CorvelTest::DemoGameTest;
 
 TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     CScriptData settings;
     ASSERT_TRUE(settings.Load("cfg\\init.ini"));
     EXPECT_EQ(settings.GetInt("WindowWidth"), 1280);
@@ -52,7 +41,7 @@ TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
 // message; chapter 0 plays first, 1 follows the day change, 10 and 20 are the choice's two ways, 4000 to 4400
 // and 4010 the vote's results.
 TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     CGameData data;
     struct Expected {
         int32_t number;

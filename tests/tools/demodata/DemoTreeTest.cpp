@@ -1,7 +1,7 @@
 // The bundled sample game's relationship trees: demo/demodata.txt builds a game folder in which every level
 // of every heroine's tree opens through the rank-up tree with its pictures and sounds found, and in which a
 // correct judgement of the second and the third rank travels its route.
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DTexture.h"
@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -31,12 +30,9 @@ protected:
     void SetUp() override {
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
         AppTest::SetUp();
-        std::ostringstream out, err;
-        ASSERT_EQ(Tools::DemoData::Run({CORVEL_DEMO_DIR, (m_Game.Host() / "game").string()}, out, err), 0)
-            << err.str();
         MakeApp();
         m_App->GetConfigData().SetScreenSize(1280, 720);
-        m_InGame.emplace(m_Game.Host() / "game");
+        m_InGame.emplace(CorvelTest::DemoGame());
         m_Tree = std::make_unique<CRankUpTree>();
         m_Tree->SetOwner(m_App.get());
     }
@@ -67,7 +63,6 @@ protected:
         return *width > 0 && *height > 0;
     }
 
-    CorvelTest::TempFolder m_Game;
     std::optional<CorvelTest::CurrentFolder> m_InGame;
     std::unique_ptr<CRankUpTree> m_Tree;
 };

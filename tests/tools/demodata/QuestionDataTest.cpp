@@ -2,7 +2,7 @@
 // flag the story's rank-up judgement raises the heroine by; the panels, frames, overlays and the screen's
 // other pictures are there in their grids; the inner-voice files give every heroine lines at every level and
 // rank, whose pictures and voices are there. The chapters of the panels are DemoRecipeTest's.
-#include "tools/demodata/Runner.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
 #include "engine/base/sound/AudioFile.h"
@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -38,20 +37,10 @@ std::string Format(const char* format, Args... args) {
 
 class QuestionDataTest : public CorvelTest::AppTest {
 protected:
-    // The game is written once for the tests, which only read it.
-    static void SetUpTestSuite() {
-        s_Game = std::make_unique<CorvelTest::TempFolder>();
-        std::ostringstream out, err;
-        s_Written =
-            Tools::DemoData::Run({CORVEL_DEMO_DIR, (s_Game->Host() / "game").string()}, out, err) == 0;
-        EXPECT_TRUE(s_Written) << err.str();
-    }
-    static void TearDownTestSuite() { s_Game.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(s_Written);
         Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Null);
         AppTest::SetUp();
-        m_InGame.emplace(s_Game->Host() / "game");
+        m_InGame.emplace(CorvelTest::DemoGame());
     }
     void TearDown() override {
         m_InGame.reset();
@@ -73,8 +62,6 @@ protected:
         EXPECT_GT(ogg.GetLength(), 0.0) << file;
     }
 
-    static inline std::unique_ptr<CorvelTest::TempFolder> s_Game;
-    static inline bool s_Written = false;
     std::optional<CorvelTest::CurrentFolder> m_InGame;
 };
 
@@ -162,16 +149,16 @@ TEST_F(QuestionDataTest, ThePanelsFramesAndTheScreensPicturesAndSoundsAreThere) 
     }
 }
 
-// The rank-up screen's own pictures are the interrogation's above; the elapsed-time screen adds its caption, level
-// cells and drum digits, and picks one of the five rippling pictures by the hours left.
+// The rank-up screen's own pictures are the interrogation's above; the elapsed-time screen adds its caption,
+// level cells and drum digits, and picks one of the five rippling pictures by the hours left.
 TEST_F(QuestionDataTest, TheElapsedTimeScreensPicturesAndClockAreThere) {
     const struct {
         const char* file;
         int cols;
     } pictures[] = {
-        {"obj\\q000_000.bmp", 1}, {"obj\\q001_000.bmp", 5}, {"obj\\q002_001.bmp", 10}, {"obj\\p003_000.bmp", 1},
-        {"obj\\p000_000.bmp", 1}, {"obj\\p000_001.bmp", 1}, {"obj\\p000_002.bmp", 1},  {"obj\\p000_003.bmp", 1},
-        {"obj\\p000_004.bmp", 1},
+        {"obj\\q000_000.bmp", 1}, {"obj\\q001_000.bmp", 5}, {"obj\\q002_001.bmp", 10},
+        {"obj\\p003_000.bmp", 1}, {"obj\\p000_000.bmp", 1}, {"obj\\p000_001.bmp", 1},
+        {"obj\\p000_002.bmp", 1}, {"obj\\p000_003.bmp", 1}, {"obj\\p000_004.bmp", 1},
     };
     for (const auto& picture : pictures) {
         Picture(picture.file, picture.cols, 1);

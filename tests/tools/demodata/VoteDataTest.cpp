@@ -3,6 +3,8 @@
 // there.
 #include "tests/tools/demodata/DemoGame.h"
 
+#include "tests/support/TempFolder.h"
+
 #include "game/story/VoteCommand.h"
 #include "game/story/VoteCommentManager.h"
 
@@ -25,7 +27,7 @@ class VoteDataTest : public CorvelTest::DemoGameTest {};
 // Each file uses every word and keyword, each move goes from a height it can leave (so none stays pending),
 // every comment block the script asks for exists, and the files its message and se_shake lines name load.
 TEST_F(VoteDataTest, BehaviourFilesUseEveryWordAndNameWhatExists) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     for (int vote = 1; vote <= kVotes; ++vote) {
         SCOPED_TRACE(vote);
         const std::vector<VoteCommand> commands = ReadVoteCommands(VoteFile("behavior", vote));
@@ -93,7 +95,7 @@ TEST_F(VoteDataTest, BehaviourFilesUseEveryWordAndNameWhatExists) {
 // Block 0 runs before the script picks one, so it must be there; ids are unique, intervals in order, and a
 // line is one field (a blank or comma would cut it short).
 TEST_F(VoteDataTest, CommentFilesHoldBlockZeroAndWholeLines) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     for (int vote = 1; vote <= kVotes; ++vote) {
         SCOPED_TRACE(vote);
         CVoteCommentManager comments;
@@ -118,7 +120,7 @@ TEST_F(VoteDataTest, CommentFilesHoldBlockZeroAndWholeLines) {
 
 // Every picture the show loads, with the grid it cuts it by, and its sounds.
 TEST_F(VoteDataTest, ThePicturesAndSoundsOfTheShowLoad) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     const std::pair<const char*, int> pictures[] = {
         {"obj\\o010_000.bmp", 1},  {"obj\\o012_000.bmp", 1},  {"obj\\o012_001.bmp", 1},
         {"obj\\o012_002.bmp", 3},  {"obj\\o012_003.bmp", 1},  {"obj\\o012_004.bmp", 1},

@@ -3,6 +3,8 @@
 // its grid, every sound decodes, and each result's chapter is in the chapter table.
 #include "tests/tools/demodata/DemoGame.h"
 
+#include "tests/support/TempFolder.h"
+
 #include "engine/base/file/ScriptReader.h"
 #include "engine/base/graphics2d/ImageFile.h"
 #include "engine/gamelibrary/talk/GameData.h"
@@ -24,7 +26,7 @@ std::string Key(const char* format, int n) {
 class VoteSceneDataTest : public CorvelTest::DemoGameTest {};
 
 TEST_F(VoteSceneDataTest, EachVoteHasItsLengthItsElectedHeroinesAndFilesThatExist) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     CScriptData base;
     ASSERT_TRUE(base.Load("cfg\\vote_base.ini"));
     for (int n = 1; n <= 5; ++n) {
@@ -47,7 +49,7 @@ TEST_F(VoteSceneDataTest, EachVoteHasItsLengthItsElectedHeroinesAndFilesThatExis
 }
 
 TEST_F(VoteSceneDataTest, ThePicturesAndSoundsOfTheScreenAreThere) {
-    CorvelTest::CurrentFolder current(m_Folder.Host() / "game");
+    CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     const struct {
         const char* file;
         int cols;

@@ -1,16 +1,15 @@
 // The layer viewer's devil page run headless on the sample game: the heroine's picture at her stage, and a
 // break started by a key flashing white and leaving her a stage on.
-#include "tools/demodata/Runner.h"
 #include "tools/layerview/LayerViewOptions.h"
 
 #include "engine/base/graphics2d/ImageFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tools/demodata/DemoGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,19 +18,8 @@ namespace {
 
 class DevilPageTest : public ::testing::Test {
 protected:
-    // The sample game is made once: the runs only read it (their settings go to a folder of their own).
-    static void SetUpTestSuite() {
-        s_Demo = std::make_unique<CorvelTest::TempFolder>();
-        std::ostringstream out, err;
-        s_Made = DemoData::Run({CORVEL_DEMO_DIR, Game().string()}, out, err) == 0;
-        if (!s_Made) {
-            std::cerr << err.str();
-        }
-    }
-    static void TearDownTestSuite() { s_Demo.reset(); }
-    void SetUp() override { ASSERT_TRUE(s_Made); }
-
-    static std::filesystem::path Game() { return s_Demo->Host() / "game"; }
+    // The runs only read the sample game: their settings go to a folder of their own.
+    static std::filesystem::path Game() { return CorvelTest::DemoGame(); }
 
     // Runs the viewer in the game folder for the frames before its shot; its exit status, its output kept.
     int Run(const std::string& arguments, int frames) {
@@ -89,8 +77,6 @@ protected:
         EXPECT_EQ(Pixel(400, 300), 0u);
     }
 
-    static inline std::unique_ptr<CorvelTest::TempFolder> s_Demo;
-    static inline bool s_Made = false;
     CorvelTest::TempFolder m_Data;
     QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile m_Shot;
 };
