@@ -11,11 +11,12 @@ CORVEL_PACKAGES=(
 )
 
 corvel_install_deps() {
-    local missing=() pkg
+    # One query for the whole list: a start with everything installed should cost nothing noticeable.
+    local installed missing=() pkg
+    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${CORVEL_PACKAGES[@]}" 2>/dev/null |
+        awk '$1 == "ii" { print $2 }') || true
     for pkg in "${CORVEL_PACKAGES[@]}"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
-            missing+=("$pkg")
-        fi
+        grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
