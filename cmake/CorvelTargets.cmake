@@ -27,6 +27,11 @@ function(corvel_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     corvel_set_warnings(${name})
+    # What a test checks lies in the libraries, which keep the build's optimisation; the test's own code is
+    # compiled for a quick build (half the time, and a third under the sanitizers), and the test framework's
+    # headers are read once for the program instead of once for each of its sources.
+    target_compile_options(${name} PRIVATE $<IF:$<BOOL:${CORVEL_SANITIZE}>,-O0,-O1>)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
     endif()

@@ -8,8 +8,10 @@ endif()
 
 if(CORVEL_SANITIZE)
     # Line tables are all a report needs; full debug information made this build's test programs take several
-    # gigabytes of disk, and a full disk fails the tests that write their fixtures.
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
+    # gigabytes of disk, and a full disk fails the tests that write their fixtures. The instrumented code
+    # compiles in two thirds of the time at -O1, the level the sanitizers are made for.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1
+                        -O1)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
