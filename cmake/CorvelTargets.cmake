@@ -19,19 +19,33 @@ function(corvel_add_engine_library name)
     endif()
 endfunction()
 
+# What a test checks lies in the libraries, which keep the build's optimisation; a test's own code is compiled
+# for a quick build (half the time, and a third under the sanitizers).
+function(_corvel_set_test_code_options target)
+    target_compile_options(${target} PRIVATE $<IF:$<BOOL:${CORVEL_SANITIZE}>,-O0,-O1>)
+    corvel_set_warnings(${target})
+endfunction()
+
+# The test framework's headers, read once for the tree instead of once for each test source.
+function(_corvel_add_test_framework_header)
+    add_library(corvel_test_framework OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestFramework.cpp)
+    target_link_libraries(corvel_test_framework PRIVATE GTest::gtest GTest::gmock)
+    _corvel_set_test_code_options(corvel_test_framework)
+    target_precompile_headers(corvel_test_framework PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # One GoogleTest binary per library, each test registered with CTest. RESOURCE_LOCK names what its tests must not
 # share with other tests running at the same time.
 function(corvel_add_test name)
     cmake_parse_arguments(ARG "SHIFT_JIS" "RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT TARGET corvel_test_framework)
+        _corvel_add_test_framework_header()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    corvel_set_warnings(${name})
-    # What a test checks lies in the libraries, which keep the build's optimisation; the test's own code is
-    # compiled for a quick build (half the time, and a third under the sanitizers), and the test framework's
-    # headers are read once for the program instead of once for each of its sources.
-    target_compile_options(${name} PRIVATE $<IF:$<BOOL:${CORVEL_SANITIZE}>,-O0,-O1>)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    _corvel_set_test_code_options(${name})
+    target_precompile_headers(${name} REUSE_FROM corvel_test_framework)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
     endif()
