@@ -8,7 +8,14 @@ source tools/install-deps.sh
 corvel_install_deps
 
 jobs=$(nproc)
-phase() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s, load $(cut -d' ' -f1-3 /proc/loadavg))"; }
+# The wall time, the processor time the phases before took (which the machine's other work does not change
+# much), and the load.
+phase() {
+    local cpu
+    cpu=$(times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                               print int(u[1] * 60 + u[2] + s[1] * 60 + s[2]) }')
+    echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s; processor $((cpu / 60)) min; load $(cut -d' ' -f1-3 /proc/loadavg))"
+}
 
 phase "normal build"
 # The tree run.sh starts the game from: configured alike, so that neither undoes the other's build.
