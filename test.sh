@@ -21,7 +21,15 @@ phase "normal build"
 # The tree run.sh starts the game from: configured alike, so that neither undoes the other's build.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-phase "normal tests"
+phase "normal tests, the sanitizer tree building beside them"
+# Every unit test once more under the sanitizers; the benchmarks and the end-to-end programs are left out. Its
+# build runs at the lowest priority in its own process group while the end-to-end tests mostly wait for
+# windows, and goes with this script if the script ends first.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEL_SANITIZE=ON \
+    -DCORVEL_BUILD_BENCH=OFF -DCORVEL_BUILD_END_TO_END=OFF
+setsid nice -n 19 cmake --build build-sanitize -j "$jobs" > build-sanitize/build.log 2>&1 &
+sanitizer_build=$!
+trap 'kill -- -"$sanitizer_build" 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j "$jobs"
 phase "shuffled unit tests"
 # Each unit-test program once more as a whole, in shuffled order: a test that leans on what another left behind
@@ -31,10 +39,11 @@ find build/tests -type f -executable -name '*_tests' -print0 | sort -z | while I
 done
 
 phase "sanitizer build"
-# Every unit test once more under the sanitizers; the benchmarks and the end-to-end programs are left out.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEL_SANITIZE=ON \
-    -DCORVEL_BUILD_BENCH=OFF -DCORVEL_BUILD_END_TO_END=OFF
-cmake --build build-sanitize -j "$jobs"
+if ! wait "$sanitizer_build"; then
+    tail -n 80 build-sanitize/build.log
+    exit 1
+fi
+trap - EXIT
 phase "sanitizer tests"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
