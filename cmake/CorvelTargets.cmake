@@ -26,12 +26,15 @@ function(_corvel_set_test_code_options target)
     corvel_set_warnings(${target})
 endfunction()
 
-# The test framework's headers, read once for the tree instead of once for each test source.
-function(_corvel_add_test_framework_header)
-    add_library(corvel_test_framework OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestFramework.cpp)
-    target_link_libraries(corvel_test_framework PRIVATE GTest::gtest GTest::gmock)
-    _corvel_set_test_code_options(corvel_test_framework)
-    target_precompile_headers(corvel_test_framework PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# The test framework's headers, read once for the tree instead of once for each test source: one for the tests
+# whose literals stay UTF-8 and one for those written in Shift-JIS, since the compiler takes a header only in the
+# character set it was read in.
+function(_corvel_add_test_framework_header name)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestFramework.cpp)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    _corvel_set_test_code_options(${name})
+    target_compile_options(${name} PRIVATE ${ARGN})
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # One GoogleTest binary per library, each test registered with CTest. RESOURCE_LOCK names what its tests must not
@@ -39,15 +42,18 @@ endfunction()
 function(corvel_add_test name)
     cmake_parse_arguments(ARG "SHIFT_JIS" "RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT TARGET corvel_test_framework)
-        _corvel_add_test_framework_header()
+        _corvel_add_test_framework_header(corvel_test_framework)
+        _corvel_add_test_framework_header(corvel_test_framework_sjis -fexec-charset=CP932)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     _corvel_set_test_code_options(${name})
-    target_precompile_headers(${name} REUSE_FROM corvel_test_framework)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+        target_precompile_headers(${name} REUSE_FROM corvel_test_framework_sjis)
+    else()
+        target_precompile_headers(${name} REUSE_FROM corvel_test_framework)
     endif()
     # Sound plays on SDL's dummy driver, which consumes in real time without a sound card. (An empty value would
     # drop out of the list and shift the pairs after it, so each property is added only with a value.)
