@@ -8,13 +8,13 @@ source tools/install-deps.sh
 corvel_install_deps
 
 jobs=$(nproc)
-# The wall time, the processor time the phases before took (which the machine's other work does not change
-# much), and the load.
+# The wall time, the processor time the finished phases took (which the machine's other work changes far less),
+# and the load.
 phase() {
-    local cpu
-    cpu=$(times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
-                               print int(u[1] * 60 + u[2] + s[1] * 60 + s[2]) }')
-    echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s; processor $((cpu / 60)) min; load $(cut -d' ' -f1-3 /proc/loadavg))"
+    local stat
+    read -ra stat </proc/$$/stat
+    echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s; processor $(((stat[15] + stat[16]) / 100)) s;" \
+        "load $(cut -d' ' -f1-3 /proc/loadavg))"
 }
 
 phase "normal build"
