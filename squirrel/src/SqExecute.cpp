@@ -31,13 +31,8 @@ inline bool BothNumeric(const SQObject& a, const SQObject& b) {
 
 } // namespace
 
-// The nesting count is kept out here: a guard object does not sit well with the loop's computed jumps.
 bool CSqVM::_Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame) {
     CNesting nesting(m_nestedExecs);
-    return _Loop(outres, raiseerror, allowSuspend, rootFrame);
-}
-
-bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame) {
     CallInfo* ci;
     CSqClosure* cl;
     CSqFunctionProto* proto;
@@ -645,16 +640,21 @@ bool CSqVM::_Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInt
         }
         case OP_RETURN:
         L_OP_RETURN : {
-            SQObjectPtr ret;
-            if (i->b)
-                ret = R[i->a];
-            bool root = ci->m_root;
-            SQInteger target = ci->m_target;
-            _PopFrame();
-            if (root) {
-                outres = std::move(ret);
+            // The result is taken out of its register, which then holds what outres held: the frame's
+            // registers are cleared next anyway.
+            if (ci->m_root) {
+                if (i->b)
+                    outres.Swap(R[i->a]);
+                else
+                    outres.Null();
+                _PopFrame();
                 return true;
             }
+            SQObjectPtr ret;
+            if (i->b)
+                ret = std::move(R[i->a]);
+            SQInteger target = ci->m_target;
+            _PopFrame();
             if (target >= 0)
                 m_stack[target] = std::move(ret);
             LOAD_FRAME();

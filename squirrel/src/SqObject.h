@@ -105,6 +105,15 @@ struct SQObjectPtr : public SQObject {
     SQObjectPtr& operator=(SQFloat f) { return _AssignRaw(OT_FLOAT, _FloatBits(f)); }
     SQObjectPtr& operator=(bool b) { return _AssignRaw(OT_BOOL, b ? 1 : 0); }
     void Null() { _AssignRaw(OT_NULL, 0); }
+    // Exchanges the two values; no reference count changes.
+    void Swap(SQObjectPtr& o) {
+        SQObjectType t = _type;
+        SQRawObjectVal raw = _unVal.raw;
+        _type = o._type;
+        _unVal.raw = o._unVal.raw;
+        o._type = t;
+        o._unVal.raw = raw;
+    }
 
 private:
     static SQRawObjectVal _FloatBits(SQFloat f) {

@@ -36,13 +36,9 @@ std::string MaskNames(SQInteger mask) {
 
 // Moves the arguments past the parameters to vargs, gives the parameters left out their default values and
 // the free variables their values, and puts a bound environment (null once it died) in place of this.
-void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
-                      std::vector<SQObjectPtr>& vargs) {
+void FillRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs, std::vector<SQObjectPtr>& vargs) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
     SQInteger nparams = proto->m_nparams;
-    // The usual call: every parameter given, nothing captured, nothing bound.
-    if (nargs == nparams && closure->m_outers.empty() && closure->m_env._type != OT_WEAKREF)
-        return;
     for (SQInteger i = nparams; i < nargs; ++i) {
         vargs.push_back(std::move(regs[i]));
         regs[i].Null();
@@ -55,6 +51,18 @@ void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
         regs[nparams + i] = closure->m_outers[i];
     if (closure->m_env._type == OT_WEAKREF)
         regs[0] = _weakref(closure->m_env)->m_obj;
+}
+
+// The usual call: every parameter given, nothing captured, nothing bound; its registers need no filling.
+inline bool IsPlainCall(const CSqClosure* closure, SQInteger nargs) {
+    return nargs == _funcproto(closure->m_proto)->m_nparams && closure->m_outers.empty() &&
+           closure->m_env._type != OT_WEAKREF;
+}
+
+inline void PrepareRegisters(CSqClosure* closure, SQInteger nargs, SQObjectPtr* regs,
+                             std::vector<SQObjectPtr>& vargs) {
+    if (!IsPlainCall(closure, nargs))
+        FillRegisters(closure, nargs, regs, vargs);
 }
 
 // Calls that nest on the C stack (an Execute inside a native call, a native call): per machine, and for all
@@ -72,9 +80,7 @@ CSqVM::~CSqVM() {
     Clear();
 }
 
-void CSqVM::GrowStack(SQInteger needed) {
-    if (needed <= static_cast<SQInteger>(m_stack.size()))
-        return;
+void CSqVM::_GrowStack(SQInteger needed) {
     SQInteger size = static_cast<SQInteger>(m_stack.size());
     if (size < 64)
         size = 64;
@@ -95,7 +101,7 @@ void CSqVM::_TrimStack() {
     m_frames.shrink_to_fit();
 }
 
-bool CSqVM::_RoomFor(SQInteger stackTop, SQInteger newFrames) {
+inline bool CSqVM::_RoomFor(SQInteger stackTop, SQInteger newFrames) {
     size_t bytes = (m_frames.size() + newFrames) * sizeof(CallInfo) +
                    static_cast<size_t>(stackTop + kNativeStackReserve) * sizeof(SQObjectPtr);
     if (bytes > kCallMemory)
@@ -110,9 +116,7 @@ SQInteger CSqVM::State() const {
     return m_nestedExecs > 0 || m_nativeDepth > 0 ? SQ_VMSTATE_RUNNING : SQ_VMSTATE_IDLE;
 }
 
-thread_local SQInteger CSqVM::s_threadNesting = 0;
-
-bool CSqVM::_CanNest() {
+inline bool CSqVM::_CanNest() {
     SQInteger room = m_inErrorHandler ? kErrorHandlerRoom : 0;
     if (m_nestedExecs + m_nativeDepth >= kMaxNativeCalls + room ||
         s_threadNesting >= kMaxThreadNesting + room)
@@ -154,21 +158,15 @@ void CSqVM::CallErrorHandler(const SQObjectPtr& err) {
     m_inErrorHandler = false;
 }
 
-bool CSqVM::_CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs) {
+inline bool CSqVM::_CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs) {
     if (nargs < proto->m_nparams - proto->m_nDefaults || (!proto->m_varParams && nargs > proto->m_nparams))
         return RaiseError("wrong number of parameters");
     return true;
 }
 
-bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
-    CSqFunctionProto* proto = _funcproto(closure->m_proto);
-    if (!_CheckArgCount(proto, nargs) || !_RoomFor(base + proto->m_stackSize, 1))
-        return false;
-    _EnterFrame(closure, nargs, base, target, root);
-    return true;
-}
-
-void CSqVM::_EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
+// Forced inline: every script call passes here, and the compiler would keep it apart for its three callers.
+__attribute__((always_inline)) inline void CSqVM::_EnterFrame(CSqClosure* closure, SQInteger nargs,
+                                                              SQInteger base, SQInteger target, bool root) {
     CSqFunctionProto* proto = _funcproto(closure->m_proto);
     SQInteger vargsBase = static_cast<SQInteger>(m_vargs.size());
     PrepareRegisters(closure, nargs, &m_stack[base], m_vargs);
@@ -182,6 +180,14 @@ void CSqVM::_EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQ
     ci.m_target = target;
     ci.m_root = root;
     m_top = base + proto->m_stackSize;
+}
+
+bool CSqVM::_StartCall(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root) {
+    CSqFunctionProto* proto = _funcproto(closure->m_proto);
+    if (!_CheckArgCount(proto, nargs) || !_RoomFor(base + proto->m_stackSize, 1))
+        return false;
+    _EnterFrame(closure, nargs, base, target, root);
+    return true;
 }
 
 bool CSqVM::_TailCall(SQInteger funcReg, SQInteger nargs) {
@@ -205,30 +211,12 @@ bool CSqVM::_TailCall(SQInteger funcReg, SQInteger nargs) {
     return true;
 }
 
-void CSqVM::_PopFrame() {
-    CallInfo& ci = m_frames.back();
-    for (SQInteger i = 0; i < ci.m_traps; ++i)
-        m_traps.pop_back();
-    if (ci.m_vargsCount > 0 || static_cast<SQInteger>(m_vargs.size()) > ci.m_vargsBase)
+void CSqVM::_DropFrameExtras(CallInfo& ci) {
+    m_traps.resize(m_traps.size() - ci.m_traps);
+    if (static_cast<SQInteger>(m_vargs.size()) > ci.m_vargsBase)
         m_vargs.resize(ci.m_vargsBase);
-    if (ci.m_generator._type == OT_GENERATOR) {
-        CSqGenerator* gen = _generator(ci.m_generator);
-        gen->m_state = CSqGenerator::Dead;
-    }
-    if (!ci.m_native) {
-        SQInteger top = ci.m_base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
-        for (SQInteger i = ci.m_base; i < top; ++i)
-            m_stack[i].Null();
-    }
-    bool root = ci.m_root;
-    SQInteger base = ci.m_base;
-    m_frames.pop_back();
-    if (root || m_frames.empty() || m_frames.back().m_native) {
-        m_top = base;
-    } else {
-        CallInfo& caller = m_frames.back();
-        m_top = caller.m_base + _funcproto(_closure(caller.m_closure)->m_proto)->m_stackSize;
-    }
+    if (ci.m_generator._type == OT_GENERATOR)
+        _generator(ci.m_generator)->m_state = CSqGenerator::Dead;
 }
 
 CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base,
@@ -298,29 +286,32 @@ CSqVM::CallStatus CSqVM::_CallNative(CSqNativeClosure* nc, SQInteger nargs, SQIn
     return status;
 }
 
+bool CSqVM::_NewGenerator(CSqClosure* cl, SQInteger nargs, SQInteger base, SQObjectPtr& outres) {
+    CSqFunctionProto* proto = _funcproto(cl->m_proto);
+    if (!_CheckArgCount(proto, nargs))
+        return false;
+    CSqGenerator* gen = new CSqGenerator(m_ss, SQObjectPtr(OT_CLOSURE, cl));
+    gen->m_stack.resize(nargs > proto->m_stackSize ? nargs : proto->m_stackSize);
+    for (SQInteger i = 0; i < nargs; ++i)
+        gen->m_stack[i] = m_stack[base + i];
+    PrepareRegisters(cl, nargs, gen->m_stack.data(), gen->m_vargs);
+    gen->m_stack.resize(proto->m_stackSize);
+    gen->m_ip = proto->m_code.data();
+    outres = SQObjectPtr(OT_GENERATOR, gen);
+    return true;
+}
+
 bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObjectPtr& outres, bool raiseerror,
                  bool allowSuspend) {
-    SQObjectPtr fn(func);
-    switch (func._type) {
-    case OT_CLOSURE: {
-        CSqClosure* cl = _closure(func);
-        if (_funcproto(cl->m_proto)->m_generator) {
-            CSqFunctionProto* proto = _funcproto(cl->m_proto);
-            if (!_CheckArgCount(proto, nargs))
-                break;
-            CSqGenerator* gen = new CSqGenerator(m_ss, fn);
-            gen->m_stack.resize(nargs > proto->m_stackSize ? nargs : proto->m_stackSize);
-            for (SQInteger i = 0; i < nargs; ++i)
-                gen->m_stack[i] = m_stack[base + i];
-            PrepareRegisters(cl, nargs, gen->m_stack.data(), gen->m_vargs);
-            gen->m_stack.resize(proto->m_stackSize);
-            gen->m_ip = proto->m_code.data();
-            outres = SQObjectPtr(OT_GENERATOR, gen);
+    if (func._type != OT_CLOSURE)
+        return _CallObject(SQObjectPtr(func), nargs, base, outres, raiseerror);
+    // No hold on the closure is taken here: its frame or its generator keeps it alive.
+    CSqClosure* cl = _closure(func);
+    SQInteger savedTop = m_top;
+    if (_funcproto(cl->m_proto)->m_generator) {
+        if (_NewGenerator(cl, nargs, base, outres))
             return true;
-        }
-        SQInteger savedTop = m_top;
-        if (!_CanNest() || !_StartCall(cl, nargs, base, -1, true))
-            break;
+    } else if (_CanNest() && _StartCall(cl, nargs, base, -1, true)) {
         bool ok = _Execute(outres, raiseerror, allowSuspend, static_cast<SQInteger>(m_frames.size()) - 1);
         if (ok && !m_suspended)
             m_top = savedTop < base ? savedTop : base;
@@ -328,8 +319,16 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
             _TrimStack();
         return ok;
     }
+    if (raiseerror)
+        CallErrorHandler(m_lastError);
+    return false;
+}
+
+bool CSqVM::_CallObject(const SQObjectPtr& fn, SQInteger nargs, SQInteger base, SQObjectPtr& outres,
+                        bool raiseerror) {
+    switch (fn._type) {
     case OT_NATIVECLOSURE: {
-        CallStatus st = _CallNative(_nativeclosure(func), nargs, base, outres);
+        CallStatus st = _CallNative(_nativeclosure(fn), nargs, base, outres);
         if (st == CALL_SUSPEND) {
             RaiseError("cannot suspend through native calls/metamethods");
             break;
@@ -340,7 +339,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
     }
     case OT_CLASS: {
         SQObjectPtr inst, ctor;
-        if (!CreateClassInstance(_class(func), inst, ctor))
+        if (!CreateClassInstance(_class(fn), inst, ctor))
             break;
         if (ctor._type != OT_NULL) {
             m_stack[base] = inst;
@@ -356,7 +355,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
     case OT_USERDATA: {
         SQObjectPtr method;
         if (!GetMetaMethod(fn, MT_CALL, method)) {
-            RaiseError("attempt to call '%s'", TypeName(func._type));
+            RaiseError("attempt to call '%s'", TypeName(fn._type));
             break;
         }
         // _call receives the original this and the arguments, with the object itself as this.
@@ -372,7 +371,7 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
         return ok;
     }
     default:
-        RaiseError("attempt to call '%s'", TypeName(func._type));
+        RaiseError("attempt to call '%s'", TypeName(fn._type));
         break;
     }
     if (raiseerror)

@@ -11,6 +11,7 @@ namespace Squirrel {
 
 class CSqVM final : public CSqCollectable {
 public:
+    // Laid out in 64 bytes, so that the frame list is indexed and measured by shifts.
     struct CallInfo {
         SQObjectPtr m_closure;
         const SqInstruction* m_ip = nullptr;
@@ -21,10 +22,11 @@ public:
         SQInteger m_vargsBase = 0;
         SQInteger m_vargsCount = 0;
         SQInteger m_traps = 0; // traps pushed by this frame
-        SQObjectPtr m_generator;
-        bool m_root = false; // returning from it leaves Execute
+        bool m_root = false;   // returning from it leaves Execute
         bool m_native = false;
+        SQObjectPtr m_generator;
     };
+    static_assert(sizeof(CallInfo) == 64);
 
     enum CallStatus { CALL_OK, CALL_ERROR, CALL_SUSPEND };
 
@@ -44,7 +46,11 @@ public:
         while (n-- > 0)
             m_stack[--m_top].Null();
     }
-    void GrowStack(SQInteger needed);
+    // Makes room for at least needed values; the check is inline, as callers ask on every call.
+    void GrowStack(SQInteger needed) {
+        if (needed > static_cast<SQInteger>(m_stack.size()))
+            _GrowStack(needed);
+    }
 
     // Calls any callable with nargs values (this first) at stack[base..]; the result goes to outres.
     bool Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObjectPtr& outres, bool raiseerror,
@@ -124,8 +130,8 @@ private:
     };
 
     bool _Execute(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
-    bool _Loop(SQObjectPtr& outres, bool raiseerror, bool allowSuspend, SQInteger rootFrame);
     bool _CheckArgCount(const CSqFunctionProto* proto, SQInteger nargs);
+    void _GrowStack(SQInteger needed);
     // Raises "stack overflow" when frames and values up to stackTop would take more than the call memory.
     bool _RoomFor(SQInteger stackTop, SQInteger newFrames);
     // A run that went very deep gives its memory back, down to this many values, once the machine is idle.
@@ -135,10 +141,18 @@ private:
     void _EnterFrame(CSqClosure* closure, SQInteger nargs, SQInteger base, SQInteger target, bool root);
     // Replaces the current frame with a call of the closure in register funcReg, its arguments after it.
     bool _TailCall(SQInteger funcReg, SQInteger nargs);
+    // A call of a generator function makes the generator.
+    bool _NewGenerator(CSqClosure* cl, SQInteger nargs, SQInteger base, SQObjectPtr& outres);
+    // Calls what is not a script function: a native, a class, an object with _call. The caller holds fn.
+    bool _CallObject(const SQObjectPtr& fn, SQInteger nargs, SQInteger base, SQObjectPtr& outres,
+                     bool raiseerror);
     CallStatus _CallNative(CSqNativeClosure* nc, SQInteger nargs, SQInteger base, SQObjectPtr& ret);
     bool _StartGenerator(CSqGenerator* gen, SQInteger base, SQInteger target, bool root = false);
     void _YieldGenerator(CallInfo& ci, const SQObjectPtr& value);
-    void _PopFrame();
+    // Leaves the current frame: its registers, traps and extra arguments go, the top is its caller's again.
+    inline void _PopFrame();
+    // Traps, extra arguments and a generator of a frame that is left: rare, so kept out of line.
+    void _DropFrameExtras(CallInfo& ci);
     bool _Suspend(SQInteger target, SQInteger rootFrame);
     bool _CallInExecute(SQInteger funcIdx, SQInteger nargs, SQInteger target, bool& suspended,
                         bool allowSuspend);
@@ -169,7 +183,8 @@ private:
     // Raises "Native stack overflow" when one more nested Execute or native call would pass the limit.
     bool _CanNest();
 
-    static thread_local SQInteger s_threadNesting;
+    // Defined here with a constant, so that reading it needs no call to a thread-local initialiser.
+    static inline thread_local SQInteger s_threadNesting = 0;
     SQInteger m_nestedExecs = 0;
     SQInteger m_nativeDepth = 0;
     SQInteger m_errorSerial = 0; // counts raised errors, so a native's failure without one can be told
@@ -178,6 +193,29 @@ private:
     SQObjectPtr m_suspendValue;
     SuspendedRun m_saved;
 };
+
+// Forced inline: the loop's return is its hottest caller, and the loop is too large for the compiler to take
+// it in by itself.
+__attribute__((always_inline)) inline void CSqVM::_PopFrame() {
+    CallInfo& ci = m_frames.back();
+    if (ci.m_traps > 0 || ci.m_vargsCount > 0 || ci.m_generator._type != OT_NULL ||
+        static_cast<SQInteger>(m_vargs.size()) > ci.m_vargsBase)
+        _DropFrameExtras(ci);
+    SQInteger base = ci.m_base;
+    if (!ci.m_native) {
+        SQInteger top = base + _funcproto(_closure(ci.m_closure)->m_proto)->m_stackSize;
+        for (SQInteger i = base; i < top; ++i)
+            m_stack[i].Null();
+    }
+    bool root = ci.m_root;
+    m_frames.pop_back();
+    if (root || m_frames.empty() || m_frames.back().m_native) {
+        m_top = base;
+    } else {
+        CallInfo& caller = m_frames.back();
+        m_top = caller.m_base + _funcproto(_closure(caller.m_closure)->m_proto)->m_stackSize;
+    }
+}
 
 bool IsEqual(const SQObject& a, const SQObject& b);
 
