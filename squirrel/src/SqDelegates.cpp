@@ -301,69 +301,80 @@ SQInteger ArraySlice(HSQUIRRELVM v) {
     return 1;
 }
 
-// Compares two values for sort: with the script's function when given, else by the language's own order.
-bool SortCompare(HSQUIRRELVM v, const SQObjectPtr& func, const SQObjectPtr& a, const SQObjectPtr& b,
-                 SQInteger& res) {
-    if (func._type == OT_NULL) {
+// The language's own order, for sort without a compare function.
+class CNaturalOrder {
+public:
+    explicit CNaturalOrder(HSQUIRRELVM v) : m_vm(v) {}
+    bool operator()(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
         if (a._type == OT_INTEGER && b._type == OT_INTEGER) {
             res = _integer(a) < _integer(b) ? -1 : _integer(a) > _integer(b) ? 1 : 0;
             return true;
         }
-        return v->ObjCmp(a, b, res);
+        return m_vm->ObjCmp(a, b, res);
     }
-    SQInteger base = v->m_top;
-    v->GrowStack(base + 3);
-    v->m_stack[base] = v->RootTable();
-    v->m_stack[base + 1] = a;
-    v->m_stack[base + 2] = b;
-    v->m_top = base + 3;
-    SQObjectPtr out;
-    bool ok = v->Call(func, 3, base, out, false);
-    while (v->m_top > base)
-        v->Pop();
-    if (!ok)
-        return false;
-    if (!(out._type & SQOBJECT_NUMERIC))
-        return v->RaiseError("numeric value expected as return value of the compare function");
-    res = ToInteger(out);
-    return true;
-}
+
+private:
+    HSQUIRRELVM m_vm;
+};
+
+// The script's compare function, called with the root table as this; its result is truncated to an integer.
+class CScriptOrder {
+public:
+    CScriptOrder(HSQUIRRELVM v, const SQObjectPtr& func) : m_vm(v), m_call(v, func, 3) {}
+    bool operator()(const SQObjectPtr& a, const SQObjectPtr& b, SQInteger& res) {
+        m_call.Arg(0) = m_vm->RootTable();
+        m_call.Arg(1) = a;
+        m_call.Arg(2) = b;
+        SQObjectPtr out;
+        if (!m_call.Run(out, false))
+            return false;
+        if (!(out._type & SQOBJECT_NUMERIC))
+            return m_vm->RaiseError("numeric value expected as return value of the compare function");
+        res = ToInteger(out);
+        return true;
+    }
+
+private:
+    HSQUIRRELVM m_vm;
+    CSqVM::CRepeatedCall m_call;
+};
 
 // Moves a[root] down the heap that ends at bottom. The children of node i are 2i and 2i + 1, so node 0 is its
 // own first child: scripts depend on the order this gives equal elements.
-bool SiftDown(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& a, size_t root,
-              size_t bottom) {
+template <class Order>
+bool SiftDown(Order& order, std::vector<SQObjectPtr>& a, size_t root, size_t bottom) {
     while (root * 2 <= bottom) {
         size_t child = root * 2;
-        SQInteger c;
+        SQInteger c = 0;
         if (child < bottom) {
-            if (!SortCompare(v, func, a[child], a[child + 1], c))
+            if (!order(a[child], a[child + 1], c))
                 return false;
             if (c <= 0)
                 ++child;
         }
-        if (!SortCompare(v, func, a[root], a[child], c))
+        if (!order(a[root], a[child], c))
             return false;
         // A node that is its own child has nowhere to go, whatever the compare function said of it.
         if (c >= 0 || child == root)
             return true;
-        std::swap(a[root], a[child]);
+        a[root].Swap(a[child]);
         root = child;
     }
     return true;
 }
 
-bool HeapSort(HSQUIRRELVM v, const SQObjectPtr& func, std::vector<SQObjectPtr>& a) {
+template <class Order>
+bool HeapSort(Order&& order, std::vector<SQObjectPtr>& a) {
     size_t n = a.size();
     if (n < 2)
         return true;
     for (size_t i = n / 2 + 1; i-- > 0;) {
-        if (!SiftDown(v, func, a, i, n - 1))
+        if (!SiftDown(order, a, i, n - 1))
             return false;
     }
     for (size_t i = n - 1; i >= 1; --i) {
-        std::swap(a[0], a[i]);
-        if (!SiftDown(v, func, a, 0, i - 1))
+        a[0].Swap(a[i]);
+        if (!SiftDown(order, a, 0, i - 1))
             return false;
     }
     return true;
@@ -402,10 +413,14 @@ SQInteger ArraySort(HSQUIRRELVM v) {
         func = Arg(v, 2);
     // Sort a copy so that a compare function that changes the array cannot pull values from under us.
     std::vector<SQObjectPtr> values = _array(arr)->m_values;
-    if (func._type == OT_NULL && TiesAreInvisible(values))
+    if (func._type != OT_NULL) {
+        if (!HeapSort(CScriptOrder(v, func), values))
+            return SQ_ERROR;
+    } else if (TiesAreInvisible(values)) {
         std::sort(values.begin(), values.end(), PlainLess);
-    else if (!HeapSort(v, func, values))
+    } else if (!HeapSort(CNaturalOrder(v), values)) {
         return SQ_ERROR;
+    }
     _array(arr)->m_values.swap(values);
     return 0;
 }

@@ -324,6 +324,29 @@ bool CSqVM::Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObject
     return false;
 }
 
+CSqVM::CRepeatedCall::CRepeatedCall(CSqVM* vm, const SQObjectPtr& func, SQInteger nargs)
+    : m_vm(vm), m_func(func), m_base(vm->m_top), m_nargs(nargs) {
+    vm->GrowStack(m_base + nargs);
+}
+
+bool CSqVM::CRepeatedCall::Run(SQObjectPtr& outres, bool raiseerror) {
+    CSqVM* vm = m_vm;
+    if (m_plain) {
+        vm->_EnterFrame(m_plain, m_nargs, m_base, -1, true);
+        return vm->_Execute(outres, raiseerror, false, static_cast<SQInteger>(vm->m_frames.size()) - 1);
+    }
+    vm->m_top = m_base + m_nargs;
+    bool ok = vm->Call(m_func, m_nargs, m_base, outres, raiseerror);
+    while (vm->m_top > m_base)
+        vm->Pop();
+    // A call that got through the checks proves them for the calls after it: they start at the same place, as
+    // deeply nested, and the stack only grows while a native runs.
+    if (ok && m_func._type == OT_CLOSURE && !_funcproto(_closure(m_func)->m_proto)->m_generator &&
+        IsPlainCall(_closure(m_func), m_nargs))
+        m_plain = _closure(m_func);
+    return ok;
+}
+
 bool CSqVM::_CallObject(const SQObjectPtr& fn, SQInteger nargs, SQInteger base, SQObjectPtr& outres,
                         bool raiseerror) {
     switch (fn._type) {

@@ -55,6 +55,27 @@ public:
     // Calls any callable with nargs values (this first) at stack[base..]; the result goes to outres.
     bool Call(const SQObject& func, SQInteger nargs, SQInteger base, SQObjectPtr& outres, bool raiseerror,
               bool allowSuspend = false);
+    // Calls one function again and again from a native (a sort's compare function), each time with nargs
+    // values (this first) that the caller puts in place with Arg. The first call goes through Call; when it
+    // was a plain script function, the calls after it skip the checks the first one passed.
+    class CRepeatedCall {
+    public:
+        CRepeatedCall(CSqVM* vm, const SQObjectPtr& func, SQInteger nargs);
+        CRepeatedCall(const CRepeatedCall&) = delete;
+        CRepeatedCall& operator=(const CRepeatedCall&) = delete;
+
+        SQObjectPtr& Arg(SQInteger i) { return m_vm->m_stack[m_base + i]; }
+        // Calls with the values in place; they are cleared by the time it returns.
+        bool Run(SQObjectPtr& outres, bool raiseerror);
+
+    private:
+        CSqVM* m_vm;
+        SQObjectPtr m_func;
+        SQInteger m_base;
+        SQInteger m_nargs;
+        CSqClosure* m_plain = nullptr;
+    };
+
     bool Wakeup(const SQObjectPtr& value, SQObjectPtr& outres, bool raiseerror);
     // Runs a generator from outside the loop until it yields or ends.
     bool ResumeGenerator(const SQObjectPtr& gen, SQObjectPtr& outres, bool raiseerror);
