@@ -81,12 +81,7 @@ HResult CDevice::_Setup(PresentParameters* parameters) {
     if (!m_BackBuffer->m_Valid) {
         return Result::OutOfVideoMemory;
     }
-    const std::size_t frontPixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    m_FrontBuffer = AllocatePixelMemory(frontPixels * sizeof(std::uint32_t));
-    if (m_FrontBuffer == nullptr) {
-        return Result::OutOfVideoMemory;
-    }
-    std::fill_n(_FrontRow(0), frontPixels, 0xFF000000u);
+    m_FrontBuffer.reset();
     m_FrontWidth = width;
     m_FrontHeight = height;
     if (parameters->Windowed) {
@@ -233,6 +228,23 @@ HResult CDevice::EndScene() {
     return m_Loss != Loss::None ? Result::DeviceLost : Result::Ok;
 }
 
+bool CDevice::_LockFrame(FrameRows* rows) {
+    if (m_Target != nullptr && m_Target->LockFrame(m_FrontWidth, m_FrontHeight, rows)) {
+        return true;
+    }
+    const std::size_t pixels =
+        static_cast<std::size_t>(m_FrontWidth) * static_cast<std::size_t>(m_FrontHeight);
+    if (m_FrontBuffer == nullptr) {
+        m_FrontBuffer = AllocatePixelMemory(pixels * sizeof(std::uint32_t));
+        if (m_FrontBuffer != nullptr) {
+            std::fill_n(reinterpret_cast<std::uint32_t*>(m_FrontBuffer.get()), pixels, 0xFF000000u);
+        }
+    }
+    rows->pixels = reinterpret_cast<std::uint32_t*>(m_FrontBuffer.get());
+    rows->pitch = m_FrontWidth * 4;
+    return false;
+}
+
 HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentTarget* overrideWindow,
                          const void* dirtyRegion) {
     std::lock_guard lock(m_Mutex);
@@ -243,6 +255,11 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (m_InScene || overrideWindow != nullptr || dirtyRegion != nullptr) {
         return Result::InvalidCall;
     }
+    FrameRows frame;
+    const bool lent = _LockFrame(&frame);
+    if (frame.pixels == nullptr) {
+        return Result::OutOfVideoMemory;
+    }
     const PixelRect& back = m_BackBuffer->_Pixels();
     // The kept clear, as a row read from the back buffer would give it once written.
     const std::vector<Rect>* kept = m_PendingClear.surface == m_BackBuffer ? &m_PendingClear.areas : nullptr;
@@ -250,7 +267,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (kept != nullptr) {
         std::uint8_t pixel[4];
         WritePixel(back.format, pixel, m_PendingClear.color);
-        ReadRow(back.format, pixel, &keptColor, 1);
+        ReadOpaqueRow(back.format, pixel, &keptColor, 1);
     }
     Rect source{0, 0, back.width, back.height};
     if (sourceRect != nullptr) {
@@ -269,9 +286,11 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         if (ty < 0 || ty >= m_FrontHeight || left >= right) {
             continue;
         }
-        std::uint32_t* row = _FrontRow(ty) + left + dx;
-        ReadRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
-                right - left);
+        std::uint32_t* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(frame.pixels) +
+                                                              ty * frame.pitch) +
+                             left + dx;
+        ReadOpaqueRow(back.format, back.bits + y * back.pitch + left * BytesPerPixel(back.format), row,
+                      right - left);
         for (std::size_t k = 0; kept != nullptr && k < kept->size(); ++k) {
             const Rect& area = (*kept)[k];
             const int from = std::max(area.left, left), to = std::min(area.right, right);
@@ -279,20 +298,11 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
                 std::fill(row + (from - left), row + (to - left), keptColor);
             }
         }
-        for (int i = 0; i < right - left && HasAlpha(back.format); ++i) {
-            row[i] |= 0xFF000000u;
-        }
     }
-    if (m_Target != nullptr) {
-        Frame frame;
-        frame.pixels = _FrontRow(0);
-        frame.width = m_FrontWidth;
-        frame.height = m_FrontHeight;
-        frame.pitch = m_FrontWidth * 4;
-        frame.vsync = m_Parameters.SwapEffect == SwapEffect::CopyVSync ||
-                      (!m_Parameters.Windowed &&
-                       m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate);
-        m_Target->PresentFrame(frame);
+    if (lent) {
+        m_Target->ShowFrame(m_Parameters.SwapEffect == SwapEffect::CopyVSync ||
+                            (!m_Parameters.Windowed &&
+                             m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate));
     }
     return Result::Ok;
 }
@@ -316,8 +326,17 @@ HResult CDevice::GetFrontBuffer(CSurface* destination) {
     if (pixels.format != Format::A8R8G8B8 || pixels.width != m_FrontWidth || pixels.height != m_FrontHeight) {
         return Result::InvalidCall;
     }
+    // A window's frame stays lent until the next Present shows it again.
+    FrameRows frame;
+    _LockFrame(&frame);
+    if (frame.pixels == nullptr) {
+        return Result::OutOfVideoMemory;
+    }
     for (int y = 0; y < m_FrontHeight; ++y) {
-        WriteRow(Format::A8R8G8B8, pixels.bits + y * pixels.pitch, _FrontRow(y), m_FrontWidth);
+        CopyOpaque(reinterpret_cast<std::uint32_t*>(pixels.bits + y * pixels.pitch),
+                   reinterpret_cast<const std::uint32_t*>(
+                       reinterpret_cast<const std::uint8_t*>(frame.pixels) + y * frame.pitch),
+                   m_FrontWidth);
     }
     return Result::Ok;
 }

@@ -26,6 +26,7 @@ class CSurface;
 class CTexture;
 class CVertexBuffer;
 class IPresentTarget;
+struct FrameRows;
 
 // Draws on the processor. Every call takes the device's re-entrant lock, so loader and movie threads
 // may use it beside the game thread. Shader handles are odd numbers, so SetVertexShader tells them from
@@ -42,8 +43,9 @@ public:
     // Drops the contents of every default-pool resource (later use of one answers InvalidCall), puts every
     // state back to its default and sizes the back buffer anew.
     HResult Reset(PresentParameters* parameters);
-    // Copies the back buffer (or sourceRect of it, to destRect's corner) to the front buffer and hands the
-    // front buffer to the window. The override window and dirty region are not supported and must be null.
+    // Copies the back buffer (or sourceRect of it, to destRect's corner) into the window's frame and shows
+    // it; without a window, into a front buffer of the device's own. The override window and dirty region are
+    // not supported and must be null.
     HResult Present(const Rect* sourceRect, const Rect* destRect, IPresentTarget* overrideWindow,
                     const void* dirtyRegion);
     HResult GetBackBuffer(std::uint32_t index, std::uint32_t type, CSurface** backBuffer);
@@ -138,10 +140,9 @@ private:
     ~CDevice() override;
 
     HResult _Setup(PresentParameters* parameters);
-    std::uint32_t* _FrontRow(int y) {
-        return reinterpret_cast<std::uint32_t*>(m_FrontBuffer.get()) +
-               static_cast<std::size_t>(y) * m_FrontWidth;
-    }
+    // The rows a present writes: the window's next frame (true), else the device's own front buffer, made
+    // black when first needed; null pixels when it cannot be made.
+    bool _LockFrame(FrameRows* rows);
     HResult _CheckParameters(const PresentParameters& parameters, int* width, int* height) const;
     void _SetDefaultStates();
     void _Register(CResource* resource);
@@ -168,6 +169,7 @@ private:
     std::atomic<Loss> m_Loss{Loss::None};
 
     CSurface* m_BackBuffer = nullptr;
+    // Only for a device whose target lends it no frames.
     PixelMemory m_FrontBuffer;
     int m_FrontWidth = 0;
     int m_FrontHeight = 0;

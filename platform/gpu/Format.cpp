@@ -1,6 +1,8 @@
 // Pixel formats of surfaces and textures: sizes, alpha, and conversion of pixels to and from ARGB.
 #include "platform/gpu/Format.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 namespace Platform::Gpu {
@@ -151,15 +153,35 @@ void ReadRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int
         return;
     }
     if (format == Format::X8R8G8B8) {
-        std::memcpy(argb, source, static_cast<std::size_t>(count) * 4);
-        for (int i = 0; i < count; ++i) {
-            argb[i] |= 0xFF000000u;
-        }
+        CopyOpaque(argb, reinterpret_cast<const std::uint32_t*>(source), count);
         return;
     }
     const int step = BytesPerPixel(format);
     for (int i = 0; i < count; ++i) {
         argb[i] = ReadPixel(format, source + i * step);
+    }
+}
+
+void ReadOpaqueRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int count) {
+    if (format == Format::A8R8G8B8 || format == Format::X8R8G8B8) {
+        CopyOpaque(argb, reinterpret_cast<const std::uint32_t*>(source), count);
+        return;
+    }
+    ReadRow(format, source, argb, count);
+    if (HasAlpha(format)) {
+        CopyOpaque(argb, argb, count);
+    }
+}
+
+void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(pixels, alpha));
+    }
+    for (; i < count; ++i) {
+        to[i] = from[i] | 0xFF000000u;
     }
 }
 

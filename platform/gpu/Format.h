@@ -23,6 +23,10 @@ std::uint32_t ReadPixel(Format format, const std::uint8_t* pixel);
 void WritePixel(Format format, std::uint8_t* pixel, std::uint32_t argb);
 
 void ReadRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int count);
+// As ReadRow, with alpha 255 whatever the format holds.
+void ReadOpaqueRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int count);
+// 32-bit pixels copied with alpha 255: X8R8G8B8 as it reads, whatever its unused byte holds.
+void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count);
 void WriteRow(Format format, std::uint8_t* destination, const std::uint32_t* argb, int count);
 
 } // namespace Platform::Gpu

@@ -5,13 +5,10 @@
 
 namespace Platform::Gpu {
 
-// One presented picture: X8R8G8B8 pixels, top row first, valid only during the call.
-struct Frame {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;      // bytes from one row to the next
-    bool vsync = false; // the device was set up to wait for the display: the window paces the frame
+// The rows a presented picture is written into: X8R8G8B8 pixels, top row first.
+struct FrameRows {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0; // bytes from one row to the next
 };
 
 class IPresentTarget {
@@ -21,8 +18,13 @@ public:
     // The client area in pixels; a windowed back buffer of size 0 takes it.
     virtual void GetClientSize(int* width, int* height) const = 0;
 
-    // Shows the frame scaled to the window.
-    virtual void PresentFrame(const Frame& frame) = 0;
+    // Lends the rows of the window's next frame of width x height, written in place and shown by ShowFrame,
+    // so that a frame reaches the window in one copy. They hold the frame shown before (black when new);
+    // until ShowFrame a second call lends the same rows. False when the window shows no frames.
+    virtual bool LockFrame(int width, int height, FrameRows* rows) = 0;
+    // Shows the lent frame scaled to the window. vsync: the device was set up to wait for the display, so the
+    // window paces the frame.
+    virtual void ShowFrame(bool vsync) = 0;
 
     // Counts display-mode and colour-depth changes; a change since the device's last creation or reset
     // loses the device, as the display driver does on such a change.

@@ -15,19 +15,6 @@
 namespace Platform::Gpu {
 namespace {
 
-// X8R8G8B8 texels as the pipeline reads them: opaque, whatever their unused byte holds.
-void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(texels, alpha));
-    }
-    for (; i < count; ++i) {
-        to[i] = from[i] | 0xFF000000u;
-    }
-}
-
 // The kernels' places of the pairs the fast paths ask about, looked up once.
 const int kStorePair = KernelBlendPair(Blend::One, Blend::Zero, BlendOp::Add);
 const int kAddPair = KernelBlendPair(Blend::One, Blend::One, BlendOp::Add);

@@ -15,8 +15,19 @@ void CWindowTarget::GetClientSize(int* width, int* height) const {
     *height = rect.bottom - rect.top;
 }
 
-void CWindowTarget::PresentFrame(const Frame& frame) {
-    Window::PresentFrame(m_Window, frame.pixels, frame.width, frame.height, frame.pitch);
+bool CWindowTarget::LockFrame(int width, int height, FrameRows* rows) {
+    Window::FrameRows lent;
+    if (!Window::LockFrame(m_Window, width, height, &lent)) {
+        return false;
+    }
+    rows->pixels = lent.pixels;
+    rows->pitch = lent.pitch;
+    return true;
+}
+
+// The window does not wait for the display: the frame loop's timer paces the frames.
+void CWindowTarget::ShowFrame(bool) {
+    Window::ShowFrame(m_Window);
 }
 
 std::uint32_t CWindowTarget::GetDisplayChangeCount() const {

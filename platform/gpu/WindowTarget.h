@@ -9,15 +9,16 @@
 
 namespace Platform::Gpu {
 
-// Frames go to the window's streaming texture, scaled to the window; call Present on the window's own
-// thread. A change of the desktop's mode (size or colour depth) counts as a display change. The target
-// must outlive the devices made for it.
+// Frames are written into what the window shows (its own surface, or a streaming texture scaled to it); call
+// Present on the window's own thread. A change of the desktop's mode (size or colour depth) counts as a
+// display change. The target must outlive the devices made for it.
 class CWindowTarget : public IPresentTarget {
 public:
     explicit CWindowTarget(Window::WindowHandle window);
 
     void GetClientSize(int* width, int* height) const override;
-    void PresentFrame(const Frame& frame) override;
+    bool LockFrame(int width, int height, FrameRows* rows) override;
+    void ShowFrame(bool vsync) override;
     std::uint32_t GetDisplayChangeCount() const override;
 
 private:

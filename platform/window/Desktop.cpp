@@ -307,6 +307,7 @@ bool Open(CNativeWindow& window) {
     }
     SDL_SetWindowData(window.m_Desktop, kRecordKey, &window);
     window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, ownSurface ? SDL_RENDERER_SOFTWARE : 0);
+    window.m_SurfaceFrames = window.m_Renderer != nullptr && ownSurface;
     if (!window.m_Renderer) {
         window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, ownSurface ? 0 : SDL_RENDERER_SOFTWARE);
     }

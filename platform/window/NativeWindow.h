@@ -1,6 +1,7 @@
 // The window records behind the handles, and the registry that owns them. Internal to the window layer.
 #pragma once
 
+#include "platform/window/Present.h"
 #include "platform/window/WindowSystem.h"
 
 #include <cstdint>
@@ -36,9 +37,17 @@ public:
     // A window on the desktop; null for windows kept in memory only.
     SDL_Window* m_Desktop = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
+    // The renderer draws into the window's own surface, which then takes frames of its size directly.
+    bool m_SurfaceFrames = false;
     SDL_Texture* m_Frame = nullptr;
     int m_FrameWidth = 0;
     int m_FrameHeight = 0;
+    // Where the frame lent by LockFrame lies (with the locked texture's rows), and where the last one shown
+    // went.
+    enum class FrameHolder { None, Surface, Texture };
+    FrameHolder m_Lent = FrameHolder::None;
+    FrameRows m_LentRows;
+    FrameHolder m_Shown = FrameHolder::None;
 
     // The list-box kind keeps its lines.
     std::mutex m_LinesLock;

@@ -289,6 +289,18 @@ TEST_F(DeviceTest, PresentHandsTheWholeFrameOrARectangleToTheWindowAndKeepsIt) {
     front->Release();
 }
 
+TEST_F(DeviceTest, AWindowThatLendsNoFrameLeavesTheFrameWithTheDevice) {
+    window.lends = false;
+    ClearTarget(0xFF102030);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::Ok);
+    EXPECT_EQ(window.frames, 0);
+    CSurface* front = nullptr;
+    ASSERT_EQ(device->CreateImageSurface(16, 16, Format::A8R8G8B8, &front), Result::Ok);
+    ASSERT_EQ(device->GetFrontBuffer(front), Result::Ok);
+    EXPECT_EQ(ReadSurface(front), std::vector<std::uint32_t>(16 * 16, 0xFF102030u));
+    front->Release();
+}
+
 TEST_F(DeviceTest, APresentSetUpToWaitForTheDisplayAsksTheWindowToPace) {
     PresentParameters parameters = Windowed();
     parameters.SwapEffect = SwapEffect::CopyVSync;

@@ -17,29 +17,43 @@
 
 namespace Platform::Gpu {
 
-// A window as the device sees it: a client size, the frames it was given and a display-change counter.
+// A window as the device sees it: a client size, a frame it lends unless told not to (kept from one frame to
+// the next), the frames it showed and a display-change counter.
 class CFakeWindow : public IPresentTarget {
 public:
     void GetClientSize(int* width, int* height) const override {
         *width = clientWidth;
         *height = clientHeight;
     }
-    void PresentFrame(const Frame& frame) override {
+    bool LockFrame(int width, int height, FrameRows* rows) override {
+        if (!lends) {
+            return false;
+        }
+        if (width != lastWidth || height != lastHeight) {
+            lastWidth = width;
+            lastHeight = height;
+            frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        }
+        rows->pixels = frame.data();
+        rows->pitch = width * 4;
+        return true;
+    }
+    void ShowFrame(bool vsync) override {
         ++frames;
-        lastWidth = frame.width;
-        lastHeight = frame.height;
-        lastVsync = frame.vsync;
-        lastPixels.assign(frame.pixels, frame.pixels + frame.width * frame.height);
+        lastVsync = vsync;
+        lastPixels = frame;
     }
     std::uint32_t GetDisplayChangeCount() const override { return displayChanges; }
 
     int clientWidth = 16;
     int clientHeight = 16;
     std::uint32_t displayChanges = 0;
+    bool lends = true;
     int frames = 0;
     int lastWidth = 0;
     int lastHeight = 0;
     bool lastVsync = false;
+    std::vector<std::uint32_t> frame;
     std::vector<std::uint32_t> lastPixels;
 };
 
