@@ -326,6 +326,7 @@ HResult CDevice::GetFrontBuffer(CSurface* destination) {
     if (pixels.format != Format::A8R8G8B8 || pixels.width != m_FrontWidth || pixels.height != m_FrontHeight) {
         return Result::InvalidCall;
     }
+    destination->_Written();
     // A window's frame stays lent until the next Present shows it again.
     FrameRows frame;
     _LockFrame(&frame);

@@ -167,6 +167,7 @@ HResult CDevice::CopyRects(CSurface* source, const Rect* rects, std::uint32_t co
     }
     _CarryOutClear(source);
     _CarryOutClear(destination);
+    destination->_Written();
     const PixelRect& from = source->_Pixels();
     const PixelRect& to = destination->_Pixels();
     const Rect whole{0, 0, from.width, from.height};
@@ -230,11 +231,11 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     DrawState state;
     for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
         if (m_Textures[stage] != nullptr) {
-            const CSurface* level = m_Textures[stage]->_Level();
+            CSurface* level = m_Textures[stage]->_Level();
             if (!level->_IsUsable()) {
                 return Result::InvalidCall;
             }
-            state.textures[stage] = &level->_Pixels();
+            state.textures[stage] = &level->_SampledPixels();
         }
     }
     if ((m_VertexShader & 1) != 0) {

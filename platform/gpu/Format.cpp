@@ -185,6 +185,21 @@ void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
     }
 }
 
+bool IsOpaqueRow(const std::uint32_t* pixels, int count) {
+    __m128i all = _mm_set1_epi32(-1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
+    }
+    std::uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), all);
+    std::uint32_t alpha = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    for (; i < count; ++i) {
+        alpha &= pixels[i];
+    }
+    return alpha >> 24 == 255;
+}
+
 void WriteRow(Format format, std::uint8_t* destination, const std::uint32_t* argb, int count) {
     if (format == Format::A8R8G8B8 || format == Format::X8R8G8B8) {
         std::memcpy(destination, argb, static_cast<std::size_t>(count) * 4);

@@ -35,6 +35,24 @@ void CSurface::_Allocate(Format format, int width, int height) {
     m_Pixels = {format, width, height, pitch, m_Storage.get()};
     m_Valid = m_Storage != nullptr;
     m_Locked = false;
+    m_Opacity = Opacity::Unknown;
+}
+
+const PixelRect& CSurface::_SampledPixels() {
+    if (m_Pixels.format != Format::A8R8G8B8 || m_Pool == Pool::Default) {
+        return m_Pixels;
+    }
+    if (m_Opacity == Opacity::Unknown) {
+        bool opaque = true;
+        for (int y = 0; y < m_Pixels.height && opaque; ++y) {
+            opaque = IsOpaqueRow(reinterpret_cast<const std::uint32_t*>(m_Pixels.bits + y * m_Pixels.pitch),
+                                 m_Pixels.width);
+        }
+        m_Opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
+        m_OpaqueView = m_Pixels;
+        m_OpaqueView.format = Format::X8R8G8B8;
+    }
+    return m_Opacity == Opacity::Opaque ? m_OpaqueView : m_Pixels;
 }
 
 void CSurface::_Invalidate() {
@@ -79,6 +97,7 @@ HResult CSurface::LockRect(LockedRect* locked, const Rect* rect, std::uint32_t) 
     locked->Pitch = m_Pixels.pitch;
     locked->pBits = m_Pixels.bits + area.top * m_Pixels.pitch + area.left * BytesPerPixel(m_Pixels.format);
     m_Locked = true;
+    _Written();
     return Result::Ok;
 }
 

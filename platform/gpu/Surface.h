@@ -43,11 +43,20 @@ private:
     bool _IsUsable() const { return m_Valid && !m_Locked; }
     const PixelRect& _Pixels() const { return m_Pixels; }
     std::uint32_t _Usage() const { return m_Usage; }
+    // The pixels as a draw samples them: an A8R8G8B8 picture outside the default pool whose every alpha is
+    // 255 reads alike as X8R8G8B8, which the draws lay over without blending. Looked at again after a write.
+    const PixelRect& _SampledPixels();
+    // The pixels may have been written outside a draw into the surface.
+    void _Written() { m_Opacity = Opacity::Unknown; }
+
+    enum class Opacity : std::uint8_t { Unknown, Opaque, Translucent };
 
     PixelRect m_Pixels;
     PixelMemory m_Storage;
     std::uint32_t m_Usage;
     bool m_Locked = false;
+    Opacity m_Opacity = Opacity::Unknown;
+    PixelRect m_OpaqueView;
 };
 
 } // namespace Platform::Gpu

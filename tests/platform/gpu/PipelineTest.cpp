@@ -4,6 +4,7 @@
 #include "platform/gpu/Format.h"
 #include "platform/gpu/Kernels.h"
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 
@@ -539,6 +540,58 @@ private:
     std::size_t m_RowBytes = 0;
     int m_Height = 0;
 };
+
+// A picture whose every alpha is 255 draws as one with a translucent texel beyond the part drawn, over both
+// 32-bit targets, whole and faded; once a texel of it is written translucent, that texel blends at once.
+TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> texels(9 * 2);
+    for (std::uint32_t& texel : texels) {
+        texel = random() | 0xFF000000u;
+    }
+    std::vector<std::uint32_t> marked = texels;
+    marked[8] = 0x80FFFFFFu;
+    CTexture* opaque = MakeTexture(9, 2, texels);
+    CTexture* translucent = MakeTexture(9, 2, marked);
+    SetModulateBlend();
+    for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8}) {
+        CRawTarget target(device, 8, 2, format);
+        std::vector<std::uint8_t> before(target.Size());
+        for (std::uint8_t& byte : before) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        device->SetRenderTarget(target.Surface(), nullptr);
+        auto draw = [&](CTexture* texture, std::uint32_t color) {
+            target.Write(before);
+            device->SetTexture(0, texture);
+            DrawQuad(0, 0, 8, 2, 0, 0, 8.0f / 9, 1, color);
+            return target.Read();
+        };
+        for (std::uint32_t color : {W, 0x80FFFFFFu, 0xC080FF40u}) {
+            EXPECT_EQ(draw(opaque, color), draw(translucent, color))
+                << "format " << static_cast<int>(format) << ", colour " << std::hex << color;
+        }
+        LockedRect locked;
+        ASSERT_EQ(opaque->LockRect(0, &locked, nullptr, 0), Result::Ok);
+        static_cast<std::uint32_t*>(locked.pBits)[2] = 0x00FFFFFFu;
+        ASSERT_EQ(opaque->UnlockRect(0), Result::Ok);
+        const std::vector<std::uint8_t> after = draw(opaque, W);
+        const std::size_t step = static_cast<std::size_t>(BytesPerPixel(format));
+        // Alpha 0 leaves the target's colour as it was, and an A8R8G8B8 target's alpha too.
+        const std::size_t kept = format == Format::X8R8G8B8 ? 3 : step;
+        EXPECT_TRUE(
+            std::equal(after.begin() + 2 * step, after.begin() + 2 * step + kept, before.begin() + 2 * step));
+        ASSERT_EQ(opaque->LockRect(0, &locked, nullptr, 0), Result::Ok);
+        static_cast<std::uint32_t*>(locked.pBits)[2] = texels[2];
+        ASSERT_EQ(opaque->UnlockRect(0), Result::Ok);
+        CSurface* back = nullptr;
+        device->GetBackBuffer(0, 0, &back);
+        device->SetRenderTarget(back, nullptr);
+        back->Release();
+    }
+    opaque->Release();
+    translucent->Release();
+}
 
 // A quad copied texel for pixel whose two halves read the texture on different slants, or off its edge:
 // each half as its own triangle draws it.
