@@ -1,4 +1,4 @@
-// Drawing the labelled cells with a 5 x 7 font of digits, letters (drawn as capitals) and "_./-#".
+// Drawing the labelled cells with a 5 x 7 font of digits, letters (drawn as capitals) and some punctuation.
 #include "tools/demodata/LabelledPicture.h"
 
 #include <algorithm>
@@ -32,44 +32,58 @@ constexpr Glyph kLetters[26] = {
     {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
     {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}};
 
-constexpr Glyph kUnderscore = {0, 0, 0, 0, 0, 0, 0x1F};
-constexpr Glyph kDot = {0, 0, 0, 0, 0, 0x0C, 0x0C};
-constexpr Glyph kSlash = {0, 0x01, 0x02, 0x04, 0x08, 0x10, 0};
-constexpr Glyph kDash = {0, 0, 0, 0x1F, 0, 0, 0};
-constexpr Glyph kHash = {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A};
-constexpr Glyph kBlank = {0, 0, 0, 0, 0, 0, 0};
 constexpr Glyph kUnknown = {0x1F, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1F};
+
+struct Punctuation {
+    char c;
+    Glyph glyph;
+};
+constexpr Punctuation kPunctuation[] = {
+    {'_', {0, 0, 0, 0, 0, 0, 0x1F}},
+    {'.', {0, 0, 0, 0, 0, 0x0C, 0x0C}},
+    {'/', {0, 0x01, 0x02, 0x04, 0x08, 0x10, 0}},
+    {'-', {0, 0, 0, 0x1F, 0, 0, 0}},
+    {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
+    {' ', {0, 0, 0, 0, 0, 0, 0}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0, 0x04}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0, 0x04}},
+    {',', {0, 0, 0, 0, 0x0C, 0x04, 0x08}},
+    {':', {0, 0x0C, 0x0C, 0, 0x0C, 0x0C, 0}},
+    {'\'', {0x04, 0x04, 0x08, 0, 0, 0, 0}},
+    {'(', {0x02, 0x04, 0x08, 0x08, 0x08, 0x04, 0x02}},
+    {')', {0x08, 0x04, 0x02, 0x02, 0x02, 0x04, 0x08}},
+    {'&', {0x0C, 0x12, 0x14, 0x08, 0x15, 0x12, 0x0D}},
+    {'+', {0, 0x04, 0x04, 0x1F, 0x04, 0x04, 0}},
+    {'<', {0x02, 0x04, 0x08, 0x10, 0x08, 0x04, 0x02}},
+    {'>', {0x08, 0x04, 0x02, 0x01, 0x02, 0x04, 0x08}},
+    {'=', {0, 0, 0x1F, 0, 0x1F, 0, 0}},
+};
+
+const Glyph* FindGlyph(char c) {
+    if (c >= '0' && c <= '9') {
+        return &kDigits[c - '0'];
+    }
+    if (c >= 'a' && c <= 'z') {
+        return &kLetters[c - 'a'];
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return &kLetters[c - 'A'];
+    }
+    for (const Punctuation& p : kPunctuation) {
+        if (p.c == c) {
+            return &p.glyph;
+        }
+    }
+    return nullptr;
+}
 
 constexpr int kMargin = 2;
 constexpr int kAdvance = 6;    // a glyph's 5 columns and a gap
 constexpr int kLineHeight = 9; // a glyph's 7 rows and a gap
 
 const Glyph& GlyphOf(char c) {
-    if (c >= '0' && c <= '9') {
-        return kDigits[c - '0'];
-    }
-    if (c >= 'a' && c <= 'z') {
-        return kLetters[c - 'a'];
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return kLetters[c - 'A'];
-    }
-    switch (c) {
-    case '_':
-        return kUnderscore;
-    case '.':
-        return kDot;
-    case '/':
-        return kSlash;
-    case '-':
-        return kDash;
-    case '#':
-        return kHash;
-    case ' ':
-        return kBlank;
-    default:
-        return kUnknown;
-    }
+    const Glyph* glyph = FindGlyph(c);
+    return glyph != nullptr ? *glyph : kUnknown;
 }
 
 class Canvas {
@@ -105,7 +119,9 @@ int TextWidth(size_t n, int scale) {
     return n == 0 ? 0 : (static_cast<int>(n) * kAdvance - 1) * scale;
 }
 
-void Label(Canvas& canvas, int x, int y, int w, int h, std::string_view name, int cell, uint32_t colour) {
+// The label's two lines (one in a low cell) at a scale of 1 to maxScale, the largest that fits.
+void Label(Canvas& canvas, int x, int y, int w, int h, std::string_view name, int cell, uint32_t colour,
+           int maxScale) {
     const int roomW = w - 2 * kMargin;
     const int roomH = h - 2 * kMargin;
     const std::string number = "#" + std::to_string(cell);
@@ -114,7 +130,7 @@ void Label(Canvas& canvas, int x, int y, int w, int h, std::string_view name, in
         return;
     }
     int scale = 1;
-    while (scale < 4 && TextWidth(name.size(), scale + 1) <= roomW &&
+    while (scale < maxScale && TextWidth(name.size(), scale + 1) <= roomW &&
            (lines * kLineHeight - 2) * (scale + 1) <= roomH) {
         ++scale;
     }
@@ -137,7 +153,89 @@ void Label(Canvas& canvas, int x, int y, int w, int h, std::string_view name, in
     canvas.Text(x + kMargin, y + kMargin + (lines - 1) * kLineHeight * scale, scale, shown, colour);
 }
 
+// The caption's words on lines no wider than roomW pixels at the scale, "|" breaking a line; empty when a
+// word alone is wider.
+std::vector<std::string> WrapCaption(std::string_view caption, int roomW, int scale) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= caption.size()) {
+        const size_t bar = std::min(caption.find('|', at), caption.size());
+        const std::string_view part = caption.substr(at, bar - at);
+        std::string line;
+        size_t word = 0;
+        while (word < part.size()) {
+            const size_t end = std::min(part.find(' ', word), part.size());
+            const std::string_view next = part.substr(word, end - word);
+            word = end + 1;
+            if (next.empty()) {
+                continue;
+            }
+            if (TextWidth(next.size(), scale) > roomW) {
+                return {};
+            }
+            if (!line.empty() && TextWidth(line.size() + 1 + next.size(), scale) > roomW) {
+                lines.push_back(line);
+                line.clear();
+            }
+            line += line.empty() ? std::string(next) : " " + std::string(next);
+        }
+        lines.push_back(line);
+        at = bar + 1;
+    }
+    return lines;
+}
+
+constexpr int kMaxCaptionScale = 8;
+
+// The largest scale at which the caption's lines fit a room, 0 when none does.
+int CaptionScale(std::string_view caption, int roomW, int roomH) {
+    for (int scale = kMaxCaptionScale; scale >= 1; --scale) {
+        const std::vector<std::string> lines = WrapCaption(caption, roomW, scale);
+        if (!lines.empty() && (static_cast<int>(lines.size()) * kLineHeight - 2) * scale <= roomH) {
+            return scale;
+        }
+    }
+    return 0;
+}
+
+// The caption's lines centred in the room from top down to the cell's bottom margin.
+void Caption(Canvas& canvas, int x, int y, int w, int h, int top, int scale, std::string_view caption,
+             uint32_t colour) {
+    const std::vector<std::string> lines = WrapCaption(caption, w - 2 * kMargin, scale);
+    const int height = (static_cast<int>(lines.size()) * kLineHeight - 2) * scale;
+    int lineY = y + top + (h - kMargin - top - height) / 2;
+    for (const std::string& line : lines) {
+        canvas.Text(x + (w - TextWidth(line.size(), scale)) / 2, lineY, scale, line, colour);
+        lineY += kLineHeight * scale;
+    }
+}
+
+// Small print in the top left and the caption below it, never over half the cell's height; a cell too small
+// for both shows the caption alone, and one too small for the caption the label alone.
+void LabelAndCaption(Canvas& canvas, int x, int y, int w, int h, std::string_view name, int cell,
+                     std::string_view caption, uint32_t colour) {
+    const int roomW = w - 2 * kMargin;
+    const int belowLabel = kMargin + (2 * kLineHeight - 2) + kMargin;
+    if (const int scale = CaptionScale(caption, roomW, std::min(h - kMargin - belowLabel, h / 2));
+        scale > 0) {
+        Label(canvas, x, y, w, h, name, cell, colour, 1);
+        Caption(canvas, x, y, w, h, belowLabel, scale, caption, colour);
+    } else if (const int alone = CaptionScale(caption, roomW, h - 2 * kMargin); alone > 0) {
+        Caption(canvas, x, y, w, h, kMargin, alone, caption, colour);
+    } else {
+        Label(canvas, x, y, w, h, name, cell, colour, 4);
+    }
+}
+
 } // namespace
+
+bool IsCaptionText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == '|' || FindGlyph(c) != nullptr; });
+}
+
+uint32_t CellFill(std::string_view picture, int cell, const PictureLook& look) {
+    return look.plain >= 0 ? static_cast<uint32_t>(look.plain) : CellColour(picture, cell);
+}
 
 uint32_t CellColour(std::string_view picture, int cell) {
     uint32_t hash = 2166136261u;
@@ -163,8 +261,8 @@ uint32_t CellColour(std::string_view picture, int cell) {
     return colour;
 }
 
-std::vector<uint32_t> DrawLabelledPicture(std::string_view picture, int width, int height, int cols,
-                                          int rows) {
+std::vector<uint32_t> DrawLabelledPicture(std::string_view picture, int width, int height, int cols, int rows,
+                                          const PictureLook& look) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     Canvas canvas(width, &pixels);
     const int cellW = width / cols;
@@ -172,11 +270,22 @@ std::vector<uint32_t> DrawLabelledPicture(std::string_view picture, int width, i
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             const int cell = row * cols + col;
-            const uint32_t fill = CellColour(picture, cell);
-            canvas.Fill(col * cellW, row * cellH, cellW, cellH, fill);
+            const int x = col * cellW, y = row * cellH;
+            const uint32_t fill = CellFill(picture, cell, look);
+            canvas.Fill(x, y, cellW, cellH, fill);
+            if (look.plain >= 0) {
+                continue;
+            }
             const uint32_t r = fill >> 16 & 0xFF, g = fill >> 8 & 0xFF, b = fill & 0xFF;
             const uint32_t ink = r * 299 + g * 587 + b * 114 >= 128000 ? 0x000000u : 0xFFFFFFu;
-            Label(canvas, col * cellW, row * cellH, cellW, cellH, picture, cell, ink);
+            const std::string_view caption =
+                look.captions.empty() ? std::string_view()
+                                      : look.captions[static_cast<size_t>(cell) % look.captions.size()];
+            if (caption.empty()) {
+                Label(canvas, x, y, cellW, cellH, picture, cell, ink, 4);
+            } else {
+                LabelAndCaption(canvas, x, y, cellW, cellH, picture, cell, caption, ink);
+            }
         }
     }
     return pixels;

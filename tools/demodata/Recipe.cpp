@@ -8,6 +8,7 @@
 namespace Tools::DemoData {
 namespace {
 
+// Fields between blanks; a field that starts with a double quote runs to the next one and keeps both.
 std::vector<std::string> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
     size_t at = 0;
@@ -16,6 +17,10 @@ std::vector<std::string> SplitFields(std::string_view line) {
             ++at;
         }
         const size_t start = at;
+        if (at < line.size() && line[at] == '"') {
+            const size_t close = line.find('"', at + 1);
+            at = close == std::string_view::npos ? line.size() : close + 1;
+        }
         while (at < line.size() && line[at] != ' ' && line[at] != '\t') {
             ++at;
         }
@@ -24,6 +29,10 @@ std::vector<std::string> SplitFields(std::string_view line) {
         }
     }
     return fields;
+}
+
+bool IsQuoted(const std::string& field) {
+    return field.size() >= 2 && field.front() == '"' && field.back() == '"';
 }
 
 bool ParseInt(const std::string& text, int low, int high, int* value) {
@@ -72,9 +81,11 @@ std::string ParseLine(const std::vector<std::string>& f, RecipeLine* r) {
         }
         return {};
     case Kind::Picture: {
-        const bool withAlpha = f.size() == 8 && f[6] == "alpha";
-        if (f.size() != 6 && !withAlpha) {
-            return "picture takes <out.bmp> <width> <height> <cols> <rows> [alpha <0..255>]";
+        const std::string form =
+            "picture takes <out.bmp> <width> <height> <cols> <rows> [alpha <0..255>] [plain <rrggbb>] "
+            "[\"caption\" ...]";
+        if (f.size() < 6) {
+            return form;
         }
         if (!EndsWith(r->out, ".bmp")) {
             return "picture output \"" + r->out + "\" does not end in .bmp";
@@ -89,8 +100,37 @@ std::string ParseLine(const std::vector<std::string>& f, RecipeLine* r) {
             return "picture size " + f[2] + "x" + f[3] + " does not divide into " + f[4] + "x" + f[5] +
                    " cells";
         }
-        if (withAlpha && !ParseInt(f[7], 0, 255, &r->alpha)) {
-            return "alpha must be a whole number from 0 to 255";
+        size_t at = 6;
+        if (at + 1 < f.size() && f[at] == "alpha") {
+            if (!ParseInt(f[at + 1], 0, 255, &r->alpha)) {
+                return "alpha must be a whole number from 0 to 255";
+            }
+            at += 2;
+        }
+        if (at + 1 < f.size() && f[at] == "plain") {
+            int colour = 0;
+            const std::string& hex = f[at + 1];
+            const auto [ptr, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), colour, 16);
+            if (hex.size() != 6 || ec != std::errc() || ptr != hex.data() + hex.size()) {
+                return "plain takes a colour as six hexadecimal digits";
+            }
+            r->look.plain = colour;
+            at += 2;
+        }
+        for (; at < f.size(); ++at) {
+            if (!IsQuoted(f[at])) {
+                return form;
+            }
+            const std::string caption = f[at].substr(1, f[at].size() - 2);
+            if (!IsCaptionText(caption)) {
+                return "caption " + f[at] + " has a character the pictures' font does not draw";
+            }
+            r->look.captions.push_back(caption);
+        }
+        const auto cells = static_cast<size_t>(r->cols * r->rows);
+        if (!r->look.captions.empty() && (r->look.plain >= 0 || cells % r->look.captions.size() != 0)) {
+            return "a picture's captions must divide its " + std::to_string(cells) +
+                   " cells evenly, and a plain picture takes none";
         }
         return {};
     }

@@ -1,6 +1,8 @@
 // The recipe of a sample game: one output file a line, read from the UTF-8 text of "demodata.txt".
 #pragma once
 
+#include "tools/demodata/LabelledPicture.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@ struct RecipeLine {
     std::string source; // relative to the sources folder (text, copy, talk)
     int width = 0, height = 0, cols = 1, rows = 1;
     int alpha = -1; // a picture's ".alp" value, -1 for none
+    PictureLook look;
     double seconds = 0.0, hz = 0.0;
     int channels = 2;
 };

@@ -70,14 +70,14 @@ bool MakeOne(const fs::path& sources, const RecipeLine& line, std::vector<Output
     }
     case Kind::Picture: {
         const std::vector<uint32_t> pixels =
-            DrawLabelledPicture(line.out, line.width, line.height, line.cols, line.rows);
+            DrawLabelledPicture(line.out, line.width, line.height, line.cols, line.rows, line.look);
         outputs->push_back({line.out, MakeBmp24(line.width, line.height, pixels)});
         if (line.alpha >= 0) {
             outputs->push_back({line.out.substr(0, line.out.size() - 4) + ".alp",
                                 std::string(pixels.size(), static_cast<char>(line.alpha))});
         }
         for (int cell = 0; cell < line.cols * line.rows; ++cell) {
-            cells->push_back({line.out, cell, CellColour(line.out, cell)});
+            cells->push_back({line.out, cell, CellFill(line.out, cell, line.look)});
         }
         return true;
     }

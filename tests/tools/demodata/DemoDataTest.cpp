@@ -192,6 +192,77 @@ TEST_F(DemoDataTest, PicturesLoadWithTheirSizeAndTheManifestColourAtEveryCellCor
     EXPECT_NE(Files("game").at("sys/logo.bmp").find('\0'), std::string::npos);
 }
 
+// The pixels of a picture the tool wrote, as 0xRRGGBB rows top first.
+std::vector<uint32_t> ReadPixels(const std::string& windowsPath, int* width, int* height) {
+    QuonGameSDK4th::Base::Graphics::Graphics2D::CImageFile image;
+    if (!image.Load(windowsPath)) {
+        return {};
+    }
+    *width = image.GetSize().cx;
+    *height = image.GetSize().cy;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < *height; ++y) {
+        const uint8_t* row = image.GetBits() + static_cast<ptrdiff_t>(*height - 1 - y) * image.GetPitch();
+        for (int x = 0; x < *width; ++x) {
+            pixels.push_back(static_cast<uint32_t>(row[x * 3 + 2]) << 16 |
+                             static_cast<uint32_t>(row[x * 3 + 1]) << 8 | row[x * 3]);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(DemoDataTest, CaptionsGoOneAColumnWithTheCornersShowingTheFill) {
+    // Two buttons of five states: each column's cells carry that button's caption, so every state of a
+    // column draws the same ink below the label's small print, and the two columns differ.
+    ASSERT_EQ(Make("picture obj/yes_no.bmp 400 250 2 5 \"Yes\" \"No\"\n"), 0) << m_Errors;
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = ReadPixels(Windows("game/obj/yes_no.bmp"), &width, &height);
+    ASSERT_EQ(pixels.size(), 400u * 250u);
+    // Whether each pixel of a cell below its label (two lines of small print) is not the fill.
+    auto captionInk = [&](int cell) {
+        std::vector<bool> ink;
+        const int x0 = cell % 2 * 200, y0 = cell / 2 * 50;
+        const uint32_t fill = CellColour("obj/yes_no.bmp", cell);
+        auto at = [&](int x, int y) {
+            return pixels[static_cast<size_t>(y0 + y) * 400 + static_cast<size_t>(x0 + x)];
+        };
+        EXPECT_EQ(at(0, 0), fill);
+        EXPECT_EQ(at(199, 0), fill);
+        EXPECT_EQ(at(0, 49), fill);
+        EXPECT_EQ(at(199, 49), fill);
+        for (int y = 20; y < 50; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                ink.push_back(at(x, y) != fill);
+            }
+        }
+        return ink;
+    };
+    const std::vector<bool> yes = captionInk(0);
+    const std::vector<bool> no = captionInk(1);
+    EXPECT_GT(std::count(yes.begin(), yes.end(), true), 50);
+    EXPECT_EQ(captionInk(8), yes);
+    EXPECT_EQ(captionInk(9), no);
+    EXPECT_NE(yes, no);
+}
+
+TEST_F(DemoDataTest, APlainPictureIsOneColourInThePictureAndTheManifest) {
+    ASSERT_EQ(
+        Make("picture sys/black.bmp 64 36 1 1 plain 000000\npicture sys/tint.bmp 8 8 2 2 plain 1f2e3d\n"), 0)
+        << m_Errors;
+    for (const auto& [file, colour] : {std::pair{"sys/black.bmp", 0x000000u}, {"sys/tint.bmp", 0x1F2E3Du}}) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> pixels =
+            ReadPixels(Windows(std::string("game/") + file), &width, &height);
+        ASSERT_FALSE(pixels.empty()) << file;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), colour), static_cast<ptrdiff_t>(pixels.size()))
+            << file;
+    }
+    const Manifest manifest = ReadManifest();
+    ASSERT_EQ(manifest.cells.size(), 5u);
+    EXPECT_EQ(manifest.cells[0].colour, 0x000000u);
+    EXPECT_EQ(manifest.cells[4].colour, 0x1F2E3Du);
+}
+
 TEST_F(DemoDataTest, SoundsDecodeThroughTheEngineWithTheLengthAskedFor) {
     ASSERT_EQ(Make("sound bgm/bgm01.ogg 2.5 440\nsound sys/001.ogg 0.25 880 mono\n"), 0) << m_Errors;
     struct Case {
@@ -276,6 +347,12 @@ TEST_F(DemoDataTest, AMistakeNamesFileAndLineAndWritesNothing) {
              Case{"picture a.bmp 100 100 3 1", recipe},
              Case{"picture a.bmp 100 100 1 1 alpha 256", recipe},
              Case{"picture a.png 100 100 1 1", recipe},
+             Case{"picture a.bmp 100 100 3 1 \"One\" \"Two\"", recipe},
+             Case{"picture a.bmp 100 100 1 1 Bare", recipe},
+             Case{"picture a.bmp 100 100 1 1 \"Unclosed", recipe},
+             Case{"picture a.bmp 100 100 1 1 \"\xE3\x81\x82\"", recipe},
+             Case{"picture a.bmp 100 100 1 1 plain 12345", recipe},
+             Case{"picture a.bmp 100 100 1 1 plain 000000 \"Black\"", recipe},
              Case{"sound a.ogg 1 x", recipe},
              Case{"sound a.ogg 1 10", recipe},
              Case{"sound a.ogg 1 440 quad", recipe},
