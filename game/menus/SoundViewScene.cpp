@@ -273,10 +273,9 @@ void CSoundViewScene::_SelectTrack(int track) {
     }
     m_Current = track;
     _RefreshTracks();
-    if (m_Playing || m_Paused) {
-        _Stop();
-        _Play();
-    }
+    // A click on a track asks to hear it, whether the player was playing, paused or stopped.
+    _Stop();
+    _Play();
 }
 
 void CSoundViewScene::_SetShuffle(bool on) {

@@ -239,14 +239,20 @@ TEST_F(SoundViewSceneTest, ShuffleDrawsItsOrderFromTheSeedAndWalksItOverHeardTra
     });
 }
 
-TEST_F(SoundViewSceneTest, ATrackChosenWhilePlayingPlaysAtOnceAndOneChosenWhileStoppedWaits) {
+TEST_F(SoundViewSceneTest, ATrackChosenPlaysAtOnceWhetherStoppedPlayingOrPaused) {
     WithRoom({0, 3, 7}, [&](CSceneTaskControl&) {
         Click(m_Room->GetTrackButton(7));
         EXPECT_EQ(m_Room->GetCurrentTrack(), 7);
-        EXPECT_FALSE(m_Room->IsPlaying());
-        EXPECT_FALSE(m_Room->GetSound().IsPlay());
-        Player(Scene::kPlay);
+        EXPECT_TRUE(m_Room->IsPlaying());
         EXPECT_EQ(m_Room->GetSound().GetName(), Track(7));
+        EXPECT_TRUE(m_Room->GetSound().IsPlay());
+        EXPECT_EQ(PlayerState(), (std::vector<bool>{false, true, false}));
+        Player(Scene::kPause);
+        Click(m_Room->GetTrackButton(0));
+        EXPECT_EQ(m_Room->GetCurrentTrack(), 0);
+        EXPECT_FALSE(m_Room->IsPaused());
+        EXPECT_EQ(m_Room->GetSound().GetName(), Track(0));
+        EXPECT_TRUE(m_Room->GetSound().IsPlay());
         Click(m_Room->GetTrackButton(3));
         EXPECT_EQ(m_Room->GetCurrentTrack(), 3);
         EXPECT_TRUE(m_Room->IsPlaying());
