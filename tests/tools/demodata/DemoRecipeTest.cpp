@@ -37,9 +37,11 @@ TEST_F(DemoRecipeTest, SettingsNameFilesTheGameHolds) {
     }
 }
 
-// Every chapter's sections open through the paks and walk from their start to their end over at least one
-// message; chapter 0 plays first, 1 follows the day change, 10 and 20 are the choice's two ways, 4000 to 4400
-// and 4010 the vote's results.
+// Every chapter the story's step machine and screens can select is there, in the table's order, and its
+// sections open through the paks and walk from their start to their end over at least one message: the
+// prologue (0), the first day (1) and its choice's ways (10, 20), the mornings of days 2 to 5, every level's
+// questions, what the elapsed-time and rank-up screens choose, the vote's results, the ending's chapters and
+// the replays.
 TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
     CorvelTest::CurrentFolder current(CorvelTest::DemoGame());
     CGameData data;
@@ -47,24 +49,25 @@ TEST_F(DemoRecipeTest, ChaptersAndTheirScriptsReadBack) {
         int32_t number;
         size_t sections;
     };
-    std::vector<Expected> expected = {{0, 3},    {1, 2},    {10, 1},   {20, 1},   {5000, 3}, {5001, 1},
-                                      {4000, 1}, {4100, 1}, {4200, 1}, {4300, 1}, {4400, 1}, {4010, 1}};
-    // The questions of the first level's interrogation: 1000 (heroine + 1) + 10 rank + panel.
-    for (int32_t heroine = 1; heroine <= 3; ++heroine) {
-        for (int32_t rank = 0; rank < 3; ++rank) {
-            for (int32_t panel = 0; panel < 3; ++panel) {
-                expected.push_back({1000 * heroine + 10 * rank + panel, 1});
+    std::vector<Expected> expected = {{0, 3},   {1, 2},   {10, 1},  {20, 1},
+                                      {100, 1}, {200, 1}, {300, 1}, {400, 1}};
+    // The questions: 1000 (heroine + 1) + 100 level + 10 rank + panel.
+    for (int32_t level = 0; level < 5; ++level) {
+        for (int32_t heroine = 1; heroine <= 3; ++heroine) {
+            for (int32_t rank = 0; rank < 3; ++rank) {
+                for (int32_t panel = 0; panel < 3; ++panel) {
+                    expected.push_back({1000 * heroine + 100 * level + 10 * rank + panel, 1});
+                }
             }
         }
     }
-    // What the elapsed-time and rank-up screens choose: the hours' chapters, the devil pictures' last stages
-    // and the truths of levels 0 to 4.
-    for (int32_t number : {50, 900, 910, 920, 930, 4500, 4600, 4700, 4800, 4900}) {
+    for (int32_t number : {50,   900,  910,  920,  930,  4500, 4600, 4700, 4800, 4900, 4510, 4520, 4000,
+                           4100, 4200, 4300, 4400, 4010, 500,  503,  600,  602,  610,  612,  620,  622}) {
         expected.push_back({number, 1});
     }
-    // The first route's ending before and after the staff roll.
-    for (int32_t number : {600, 602}) {
-        expected.push_back({number, 1});
+    for (const Expected& replay :
+         {Expected{5000, 3}, {5001, 1}, {5002, 1}, {5003, 1}, {5004, 1}, {5005, 1}}) {
+        expected.push_back(replay);
     }
     ASSERT_EQ(data.GetChapters().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -10,6 +10,7 @@
 #include "game/app/GameMainScene.h"
 #include "game/app/ScriptData.h"
 #include "game/story/MindVoice.h"
+#include "game/story/TreeData.h"
 #include "platform/audio/Output.h"
 #include "tests/game/app/AppFixture.h"
 
@@ -90,6 +91,26 @@ TEST_F(QuestionDataTest, EachRanksAnswerIsTheQuestionWhoseHeardFlagRaisesTheHero
                               panel == answer ? rank + 1 : rank)
                         << "panel " << panel;
                 }
+            }
+        }
+    }
+}
+
+// The relationship tree a heroine's rank-up judges on has the interrogation's three questions as each rank's
+// nodes, its correct node the panel that answers the rank, so the tree and the devil picture agree.
+TEST_F(QuestionDataTest, EveryTreeRanksCorrectNodeIsThePanelThatAnswersIt) {
+    for (int level = 0; level < 5; ++level) {
+        CScriptData questions;
+        ASSERT_TRUE(questions.Load(Format("cfg\\question_%02d.ini", level + 1)));
+        for (int h = 0; h < 3; ++h) {
+            CScriptData tree;
+            const TreeLevelShape shape = LoadTreeLevel(tree, h, level);
+            for (int rank = 0; rank < 3; ++rank) {
+                SCOPED_TRACE(testing::Message() << "level " << level << " heroine " << h << " rank " << rank);
+                EXPECT_EQ(shape.num[static_cast<size_t>(rank)], 3);
+                EXPECT_EQ(
+                    shape.ans[static_cast<size_t>(rank)],
+                    questions.GetInt(Format("%sLevel%02dRank%02dAnsNum", kHeroines[h], level + 1, rank + 1)));
             }
         }
     }
