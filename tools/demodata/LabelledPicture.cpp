@@ -186,6 +186,7 @@ std::vector<std::string> WrapCaption(std::string_view caption, int roomW, int sc
 }
 
 constexpr int kMaxCaptionScale = 8;
+constexpr int kTallCell = 100;
 
 // The largest scale at which the caption's lines fit a room, 0 when none does.
 int CaptionScale(std::string_view caption, int roomW, int roomH) {
@@ -210,17 +211,20 @@ void Caption(Canvas& canvas, int x, int y, int w, int h, int top, int scale, std
     }
 }
 
-// Small print in the top left and the caption below it, never over half the cell's height; a cell too small
-// for both shows the caption alone, and one too small for the caption the label alone.
+// Small print in the top left and the caption below it, in a cell 100 pixels high or more never over half its
+// height. A low cell where the small print would keep the caption at the smallest scale shows the caption
+// alone, larger; one too small for the caption shows the label alone.
 void LabelAndCaption(Canvas& canvas, int x, int y, int w, int h, std::string_view name, int cell,
                      std::string_view caption, uint32_t colour) {
     const int roomW = w - 2 * kMargin;
     const int belowLabel = kMargin + (2 * kLineHeight - 2) + kMargin;
-    if (const int scale = CaptionScale(caption, roomW, std::min(h - kMargin - belowLabel, h / 2));
-        scale > 0) {
+    const int roomH = h >= kTallCell ? std::min(h - kMargin - belowLabel, h / 2) : h - kMargin - belowLabel;
+    const int withLabel = CaptionScale(caption, roomW, roomH);
+    const int alone = CaptionScale(caption, roomW, h - 2 * kMargin);
+    if (withLabel > 0 && (withLabel > 1 || alone == 1)) {
         Label(canvas, x, y, w, h, name, cell, colour, 1);
-        Caption(canvas, x, y, w, h, belowLabel, scale, caption, colour);
-    } else if (const int alone = CaptionScale(caption, roomW, h - 2 * kMargin); alone > 0) {
+        Caption(canvas, x, y, w, h, belowLabel, withLabel, caption, colour);
+    } else if (alone > 0) {
         Caption(canvas, x, y, w, h, kMargin, alone, caption, colour);
     } else {
         Label(canvas, x, y, w, h, name, cell, colour, 4);
