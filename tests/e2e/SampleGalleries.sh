@@ -57,7 +57,7 @@ demo_restart_to_title 2
 # story showed.
 street='196 180 obj/f003_000.bmp 0'
 room='367 180 obj/f003_001.bmp 0'
-wait_for 60 opens "518 380" picture-gallery-tabs '408 470 obj/f001_000.bmp 2' ||
+wait_for 60 opens "518 380" picture-gallery-tabs '466 483 obj/f001_000.bmp 2' ||
     fail "the picture gallery did not open: $mismatch"
 third_tab() {
     screen_shows picture-gallery "$street" "$room" && return 0

@@ -1,8 +1,9 @@
 // A test tool for the end-to-end run: counts, closes or focuses the X windows that bear a title, as a user
 // would, takes the focus from every window, prints the colour of one pixel of such a window or how many
-// pixels of a rectangle of it are bright, or moves the pointer to a point of it and clicks there, printing
-// the colours that point then takes, or prints its size as WIDTHxHEIGHT, or saves the whole window as a
-// 24-bit BMP. "close-soon" waits for such a window and closes it the moment it exists.
+// pixels of a rectangle of it are bright or where the pixels of a colour lie, or moves the pointer to a point
+// of it and clicks there, printing the colours that point then takes, or prints its size as WIDTHxHEIGHT, or
+// saves the whole window as a 24-bit BMP. "close-soon" waits for such a window and closes it the moment it
+// exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -98,6 +99,37 @@ int PrintBrightCount(Display* display, Window window, int x, int y, int width, i
     }
     std::printf("%d\n", count);
     XDestroyImage(image);
+    return 0;
+}
+
+// The middle of the window's pixels of the colour RRGGBB and how many there are, as "x y count"; "-1 -1 0"
+// without any. A picture that floats about is found by its colour.
+int PrintColourMiddle(Display* display, Window window, unsigned long colour) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return 1;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) {
+        return 1;
+    }
+    long count = 0, sumX = 0, sumY = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == colour) {
+                ++count;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    XDestroyImage(image);
+    if (count == 0) {
+        std::printf("-1 -1 0\n");
+    } else {
+        std::printf("%ld %ld %ld\n", sumX / count, sumY / count, count);
+    }
     return 0;
 }
 
@@ -235,14 +267,17 @@ int main(int argc, char** argv) {
     const bool soon = argc == 4 && std::strcmp(argv[1], "close-soon") == 0;
     const bool bright = argc == 7 && std::strcmp(argv[1], "bright") == 0;
     const bool shot = argc == 4 && std::strcmp(argv[1], "shot") == 0;
-    if (!pixel && !move && !click && !soon && !bright && !shot &&
+    const bool find = argc == 4 && std::strcmp(argv[1], "find") == 0;
+    if (!pixel && !move && !click && !soon && !bright && !shot && !find &&
         (argc != 3 || (std::strcmp(argv[1], "count") != 0 && std::strcmp(argv[1], "close") != 0 &&
                        std::strcmp(argv[1], "focus") != 0 && std::strcmp(argv[1], "size") != 0))) {
         std::fprintf(
             stderr,
             "usage: %s count|close|focus|size <title> | close-soon <title> <seconds> | pixel|move|click "
             "<title> <x> "
-            "<y> | bright <title> <x> <y> <width> <height> | shot <title> <file.bmp> | unfocus\n",
+            "<y> | bright <title> <x> <y> <width> <height> | shot <title> <file.bmp> | find <title> <rrggbb> "
+            "| "
+            "unfocus\n",
             argv[0]);
         return 2;
     }
@@ -263,6 +298,12 @@ int main(int argc, char** argv) {
     if (pixel) {
         const int result =
             found.empty() ? 1 : PrintPixel(display, found.front(), std::atoi(argv[3]), std::atoi(argv[4]));
+        XCloseDisplay(display);
+        return result;
+    }
+    if (find) {
+        const int result =
+            found.empty() ? 1 : PrintColourMiddle(display, found.front(), std::strtoul(argv[3], nullptr, 16));
         XCloseDisplay(display);
         return result;
     }

@@ -226,6 +226,15 @@ sounding() {
     read -r rms hz < <("$audio_probe" "$capture" 0.5) || return 1
     awk -v r="$rms" 'BEGIN { exit !(r > 100) }'
 }
+# The last half second of the captured sound ($capture, read by $audio_probe) is at the pitch (within 5 Hz) and
+# not silent; what was heard goes to $heard.
+heard=""
+hears() {
+    local rms hz
+    read -r rms hz < <("$audio_probe" "$capture" 0.5) || return 1
+    heard="rms $rms, $hz Hz"
+    awk -v r="$rms" -v h="$hz" -v want="$1" 'BEGIN { exit !(r > 100 && h > want - 5 && h < want + 5) }'
+}
 # The question: its plate at (0, 316) and its first message at (438, 316).
 demo_question_shown() { screen_shows confirmation '960 336 obj/a002_000.bmp 0' '654 298 obj/a003_000.bmp 0'; }
 # The plate may show before the window takes answers: Yes is clicked again until the question is gone.
@@ -247,7 +256,8 @@ clicked_until() {
     click_at 400 200 >/dev/null 2>&1 || true
     return 1
 }
-demo_message_window='800 552 sys/msgwin.bmp 0'
+# Its plate's lower left, clear of the row of buttons along its foot.
+demo_message_window='200 552 sys/msgwin.bmp 0'
 
 # The first start in a fresh user data folder: the window-type selection, type 1 (1024 x 576) decided and
 # confirmed, the logo's holds cut short, up to the title with its music and buttons.

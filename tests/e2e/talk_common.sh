@@ -51,15 +51,6 @@ window_shown() { [ "$(pixel "$wx" "$wy")" = "$window_color" ]; }
 # The event picture of a way, over the whole screen but the window: the character is gone with it.
 event_picture_shown() { [ "$(pixel 100 100)" = "${cg_colors[$1]}" ] && [ "$(pixel 640 400)" = "${cg_colors[$1]}" ]; }
 
-# The last half second of the captured sound is at the pitch (within 5 Hz) and not silent.
-heard=""
-hears() {
-    local rms hz
-    read -r rms hz < <("$audio_probe" "$capture" 0.5) || return 1
-    heard="rms $rms, $hz Hz"
-    awk -v r="$rms" -v h="$hz" -v want="$1" 'BEGIN { exit !(r > 100 && h > want - 5 && h < want + 5) }'
-}
-
 # Some half second of the sound captured so far was at the pitch (within 5 Hz) and not silent: under load the
 # checks before this one can outlast a short sound.
 was_heard() {

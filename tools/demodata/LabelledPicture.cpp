@@ -186,7 +186,6 @@ std::vector<std::string> WrapCaption(std::string_view caption, int roomW, int sc
 }
 
 constexpr int kMaxCaptionScale = 8;
-constexpr int kTallCell = 100;
 
 // The largest scale at which the caption's lines fit a room, 0 when none does.
 int CaptionScale(std::string_view caption, int roomW, int roomH) {
@@ -199,33 +198,31 @@ int CaptionScale(std::string_view caption, int roomW, int roomH) {
     return 0;
 }
 
-// The caption's lines centred in the room from top down to the cell's bottom margin.
-void Caption(Canvas& canvas, int x, int y, int w, int h, int top, int scale, std::string_view caption,
+// The caption's lines from the room's top left corner down.
+void Caption(Canvas& canvas, int x, int y, int top, int scale, const std::vector<std::string>& lines,
              uint32_t colour) {
-    const std::vector<std::string> lines = WrapCaption(caption, w - 2 * kMargin, scale);
-    const int height = (static_cast<int>(lines.size()) * kLineHeight - 2) * scale;
-    int lineY = y + top + (h - kMargin - top - height) / 2;
+    int lineY = y + top;
     for (const std::string& line : lines) {
-        canvas.Text(x + (w - TextWidth(line.size(), scale)) / 2, lineY, scale, line, colour);
+        canvas.Text(x + kMargin, lineY, scale, line, colour);
         lineY += kLineHeight * scale;
     }
 }
 
-// Small print in the top left and the caption below it, in a cell 100 pixels high or more never over half its
-// height. A low cell where the small print would keep the caption at the smallest scale shows the caption
-// alone, larger; one too small for the caption shows the label alone.
+// Small print in the top left and the caption below it, or the caption alone where the small print would keep
+// it at the smallest scale; one too small for the caption shows the label alone. The caption keeps clear of
+// the cell's right eighth and bottom fifth, where a screen is looked at to tell which cell it shows.
 void LabelAndCaption(Canvas& canvas, int x, int y, int w, int h, std::string_view name, int cell,
                      std::string_view caption, uint32_t colour) {
-    const int roomW = w - 2 * kMargin;
+    const int roomW = w - kMargin - std::max(kMargin, w / 8);
+    const int bottom = h - std::max(kMargin, h / 5);
     const int belowLabel = kMargin + (2 * kLineHeight - 2) + kMargin;
-    const int roomH = h >= kTallCell ? std::min(h - kMargin - belowLabel, h / 2) : h - kMargin - belowLabel;
-    const int withLabel = CaptionScale(caption, roomW, roomH);
-    const int alone = CaptionScale(caption, roomW, h - 2 * kMargin);
+    const int withLabel = CaptionScale(caption, roomW, bottom - belowLabel);
+    const int alone = CaptionScale(caption, roomW, bottom - kMargin);
     if (withLabel > 0 && (withLabel > 1 || alone == 1)) {
         Label(canvas, x, y, w, h, name, cell, colour, 1);
-        Caption(canvas, x, y, w, h, belowLabel, withLabel, caption, colour);
+        Caption(canvas, x, y, belowLabel, withLabel, WrapCaption(caption, roomW, withLabel), colour);
     } else if (alone > 0) {
-        Caption(canvas, x, y, w, h, kMargin, alone, caption, colour);
+        Caption(canvas, x, y, kMargin, alone, WrapCaption(caption, roomW, alone), colour);
     } else {
         Label(canvas, x, y, w, h, name, cell, colour, 4);
     }

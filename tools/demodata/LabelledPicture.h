@@ -26,10 +26,10 @@ uint32_t CellColour(std::string_view picture, int cell);
 uint32_t CellFill(std::string_view picture, int cell, const PictureLook& look);
 
 // Pixels row by row, top first, as 0xRRGGBB: cols x rows cells (numbered row by row from 0) of width / cols
-// x height / rows pixels. The label and the caption stay two pixels or more away from a cell's edges, so its
-// corners show the fill. With a caption the label is small print in the top left and the caption is centred
-// in the room below it, as large as fits but, in a cell 100 pixels high or more, never over half its height;
-// a low cell whose caption the small print would keep at the smallest scale shows the caption alone.
+// x height / rows pixels. The label stays two pixels or more away from a cell's edges, so its corners show
+// the fill. With a caption the label is small print in the top left and the caption, as large as fits, stands
+// below it (or alone in a low cell whose caption the small print would keep tiny), clear of the cell's right
+// eighth and bottom fifth.
 std::vector<uint32_t> DrawLabelledPicture(std::string_view picture, int width, int height, int cols, int rows,
                                           const PictureLook& look = {});
 
