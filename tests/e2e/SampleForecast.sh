@@ -18,15 +18,7 @@ demo_setup CorvelForecast
 # The forecast with its lower area.
 demo_open_forecast
 
-# The tree button at (12, 581) opens the diagram over the forecast, its background at (0, 8).
-tree='960 472 obj/m000_000.bmp 0'
-tree_opened() {
-    screen_shows tree "$tree" && return 0
-    click_at 73 489 >/dev/null 2>&1 || true
-    sleep 1.5
-    return 1
-}
-wait_for 30 tree_opened || fail "the tree did not open: $mismatch"
+wait_for 30 demo_tree_opened || fail "the tree did not open: $mismatch"
 # Its close button at (1222, 0) closes it and the forecast's lower area is back.
 tree_closed() {
     screen_shows tree-closed "$demo_forecast_lower" && return 0

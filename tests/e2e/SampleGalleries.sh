@@ -16,37 +16,6 @@ rm -rf "$artifacts"
 demo_setup CorvelGalleries
 save="$work/data/Corvel/save"
 
-# How many times the log holds a line.
-log_count() { grep -ac "$1" "$log" || true; }
-# Clicks the upper middle of the window until the log holds the line more than $2 times.
-clicked_past() {
-    [ "$(log_count "$1")" -gt "$2" ] && return 0
-    click_at 400 200 >/dev/null 2>&1 || true
-    return 1
-}
-# The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
-# and (518, 476) open the picture gallery, the replay gallery and the music room. The menu button at $1 is
-# clicked until the screenshot named $2 shows the points after them, each click given time to be seen; when the
-# menu is not open, the title's gallery button first, only while the title shows (a slow screen opened by the
-# menu would take the click).
-opens() {
-    local button="$1" name="$2"
-    shift 2
-    screen_shows "$name" "$@" && return 0
-    click_at $button >/dev/null 2>&1 || true
-    wait_screen 5 "$name" "$@" && return 0
-    screen_shows title "$demo_title_name" && click_at 490 528 >/dev/null 2>&1
-    sleep 1.5
-    return 1
-}
-# The right button until the title's name shows.
-back_to_title() {
-    screen_shows title "$demo_title_name" && return 0
-    point_at 300 300 && xdotool click 3 || true
-    sleep 0.5
-    return 1
-}
-
 demo_first_start_to_title
 demo_play_chapter0
 demo_close 1
@@ -57,7 +26,7 @@ demo_restart_to_title 2
 # story showed.
 street='196 180 obj/f003_000.bmp 0'
 room='367 180 obj/f003_001.bmp 0'
-wait_for 60 opens "518 380" picture-gallery-tabs '466 483 obj/f001_000.bmp 2' ||
+wait_for 60 demo_gallery_opens "518 380" picture-gallery-tabs '466 483 obj/f001_000.bmp 2' ||
     fail "the picture gallery did not open: $mismatch"
 third_tab() {
     screen_shows picture-gallery "$street" "$room" && return 0
@@ -81,18 +50,23 @@ viewer_left() {
     wait_screen 10 picture-gallery-again "$street"
 }
 wait_for 30 viewer_left || fail "the viewer did not return to the gallery: $mismatch"
-wait_for 30 back_to_title || fail "the picture gallery did not return to the title: $mismatch"
+wait_for 30 demo_back_to_title || fail "the picture gallery did not return to the title: $mismatch"
 
 # The replay gallery: the prologue, its first cell, is unlocked by chapter 0's last section.
 prologue='188 176 obj/f003_000.bmp 0'
-wait_for 60 opens "518 428" replay-gallery "$prologue" || fail "the replay gallery did not show the prologue: $mismatch"
+wait_for 60 demo_gallery_opens "518 428" replay-gallery "$prologue" || fail "the replay gallery did not show the prologue: $mismatch"
 mkdir -p "$work/before"
 cp "$save"/* "$work/before/"
 rm -f "$work/before/play_view.sav" "$work/before/play_view2.sav"
 ended=$(log_count 'SEN_TALK:01')
-click_at 188 176
-wait_for 30 bash -c "[ -s '$save/play_view.sav' ] && [ -s '$save/play_view2.sav' ]" ||
-    fail "the replay did not write its snapshots"
+# A click while the cells still slide in is not taken: the cell is clicked until the replay starts.
+replay_started() {
+    [ -s "$save/play_view.sav" ] && [ -s "$save/play_view2.sav" ] && return 0
+    click_at 188 176 >/dev/null 2>&1 || true
+    sleep 1.5
+    return 1
+}
+wait_for 30 replay_started || fail "the replay did not write its snapshots"
 # The replay plays chapter 0 from its first section in the story's screen.
 wait_screen 60 replay '880 240 bg/bg_010_000_000_000_000.bmp 0' "$demo_message_window" ||
     fail "the replay did not show the street: $mismatch"
@@ -103,13 +77,13 @@ game_running || fail "the program ended during the replay"
 for file in "$work/before"/*; do
     cmp -s "$file" "$save/$(basename "$file")" || fail "the replay changed $(basename "$file")"
 done
-wait_for 30 back_to_title || fail "the replay gallery did not return to the title: $mismatch"
+wait_for 30 demo_back_to_title || fail "the replay gallery did not return to the title: $mismatch"
 
 # The music room: its track panel at (87, 141) with the buttons of the heard tracks, the third and fourth of its
 # table (the title's and the story's music), in their normal cells.
-wait_for 60 opens "518 476" music-room '364 240 obj/g000_000.bmp 0' '340 285 obj/g001_000.bmp 2' \
+wait_for 60 demo_gallery_opens "518 476" music-room '364 240 obj/g000_000.bmp 0' '340 285 obj/g001_000.bmp 2' \
     '340 340 obj/g001_000.bmp 3' || fail "the music room did not open with the heard tracks: $mismatch"
-wait_for 30 back_to_title || fail "the music room did not return to the title: $mismatch"
+wait_for 30 demo_back_to_title || fail "the music room did not return to the title: $mismatch"
 
 # The story's progress stands: the title's Start opens the start menu, once the right button has closed the
 # gallery menu (its first button at (518, 380)) that the galleries return to.

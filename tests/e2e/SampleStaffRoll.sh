@@ -23,8 +23,8 @@ demo_load_slot1_from_title
 # The ending chapter, clicked through.
 wait_for 60 logged 'c600_00.bin' || fail "the ending's chapter did not start"
 logged_text '■チャプター：600' || fail "chapter 600 was not selected"
-wait_screen 30 ending '880 240 bg/bg_011_000_000_000_000.bmp 0' "$demo_message_window" ||
-    fail "the ending's room and message window did not show: $mismatch"
+wait_screen 30 ending '880 240 cg/ev_002_000.bmp 0' "$demo_message_window" ||
+    fail "the ending's picture and message window did not show: $mismatch"
 wait_for 90 clicked_until 'SEN_TALK:01' || fail "the ending's chapter did not play to its end"
 
 # The roll (main step 601 asks for it and goes on to 602 at once, logged when the roll hands the story back):

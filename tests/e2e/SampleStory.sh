@@ -30,22 +30,8 @@ truth_hz=392
 vote_hz=220
 roll_hz=294
 
-# How many times the log holds a line; the Japanese ones are Shift-JIS.
-log_count() { grep -ac "$1" "$log" || true; }
-log_text_count() { iconv -c -f CP932 -t UTF-8 "$log" | grep -c "$1" || true; }
-# The neutral point: left of the interrogation's panels, above the message window's buttons, clear of every
-# screen's controls; a click there is OK wherever the story is.
-neutral=(150 450)
-# Clicks the neutral point a second apart until the log holds the line more than $2 times; $3 "text" for a
-# Japanese line.
-clicked_past() {
-    local count
-    if [ "${3:-}" = text ]; then count=$(log_text_count "$1"); else count=$(log_count "$1"); fi
-    [ "$count" -gt "$2" ] && return 0
-    click_at "${neutral[@]}" >/dev/null 2>&1 || true
-    sleep 0.6
-    return 1
-}
+# The log holds the line $2 times or more ("text" as $3 for a Japanese line).
+logged_times() { [ "$(log_count "$1" "${3:-}")" -ge "$2" ]; }
 # A value of a key and value file of the game, as the engine reads it (Shift-JIS, CRLF).
 setting() { tr -d '\r' <"$cfg/$1" | awk -v k="$2" '$1 == k { print $2; exit }'; }
 
@@ -187,7 +173,7 @@ next_interrogation() {
 first_round() {
     ask 0 "$@"
     # The rank-up: the judgement shows the tree with the heroine's plate; the elapsed-time screen's caption.
-    wait_screen 60 rank-up '960 472 obj/m000_000.bmp 0' || fail "the rank-up's tree did not show: $mismatch"
+    wait_screen 60 rank-up "$demo_tree_diagram" || fail "the rank-up's tree did not show: $mismatch"
     wait_for 90 clicked_past '時間経過' 0 text || fail "the rank-up did not lead to the elapsed-time screen"
     wait_screen 30 elapsed-time '758 206 obj/q000_000.bmp 0' || fail "the elapsed-time screen did not show: $mismatch"
     next_interrogation
@@ -237,13 +223,7 @@ forecast() {
     wait_for 120 clicked_past '予想画面' $((day - 1)) text || fail "the forecast of day $day did not open"
     wait_screen 60 "forecast-$day" "$demo_forecast" "$demo_forecast_lower" || fail "the forecast did not show: $mismatch"
     if [ "$day" = 1 ]; then
-        tree_opened() {
-            screen_shows tree-diagram '960 472 obj/m000_000.bmp 0' && return 0
-            click_at 73 489 >/dev/null 2>&1 || true
-            sleep 1.5
-            return 1
-        }
-        wait_for 30 tree_opened || fail "the tree diagram did not open: $mismatch"
+        wait_for 30 demo_tree_opened || fail "the tree diagram did not open: $mismatch"
         tree_closed() {
             screen_shows forecast-again "$demo_forecast_lower" && return 0
             point_at 400 300 && xdotool click 3 || true
@@ -253,7 +233,7 @@ forecast() {
         wait_for 30 tree_closed || fail "NO did not close the tree diagram: $mismatch"
     fi
     answered() {
-        logged_text '投票画面' && [ "$(log_text_count '投票画面')" -ge "$day" ] && return 0
+        logged_times '投票画面' "$day" text && return 0
         click_at ${forecast_button[$elected]} >/dev/null 2>&1 || true
         sleep 1
         return 1
@@ -286,7 +266,7 @@ step "first vote"
 # The day change shows the new day's picture; the morning's chapter leads to the interrogation.
 morning() {
     local day="$1"
-    wait_for 60 bash -c "[ \$(iconv -c -f CP932 -t UTF-8 '$log' | grep -c '日数経過') -ge $day ]" ||
+    wait_for 60 logged_times '日数経過' "$day" text ||
         fail "the story did not ask for day $day's day change"
     wait_screen 30 "day-$day" "600 330 obj/p002_00$((day - 1)).bmp 0" ||
         fail "the day change did not show day $day: $mismatch"
@@ -423,23 +403,7 @@ step "first ending"
 # --- The galleries unlocked by what was seen -------------------------------------------------------------------
 # The picture gallery's third category: the truths' and the endings' entries open (cells 1 and 2 of the second
 # row), the music room: the staff roll's track (the seventh of its table) played by a click on it.
-opens() {
-    local button="$1" name="$2"
-    shift 2
-    screen_shows "$name" "$@" && return 0
-    click_at $button >/dev/null 2>&1 || true
-    sleep 1.5
-    screen_shows "$name" "$@" && return 0
-    click_at 490 528 >/dev/null 2>&1 || true
-    return 1
-}
-back_to_title() {
-    screen_shows title "$demo_title_name" && return 0
-    point_at 300 300 && xdotool click 3 || true
-    sleep 0.5
-    return 1
-}
-wait_for 60 opens "518 380" picture-gallery '466 483 obj/f001_000.bmp 2' || fail "the picture gallery did not open: $mismatch"
+wait_for 60 demo_gallery_opens "518 380" picture-gallery '466 483 obj/f001_000.bmp 2' || fail "the picture gallery did not open: $mismatch"
 third_tab() {
     screen_shows gallery-story '376 340 obj/f003_005.bmp 0' '556 340 obj/f003_006.bmp 0' && return 0
     click_at 400 460 >/dev/null 2>&1 || true
@@ -447,8 +411,8 @@ third_tab() {
     return 1
 }
 wait_for 30 third_tab || fail "the story's truths and endings are not unlocked in the gallery: $mismatch"
-wait_for 30 back_to_title || fail "the picture gallery did not return to the title: $mismatch"
-wait_for 60 opens "518 476" music-room '364 240 obj/g000_000.bmp 0' || fail "the music room did not open: $mismatch"
+wait_for 30 demo_back_to_title || fail "the picture gallery did not return to the title: $mismatch"
+wait_for 60 demo_gallery_opens "518 476" music-room '364 240 obj/g000_000.bmp 0' || fail "the music room did not open: $mismatch"
 track_played() {
     hears "$roll_hz" && return 0
     click_at 513 265 >/dev/null 2>&1 || true
@@ -456,12 +420,12 @@ track_played() {
     return 1
 }
 wait_for 30 track_played || fail "a click on the staff roll's track did not play it ($heard)"
-wait_for 30 back_to_title || fail "the music room did not return to the title: $mismatch"
+wait_for 30 demo_back_to_title || fail "the music room did not return to the title: $mismatch"
 step "galleries"
 
 # --- The second ending from the slot saved at the save choice ----------------------------------------------------
 load_second_slot() {
-    logged 'c503_00.bin' && [ "$(log_count 'c503_00.bin')" -ge 2 ] && return 0
+    logged_times 'c503_00.bin' 2 && return 0
     if plate_shown; then
         demo_answer_yes || true
     elif screen_shows load-screen '500 255 obj/e004_000.bmp 0'; then

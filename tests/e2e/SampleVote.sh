@@ -38,7 +38,7 @@ logged_text '■チャプター：4000' && fail "the chapter started before the 
 click_at 1000 48
 wait_for 30 logged_text '■チャプター：4000' || fail "the skip button did not end the vote with chapter 4000"
 wait_for 30 logged 'c4000_00.bin' || fail "chapter 4000's section did not start"
-wait_screen 30 chapter4000 '880 240 bg/bg_011_000_000_000_000.bmp 0' "$demo_message_window" ||
+wait_screen 30 chapter4000 '880 240 bg/bg_013_000_000_000_000.bmp 0' "$demo_message_window" ||
     fail "chapter 4000 did not show: $mismatch"
 game_running || fail "the program ended"
 

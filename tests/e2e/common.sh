@@ -388,6 +388,53 @@ demo_answer_forecast_second() {
     wait_for 30 answered || fail "the answer did not send the story on"
     wait_for 30 logged_text '投票画面' || fail "the story did not ask for the vote"
 }
+# How many times the log holds a line; "text" as $2 for a Japanese one, which the log holds in Shift-JIS.
+log_count() {
+    if [ "${2:-}" = text ]; then
+        iconv -c -f CP932 -t UTF-8 "$log" | grep -c "$1" || true
+    else
+        grep -ac "$1" "$log" || true
+    fi
+}
+# A click at the neutral point is OK wherever the story is: left of the interrogation's panels, clear of the
+# message window's buttons and every screen's controls. It is clicked until the log holds the line more than
+# $2 times ("text" as $3 for a Japanese line).
+clicked_past() {
+    [ "$(log_count "$1" "${3:-}")" -gt "$2" ] && return 0
+    click_at 150 450 >/dev/null 2>&1 || true
+    sleep 0.6
+    return 1
+}
+# The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
+# and (518, 476) open the picture gallery, the replay gallery and the music room. The menu button at $1 is
+# clicked until the screenshot named $2 shows the points after them, each click given time to be seen; when the
+# menu is not open, the title's gallery button first, only while the title shows (a slow screen opened by the
+# menu would take the click).
+demo_gallery_opens() {
+    local button="$1" name="$2"
+    shift 2
+    screen_shows "$name" "$@" && return 0
+    click_at $button >/dev/null 2>&1 || true
+    wait_screen 5 "$name" "$@" && return 0
+    screen_shows title "$demo_title_name" && click_at 490 528 >/dev/null 2>&1
+    sleep 1.5
+    return 1
+}
+# The right button until the title's name shows.
+demo_back_to_title() {
+    screen_shows title "$demo_title_name" && return 0
+    point_at 300 300 && xdotool click 3 || true
+    sleep 0.5
+    return 1
+}
+# The forecast's tree button at (12, 581) opens the tree diagram over it, its background at (0, 8).
+demo_tree_diagram='960 472 obj/m000_000.bmp 0'
+demo_tree_opened() {
+    screen_shows tree "$demo_tree_diagram" && return 0
+    click_at 73 489 >/dev/null 2>&1 || true
+    sleep 1.5
+    return 1
+}
 # Clicks the point ($2, $3) a second apart, so that no click falls on what the one before led to, until the
 # log shows $1.
 demo_clicked_until() {
