@@ -181,7 +181,7 @@ def chapters(answers):
                     number = 1000 * (h + 1) + 100 * level + 10 * rank + panel
                     right = answers[level, h, rank] == panel
                     asked = question(level, rank, panel)[1]
-                    reply = "……わかった。本当のことを話す。" if right else "さあ、知らない。"
+                    reply = "本当のことを話すわ。" if right else "さあ、知らない。"
                     text = [f"// Chapter {number}: {HEROINES[h]}, level {level}, rank {rank}, panel {panel}"
                             f"{' (her answer)' if right else ''}; the rank-up follows.",
                             "// Written by demo/question/make_question.py.",
@@ -194,8 +194,7 @@ def chapters(answers):
                             f'LoadSprite 1 0 160 150 0 0 0 "chara\\{SPRITES[h]}_000.bmp"',
                             "UpdateCg 1 600",
                             "ShowMsgWindow",
-                            f'ShowMsg "" "{spoken}に問う。「{asked}」"',
-                            f'ShowMsg "{spoken}" "{reply}"',
+                            f'ShowMsg "" "{spoken}に問う。「{asked}」――「{reply}」"',
                             "HideMsgWindow"]
                     write(TOP / f"demo/story/c{number}_00.txt", text)
                     recipe.append(f"talk    scenario/c{number}_00.bin        story/c{number}_00.txt")

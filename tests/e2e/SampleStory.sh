@@ -138,7 +138,7 @@ ask() {
     chosen() {
         panel_shown && return 0
         click_at $(heroine_button "$h") >/dev/null 2>&1 || true
-        sleep 1.5
+        sleep 1
         return 1
     }
     wait_for 60 chosen || fail "${heroines[$h]}'s panel $panel did not show"
@@ -152,7 +152,7 @@ ask() {
         xdotool mousedown 1
         sleep 0.15
         xdotool mouseup 1
-        sleep 1
+        sleep 0.5
         return 1
     }
     local ended

@@ -402,7 +402,7 @@ log_count() {
 clicked_past() {
     [ "$(log_count "$1" "${3:-}")" -gt "$2" ] && return 0
     click_at 150 450 >/dev/null 2>&1 || true
-    sleep 0.6
+    sleep 0.3
     return 1
 }
 # The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
