@@ -112,14 +112,6 @@ heroines=(Kelune Tovala Pesri)
 heroine_button() { echo "$(((752 + 118 * $1 + 55) * 4 / 5)) 60"; }
 # The panel that answers heroine h's rank at the level, from the level's question file.
 answer_of() { setting "question_0$(($1 + 1)).ini" "${heroines[$2]}Level0$(($1 + 1))Rank0$(($3 + 1))AnsNum"; }
-# Where the pixels of a picture's cell lie on the window: their middle, when there are enough of them.
-middle=""
-cell_middle() {
-    local x y count
-    read -r x y count < <("$window_tool" find "$title" "$(cell_colour "$1" "$2")") || return 1
-    [ "${count:-0}" -ge 200 ] || return 1
-    middle="$x $y"
-}
 # The interrogation shows the panel (in its normal or pointed cell): its heroine is the one asked.
 panel=""
 panel_shown() {
@@ -142,22 +134,9 @@ ask() {
         return 1
     }
     wait_for 60 chosen || fail "${heroines[$h]}'s panel $panel did not show"
-    asked() {
-        logged "c${chapter}_00.bin" && return 0
-        panel_shown || return 1
-        point_at $middle
-        sleep 0.2
-        # Pointed at, the panel is drawn on top in its pointed cell; one that floated away is looked for again.
-        cell_middle "$panel" 1 || return 1
-        xdotool mousedown 1
-        sleep 0.15
-        xdotool mouseup 1
-        sleep 0.5
-        return 1
-    }
     local ended
     ended=$(log_count 'SEN_PLAYVIEW:00')
-    wait_for 90 asked || fail "${heroines[$h]}'s question $panel could not be asked"
+    demo_ask_panel "$panel" "$chapter"
     wait_for 120 clicked_past 'SEN_PLAYVIEW:00' "$ended" || fail "chapter $chapter did not play to its end"
 }
 # The interrogations the story has asked for (its log line, kept over a restart); a slot loaded at one

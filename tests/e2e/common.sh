@@ -472,40 +472,40 @@ demo_play_to_interrogation() {
         fail "the interrogation's chart and header did not show: $mismatch"
 }
 
-# At the interrogation: Kelune's first panel (obj/l011_011.bmp), found by the middle of its cells' colour on a
-# screenshot since the panels float and wobble, pointed (drawn on top in its pointed state) and then pressed; a
-# panel that moved off the point is looked for again. Its chapter 1000 plays to its end, clicked through. The
-# screenshot's rows (1024 pixels of 3 bytes) need no padding.
-demo_ask_kelune_first_panel() {
-    panel=$(cell_colour obj/l011_011.bmp 0)
-    panel_pointed=$(cell_colour obj/l011_011.bmp 1)
-    panel_middle() {
-        local width height
-        width=$(od -An -tu4 -j18 -N4 "$shot" | tr -d ' ')
-        height=$(od -An -tu4 -j22 -N4 "$shot" | tr -d ' ')
-        od -An -v -tx1 -j54 -w3 "$shot" | awk -v w="$width" -v h="$height" -v want="$panel" '
-            { row = int((NR - 1) / w); x = (NR - 1) % w }
-            $3 $2 $1 == want { n++; sx += x; sy += h - 1 - row }
-            END { if (n < 200) exit 1; printf "%d %d\n", sx / n, sy / n }'
-    }
-    panel_clicked() {
-        logged 'c100[0-9]_00.bin' && return 0
+# Where the pixels of a picture's cell lie in the window: their middle goes to $middle when there are 200 or
+# more of them.
+middle=""
+cell_middle() {
+    local x y count
+    read -r x y count < <("$window_tool" find "$title" "$(cell_colour "$1" "$2")") || return 1
+    [ "${count:-0}" -ge 200 ] || return 1
+    middle="$x $y"
+}
+# At the interrogation: a question panel (its picture $1), found by its cells' colour since the panels float
+# and wobble, pointed (drawn on top in its pointed cell) and then pressed, until the log shows its chapter $2; a
+# panel that moved off the point is looked for again.
+demo_ask_panel() {
+    local panel="$1" chapter="$2"
+    panel_asked() {
+        logged "c${chapter}_00.bin" && return 0
         demo_park_pointer
         sleep 0.3
-        take_shot panels || return 1
-        local x y
-        read -r x y < <(panel_middle) || return 1
-        point_at "$x" "$y"
+        cell_middle "$panel" 0 || cell_middle "$panel" 1 || return 1
+        point_at $middle
         sleep 0.2
-        shows "$x" "$y" "$panel_pointed" || return 1
+        cell_middle "$panel" 1 || return 1
         xdotool mousedown 1
         sleep 0.15
         xdotool mouseup 1
-        sleep 1
+        sleep 0.5
         return 1
     }
-    wait_for 60 panel_clicked || fail "Kelune's first panel could not be clicked"
-    logged 'c1000_00.bin' || fail "the panel did not play chapter 1000"
+    wait_for 90 panel_asked || fail "the question $panel could not be asked"
+}
+# At the interrogation: Kelune's first panel (obj/l011_011.bmp) asked; its chapter 1000 plays to its end,
+# clicked through.
+demo_ask_kelune_first_panel() {
+    demo_ask_panel obj/l011_011.bmp 1000
     logged_text '■チャプター：1000' || fail "the panel did not select chapter 1000"
     wait_for 90 clicked_until 'SEN_PLAYVIEW:00' || fail "the panel's chapter did not play to its end"
 }
