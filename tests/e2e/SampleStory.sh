@@ -11,7 +11,7 @@
 # the screenshots and log.txt in the folder given last; the steps and the time go to standard output.
 corvel="$1"
 window_tool="$2"
-demodata="$3"
+demo_game="$3"
 audio_probe="$4"
 artifacts="$5"
 source "$(dirname "$0")/common.sh"
