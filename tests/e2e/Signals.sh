@@ -5,7 +5,7 @@
 # takes the box's process with it. A failure keeps the screenshots and log.txt in the folder given last.
 corvel="$1"
 window_tool="$2"
-demodata="$3"
+demo_game="$3"
 audio_probe="$4"
 artifacts="$5"
 source "$(dirname "$0")/common.sh"
