@@ -1,6 +1,7 @@
 // Whole-file operations over POSIX calls.
 #include "platform/fs/FileOperations.h"
 
+#include "platform/fs/DiskSteps.h"
 #include "platform/fs/NameLookup.h"
 #include "platform/fs/PathMapping.h"
 
@@ -25,6 +26,9 @@ std::string HostFolderOf(const std::string& hostPath) {
 
 bool WriteAll(int descriptor, const char* bytes, size_t size) {
     while (size > 0) {
+        if (!MayTakeStep(DiskStep::kWrite)) {
+            return false;
+        }
         const ssize_t written = ::write(descriptor, bytes, size);
         if (written < 0 && errno == EINTR) {
             continue;
@@ -59,6 +63,9 @@ bool CopyBytes(int from, int to) {
 }
 
 bool SyncFolder(const std::string& hostFolder) {
+    if (!MayTakeStep(DiskStep::kFlush)) {
+        return false;
+    }
     const int descriptor = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return false;
@@ -85,7 +92,8 @@ bool PathExists(std::string_view windowsPath, bool* isDirectory) {
 bool DeleteFile(std::string_view windowsPath) {
     const std::string host = ToHostPath(windowsPath);
     struct stat info {};
-    if (host.empty() || ::lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (host.empty() || ::lstat(host.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+        !MayTakeStep(DiskStep::kDelete)) {
         return false;
     }
     if (::unlink(host.c_str()) != 0) {
@@ -98,7 +106,7 @@ bool DeleteFile(std::string_view windowsPath) {
 bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, unsigned flags) {
     const std::string from = ToHostPath(fromWindowsPath);
     const std::string to = ToHostPath(toWindowsPath);
-    if (from.empty() || to.empty()) {
+    if (from.empty() || to.empty() || !MayTakeStep(DiskStep::kRename)) {
         return false;
     }
     int result;
@@ -123,6 +131,11 @@ bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, 
     return (flags & kMoveWriteThrough) == 0 || SyncFolder(HostFolderOf(to));
 }
 
+bool FlushFolderOf(std::string_view windowsPath) {
+    const std::string host = ToHostPath(windowsPath);
+    return !host.empty() && SyncFolder(HostFolderOf(host));
+}
+
 bool CopyFile(std::string_view fromWindowsPath, std::string_view toWindowsPath) {
     const std::string from = ToHostPath(fromWindowsPath);
     const std::string to = ToHostPath(toWindowsPath);
@@ -134,17 +147,17 @@ bool CopyFile(std::string_view fromWindowsPath, std::string_view toWindowsPath) 
         return false;
     }
     struct stat info {};
-    std::string temporary = to + ".copy-XXXXXX";
+    std::string temporary = to + ".tmpXXXXXX";
     int target = -1;
-    if (::fstat(source, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::fstat(source, &info) == 0 && S_ISREG(info.st_mode) && MayTakeStep(DiskStep::kCreate)) {
         target = ::mkostemp(temporary.data(), O_CLOEXEC);
     }
     bool copied = false;
     if (target >= 0) {
-        copied =
-            CopyBytes(source, target) && ::fchmod(target, info.st_mode & 0777) == 0 && ::fsync(target) == 0;
+        copied = CopyBytes(source, target) && ::fchmod(target, info.st_mode & 0777) == 0 &&
+                 MayTakeStep(DiskStep::kFlush) && ::fsync(target) == 0;
         copied = ::close(target) == 0 && copied;
-        copied = copied && ::rename(temporary.c_str(), to.c_str()) == 0;
+        copied = copied && MayTakeStep(DiskStep::kRename) && ::rename(temporary.c_str(), to.c_str()) == 0;
         if (!copied) {
             ::unlink(temporary.c_str());
         }

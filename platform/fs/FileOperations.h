@@ -19,9 +19,12 @@ enum MoveFlags : unsigned {
 // Renames a file or folder. Without kMoveReplaceExisting an existing target fails and stays as it was.
 bool MoveFile(std::string_view fromWindowsPath, std::string_view toWindowsPath, unsigned flags);
 
+// Puts on the disk the entries of the folder that holds the path: the names made, renamed and removed there.
+bool FlushFolderOf(std::string_view windowsPath);
+
 // Copies a file's bytes over the target, replacing it: the copy goes to a temporary file beside the target
-// and is renamed over it only once complete, so a failure (a missing source, a folder, a short write) leaves
-// the target as it was.
+// (named as the target, ".tmp" and six letters or digits) and is renamed over it only once complete, so a
+// failure (a missing source, a folder, a short write) leaves the target as it was.
 bool CopyFile(std::string_view fromWindowsPath, std::string_view toWindowsPath);
 
 } // namespace Platform::Fs

@@ -1,6 +1,7 @@
 // Disk files over POSIX descriptors.
 #include "platform/fs/HostFile.h"
 
+#include "platform/fs/DiskSteps.h"
 #include "platform/fs/Find.h"
 #include "platform/fs/NameLookup.h"
 #include "platform/fs/PathMapping.h"
@@ -124,6 +125,9 @@ bool CHostFile::CreateUnique(std::string_view windowsPath, std::string* createdW
         return false;
     }
     host.append(kSuffix, 'X');
+    if (!MayTakeStep(DiskStep::kCreate)) {
+        return false;
+    }
     int descriptor;
     do {
         descriptor = ::mkostemp(host.data(), O_CLOEXEC);
@@ -165,7 +169,7 @@ bool CHostFile::Read(void* buffer, uint32_t size, uint32_t* done) {
 
 bool CHostFile::Write(const void* buffer, uint32_t size, uint32_t* done) {
     *done = 0;
-    if (!IsOpen()) {
+    if (!IsOpen() || !MayTakeStep(DiskStep::kWrite)) {
         return false;
     }
     ssize_t put;
@@ -208,7 +212,7 @@ bool CHostFile::GetSize(uint64_t* size) const {
 }
 
 bool CHostFile::Flush() {
-    return IsOpen() && ::fsync(m_Descriptor) == 0;
+    return IsOpen() && MayTakeStep(DiskStep::kFlush) && ::fsync(m_Descriptor) == 0;
 }
 
 } // namespace Platform::Fs

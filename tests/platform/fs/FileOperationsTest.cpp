@@ -1,9 +1,14 @@
-// Existence, removal and renaming of files by Windows path.
+// Existence, removal, renaming and copying of files by Windows path, and the disk steps' hook.
 #include "platform/fs/FileOperations.h"
+
+#include "platform/fs/DiskSteps.h"
+#include "platform/fs/HostFile.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace Platform::Fs {
 namespace {
@@ -68,6 +73,39 @@ TEST(FileOperations, CopyReplacesTheTargetOnlyWhenTheCopyIsWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host() / "To"),
                             std::filesystem::directory_iterator()),
               3); // no temporary file is left behind
+}
+
+// Every step that changes the disk asks the hook first, and a step it refuses changes nothing.
+TEST(FileOperations, ARefusedDiskStepFailsAndChangesNothing) {
+    CorvelTest::TempFolder folder;
+    folder.Write("a.sav", "a");
+    folder.Write("b.sav", "b");
+    static std::vector<DiskStep> asked;
+    asked.clear();
+    SetDiskStepHook([](DiskStep step) {
+        asked.push_back(step);
+        return false;
+    });
+    CHostFile file;
+    std::string created;
+    EXPECT_FALSE(file.CreateUnique(folder.Windows("c.sav.tmp"), &created));
+    ASSERT_TRUE(file.Open(folder.Windows("a.sav"), OpenMode::kReadWriteAlways));
+    uint32_t done = 0;
+    EXPECT_FALSE(file.Write("x", 1, &done));
+    EXPECT_FALSE(file.Flush());
+    EXPECT_FALSE(MoveFile(folder.Windows("a.sav"), folder.Windows("b.sav"), kMoveReplaceExisting));
+    EXPECT_FALSE(DeleteFile(folder.Windows("b.sav")));
+    EXPECT_FALSE(FlushFolderOf(folder.Windows("a.sav")));
+    EXPECT_FALSE(CopyFile(folder.Windows("a.sav"), folder.Windows("b.sav")));
+    SetDiskStepHook(nullptr);
+    EXPECT_EQ(asked,
+              (std::vector<DiskStep>{DiskStep::kCreate, DiskStep::kWrite, DiskStep::kFlush, DiskStep::kRename,
+                                     DiskStep::kDelete, DiskStep::kFlush, DiskStep::kCreate}));
+    EXPECT_EQ(folder.Read("a.sav"), "a");
+    EXPECT_EQ(folder.Read("b.sav"), "b");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Host()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 } // namespace
