@@ -4,8 +4,8 @@
 #include "engine/base/auxiliary/PathHelpers.h"
 #include "engine/base/file/File.h"
 #include "engine/base/file/NormalFile.h"
+#include "engine/base/file/TemporaryFile.h"
 #include "engine/base/file/Zip.h"
-#include "platform/fs/FileOperations.h"
 
 #include <bit>
 #include <cstring>
@@ -50,20 +50,6 @@ bool CArchive::Save(const std::string& path) {
     if (!folder.empty()) {
         Auxiliary::CreateDirectoryTree(folder);
     }
-    // Every save writes a file of its own beside the target and renames it over the target, so two savers of
-    // one path never write into one file and the last rename wins.
-    std::string temporary;
-    const bool saved =
-        _WritePayload(path + ".tmp", &temporary) &&
-        Platform::Fs::MoveFile(temporary, path,
-                               Platform::Fs::kMoveReplaceExisting | Platform::Fs::kMoveWriteThrough);
-    if (!saved && !temporary.empty()) {
-        Platform::Fs::DeleteFile(temporary);
-    }
-    return saved;
-}
-
-bool CArchive::_WritePayload(const std::string& prefix, std::string* written) {
     CZip zip;
     if (!m_Buffer.empty()) {
         if (m_Buffer.size() > kMaxWholeSize) {
@@ -74,12 +60,13 @@ bool CArchive::_WritePayload(const std::string& prefix, std::string* written) {
             return false;
         }
     }
-    CFileWin32 file;
-    if (!file.CreateUnique(prefix, written)) {
-        return false;
-    }
-    const bool complete = m_Buffer.empty() || file.WriteAll(zip.GetPacked(), zip.GetPackedSize());
-    return complete && file.Flush();
+    // Every save fills a temporary of its own, so two savers of one path never write into one file and the
+    // last rename wins.
+    return WriteThroughTemporary(path, [&](const std::string& temporary) {
+        CFileWin32 file;
+        return file.Open(temporary, true) &&
+               (m_Buffer.empty() || file.WriteAll(zip.GetPacked(), zip.GetPackedSize()));
+    });
 }
 
 void CArchive::SetStoring(bool storing) {
