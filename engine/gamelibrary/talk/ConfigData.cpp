@@ -9,6 +9,7 @@
 #include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/auxiliary/SystemFolders.h"
 #include "engine/base/file/ScriptReader.h"
+#include "engine/base/file/TemporaryFile.h"
 #include "engine/gamelibrary/talk/PackFlags.h"
 #include "engine/gamelibrary/talk/SaveList.h"
 #include "platform/fs/FileOperations.h"
@@ -146,6 +147,9 @@ bool CConfigData::_LoadFrom(const std::string& saveFolder) {
 
 bool CConfigData::Load() {
     const std::string saveFolder = Base::AppFrame::GetUserDataDirectory() + "\\save";
+    for (const char* name : {"\\cfg.sav", "\\read.sav"}) {
+        Base::File::RemoveLeftovers(saveFolder + name);
+    }
     if (_LoadFrom(saveFolder)) {
         return true;
     }

@@ -77,7 +77,8 @@ public:
     void SetDefaultConfig();
     // "cfg.sav" and "read.sav" from the user data folder, with the one-time import of a trial edition's
     // saves when there is no "cfg.sav"; true when "cfg.sav" was read. Otherwise the defaults are in place,
-    // and they are written at once only when the player declines the import.
+    // and they are written at once only when the player declines the import. The temporaries that writes
+    // of the two files cut off by a crash left are removed first.
     bool Load();
     // Writes "read.sav", then "cfg.sav", making the save folder first; false, with the path logged, when
     // either was not written.

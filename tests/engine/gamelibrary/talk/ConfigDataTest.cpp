@@ -1,17 +1,19 @@
 // Settings and progress: defaults, "cfg.sav" with its six blocks, packs, listeners, sound factors, window
-// types, the four tables and the one-time import of a trial edition's saves.
+// types, the four tables, the one-time import of a trial edition's saves, and saves cut off at any step.
 #include "engine/gamelibrary/talk/ConfigData.h"
 
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/file/Archive.h"
 #include "platform/window/Constants.h"
 #include "tests/engine/gamelibrary/talk/TalkFolders.h"
+#include "tests/support/DiskStepFault.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace QuonGameSDK4th::GameLibrary {
@@ -633,6 +635,44 @@ TEST(ConfigData, SaveReportsEitherFileThatWasNotWritten) {
             std::string(blocked) == "read.sav" ? "Corvel/save/cfg.sav" : "Corvel/save/read.sav";
         EXPECT_TRUE(std::filesystem::is_regular_file(folders.DataHost(other))); // the other is still written
     }
+}
+
+// The exit's save killed at each of its steps in turn: the next start reads each file as it was or whole
+// anew, and finds nothing else left beside them.
+TEST(ConfigData, ASaveKilledAtAnyStepLeavesWholeFilesAndTheNextLoadClearsUp) {
+    TalkFolders folders;
+    CConfigData config;
+    config.Initialize();
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove_all(folders.DataHost("Corvel/save"));
+        config.SetConfigData(4, 9);
+        config.GetReadChecker().Clear();
+        config.GetReadChecker().Mark("a", 1);
+        ASSERT_TRUE(config.Save());
+        config.SetConfigData(4, 10);
+        config.GetReadChecker().Mark("a", 2);
+        const CorvelTest::StepOutcome outcome =
+            CorvelTest::RunWithStepFault(CorvelTest::StepFault::kKill, n, [&] { return config.Save(); });
+        ASSERT_NE(outcome, CorvelTest::StepOutcome::kLost);
+        if (outcome == CorvelTest::StepOutcome::kNotReached) {
+            break;
+        }
+        CConfigData next;
+        ASSERT_TRUE(next.Load());
+        const int32_t setting = next.GetConfigData(4);
+        EXPECT_TRUE(setting == 9 || setting == 10) << setting;
+        EXPECT_TRUE(next.GetReadChecker().IsRead(1, "a"));
+        // The read-marks are written first: new settings come with new read-marks.
+        EXPECT_TRUE(setting == 9 || next.GetReadChecker().IsRead(2, "a"));
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folders.DataHost("Corvel/save"))) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"cfg.sav", "read.sav"}));
+    }
+    EXPECT_GT(n, 8);
 }
 
 } // namespace
