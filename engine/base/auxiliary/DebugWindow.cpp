@@ -5,6 +5,7 @@
 #include "engine/base/appframe/UserDataDirectory.h"
 #include "engine/base/auxiliary/PathHelpers.h"
 #include "engine/base/auxiliary/StringHelpers.h"
+#include "engine/base/file/NormalFile.h"
 #include "engine/base/file/ScriptReader.h"
 #include "platform/fs/FileOperations.h"
 #include "platform/window/WindowSystem.h"
@@ -142,6 +143,11 @@ void CDebugWindow::OpenLogFile() {
     }
     // Lines raised while opening must not come back here.
     m_FileLogging = false;
+    const std::string backupPath = CollapseBackslashes(m_UserDataFolder + "\\" + "backup_log.txt");
+    // A cut-back that a crash stopped leaves its copy: it is the log when the log is gone, else it goes.
+    if (Platform::Fs::PathExists(backupPath, nullptr) && !Platform::Fs::MoveFile(backupPath, m_LogPath, 0)) {
+        Platform::Fs::DeleteFile(backupPath);
+    }
     File::CScriptReader reader;
     if (!reader.Load(m_LogPath)) {
         CreateDirectoryTree(m_UserDataFolder);
@@ -156,8 +162,7 @@ void CDebugWindow::OpenLogFile() {
         }
         if (runs > kKeptRuns) {
             reader.Rewind();
-            const std::string backupPath = CollapseBackslashes(m_UserDataFolder + "\\" + "backup_log.txt");
-            File::CFile backup;
+            File::CNormalFile backup;
             if (backup.Create(backupPath, true)) {
                 int remaining = runs + 1;
                 std::string line;
@@ -170,9 +175,14 @@ void CDebugWindow::OpenLogFile() {
                         backup.Write(out.data(), 1, static_cast<uint32_t>(out.size()));
                     }
                 }
+                const bool whole = backup.Flush();
                 backup.Close();
-                Platform::Fs::DeleteFile(m_LogPath);
-                Platform::Fs::MoveFile(backupPath, m_LogPath, 0);
+                // One rename puts the cut log in place, so that a crash leaves a whole log, cut or not.
+                if (!whole || !Platform::Fs::MoveFile(backupPath, m_LogPath,
+                                                      Platform::Fs::kMoveReplaceExisting |
+                                                          Platform::Fs::kMoveWriteThrough)) {
+                    Platform::Fs::DeleteFile(backupPath);
+                }
             }
         }
         if (!m_LogFile.Create(m_LogPath, false)) {

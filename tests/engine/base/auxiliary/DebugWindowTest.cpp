@@ -1,6 +1,8 @@
-// The log file: run header and footer, one line at a time on disk, and the cut to the last 10 runs.
+// The log file: run header and footer, one line at a time on disk, and the cut to the last 10 runs, whole
+// when it fails or a crash stops it.
 #include "engine/base/auxiliary/DebugWindow.h"
 
+#include "platform/fs/DiskSteps.h"
 #include "platform/fs/PathMapping.h"
 #include "platform/window/WindowSystem.h"
 
@@ -83,6 +85,39 @@ TEST_F(DebugWindowTest, MoreThanTenRunsAreCutToTheLastTen) {
     EXPECT_EQ(log.find("stray line"), std::string::npos);
     EXPECT_EQ(log.find("line of run 1\r\n"), std::string::npos);
     EXPECT_NE(log.find("line of run 2\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "backup_log.txt"));
+}
+
+TEST_F(DebugWindowTest, ACutBackThatFailsOrThatACrashStoppedLeavesAWholeLog) {
+    std::filesystem::create_directories(m_Folder);
+    std::string eleven;
+    for (int run = 1; run <= 11; ++run) {
+        eleven += "### --------------2026/01/" + std::to_string(run) + " 00:00:00-------------- ###\r\n";
+    }
+    const auto open = [&] {
+        CDebugWindow window(m_WindowsFolder);
+        window.SetFileLogging(true);
+        window.OpenLogFile();
+    };
+    // The cut log cannot take the log's place: the log stays as it was, and its copy goes.
+    std::ofstream(m_Folder / "log.txt", std::ios::binary) << eleven;
+    Platform::Fs::SetDiskStepHook(
+        [](Platform::Fs::DiskStep step) { return step != Platform::Fs::DiskStep::kRename; });
+    open();
+    Platform::Fs::SetDiskStepHook(nullptr);
+    EXPECT_EQ(ReadLog().rfind(eleven, 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "backup_log.txt"));
+
+    // A copy left beside the log by a crash goes; one left where the log was removed becomes the log.
+    std::ofstream(m_Folder / "log.txt", std::ios::binary) << "### old run ###\r\n";
+    std::ofstream(m_Folder / "backup_log.txt", std::ios::binary) << "### cut copy, not finished";
+    open();
+    EXPECT_EQ(ReadLog().rfind("### old run ###\r\n### ---", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "backup_log.txt"));
+    std::filesystem::remove(m_Folder / "log.txt");
+    std::ofstream(m_Folder / "backup_log.txt", std::ios::binary) << "### kept run ###\r\n";
+    open();
+    EXPECT_EQ(ReadLog().rfind("### kept run ###\r\n### ---", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "backup_log.txt"));
 }
 
