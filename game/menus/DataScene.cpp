@@ -209,9 +209,11 @@ void CDataScene::_LoadPage(int page) {
 void CDataScene::_LoadSlot(int page, int index) {
     m_Thumbnails[index].Release();
     const DataSlot::SlotFiles files = DataSlot::GetSlotFiles(page * kSlotCount + index + 1);
-    m_Kinds[index] = DataSlot::ReadSlot(files, m_Records[index].get(), m_SecondRecords[index].get());
+    std::string thumbnail;
+    m_Kinds[index] =
+        DataSlot::ReadSlot(files, m_Records[index].get(), m_SecondRecords[index].get(), &thumbnail);
     if (m_Kinds[index] == DataSlot::SlotKind::kUsed) {
-        LoadMenuBarPicture(&m_Thumbnails[index], files.thumbnail.c_str());
+        LoadMenuBarPicture(&m_Thumbnails[index], thumbnail.c_str());
     }
 }
 

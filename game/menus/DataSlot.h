@@ -1,5 +1,5 @@
 // The save slots' files: their names, reading a slot with the test for a damaged one, writing a slot so that
-// a failure keeps the old one whole, and what a slot shows (its date's digits and its comment).
+// a failure or a crash keeps the old one whole, and what a slot shows (its date's digits and its comment).
 #pragma once
 
 #include "engine/gamelibrary/talk/GameData.h"
@@ -31,16 +31,18 @@ enum class SlotKind { kEmpty, kUsed, kDamaged };
 // record is cleared on every failure.
 bool ReadRecord(const std::string& path, QuonGameSDK4th::GameLibrary::CGameData* record, std::string* fault);
 
-// A missing primary file is an empty slot. A primary file that does not read, or one whose second record is
-// missing or does not read, makes a damaged slot: both records cleared and one log line naming the file and
-// the fault. Nothing on disk changes.
+// First settles what a write cut off by a crash left (see DataSlot.cpp): the newest whole save stays, the
+// rest goes. Then a missing primary file is an empty slot. A primary file that does not read, or one whose
+// second record is missing or does not read, makes a damaged slot: both records cleared and one log line
+// naming the file and the fault; the damaged files stay as they are. thumbnail (may be null) receives the
+// path of the slot's thumbnail.
 SlotKind ReadSlot(const SlotFiles& files, QuonGameSDK4th::GameLibrary::CGameData* primary,
-                  QuonGameSDK4th::GameLibrary::CGameData* second);
+                  QuonGameSDK4th::GameLibrary::CGameData* second, std::string* thumbnail = nullptr);
 
-// Writes both records under temporary names with the time stamped, then moves them into place; capture writes
-// the thumbnail to the path it is given, after the records. On a failure to write or move a record the slot's
-// files stay as they were, the fault is logged and the answer is false. A thumbnail that cannot be made is
-// logged and the slot is left without one.
+// Writes both records, the first and the second with the time stamped, and the thumbnail that capture writes
+// to the path it is given, so that a crash or power cut at any instant leaves the slot as the whole old save
+// or the whole new one. On a failure to write or move a record the slot stays as it was, the fault is logged
+// and the answer is false. A thumbnail that cannot be made is logged and the slot is left without one.
 bool WriteSlot(const SlotFiles& files, QuonGameSDK4th::GameLibrary::CGameData& primary,
                QuonGameSDK4th::GameLibrary::CGameData& second,
                const std::function<bool(const std::string&)>& capture);

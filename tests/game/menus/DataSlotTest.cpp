@@ -1,10 +1,12 @@
 // The save slots' files in a user data folder of the test's own: the names, a used slot read back, damaged
-// slots of every kind left as they were, a slot written whole or not at all, the comment's cut and the date's
-// digits.
+// slots of every kind left as they were, a slot written whole or not at all (also when cut off at any step,
+// and by earlier builds), the comment's cut and the date's digits.
 #include "game/menus/DataSlot.h"
 
 #include "engine/base/file/Archive.h"
+#include "engine/base/file/File.h"
 #include "platform/fs/PathMapping.h"
+#include "tests/support/DiskStepFault.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
@@ -16,7 +18,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace CorvelTest {
 namespace {
@@ -51,6 +55,41 @@ protected:
         m_Data.Write(kSave + "save001.bmp", "old picture");
     }
     std::string Host(const std::string& name) { return (m_Data.Host() / kSave / name).string(); }
+    // A record of the slot's folder whose value 7 tells which save it belongs to.
+    void PutRecord(const std::string& name, int32_t marker) {
+        CGameData record;
+        record.SetLocalSenarioData(7, marker);
+        ASSERT_TRUE(record.Save(m_Data.Windows("Corvel\\save\\" + name), true));
+    }
+    std::set<std::string> SaveFolderNames() {
+        std::set<std::string> names;
+        if (std::filesystem::exists(m_Data.Host() / kSave)) {
+            for (const auto& entry : std::filesystem::directory_iterator(m_Data.Host() / kSave)) {
+                names.insert(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+    // Slot 1 reads as one whole save, that of markers 70 and 71 with the old picture or that of 80 and 81
+    // with one of the new pictures ("" for none), and holds its files and nothing else; true for the new
+    // save.
+    bool ReadsWhole(const std::set<std::string>& newPictures) {
+        CGameData primary, second;
+        std::string thumbnail;
+        EXPECT_EQ(ReadSlot(GetSlotFiles(1), &primary, &second, &thumbnail), SlotKind::kUsed);
+        const bool isNew = primary.GetLocalSenarioData(7) == 80;
+        EXPECT_EQ(primary.GetLocalSenarioData(7), isNew ? 80 : 70);
+        EXPECT_EQ(second.GetLocalSenarioData(7), isNew ? 81 : 71);
+        EXPECT_EQ(thumbnail, GetSlotFiles(1).thumbnail);
+        const std::string picture = m_Data.Read(kSave + "save001.bmp");
+        EXPECT_TRUE(isNew ? newPictures.contains(picture) : picture == "old picture") << picture;
+        std::set<std::string> files{"save001.sav", "save001s.sav"};
+        if (!picture.empty()) {
+            files.insert("save001.bmp");
+        }
+        EXPECT_EQ(SaveFolderNames(), files);
+        return isNew;
+    }
 
     const std::string kSave = "Corvel/save/";
     TempFolder m_Data;
@@ -171,7 +210,7 @@ TEST_F(DataSlotTest, AWrittenSlotHoldsBothRecordsAndTheThumbnailAndNothingElse) 
         std::ofstream(Platform::Fs::ToHostPath(path), std::ios::binary) << "picture";
         return true;
     }));
-    EXPECT_EQ(captured, GetSlotFiles(1).thumbnail + ".new");
+    EXPECT_EQ(captured.rfind(GetSlotFiles(1).thumbnail + ".new.tmp", 0), 0u) << captured;
     CGameData readPrimary, readSecond;
     ASSERT_EQ(ReadSlot(GetSlotFiles(1), &readPrimary, &readSecond), SlotKind::kUsed);
     EXPECT_EQ(readPrimary.GetComment(), "new");
@@ -237,6 +276,140 @@ TEST_F(DataSlotTest, AThumbnailThatCannotBeMadeLeavesTheSlotWithoutOne) {
     EXPECT_NE(log.Lines()[0].find("save001.bmp"), std::string::npos);
     CGameData readPrimary, readSecond;
     EXPECT_EQ(ReadSlot(GetSlotFiles(1), &readPrimary, &readSecond), SlotKind::kUsed);
+}
+
+// Every step of a save (each write, flush, rename and removal) in turn ends the process or fails: the slot
+// then reads as the whole old save or the whole new one, a save that answered true as the new one and one
+// that answered false as the old one, and the read clears away whatever the cut-off save left.
+TEST_F(DataSlotTest, ASaveCutOffAtAnyStepReadsAsTheWholeOldOrNewSaveAndLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        StepFault fault;
+        bool oldSave;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"killed over a save", StepFault::kKill, true, true},
+        {"killed in an empty slot", StepFault::kKill, false, true},
+        {"killed with no thumbnail made", StepFault::kKill, true, false},
+        {"failed over a save", StepFault::kFail, true, true},
+        {"failed with no thumbnail made", StepFault::kFail, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int olds = 0, news = 0, n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(n);
+            std::filesystem::remove_all(m_Data.Host() / "Corvel");
+            if (c.oldSave) {
+                WriteSlot1("old");
+            }
+            const StepOutcome outcome = RunWithStepFault(c.fault, n, [&] {
+                CGameData primary, second;
+                primary.SetLocalSenarioData(7, 80);
+                second.SetLocalSenarioData(7, 81);
+                return WriteSlot(GetSlotFiles(1), primary, second, [&](const std::string& path) {
+                    QuonGameSDK4th::Base::File::CFile file;
+                    return c.picture && file.Create(path, true) && file.Write("new picture", 11, 1) == 1;
+                });
+            });
+            ASSERT_NE(outcome, StepOutcome::kLost);
+            if (outcome == StepOutcome::kNotReached) {
+                break;
+            }
+            if (!c.oldSave) {
+                CGameData primary, second;
+                if (ReadSlot(GetSlotFiles(1), &primary, &second) == SlotKind::kEmpty) {
+                    EXPECT_NE(outcome, StepOutcome::kTrue);
+                    EXPECT_EQ(SaveFolderNames(), std::set<std::string>{});
+                    ++olds;
+                    continue;
+                }
+            }
+            // A failed step of the thumbnail's leaves the new save without one.
+            std::set<std::string> newPictures{""};
+            if (c.picture) {
+                newPictures = c.fault == StepFault::kFail ? std::set<std::string>{"new picture", ""}
+                                                          : std::set<std::string>{"new picture"};
+            }
+            const bool isNew = ReadsWhole(newPictures);
+            if (outcome != StepOutcome::kKilled) {
+                EXPECT_EQ(isNew, outcome == StepOutcome::kTrue);
+            }
+            ++(isNew ? news : olds);
+        }
+        // Steps cut off both before and after the commit.
+        EXPECT_GT(n, 15);
+        EXPECT_GT(olds, 5);
+        EXPECT_GT(news, 3);
+    }
+}
+
+// Earlier builds moved the old second record aside (".old") before moving the new files in; cut off between
+// those moves, the slot still reads as one whole save.
+TEST_F(DataSlotTest, WritesOfEarlierBuildsCutOffBetweenTheirMovesReadAsOneWholeSave) {
+    struct File {
+        const char* name;
+        int32_t marker; // 0 for the new picture
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+    };
+    const Case cases[] = {
+        {"old second record aside",
+         {{"save001.sav", 70},
+          {"save001s.sav.old", 71},
+          {"save001.sav.new", 80},
+          {"save001s.sav.new", 81},
+          {"save001.bmp.new", 0}}},
+        {"new second record in",
+         {{"save001.sav", 70},
+          {"save001s.sav", 81},
+          {"save001s.sav.old", 71},
+          {"save001.sav.new", 80},
+          {"save001.bmp.new", 0}}},
+        {"new primary in",
+         {{"save001.sav", 80}, {"save001s.sav", 81}, {"save001s.sav.old", 71}, {"save001.bmp.new", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_Data.Host() / "Corvel");
+        m_Data.Write(kSave + "save001.bmp", "old picture");
+        for (const File& file : c.files) {
+            if (file.marker == 0) {
+                m_Data.Write(kSave + file.name, "new picture");
+            } else {
+                PutRecord(file.name, file.marker);
+            }
+        }
+        EXPECT_TRUE(ReadsWhole({"new picture"}));
+    }
+}
+
+// A committed save whose primary cannot be moved in place (a folder took its name) is read from its new
+// files, and a new save does not write over them.
+TEST_F(DataSlotTest, ACommittedSaveThatCannotBeMovedInIsReadFromItsNewFilesAndKept) {
+    WriteSlot1("old");
+    PutRecord("save001.sav.new", 80);
+    m_Data.Write(kSave + "save001.bmp.new", "new picture");
+    PutRecord("save001s.sav.new", 81);
+    std::filesystem::remove(Host("save001.sav"));
+    std::filesystem::create_directories(Host("save001.sav"));
+
+    LogCapture log;
+    CGameData primary, second;
+    std::string thumbnail;
+    EXPECT_EQ(ReadSlot(GetSlotFiles(1), &primary, &second, &thumbnail), SlotKind::kUsed);
+    EXPECT_EQ(primary.GetLocalSenarioData(7), 80);
+    EXPECT_EQ(second.GetLocalSenarioData(7), 81);
+    EXPECT_EQ(thumbnail, GetSlotFiles(1).thumbnail + ".new");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("save001s.sav.new"), std::string::npos) << log.Lines()[0];
+
+    const auto before = Snapshot(m_Data);
+    EXPECT_FALSE(WriteSlot(GetSlotFiles(1), primary, second, [](const std::string&) { return false; }));
+    EXPECT_EQ(Snapshot(m_Data), before);
 }
 
 TEST(DataSlotComment, ALongCommentIsCutOnACharacterBoundaryAndGainsAnEllipsis) {
