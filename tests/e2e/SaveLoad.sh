@@ -10,95 +10,22 @@ talkscript="$5"
 source "$(dirname "$0")/common.sh"
 
 start_x_server
-make_tool_game 'AppName CorvelStory' 'WindowTitle CorvelStory' 'DebugMode 1' 'MsgButtonDeclFilename msgbuttons.txt' \
-    'SaveSmallImageSizeW 192' 'SaveSmallImageSizeH 108'
 title=CorvelStory
-for folder in cfg sys_1/cfg sys_2/cfg; do
-    [ "$folder" = cfg ] || [ -d "$work/game/${folder%/cfg}" ] || continue
-    mkdir -p "$work/game/$folder"
-    printf '#chapter 0 first\r\ns0a.bin 0\r\ns0b.bin 0\r\ns0c.bin 0\r\n##\r\n' >"$work/game/$folder/chapter_file.ini"
-done
-# The first section shows the sky-and-ground background, the second a green event picture over it.
-printf 'start\nLoadBg "bg\\talkdemo_bg.bmp"\nUpdateCg 1 100\nShowMsgWindow\nShowMsg "" "section a"\n' >"$work/s0a.txt"
-printf 'start\nLoadCg "cg\\talkdemo_cg_b.bmp"\nUpdateCg 1 100\nShowMsgWindow\nShowMsg "" "section b"\n' >"$work/s0b.txt"
-printf 'start\nShowMsgWindow\nShowMsg "" "section c"\n' >"$work/s0c.txt"
-for section in a b c; do
-    "$talkscript" compile "$work/s0$section.txt" "$work/game/s0$section.bin" || fail "section $section did not compile"
-done
-# Save and Load at the right end of the message window (40, 500, 1200 x 200), test buttons of 160 x 48 that push
-# up by themselves. They are clicked at their right ends, where the save and load screens have no control.
-for entry in 'Save 510' 'Load 560'; do
-    set -- $entry
-    printf '#inner %s\ntestbutton.bmp\n1\n1080,%s\n1,5\n0,0\n0,1\n0,2\n0,3\n0,4\n##\n' "$1" "$2"
-done >"$work/game/msgbuttons.txt"
+source "$(dirname "$0")/story_common.sh"
+make_story_game
 
-logged() { grep -aq "$1" "$log"; }
-logged_times() { [ "$(grep -ac "$1" "$log")" -ge "$2" ]; }
-clicked_until() {
-    logged "$1" && return 0
-    click_at 400 200 >/dev/null 2>&1 || true
-    return 1
-}
 clicked_until_times() {
     logged_times "$1" "$2" && return 0
     click_at 400 200 >/dev/null 2>&1 || true
     return 1
 }
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
-    return 1
-}
-# The window is 1024 x 576, the layout of 1280 x 720 at 0.8. Clicks the point ($1, $2) until the check after
-# it holds.
-clicked_for() {
-    local x="$1" y="$2"; shift 2
-    "$@" && return 0
-    click_at "$x" "$y" >/dev/null 2>&1 || true
-    return 1
-}
-# Slot 1's picture, beside its thumbnail at layout (412, 156): shown by the save screen, and by the load screen
-# once the slot is used.
-data_screen() { shows 330 125 283850; }
-sky() { shows 400 100 4a90c8; }
 event_picture() { shows 400 100 50b080; }
 # Slot 1's thumbnail, 192 x 108 at layout (103, 157), is the story's screen made small: its top is sky.
 thumbnail() { shows 150 140 4a90c8; }
-# Slot 1's year at layout (309, 170): every digit of a year lights its top bar; an empty slot shows no date.
-date_shown() { [ "$("$window_tool" bright "$title" 246 134 36 4)" -gt 0 ]; }
 # Slot 1's comment line at layout (95, 304).
 comment_shown() { [ "$("$window_tool" bright "$title" 76 240 200 24)" -gt 0 ]; }
-# The yes/no window: answered yes while it shows, or the slot clicked again until the check holds.
-question_open() { shows 700 280 283048; }
-slot_until() {
-    "$@" && return 0
-    if question_open; then
-        click_at 460 328 >/dev/null 2>&1 || true
-    else
-        click_at 212 191 >/dev/null 2>&1 || true
-    fi
-    return 1
-}
 
-start_game
-wait_for 60 header_written || fail "no run header in log.txt"
-wait_for 60 window_count "$title" 1 || fail "the window did not appear"
-wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
-click_at 431 365
-wait_for 10 shows 431 380 c07038 || wait_for 10 shows 431 380 e0a058 || fail "the type button was not pushed ($pixel)"
-click_at 408 471
-wait_for 30 shows 700 280 283048 || fail "no confirmation in the new window ($pixel)"
-wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
-wait_for 90 title_shown || fail "the title did not show ($pixel)"
-click_at 257 529
-wait_for 60 logged 's0a.bin' || fail "the first section did not start"
-wait_for 30 shows 400 450 283c78 || fail "the first section's message window did not show ($pixel)"
-wait_for 30 sky || fail "the first section's background did not show ($pixel)"
+story_first_start
 
 # Save: the button's end at layout (1215, 534); then slot 1, its middle at layout (265, 239).
 wait_for 60 clicked_for 972 427 data_screen || fail "the Save button did not open the save screen ($pixel)"
