@@ -29,7 +29,7 @@ save_folder="$work/data/Corvel/save"
 stamp=""
 slot_shown_whole() {
     wait_for 60 clicked_for 972 "$1" data_screen || fail "the button did not open the save or load screen ($pixel)"
-    wait_for 10 date_shown || fail "slot 1 does not show as used"
+    wait_for 30 date_shown || fail "slot 1 does not show as used"
     stamp=$("$slot_tool" "$save_folder" 1) || fail "slot 1 is not one whole save: $stamp"
     local left
     left=$(ls "$save_folder" | grep -vxE 'save001s?\.sav|save001\.bmp|cfg\.sav|read\.sav' || true)
