@@ -55,10 +55,14 @@ sky() { shows 400 100 4a90c8; }
 date_shown() { [ "$("$window_tool" bright "$title" 246 134 36 4)" -gt 0 ]; }
 # The yes/no window: answered yes while it shows, or the slot clicked again until the check holds.
 question_open() { shows 700 280 283048; }
+question_closed() { ! question_open; }
 slot_until() {
     "$@" && return 0
     if question_open; then
         click_at 460 328 >/dev/null 2>&1 || true
+        # A loaded machine may go on showing the question for a while after it took Yes; a second Yes would
+        # land on the slot beneath it (slot 5) and save there.
+        wait_for 5 question_closed || true
     else
         click_at 212 191 >/dev/null 2>&1 || true
     fi
