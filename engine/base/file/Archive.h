@@ -69,9 +69,9 @@ public:
     // what it was (a loading archive is back at position 0). False with an empty buffer for a missing,
     // unreadable, oversized or damaged file; a file that cannot be opened also leaves the archive storing.
     bool Load(const std::string& path) override;
-    // Packs the buffer and writes it through a temporary (WriteThroughTemporary), so that an old save survives
-    // any failure or crash; missing folders are made first. An empty buffer gives an empty file. False on any
-    // failure. The buffer, the mode and the position stay as they are.
+    // Packs the buffer and writes it through a temporary (WriteThroughTemporary), so that an old save
+    // survives any failure or crash; missing folders are made first. An empty buffer gives an empty file.
+    // False on any failure. The buffer, the mode and the position stay as they are.
     bool Save(const std::string& path) override;
     void SetStoring(bool storing) override;
     bool IsStoring() override { return m_Storing; }
