@@ -1,28 +1,21 @@
 // The light-pattern file and its player.
 #include "game/app/LightPattern.h"
 
+#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/file/ScriptReader.h"
 #include "engine/base/math/Random.h"
 #include "game/app/SoundLevels.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
 namespace {
 
+using QuonGameSDK4th::Base::Auxiliary::StringToInt;
+
 constexpr int kLineFields = 10;
 constexpr int kStepFields = 5;
 constexpr int32_t kFullLight = 255;
-
-// "%d", 0 when the field does not start with a number.
-int32_t ReadInt(const std::string& field) {
-    int value = 0;
-    if (std::sscanf(field.c_str(), "%d", &value) != 1) {
-        return 0;
-    }
-    return value;
-}
 
 // The pattern's lines up to "##" or the end of the file.
 void ReadSteps(QuonGameSDK4th::Base::File::CScriptReader& reader, LightPattern* pattern) {
@@ -31,11 +24,11 @@ void ReadSteps(QuonGameSDK4th::Base::File::CScriptReader& reader, LightPattern* 
         LightStep step;
         if (fields[0] == "wait") {
             step.kind = LightStep::kWait;
-            step.frames = ReadInt(fields[1]);
+            step.frames = StringToInt(fields[1]);
         } else if (fields[0] == "light") {
             step.kind = LightStep::kLight;
-            step.frames = ReadInt(fields[1]);
-            step.level = ReadInt(fields[2]);
+            step.frames = StringToInt(fields[1]);
+            step.level = StringToInt(fields[2]);
         } else if (!pattern->steps.empty()) {
             step = pattern->steps.back();
         }
@@ -58,7 +51,7 @@ std::vector<LightPattern> ReadLightPatterns() {
             continue;
         }
         LightPattern pattern;
-        pattern.id = ReadInt(fields[1]);
+        pattern.id = StringToInt(fields[1]);
         ReadSteps(reader, &pattern);
         patterns.push_back(std::move(pattern));
     }

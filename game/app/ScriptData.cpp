@@ -1,9 +1,8 @@
 // The key and value table.
 #include "game/app/ScriptData.h"
 
+#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/file/ScriptReader.h"
-
-#include <cstdio>
 
 bool CScriptData::Load(const std::string& path) {
     m_Items.clear();
@@ -28,9 +27,5 @@ std::string CScriptData::GetString(const std::string& key) const {
 }
 
 int CScriptData::GetInt(const std::string& key) const {
-    int value = 0;
-    if (std::sscanf(GetString(key).c_str(), "%d", &value) != 1) {
-        return 0;
-    }
-    return value;
+    return QuonGameSDK4th::Base::Auxiliary::StringToInt(GetString(key));
 }

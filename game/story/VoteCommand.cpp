@@ -1,10 +1,12 @@
 #include "game/story/VoteCommand.h"
 
+#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/file/ScriptReader.h"
 
-#include <cstdio>
-
 namespace {
+
+using QuonGameSDK4th::Base::Auxiliary::StringToFloat;
+using QuonGameSDK4th::Base::Auxiliary::StringToInt;
 
 constexpr int kFields = 15;
 
@@ -41,18 +43,6 @@ void Lookup(const Word (&table)[N], const std::string& field, int32_t* value) {
     }
 }
 
-int32_t Number(const std::string& field) {
-    int value = 0;
-    std::sscanf(field.c_str(), "%d", &value);
-    return value;
-}
-
-float Real(const std::string& field) {
-    float value = 0.0f;
-    std::sscanf(field.c_str(), "%f", &value);
-    return value;
-}
-
 // The arguments of the line's command; keyword fields keep what the line before left in them.
 void ReadArguments(const std::string* f, VoteCommand* c) {
     const VoteCommand kept = *c;
@@ -65,7 +55,7 @@ void ReadArguments(const std::string* f, VoteCommand* c) {
     case VoteCommand::kDownMove:
         c->a1 = kept.a1;
         Lookup(kHeights, f[3], &c->a1);
-        c->speed = Real(f[4]);
+        c->speed = StringToFloat(f[4]);
         break;
     case VoteCommand::kFallMove:
         c->a1 = kept.a1;
@@ -75,28 +65,28 @@ void ReadArguments(const std::string* f, VoteCommand* c) {
     case VoteCommand::kFaceShake:
         c->a1 = kept.a1;
         Lookup(kShakeModes, f[3], &c->a1);
-        c->a2 = Number(f[4]);
-        c->a3 = Number(f[5]);
+        c->a2 = StringToInt(f[4]);
+        c->a3 = StringToInt(f[5]);
         break;
     case VoteCommand::kCoffinSwing:
     case VoteCommand::kMsgShake:
-        c->a1 = Number(f[3]);
-        c->a2 = Number(f[4]);
-        c->a3 = Number(f[5]);
+        c->a1 = StringToInt(f[3]);
+        c->a2 = StringToInt(f[4]);
+        c->a3 = StringToInt(f[5]);
         break;
     case VoteCommand::kFace:
     case VoteCommand::kComment:
     case VoteCommand::kComStop:
-        c->a1 = Number(f[3]);
+        c->a1 = StringToInt(f[3]);
         break;
     case VoteCommand::kMessage:
-        c->a6 = Number(f[3]);
+        c->a6 = StringToInt(f[3]);
         c->a1 = kept.a1;
         Lookup(kPositions, f[4], &c->a1);
         c->a2 = kept.a2;
         Lookup(kStyles, f[5], &c->a2);
-        c->a3 = Number(f[6]);
-        c->a4 = Number(f[7]);
+        c->a3 = StringToInt(f[6]);
+        c->a4 = StringToInt(f[7]);
         c->a5 = kept.a5;
         Lookup(kAppearances, f[8], &c->a5);
         c->text1 = f[9];
@@ -106,7 +96,7 @@ void ReadArguments(const std::string* f, VoteCommand* c) {
         c->text1 = f[3];
         c->a1 = kept.a1;
         Lookup(kRepeats, f[4], &c->a1);
-        c->a2 = Number(f[5]);
+        c->a2 = StringToInt(f[5]);
         break;
     default:
         break;
@@ -124,7 +114,7 @@ std::vector<VoteCommand> ReadVoteCommands(const std::string& path) {
     VoteCommand command;
     std::string fields[kFields];
     while (reader.ReadLine(fields, kFields)) {
-        command.frame = Number(fields[0]);
+        command.frame = StringToInt(fields[0]);
         Lookup(kHeroines, fields[1], &command.heroine);
         Lookup(kCommands, fields[2], &command.code);
         ReadArguments(fields, &command);

@@ -1,11 +1,12 @@
 #include "game/story/VoteCommentManager.h"
 
+#include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/file/ScriptReader.h"
 #include "game/app/App.h"
 
-#include <cstdio>
 #include <utility>
 
+using QuonGameSDK4th::Base::Auxiliary::StringToInt;
 using QuonGameSDK4th::Base::Math::CRandom;
 
 namespace {
@@ -23,12 +24,6 @@ constexpr int32_t kHeights0[] = {100, 132, 164, 296, 228, 260};
 constexpr int32_t kHeights1[] = {292, 324, 356, 388, 420, 452};
 constexpr int32_t kHeights2[] = {484, 516, 548, 580, 612};
 
-int32_t Number(const std::string& field) {
-    int value = 0;
-    std::sscanf(field.c_str(), "%d", &value);
-    return value;
-}
-
 } // namespace
 
 void CVoteCommentManager::Load(const std::string& file) {
@@ -39,7 +34,8 @@ void CVoteCommentManager::Load(const std::string& file) {
         VoteCommentBlock* block = nullptr;
         while (reader.ReadLine(fields, kFields)) {
             if (fields[0] == "#p") {
-                m_Blocks.push_back({Number(fields[1]), Number(fields[2]), Number(fields[3]), {}});
+                m_Blocks.push_back(
+                    {StringToInt(fields[1]), StringToInt(fields[2]), StringToInt(fields[3]), {}});
                 block = &m_Blocks.back();
             } else if (fields[0] == "##") {
                 block = nullptr;

@@ -71,6 +71,14 @@ TEST_F(LightPatternTest, ReadsPatternsStepsAndTheirDefaults) {
     EXPECT_EQ(Steps(patterns[3]), (std::vector<Step>{{0, 0, 0, 10}}));
 }
 
+TEST_F(LightPatternTest, NumbersBeyond32BitsReadAsTheNearestEndOfTheRange) {
+    const std::vector<LightPattern> patterns =
+        Read("#p 4294967297\nwait 99999999999999999999\nlight -4294967297 12x\n##\n");
+    ASSERT_EQ(patterns.size(), 1u);
+    EXPECT_EQ(patterns[0].id, 2147483647);
+    EXPECT_EQ(Steps(patterns[0]), (std::vector<Step>{{0, 0, 0, 2147483647}, {1, 1, 12, -2147483647 - 1}}));
+}
+
 TEST_F(LightPatternTest, ShiftJisCommentsAndAMarkerInsideAPatternAreSteps) {
     // "電球" in Shift-JIS in a comment and as an unknown word; "#p" before "##" is a step of the open
     // pattern.

@@ -27,16 +27,22 @@ TEST_F(ScriptDataTest, KeysAnswerTheirFirstValueAsTextOrNumber) {
                      "Negative -7 8 9\r\n"
                      "Lone\r\n"
                      "   // only a comment\r\n"
-                     "Spaced   30 // thirty\r\n"));
+                     "Spaced   30 // thirty\r\n"
+                     "Wide 4294967297\r\n"
+                     "Huge 99999999999999999999\r\n"
+                     "Low -4294967297\r\n"));
     EXPECT_EQ(m_Data.GetString("Left"), "12px");
     struct Case {
         const char* key;
         const char* text;
         int number;
     };
-    for (const Case& c : {Case{"Left", "12px", 12}, Case{"Word", "abc", 0}, Case{"Negative", "-7", -7},
-                          Case{"Lone", "", 0}, Case{"Spaced", "30", 30}, Case{"left", "", 0},
-                          Case{"Missing", "", 0}, Case{"8", "", 0}}) {
+    for (const Case& c :
+         {Case{"Left", "12px", 12}, Case{"Word", "abc", 0}, Case{"Negative", "-7", -7}, Case{"Lone", "", 0},
+          Case{"Spaced", "30", 30}, Case{"left", "", 0}, Case{"Missing", "", 0}, Case{"8", "", 0},
+          // Beyond 32 bits: the nearest end of the range.
+          Case{"Wide", "4294967297", 2147483647}, Case{"Huge", "99999999999999999999", 2147483647},
+          Case{"Low", "-4294967297", -2147483647 - 1}}) {
         EXPECT_EQ(m_Data.GetString(c.key), c.text) << c.key;
         EXPECT_EQ(m_Data.GetInt(c.key), c.number) << c.key;
     }

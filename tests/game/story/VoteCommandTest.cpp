@@ -100,6 +100,12 @@ TEST(VoteCommandTest, UnknownCodesAndKeywordsKeepTheLineBefore) {
                              });
 }
 
+TEST(VoteCommandTest, NumbersBeyond32BitsReadAsTheNearestEndOfTheRange) {
+    const std::vector<VoteCommand> commands =
+        Read("4294967297 TVL coffin_swing 99999999999999999999 -4294967297 12x\n");
+    ExpectCommands(commands, {{2147483647, 0, 3, 2147483647, -2147483647 - 1, 12, 0, 0, 0, 0.0f, "", ""}});
+}
+
 TEST(VoteCommandTest, AMissingFileGivesNoCommands) {
     CorvelTest::TempFolder folder;
     EXPECT_TRUE(ReadVoteCommands(folder.Windows("none.txt")).empty());

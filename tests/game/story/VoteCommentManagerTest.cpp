@@ -135,6 +135,15 @@ TEST_F(VoteCommentManagerTest, LoadReadsTheBlocksAndEachLineOfBlockZeroIsShownOn
     EXPECT_EQ(ShownIndices(), std::vector<int>(order.begin(), order.end()));
 }
 
+TEST_F(VoteCommentManagerTest, BlockNumbersBeyond32BitsReadAsTheNearestEndOfTheRange) {
+    Load("#p 0 1 1\nW\n##\n#p 4294967297 99999999999999999999 -4294967297\nx\n##\n");
+    const auto& blocks = m_Comments.GetBlocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].id, 2147483647);
+    EXPECT_EQ(blocks[1].minimum, 2147483647);
+    EXPECT_EQ(blocks[1].maximum, -2147483647 - 1);
+}
+
 TEST_F(VoteCommentManagerTest, ASelectedBlockStartsAnewTheFirstOfAnIdIsUsedAndAnUnknownIdShowsNothing) {
     Load("#p 0 2 2\n" + Lines(3) + "##\n#p 5 4 1\nx\n##\n#p 5 1 1\nyy\nyyy\n##\n#p 6 1 1\n##\n");
     m_Comments.m_Active = true;
