@@ -3,6 +3,7 @@
 #include "platform/movie/Demuxer.h"
 
 #include "platform/movie/Ffmpeg.h"
+#include "platform/movie/StreamRules.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 namespace Platform::Movie {
@@ -17,8 +19,12 @@ namespace Platform::Movie {
 namespace {
 
 constexpr int kIoBufferSize = 64 * 1024;
-// Larger pictures than any texture can hold are refused rather than decoded.
-constexpr int kMaxSide = 4096;
+// Both kinds of file say what they are in their first bytes, and what their streams are in their header and
+// first packets: probing further only costs time on files that are something else.
+constexpr const char* kFormatProbeBytes = "32768";
+constexpr const char* kProbeBytes = "1048576";
+constexpr const char* kAnalyzeMicroseconds = "2000000";
+constexpr const char* kMaxStreams = "16";
 
 int ReadFile(void* opaque, uint8_t* buffer, int size) {
     const int fd = *static_cast<int*>(opaque);
@@ -38,6 +44,7 @@ int64_t SeekFile(void* opaque, int64_t offset, int whence) {
     return ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
 }
 
+// The decoder of a stream whose codec was accepted, bounded to pictures and sound frames of sane sizes.
 AVCodecContext* OpenDecoder(const FfmpegFunctions& ff, AVStream* stream) {
     const AVCodec* codec = ff.avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr) {
@@ -50,10 +57,21 @@ AVCodecContext* OpenDecoder(const FfmpegFunctions& ff, AVStream* stream) {
     }
     context->thread_count = 1;
     context->pkt_timebase = stream->time_base;
-    if (ff.avcodec_open2(context, codec, nullptr) < 0) {
+    context->max_pixels = int64_t{kMaxPictureSide} * kMaxPictureSide;
+    context->max_samples = kMaxSampleRate; // a second of sound at the highest rate
+    AVDictionary* options = nullptr;
+    ff.av_dict_set(&options, "codec_whitelist", kAcceptedDecoders, 0);
+    if (ff.avcodec_open2(context, codec, &options) < 0) {
         ff.avcodec_free_context(&context);
     }
+    ff.av_dict_free(&options);
     return context;
+}
+
+// One line on standard error for each file refused, naming it: a movie that does not play is otherwise
+// silent.
+void Refuse(const std::string& hostPath, const std::string& why) {
+    std::fprintf(stderr, "movie: %s is refused: %s\n", hostPath.c_str(), why.c_str());
 }
 
 } // namespace
@@ -71,6 +89,10 @@ struct CDemuxer::Impl {
     AVCodecContext* audio = nullptr;
     SwsContext* scaler = nullptr;
     SwrContext* resampler = nullptr;
+    // What the resampler was made for; decoded sound of other numbers is dropped.
+    int resamplerRate = 0;
+    int resamplerFormat = -1;
+    int resamplerChannels = 0;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     double start = 0.0; // the file's first time stamp, subtracted from every one
@@ -96,7 +118,116 @@ struct CDemuxer::Impl {
     double Seconds(int64_t stamp, AVRational base) const {
         return stamp == AV_NOPTS_VALUE ? -1.0 : static_cast<double>(stamp) * av_q2d(base) - start;
     }
+
+    std::string OpenFormat();
+    std::string OpenVideo(int* width, int* height, double* frameDuration);
+    std::string OpenAudio();
+    bool MakeResampler(AVFrame& sound);
 };
+
+// Why the file is not a movie of the accepted kinds, or an empty text once it is open with its streams read.
+std::string CDemuxer::Impl::OpenFormat() {
+    auto* buffer = static_cast<uint8_t*>(ff.av_malloc(kIoBufferSize));
+    io = buffer != nullptr ? ff.avio_alloc_context(buffer, kIoBufferSize, 0, &fd, ReadFile, nullptr, SeekFile)
+                           : nullptr;
+    if (io == nullptr) {
+        ff.av_free(buffer);
+        return "out of memory";
+    }
+    format = ff.avformat_alloc_context();
+    if (format == nullptr) {
+        return "out of memory";
+    }
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary* options = nullptr;
+    ff.av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ff.av_dict_set(&options, "format_whitelist", kAcceptedFormats, 0);
+    ff.av_dict_set(&options, "codec_whitelist", kAcceptedDecoders, 0);
+    ff.av_dict_set(&options, "formatprobesize", kFormatProbeBytes, 0);
+    ff.av_dict_set(&options, "probesize", kProbeBytes, 0);
+    ff.av_dict_set(&options, "analyzeduration", kAnalyzeMicroseconds, 0);
+    ff.av_dict_set(&options, "max_streams", kMaxStreams, 0);
+    const int opened = ff.avformat_open_input(&format, nullptr, nullptr, &options);
+    ff.av_dict_free(&options);
+    if (opened < 0) {
+        return "not an ASF or Matroska file"; // the context is freed by the failed open
+    }
+    if (ff.avformat_find_stream_info(format, nullptr) < 0) {
+        return "its streams cannot be read";
+    }
+    return {};
+}
+
+// The best picture stream, when the file has one: refused when it is not one the game's movies have.
+std::string CDemuxer::Impl::OpenVideo(int* width, int* height, double* frameDuration) {
+    videoIndex = ff.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0) {
+        videoIndex = -1;
+        return {};
+    }
+    AVStream* stream = format->streams[videoIndex];
+    std::string why = CheckVideoStream(ff, *stream->codecpar, stream->avg_frame_rate);
+    if (!why.empty()) {
+        return why;
+    }
+    video = OpenDecoder(ff, stream);
+    if (video == nullptr) {
+        return "the picture decoder does not open";
+    }
+    *width = stream->codecpar->width;
+    *height = stream->codecpar->height;
+    // The measured rate, else the guess from the time stamps when it is a sane one.
+    AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 && CheckVideoStream(ff, *stream->codecpar, stream->r_frame_rate).empty()) {
+        rate = stream->r_frame_rate;
+    }
+    if (rate.num > 0 && rate.den > 0) {
+        *frameDuration = av_q2d(av_inv_q(rate));
+    }
+    return {};
+}
+
+// The best sound stream, when the file has one, refused as OpenVideo refuses pictures.
+std::string CDemuxer::Impl::OpenAudio() {
+    audioIndex = ff.av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audioIndex < 0) {
+        audioIndex = -1;
+        return {};
+    }
+    AVStream* stream = format->streams[audioIndex];
+    std::string why = CheckAudioStream(ff, *stream->codecpar);
+    if (!why.empty()) {
+        return why;
+    }
+    audio = OpenDecoder(ff, stream);
+    if (audio == nullptr) {
+        return "the sound decoder does not open";
+    }
+    return CheckSound(audio->sample_rate, audio->ch_layout.nb_channels);
+}
+
+// The resampler for sound such as this frame's; false (with none) when its numbers are out of range or the
+// resampler cannot be made.
+bool CDemuxer::Impl::MakeResampler(AVFrame& sound) {
+    ff.swr_free(&resampler);
+    if (!CheckSound(sound.sample_rate, sound.ch_layout.nb_channels).empty()) {
+        return false;
+    }
+    AVChannelLayout stereo;
+    ff.av_channel_layout_default(&stereo, kSoundChannels);
+    if (ff.swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &sound.ch_layout,
+                               static_cast<AVSampleFormat>(sound.format), sound.sample_rate, 0,
+                               nullptr) < 0 ||
+        ff.swr_init(resampler) < 0) {
+        ff.swr_free(&resampler);
+        return false;
+    }
+    resamplerRate = sound.sample_rate;
+    resamplerFormat = sound.format;
+    resamplerChannels = sound.ch_layout.nb_channels;
+    return true;
+}
 
 CDemuxer::CDemuxer(const FfmpegFunctions& ff) : m_Impl(std::make_unique<Impl>(ff)) {}
 CDemuxer::~CDemuxer() = default;
@@ -118,34 +249,24 @@ std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* r
         return nullptr;
     }
     const FfmpegFunctions& ff = *functions;
-    // Damaged files are reported by their result; the decoders' own complaints would only flood the output.
+    // Refused files are named once by Refuse; the decoders' own complaints would only flood the output.
     static std::once_flag quiet;
     std::call_once(quiet, [&ff] { ff.av_log_set_level(AV_LOG_QUIET); });
     std::unique_ptr<CDemuxer> demuxer(new CDemuxer(ff));
     Impl& d = *demuxer->m_Impl;
     d.fd = fd;
-    auto* buffer = static_cast<uint8_t*>(ff.av_malloc(kIoBufferSize));
-    d.io = buffer != nullptr
-               ? ff.avio_alloc_context(buffer, kIoBufferSize, 0, &d.fd, ReadFile, nullptr, SeekFile)
-               : nullptr;
-    if (d.io == nullptr) {
-        ff.av_free(buffer);
-        return nullptr;
+    std::string why = d.OpenFormat();
+    if (why.empty()) {
+        why = d.OpenVideo(&demuxer->m_Width, &demuxer->m_Height, &demuxer->m_FrameDuration);
     }
-    d.format = ff.avformat_alloc_context();
-    if (d.format == nullptr) {
-        return nullptr;
+    if (why.empty()) {
+        why = d.OpenAudio();
     }
-    d.format->pb = d.io;
-    d.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    AVDictionary* options = nullptr;
-    ff.av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = ff.avformat_open_input(&d.format, nullptr, nullptr, &options);
-    ff.av_dict_free(&options);
-    if (opened < 0) {
-        return nullptr; // the context is freed by the failed open
+    if (why.empty() && d.video == nullptr && d.audio == nullptr) {
+        why = "it holds no pictures and no sound";
     }
-    if (ff.avformat_find_stream_info(d.format, nullptr) < 0) {
+    if (!why.empty()) {
+        Refuse(hostPath, why);
         return nullptr;
     }
     if (d.format->start_time != AV_NOPTS_VALUE) {
@@ -153,35 +274,6 @@ std::unique_ptr<CDemuxer> CDemuxer::Open(const std::string& hostPath, HResult* r
     }
     if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0) {
         demuxer->m_Duration = static_cast<double>(d.format->duration) / AV_TIME_BASE;
-    }
-    d.videoIndex = ff.av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (d.videoIndex >= 0) {
-        AVStream* stream = d.format->streams[d.videoIndex];
-        d.video = OpenDecoder(ff, stream);
-        if (d.video == nullptr || d.video->width <= 0 || d.video->height <= 0 || d.video->width > kMaxSide ||
-            d.video->height > kMaxSide) {
-            ff.avcodec_free_context(&d.video);
-            d.videoIndex = -1;
-        } else {
-            demuxer->m_Width = d.video->width;
-            demuxer->m_Height = d.video->height;
-            const AVRational rate =
-                stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-            if (rate.num > 0 && rate.den > 0) {
-                demuxer->m_FrameDuration = av_q2d(av_inv_q(rate));
-            }
-        }
-    }
-    d.audioIndex = ff.av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (d.audioIndex >= 0) {
-        d.audio = OpenDecoder(ff, d.format->streams[d.audioIndex]);
-        if (d.audio == nullptr || d.audio->sample_rate <= 0 || d.audio->ch_layout.nb_channels <= 0) {
-            ff.avcodec_free_context(&d.audio);
-            d.audioIndex = -1;
-        }
-    }
-    if (d.video == nullptr && d.audio == nullptr) {
-        return nullptr;
     }
     d.packet = ff.av_packet_alloc();
     d.frame = ff.av_frame_alloc();
@@ -243,17 +335,15 @@ void CDemuxer::_TakeSound(std::vector<int16_t>* sound, double skipUntil) {
             ff.av_frame_unref(d.frame);
             continue;
         }
-        if (d.resampler == nullptr) {
-            AVChannelLayout stereo;
-            ff.av_channel_layout_default(&stereo, kSoundChannels);
-            if (ff.swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate,
-                                       &d.frame->ch_layout, static_cast<AVSampleFormat>(d.frame->format),
-                                       d.frame->sample_rate, 0, nullptr) < 0 ||
-                ff.swr_init(d.resampler) < 0) {
-                ff.swr_free(&d.resampler);
-                ff.av_frame_unref(d.frame);
-                continue;
-            }
+        // The resampler reads as many planes as it was made for: sound that changes its numbers on the way
+        // is dropped rather than read past its end.
+        const bool made = d.resampler != nullptr ? d.frame->sample_rate == d.resamplerRate &&
+                                                       d.frame->format == d.resamplerFormat &&
+                                                       d.frame->ch_layout.nb_channels == d.resamplerChannels
+                                                 : d.MakeResampler(*d.frame);
+        if (!made) {
+            ff.av_frame_unref(d.frame);
+            continue;
         }
         const double time =
             d.Seconds(d.frame->best_effort_timestamp, d.format->streams[d.audioIndex]->time_base);

@@ -25,7 +25,8 @@ struct DecodedPicture {
 
 class CDemuxer {
 public:
-    // Null with the result set when the file is missing, unreadable or holds nothing that decodes.
+    // Null with the result set when the file is missing, unreadable or holds nothing that decodes; a file
+    // that StreamRules.h does not accept is also named in a line on standard error.
     static std::unique_ptr<CDemuxer> Open(const std::string& hostPath, HResult* result);
     ~CDemuxer();
     CDemuxer(const CDemuxer&) = delete;

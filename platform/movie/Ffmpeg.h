@@ -25,6 +25,7 @@ namespace Platform::Movie {
     X(avutil, av_frame_unref)                                                                                \
     X(avutil, av_channel_layout_default)                                                                     \
     X(avcodec, avcodec_find_decoder)                                                                         \
+    X(avcodec, avcodec_get_name)                                                                             \
     X(avcodec, avcodec_alloc_context3)                                                                       \
     X(avcodec, avcodec_parameters_to_context)                                                                \
     X(avcodec, avcodec_free_context)                                                                         \

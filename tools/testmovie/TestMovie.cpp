@@ -225,7 +225,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec) {
                                        path.c_str()) < 0) {
         return Fail("no container");
     }
-    if (!OpenVideo(out, spec) || (spec.sound && !OpenAudio(out, spec))) {
+    if ((spec.picture && !OpenVideo(out, spec)) || (spec.sound && !OpenAudio(out, spec))) {
         return false;
     }
     if (avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) {
@@ -238,7 +238,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec) {
     out.packet = av_packet_alloc();
     int64_t samples = 0;
     for (int n = 0; n < spec.frames; ++n) {
-        if (!WriteVideoFrame(out, spec, n)) {
+        if (spec.picture && !WriteVideoFrame(out, spec, n)) {
             return Fail("cannot encode a picture");
         }
         const int64_t until = static_cast<int64_t>(n + 1) * kSampleRate / spec.framesPerSecond;
@@ -249,7 +249,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec) {
             samples += out.audio->frame_size > 0 ? out.audio->frame_size : 1024;
         }
     }
-    if (!Encode(out, out.video, out.videoStream, nullptr) ||
+    if ((spec.picture && !Encode(out, out.video, out.videoStream, nullptr)) ||
         (spec.sound && !Encode(out, out.audio, out.audioStream, nullptr))) {
         return Fail("cannot finish the streams");
     }

@@ -18,7 +18,8 @@ struct MovieSpec {
     int height = 120;
     int framesPerSecond = 10;
     int frames = 30;
-    bool sound = true; // a tone of kToneHz at half of full scale, stereo 44.1 kHz
+    bool sound = true;   // a tone of kToneHz at half of full scale, stereo 44.1 kHz
+    bool picture = true; // false: the tone alone, for the frames' length
 };
 
 constexpr double kToneHz = 440.0;

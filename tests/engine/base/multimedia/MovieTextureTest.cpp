@@ -12,7 +12,6 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/MovieFixtures.h"
-#include "tests/support/SoundFixtures.h"
 #include "tools/testsound/TestSound.h"
 
 #include <gtest/gtest.h>
@@ -325,11 +324,13 @@ TEST_F(MovieTextureTest, GraphFailuresAreLoggedAndLeaveTheObjectEmpty) {
     Platform::Audio::SelectOutput(Platform::Audio::OutputKind::Sdl);
 
     // Sound alone, and no sound device: nothing to render it to.
-    m_Folder.Write("sound.wav",
-                   CorvelTest::Wave(2, 16, 44100, CorvelTest::Bytes(CorvelTest::Tone(4410, 2, 44100, 440))));
+    CorvelTest::MovieSpec sound;
+    sound.picture = false;
+    sound.frames = 2;
+    CorvelTest::WriteMovie(m_Folder, "sound.wmv", sound);
     CorvelTest::LogCapture log;
     CMovieTexture movie;
-    EXPECT_FALSE(movie.Load(m_Folder.Windows("sound.wav")));
+    EXPECT_FALSE(movie.Load(m_Folder.Windows("sound.wmv")));
     EXPECT_TRUE(log.Contains("CMovieTexture::Load() Renderに失敗"));
 }
 
