@@ -172,7 +172,10 @@ for target in ${FUZZ_TARGETS:-$all_targets}; do
     [ "$target" = GalleryLayoutFuzz ] && dict=(-dict="$root/tests/fuzz/gallery.dict")
     [ "$target" = DataSceneFuzz ] && dict=(-dict="$root/tests/fuzz/datascene.dict")
     [ "$target" = SoundViewFuzz ] && dict=(-dict="$root/tests/fuzz/soundview.dict")
-    "$build/tests/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+    limits=(-rss_limit_mb=2048)
+    # The movie reader refuses what it cannot play within a second and 64 MB; its refusals go to standard error.
+    [ "$target" = MovieFuzz ] && limits=(-timeout=2 -rss_limit_mb=512 -close_fd_mask=2)
+    "$build/tests/fuzz/$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
     if [ "$status" -ne 0 ]; then
