@@ -1,5 +1,6 @@
 // The input is a compiled talk script: loaded (with its click walk), run for up to three frames by
-// commands that do nothing but answer, and looked up.
+// commands that do nothing but answer, and looked up. Cycles are cut after a thousand commands or steps:
+// at the game's limits one input going round a cycle took a second.
 #include "engine/gamelibrary/talk/ScriptCommandControl.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.Write("script.bin", CorvelFuzz::AsString(data, size));
     CAnsweringCommands commands;
     CScriptCommandControl control(&commands);
+    control.SetCycleLimits(1000, 1000);
     commands.m_Control = &control;
     if (!control.Load(folder.Windows("script.bin"))) {
         uint32_t key = 0;

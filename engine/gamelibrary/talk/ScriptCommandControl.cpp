@@ -395,9 +395,9 @@ bool CScriptCommandControl::Execute(uint32_t& currentKey) {
         } else if (result < 4) {
             return true;
         }
-        if (run >= kMaxCommandsPerCall && m_Cursor < m_Commands.Size()) {
+        if (run >= m_MaxCommandsPerCall && m_Cursor < m_Commands.Size()) {
             ErrorPrint("CScriptCommandControl::Execute() <%s> 1フレームに%d命令を超えたので中断します key:%u",
-                       m_ScriptName.c_str(), kMaxCommandsPerCall, GetCurrentKey());
+                       m_ScriptName.c_str(), m_MaxCommandsPerCall, GetCurrentKey());
             return true;
         }
     }
@@ -418,10 +418,10 @@ void CScriptCommandControl::CountClicks() {
         if (links.click) {
             ++m_TotalClickCount;
         }
-        if (step >= kMaxWalkSteps) {
+        if (step >= m_MaxWalkSteps) {
             ErrorPrint(
                 "CScriptCommandControl::CountClicks() <%s> %d命令を超えたので数えるのをやめます key:%u",
-                m_ScriptName.c_str(), kMaxWalkSteps, links.key);
+                m_ScriptName.c_str(), m_MaxWalkSteps, links.key);
             break;
         }
         position = _IndexAfter(position, _WalkOn(position, links));

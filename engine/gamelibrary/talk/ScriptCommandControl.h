@@ -38,9 +38,16 @@ public:
     // most as many as the bytes could hold or 1000), and the shortfall is logged. Links to keys the file does
     // not hold are cleared. Leaves the cursor on the start command.
     bool Load(const std::string& name);
-    // Runs from the cursor until a command stops the frame, the script ends or kMaxCommandsPerCall commands
-    // have run; currentKey gets the key under the cursor after every command but the start command. False
-    // when there is nothing to run: no factory, no commands, or the script already ended.
+    // Lower limits than kMaxCommandsPerCall and kMaxWalkSteps, kept through loads: a fuzz target meets a
+    // cycle in most of its scripts, and the full limits would spend its time going round them.
+    void SetCycleLimits(int commandsPerCall, int walkSteps) {
+        m_MaxCommandsPerCall = commandsPerCall;
+        m_MaxWalkSteps = walkSteps;
+    }
+    // Runs from the cursor until a command stops the frame, the script ends or the limit of commands
+    // (kMaxCommandsPerCall) have run; currentKey gets the key under the cursor after every command but the
+    // start command. False when there is nothing to run: no factory, no commands, or the script already
+    // ended.
     bool Execute(uint32_t& currentKey);
     // The first command with key; 0 or an absent key puts the cursor at the end and gives null.
     ScriptCommand* SetPosition(uint32_t key);
@@ -110,6 +117,8 @@ private:
     // Key to the position of the first command holding it.
     CScriptKeyIndex m_KeyIndex;
     uint32_t m_LargestKey = 0;
+    int m_MaxCommandsPerCall = kMaxCommandsPerCall;
+    int m_MaxWalkSteps = kMaxWalkSteps;
 };
 
 } // namespace QuonGameSDK4th::GameLibrary

@@ -507,5 +507,21 @@ TEST_F(ScriptCommandControlTest, ACycleOnTheClickWalkIsStoppedAfterALimit) {
     EXPECT_EQ(m_Control.GetCurrentKey(), 1u);
 }
 
+TEST_F(ScriptCommandControlTest, LowerCycleLimitsStopBothCyclesSoonerAndOutliveALoad) {
+    CorvelTest::LogCapture log;
+    m_Control.SetCycleLimits(10, 6);
+    const std::string name = Write("start\nloop: ShowMsg\nWait next=loop\n");
+    ASSERT_TRUE(m_Control.Load(name));
+    EXPECT_EQ(m_Control.GetTotalClickCount(), 3);
+    m_Commands.m_Results = {{2, 2}, {3, 2}};
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(m_Commands.m_Executed.size(), 9u) << "the start command is one of the ten";
+    const std::string walk =
+        "CScriptCommandControl::CountClicks() <" + name + "> 6命令を超えたので数えるのをやめます key:2";
+    const std::string message =
+        "CScriptCommandControl::Execute() <" + name + "> 1フレームに10命令を超えたので中断します key:3";
+    EXPECT_EQ(Errors(log), (std::vector<std::string>{walk, message}));
+}
+
 } // namespace
 } // namespace QuonGameSDK4th::GameLibrary
