@@ -42,6 +42,12 @@ const std::vector<unsigned char>& GoodStream() {
     return stream;
 }
 
+std::vector<unsigned char> Unpacked(const std::string& windowsPath) {
+    CArchive archive(false);
+    Check(archive.Load(windowsPath));
+    return archive.GetBuffer();
+}
+
 void WriteFile(const std::string& windowsPath, const std::string& bytes) {
     std::ofstream(Platform::Fs::ToHostPath(windowsPath), std::ios::binary) << bytes;
 }
@@ -96,25 +102,30 @@ void CheckComment(const std::string& comment) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool folder = [] {
+    // Made once and only emptied: a folder made anew each run is a new entry in the file layer's cache of
+    // folder listings each run, which the fuzzer took for a leak: it ran nearly every new input again and
+    // scanned the whole heap.
+    static const std::filesystem::path saves = [] {
         ::setenv("XDG_DATA_HOME", CorvelFuzz::Folder().Host().c_str(), 1);
-        return true;
+        const std::filesystem::path path = Platform::Fs::ToHostPath(DataSlot::SaveFolder());
+        std::filesystem::create_directories(path);
+        return path;
     }();
-    (void)folder;
     CorvelFuzz::ByteReader reader(data, size);
     const uint8_t how = reader.Byte();
     const size_t primaryLength = reader.Byte() | static_cast<size_t>(reader.Byte()) << 8;
     const std::string primaryBytes = reader.Text(primaryLength);
     const std::string secondBytes = reader.Text(size);
 
-    std::filesystem::remove_all(CorvelFuzz::Folder().Host());
-    std::filesystem::create_directories(Platform::Fs::ToHostPath(DataSlot::SaveFolder()));
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(saves)) {
+        std::filesystem::remove_all(entry.path());
+    }
     const DataSlot::SlotFiles files = DataSlot::GetSlotFiles(1);
     Place(how & 3, files.primary, primaryBytes);
     Place((how >> 2) & 3, files.second, secondBytes);
 
     // Made once: a record is large, and reading clears it first.
-    static CGameData records[4];
+    static CGameData records[2];
     CGameData* primary = &records[0];
     CGameData* second = &records[1];
     CheckComment(primaryBytes);
@@ -130,11 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const DataSlot::SlotFiles other = DataSlot::GetSlotFiles(2);
     Check(DataSlot::WriteSlot(other, *primary, *second, [](const std::string&) { return false; }));
-    CGameData* readPrimary = &records[2];
-    CGameData* readSecond = &records[3];
-    Check(DataSlot::ReadSlot(other, readPrimary, readSecond) == DataSlot::SlotKind::kUsed);
-    // The write stamped the time into both records it was given; they come back whole.
-    Check(Store(*readPrimary) == Store(*primary));
-    Check(Store(*readSecond) == Store(*second));
+    // The write stamped the time into both records it was given, and wrote them whole; the slot reads back as
+    // used, which a record that does not store as its file holds never does.
+    Check(Unpacked(other.primary) == Store(*primary) && Unpacked(other.second) == Store(*second));
+    Check(DataSlot::ReadSlot(other, primary, second) == DataSlot::SlotKind::kUsed);
+    // What the run read is let go within the run: kept until the next, it counts as a leak to the fuzzer,
+    // which then runs the input again to look for one.
+    primary->Clear();
+    second->Clear();
     return 0;
 }
