@@ -35,16 +35,21 @@ std::string Patched(std::string bytes, const std::string& from, const std::strin
 class DemuxerTest : public ::testing::Test {
 protected:
     std::string Host(const std::string& name) const { return (m_Folder.Host() / name).string(); }
+    // A small movie in the game's codecs (WMV2 pictures, WMA2 sound); its bytes.
+    std::string WriteWmv(const std::string& name, int width, int height, int frames) {
+        CorvelTest::MovieSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.frames = frames;
+        CorvelTest::WriteMovie(m_Folder, name, spec);
+        return m_Folder.Read(name);
+    }
 
     CorvelTest::TempFolder m_Folder;
 };
 
 TEST_F(DemuxerTest, OpensTheGameMoviesAndTheLosslessTestMovies) {
-    CorvelTest::MovieSpec wmv;
-    wmv.width = 32;
-    wmv.height = 16;
-    wmv.frames = 5;
-    CorvelTest::WriteMovie(m_Folder, "m.wmv", wmv);
+    WriteWmv("m.wmv", 32, 16, 5);
     CorvelTest::WriteMovie(m_Folder, "m.mkv", CorvelTest::LosslessSpec());
     for (const char* name : {"m.wmv", "m.mkv"}) {
         HResult result = Result::Fail;
@@ -58,12 +63,7 @@ TEST_F(DemuxerTest, OpensTheGameMoviesAndTheLosslessTestMovies) {
 }
 
 TEST_F(DemuxerTest, ForeignFilesAndStreamsOutOfRangeAreRefusedWithALineNamingTheFile) {
-    CorvelTest::MovieSpec spec;
-    spec.width = 40;
-    spec.height = 24;
-    spec.frames = 3;
-    CorvelTest::WriteMovie(m_Folder, "w.wmv", spec);
-    const std::string wmv = m_Folder.Read("w.wmv");
+    const std::string wmv = WriteWmv("w.wmv", 40, 24, 3);
     // The sound's WAVEFORMATEX (WMA2, 2 channels, 44100 Hz) and the picture's two sizes in the ASF header.
     const std::string sound = Le16(0x161) + Le16(2) + Le32(44100);
     const std::string size = Le32(40) + Le32(24);
