@@ -403,8 +403,11 @@ bool CDemuxer::Step(std::deque<DecodedPicture>* pictures, std::vector<int16_t>* 
 void CDemuxer::Seek(double seconds) {
     Impl& d = *m_Impl;
     const FfmpegFunctions& ff = d.ff;
-    const auto stamp = static_cast<int64_t>((seconds + d.start) * AV_TIME_BASE);
-    if (ff.av_seek_frame(d.format, -1, stamp, AVSEEK_FLAG_BACKWARD) < 0) {
+    // A position beyond what a time stamp holds (a file that does not tell its length lets any through) fails
+    // as a seek past the end does, back to the start.
+    const double stamp = (seconds + d.start) * AV_TIME_BASE;
+    if (!(std::fabs(stamp) < 0x1p62) ||
+        ff.av_seek_frame(d.format, -1, static_cast<int64_t>(stamp), AVSEEK_FLAG_BACKWARD) < 0) {
         ff.av_seek_frame(d.format, -1, INT64_MIN, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
     }
     if (d.video != nullptr) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 
@@ -535,7 +536,8 @@ HResult CFilterGraph::put_CurrentPosition(double seconds) {
         return Result::Unexpected;
     }
     const double duration = p.Duration();
-    seconds = std::max(seconds, 0.0);
+    // A position kept in a damaged save may be no number at all: it means the start.
+    seconds = std::isnan(seconds) ? 0.0 : std::max(seconds, 0.0);
     if (duration > 0.0) {
         seconds = std::min(seconds, duration);
     }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace Platform::Movie {
@@ -59,6 +61,23 @@ TEST_F(DemuxerTest, OpensTheGameMoviesAndTheLosslessTestMovies) {
         EXPECT_TRUE(demuxer->HasVideo());
         EXPECT_EQ(demuxer->HasAudio(), std::string(name) == "m.wmv");
         EXPECT_DOUBLE_EQ(demuxer->GetFrameDuration(), 0.1) << name;
+    }
+}
+
+TEST_F(DemuxerTest, ASeekBeyondWhatATimeStampHoldsGoesBackToTheStart) {
+    CorvelTest::WriteMovie(m_Folder, "m.mkv", CorvelTest::LosslessSpec());
+    HResult result = Result::Fail;
+    const auto demuxer = CDemuxer::Open(Host("m.mkv"), &result);
+    ASSERT_NE(demuxer, nullptr);
+    demuxer->Enable(true, false);
+    for (const double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        demuxer->Seek(seconds);
+        std::deque<DecodedPicture> pictures;
+        std::vector<int16_t> sound;
+        while (pictures.empty() && demuxer->Step(&pictures, &sound, 0.0)) {
+        }
+        ASSERT_FALSE(pictures.empty()) << seconds;
+        EXPECT_DOUBLE_EQ(pictures.front().time, 0.0) << seconds;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace Platform::Movie {
@@ -212,6 +213,22 @@ TEST_F(FilterGraphTest, FramesComeInOrderAtTheirTimesOnTheClock) {
     ASSERT_EQ(m_Graph->Run(), Result::Ok);
     ASSERT_TRUE(WaitFor([&] { return m_Renderer->Count() == 10; }));
     EXPECT_EQ(m_Renderer->Pixel(20, 5), PixelOf(spec, 0, 20, 5));
+}
+
+TEST_F(FilterGraphTest, PositionsThatAreNoNumberOrOutOfRangeSeekToTheStartOrTheEnd) {
+    ASSERT_EQ(Build(CorvelTest::WriteMovie(m_Folder, "m.mkv", CorvelTest::LosslessSpec())), Result::Ok);
+    double length = 0.0;
+    ASSERT_EQ(m_Graph->get_Duration(&length), Result::Ok);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [asked, landed] : {std::pair{std::nan(""), 0.0},
+                                        {-inf, 0.0},
+                                        {-1e300, 0.0},
+                                        {inf, length},
+                                        {1e300, length},
+                                        {0.5, 0.5}}) {
+        ASSERT_EQ(m_Graph->put_CurrentPosition(asked), Result::Ok) << asked;
+        EXPECT_DOUBLE_EQ(Position(), landed) << asked;
+    }
 }
 
 TEST_F(FilterGraphTest, ARefusedMediaTypeFailsTheConnection) {
