@@ -126,11 +126,17 @@ std::span<const DevilScPiece> DevilScPieceTable() {
 }
 
 std::span<const DevilScPiece> DevilScPieces(int32_t heroine, int32_t stage) {
-    const auto key = [](const DevilScPiece& piece) {
-        return std::pair<int32_t, int32_t>(piece.heroine, piece.stage);
+    // Not std::ranges: the fuzzing build's clang cannot compile the standard library's ranges.
+    struct ByStage {
+        bool operator()(const DevilScPiece& piece, std::pair<int32_t, int32_t> key) const {
+            return std::pair<int32_t, int32_t>(piece.heroine, piece.stage) < key;
+        }
+        bool operator()(std::pair<int32_t, int32_t> key, const DevilScPiece& piece) const {
+            return key < std::pair<int32_t, int32_t>(piece.heroine, piece.stage);
+        }
     };
-    const auto [first, last] =
-        std::ranges::equal_range(kPieces, std::pair<int32_t, int32_t>(heroine, stage), {}, key);
+    const auto [first, last] = std::equal_range(std::begin(kPieces), std::end(kPieces),
+                                                std::pair<int32_t, int32_t>(heroine, stage), ByStage{});
     return {first, last};
 }
 
