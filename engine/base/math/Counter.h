@@ -80,7 +80,7 @@ private:
 class CQuadraticCounter : public CCurveCounter {
 protected:
     double _Span(int32_t steps) const override { return static_cast<double>(steps) * steps; }
-    double _Curve(int32_t t) const override { return t * t; }
+    double _Curve(int32_t t) const override { return static_cast<double>(t) * t; }
 };
 
 // Starts fast and slows down; reversed it accelerates.

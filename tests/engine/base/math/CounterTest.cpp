@@ -51,6 +51,27 @@ TEST(Counter, StepsAreClampedAndEndsAreSticky) {
     EXPECT_EQ(counter.GetEnd(), 20);
 }
 
+TEST(Counter, ExtremeEndsAndStepsGiveValuesBetweenTheEnds) {
+    constexpr int32_t kLow = -2147483647 - 1;
+    constexpr int32_t kHigh = 2147483647;
+    CLinearCounter linear;
+    linear.Set(kLow, kHigh, 2);
+    EXPECT_EQ(linear.SetStep(1), -1);
+    EXPECT_EQ(linear.SetStep(kLow), kHigh) << "the lowest step counts as the highest, past the end";
+    linear.Set(0, 10, kLow);
+    EXPECT_EQ(linear.GetSteps(), kHigh);
+    CQuadraticCounter quadratic;
+    quadratic.Set(0, 1000, 100000);
+    EXPECT_EQ(quadratic.SetStep(50000), 250);
+    quadratic.Set(kHigh, kLow, 4);
+    EXPECT_EQ(quadratic.SetStep(2), kHigh - 1073741824);
+    CSinCounter sine;
+    sine.Set(0, 1000, kHigh);
+    EXPECT_EQ(sine.SetStep(kHigh / 2), 694);
+    sine.Set(kLow, kHigh, kHigh);
+    EXPECT_EQ(sine.SetStep(kHigh / 2), 836051334) << "sin 44 degrees of the whole span above the low end";
+}
+
 TEST(Counter, NewCounterIsAllZero) {
     CLogCounter counter;
     EXPECT_EQ(counter.GetValue(), 0);
