@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@ namespace CorvelFuzz {
 inline const CorvelTest::TempFolder& Folder() {
     static const CorvelTest::TempFolder folder;
     return folder;
+}
+
+// Removes the files in a folder, making the folder the first time. A target keeps the folders it writes into
+// from run to run: a folder made anew is a new entry in the file layer's cache of folder listings, which the
+// fuzzer takes for a leak, running the input again and scanning the whole heap.
+inline void EmptyFolder(const std::filesystem::path& host) {
+    std::filesystem::create_directories(host);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(host)) {
+        if (!entry.is_directory()) {
+            std::filesystem::remove(entry.path());
+        }
+    }
 }
 
 // Stops the run where an invariant fails, so the fuzzer keeps the input.

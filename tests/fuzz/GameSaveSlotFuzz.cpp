@@ -102,14 +102,9 @@ void CheckComment(const std::string& comment) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Made once and only emptied: a folder made anew each run is a new entry in the file layer's cache of
-    // folder listings each run, which the fuzzer took for a leak: it ran nearly every new input again and
-    // scanned the whole heap.
     static const std::filesystem::path saves = [] {
         ::setenv("XDG_DATA_HOME", CorvelFuzz::Folder().Host().c_str(), 1);
-        const std::filesystem::path path = Platform::Fs::ToHostPath(DataSlot::SaveFolder());
-        std::filesystem::create_directories(path);
-        return path;
+        return std::filesystem::path(Platform::Fs::ToHostPath(DataSlot::SaveFolder()));
     }();
     CorvelFuzz::ByteReader reader(data, size);
     const uint8_t how = reader.Byte();
@@ -117,9 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string primaryBytes = reader.Text(primaryLength);
     const std::string secondBytes = reader.Text(size);
 
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(saves)) {
-        std::filesystem::remove_all(entry.path());
-    }
+    CorvelFuzz::EmptyFolder(saves);
     const DataSlot::SlotFiles files = DataSlot::GetSlotFiles(1);
     Place(how & 3, files.primary, primaryBytes);
     Place((how >> 2) & 3, files.second, secondBytes);
