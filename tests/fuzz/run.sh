@@ -153,13 +153,46 @@ inline='x,3,40\ny,-1,-1,1,2,3,4,5,6,48\n\n'
   printf '\x03\xfa\x07\xfa\x03\x00\x02\x00\x03\x05\x02'; } > "$commentseeds/stream"
 { printf '\x13\x00\x01\x10'; printf 'a\nb,0,0\nc,,,,,,,,,32\n\n' | head -c 16; printf '\xfa\x04\xfa\x06\x03'; } > "$commentseeds/inline"
 
+# The game's and the talk engine's tables, from the demo's text and our own: the table's byte, then the file.
+tableseed() { # target, byte, text file
+    mkdir -p "$corpus/seeds/$1"
+    { printf "\\x$2"; cat "$3"; } > "$corpus/seeds/$1/$2-$(basename "$3")"
+}
+tableseed GameTablesFuzz 00 "$root/demo/question/question_01.ini"
+tableseed GameTablesFuzz 21 "$root/demo/trees/pesri_tree.ini"
+tableseed GameTablesFuzz 02 "$root/demo/devil/DSCont_K.ini"
+tableseed GameTablesFuzz 03 "$root/demo/cfg/light_info.ini"
+tableseed GameTablesFuzz 04 "$root/demo/question/mind_syu.ini"
+tableseed GameTablesFuzz 14 "$root/demo/question/mind.ini"
+tableseed GameTablesFuzz 05 "$root/demo/cfg/staff1.ini"
+tableseed GameTablesFuzz 06 "$root/demo/vote/behavior01.txt"
+tableseed GameTablesFuzz 07 "$root/demo/vote/comment01.txt"
+tableseed GameTablesFuzz 08 "$root/demo/settings/vote_base.ini"
+tableseed GameTablesFuzz 09 "$root/demo/cfg/play_view2.ini"
+tableseed TalkTablesFuzz 00 "$root/demo/cfg/cg_view.ini"
+tableseed TalkTablesFuzz 10 "$root/demo/cfg/cg_view.ini"
+tableseed TalkTablesFuzz 01 "$root/demo/cfg/play_view_room.ini"
+tableseed TalkTablesFuzz 02 "$root/demo/cfg/sound_view.ini"
+tableseed TalkTablesFuzz 0b "$root/demo/settings/voice_type.ini"
+tableseed TalkTablesFuzz 04 "$root/demo/settings/chapter_file.ini"
+tableseed TalkTablesFuzz 05 "$seeds/tables/voices.txt"
+# The layers' definition files: the layer's byte (eye, frame animation, aura, body animation), then the file.
+tableseed EffectFilesFuzz 00 "$seeds/effects/eye.txt"
+tableseed EffectFilesFuzz 05 "$seeds/effects/anime.txt"
+tableseed EffectFilesFuzz 22 "$seeds/effects/aura.txt"
+tableseed EffectFilesFuzz 03 "$seeds/effects/anime_control.txt"
+# Start-up settings, as they are.
+mkdir -p "$corpus/seeds/InitSettingsFuzz"
+cp "$root/demo/settings/init.ini" "$seeds/tables/choices.ini" "$corpus/seeds/InitSettingsFuzz/"
+
 # The targets write their input to files; a memory-backed folder keeps that cheap.
 [ -d /dev/shm ] && export TMPDIR=/dev/shm
 # The font matcher's caches live until the process ends.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptReaderFuzz ImageFileBMPFuzz
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
-    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz GameSaveSlotFuzz"
+    TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz GameSaveSlotFuzz
+    GameTablesFuzz TalkTablesFuzz EffectFilesFuzz InitSettingsFuzz"
 for target in ${FUZZ_TARGETS:-$all_targets}; do
     mkdir -p "$corpus/$target"
     echo "== $target: ${seconds}s"
@@ -172,9 +205,17 @@ for target in ${FUZZ_TARGETS:-$all_targets}; do
     [ "$target" = GalleryLayoutFuzz ] && dict=(-dict="$root/tests/fuzz/gallery.dict")
     [ "$target" = DataSceneFuzz ] && dict=(-dict="$root/tests/fuzz/datascene.dict")
     [ "$target" = SoundViewFuzz ] && dict=(-dict="$root/tests/fuzz/soundview.dict")
+    [ "$target" = GameTablesFuzz ] && dict=(-dict="$root/tests/fuzz/tables.dict")
+    [ "$target" = TalkTablesFuzz ] && dict=(-dict="$root/tests/fuzz/tables.dict")
+    [ "$target" = EffectFilesFuzz ] && dict=(-dict="$root/tests/fuzz/effects.dict")
+    [ "$target" = InitSettingsFuzz ] && dict=(-dict="$root/tests/fuzz/init.dict")
     limits=(-rss_limit_mb=2048)
     # The movie reader refuses what it cannot play within a second and 64 MB; its refusals go to standard error.
     [ "$target" = MovieFuzz ] && limits=(-timeout=2 -rss_limit_mb=512 -close_fd_mask=2)
+    # The script frame's talk managers start loader threads, which stay attached to the application for the
+    # life of the process: every run keeps a few bytes, and a leak check after each new input would run it
+    # again and scan the heap. Leaks are still looked for when the process ends.
+    [ "$target" = InitSettingsFuzz ] && limits=(-rss_limit_mb=2048 -detect_leaks=0)
     "$build/tests/fuzz/$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
     grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
