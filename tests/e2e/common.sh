@@ -19,13 +19,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The reason goes first and again last, after the logs, so that output cut at either end still shows it.
 fail() {
+    trap - ERR
     echo "FAIL: $*" >&2
     [ -f "$log" ] && cat "$log" >&2
     [ -f "$work/stderr.txt" ] && cat "$work/stderr.txt" >&2
     keep_artifacts
+    echo "FAIL: $*" >&2
     exit 1
 }
+
+# A command that fails outside a check ends the script: it is named with its file and line, so that no test
+# fails without a word. A subshell's failure is left to the command that started it (returning anything but 0
+# from here in a subshell trips up bash).
+failed_command() {
+    local status="$1" line="$2" command="$3"
+    [ "$BASHPID" = "$$" ] || return 0
+    fail "\"$command\" (line $line of $(basename "${BASH_SOURCE[1]}")) ended with status $status"
+}
+set -E
+trap 'failed_command $? $LINENO "$BASH_COMMAND"' ERR
 
 # With $artifacts set, a failing test leaves its screenshots ($work/shots) and log.txt there, since the work
 # folder goes at the end.
