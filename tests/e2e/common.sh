@@ -91,7 +91,7 @@ make_game() {
 # the work folder.
 make_demo_game() {
     mkdir -p "$work/data"
-    [ -f "$demo_game/demodata.manifest" ] || fail "no sample game in $demo_game: build the tree first"
+    [ -f "${demo_game:-}/demodata.manifest" ] || fail "no sample game in \"${demo_game:-}\": build the tree first"
     cp -r "$demo_game" "$work/game"
     local line key
     for line in "$@"; do
