@@ -35,8 +35,10 @@ ends_in_order() {
         [ "$saves/$file" -nt "$work/signal-sent" ] || fail "$where: $file was not written"
     done
     [ "$(grep -c '終了確認' "$work/stderr.txt" 2>/dev/null)" = "${asked:-0}" ] || fail "$where: the question was asked"
-    [ -z "$box" ] || gone "$box" || fail "$where: the question's process $box lives on"
-    [ "$("$window_tool" count '終了確認')" = 0 ] || fail "$where: a question's box is still shown"
+    # The box's process is killed before the program ends, but a loaded machine may take a moment to end it
+    # and the X server to take its window down.
+    [ -z "$box" ] || wait_for 5 gone "$box" || fail "$where: the question's process $box lives on"
+    wait_for 10 window_count '終了確認' 0 || fail "$where: a question's box is still shown"
 }
 
 # From the title.
