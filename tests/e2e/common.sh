@@ -506,13 +506,12 @@ demo_ask_panel() {
         sleep 0.3
         cell_middle "$panel" 0 || cell_middle "$panel" 1 || return 1
         point_at $middle
-        sleep 0.2
-        cell_middle "$panel" 1 || return 1
+        # A loaded machine draws the pointed panel late, and takes the press late.
+        wait_for 2 cell_middle "$panel" 1 || return 1
         xdotool mousedown 1
         sleep 0.15
         xdotool mouseup 1
-        sleep 0.5
-        return 1
+        wait_for 3 logged "c${chapter}_00.bin"
     }
     wait_for 90 panel_asked || fail "the question $panel could not be asked"
 }
