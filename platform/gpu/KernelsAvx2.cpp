@@ -116,16 +116,23 @@ struct Avx2Blend {
         const __m256i color16 =
             _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(color)), _mm256_setzero_si256());
         const __m256i alpha = _mm256_set1_epi32(static_cast<int>(destinationAlpha));
+        const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
         int i = 0;
         for (; i + 8 <= count; i += 8) {
             auto* to = reinterpret_cast<__m256i*>(destination + i);
             const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-            if constexpr (Pair.source == Blend::SrcAlpha && Pair.destination == Blend::InvSrcAlpha &&
-                          !Modulated) {
+            if constexpr (Pair.source == Blend::SrcAlpha && Pair.destination == Blend::InvSrcAlpha) {
                 // Opaque pixels cover the destination, which is then not read: each channel comes back as
                 // it is.
-                if (_mm256_testc_si256(src, _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0) {
+                if (!Modulated && _mm256_testc_si256(src, alphaBits) != 0) {
                     _mm256_storeu_si256(to, src);
+                    continue;
+                }
+                // Clear pixels, whatever the colour, leave the destination as it was, its alpha mask set.
+                if (_mm256_testz_si256(src, alphaBits) != 0) {
+                    if (destinationAlpha != 0) {
+                        _mm256_storeu_si256(to, _mm256_or_si256(_mm256_loadu_si256(to), alpha));
+                    }
                     continue;
                 }
             }
@@ -490,11 +497,9 @@ void RampRow(float* out, float start, float step, int count, const float* factor
 namespace Platform::Gpu {
 
 const Kernels* Avx2Kernels() {
-    static const Kernels kernels{"avx2",   MakeBlendRowTable<Avx2Blend>(),
-                                 Modulate, Fill,
-                                 Bilinear, PointRow,
-                                 RampRow,  &Avx2ShaderKernels(),
-                                 PointSpanKernel};
+    static const Kernels kernels{
+        "avx2",  MakeBlendRowTable<Avx2Blend>(), Modulate,       Fill, Bilinear, PointRow,
+        RampRow, &Avx2ShaderKernels(),           PointSpanKernel};
     // The shader kernels use FMA too, which every processor with AVX2 has.
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &kernels : nullptr;
 }

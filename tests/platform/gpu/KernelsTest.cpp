@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Platform::Gpu {
@@ -36,17 +36,23 @@ TEST(Kernels, VectorKernelsMatchThePlainOnesToTheBit) {
             continue; // this processor lacks the instructions
         }
         SCOPED_TRACE(set->name);
-        for (int count : {1, 3, 4, 7, 8, 9, 31, 64, -8, -31}) {
-            // Negative: every source pixel opaque, as pictures mostly are.
-            const bool opaque = count < 0;
-            count = std::abs(count);
+        // Sources of any alpha; opaque, as pictures mostly are; and clear, as the holes in them are.
+        enum Sources { kAny, kOpaque, kClear };
+        const std::pair<int, Sources> rows[] = {{1, kAny},    {3, kAny},     {4, kAny},   {7, kAny},
+                                                {8, kAny},    {9, kAny},     {31, kAny},  {64, kAny},
+                                                {8, kOpaque}, {31, kOpaque}, {8, kClear}, {31, kClear}};
+        for (const auto& [count, sources] : rows) {
+            const bool opaque = sources == kOpaque;
             std::vector<std::uint32_t> source(static_cast<std::size_t>(count)), destination(source.size());
             for (std::size_t i = 0; i < source.size(); ++i) {
-                source[i] = random() | (opaque ? 0xFF000000u : 0u);
+                source[i] = opaque ? random() | 0xFF000000u : random();
+                if (sources == kClear) {
+                    source[i] &= 0xFFFFFFu;
+                }
                 destination[i] = random();
             }
             // Opaque white over white saturates an add; fully transparent black over black.
-            source[0] = 0xFFFFFFFF;
+            source[0] = sources == kClear ? 0xFFFFFFu : 0xFFFFFFFFu;
             destination[0] = 0xFFFFFFFF;
             if (count > 1 && !opaque) {
                 source[1] = 0;
@@ -238,8 +244,8 @@ TEST(Kernels, VectorPointReadsMatchThePlainOnesAtEdgesAndBeyond) {
 
 // A point span against the plain kernels' ramps, reads, alpha merge and blend row, for every pair, a white
 // and a tinted colour, one texture or a mask's alpha, upright rows (one below the texture, one shrunk),
-// halved and turned rows that run off the texture, and row ends short of, at and past a vector; the pixels past the
-// span stay as they were.
+// halved and turned rows that run off the texture, and row ends short of, at and past a vector; the pixels
+// past the span stay as they were.
 TEST(Kernels, PointSpansDrawWhatTheirReadsAndBlendRowsDraw) {
     const Kernels* set = Avx2Kernels();
     if (set == nullptr) {
