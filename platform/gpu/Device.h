@@ -154,6 +154,8 @@ private:
     void _CarryOutClear(const CSurface* surface);
     // Carries out the part of the kept clear inside box, on the target.
     void _CarryOutClearIn(const Rect& box);
+    // Takes the part of the kept clear inside box off what is kept, written there first when fill is set.
+    void _TakeClearOut(const Rect& box, bool fill);
     // Keeps a clear of area on the target in place of what was kept.
     void _KeepClear(const Rect& area, std::uint32_t color);
     void _UpdateLoss();

@@ -121,6 +121,10 @@ void CDevice::_CarryOutClear(const CSurface* surface) {
 }
 
 void CDevice::_CarryOutClearIn(const Rect& box) {
+    _TakeClearOut(box, true);
+}
+
+void CDevice::_TakeClearOut(const Rect& box, bool fill) {
     if (m_PendingClear.surface != m_RenderTarget || m_PendingClear.surface == nullptr) {
         return;
     }
@@ -136,7 +140,9 @@ void CDevice::_CarryOutClearIn(const Rect& box) {
             ++i;
             continue;
         }
-        _Fill(target, inside, m_PendingClear.color);
+        if (fill) {
+            _Fill(target, inside, m_PendingClear.color);
+        }
         // What is left of the area: the bands above and below the box, and beside it between them.
         const Rect pieces[] = {{a.left, a.top, a.right, inside.top},
                                {a.left, inside.bottom, a.right, a.bottom},
@@ -289,6 +295,11 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
         }
     }
     if (m_PendingClear.surface == m_RenderTarget) {
+        // Under an opaque picture laid over as it is, the kept colour would never show.
+        if (Succeeded(prepared) &&
+            DrawCopiesOpaqueRectangle(state, type, primitiveCount, vertices, stride, &covered)) {
+            _TakeClearOut(covered, false);
+        }
         _CarryOutClearIn(DrawBounds(state, vertices, stride, vertexCount));
     }
     const HResult result = Failed(prepared)

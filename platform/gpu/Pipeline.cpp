@@ -342,14 +342,15 @@ private:
     std::uint32_t m_Cull;
 };
 
-// The pixels two pre-transformed triangles of a rectangle fill with one colour whatever the target holds,
-// as the rasteriser covers them, with the shader prepared for the draw; false for any other draw.
-bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
-                     const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader, Rect* covered,
-                     std::uint32_t* color) {
+// The pixels two pre-transformed triangles of a rectangle cover, as the rasteriser covers them, with the
+// shader prepared for the draw, when accepts(p) holds after the shader began each triangle p; false for any
+// other draw.
+template <class Accepts>
+bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                      const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader,
+                      Accepts accepts, Rect* covered) {
     FvfLayout layout;
-    if (primitiveCount != 2 || !shader.DrawsOneColor() || state.vertexShader != nullptr ||
-        state.pixelShader != nullptr ||
+    if (primitiveCount != 2 || state.vertexShader != nullptr || state.pixelShader != nullptr ||
         (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
          type != PrimitiveType::TriangleFan) ||
         !ParseFvf(state.fvf, &layout) || !layout.pretransformed || stride < layout.stride) {
@@ -372,10 +373,9 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
             return false;
         }
         shader.BeginTriangle(v[0], v[1], v[2]);
-        if (!shader.FillsTriangle() || (p == 1 && shader.FillColor() != *color)) {
+        if (!accepts(p)) {
             return false;
         }
-        *color = shader.FillColor();
         int corners = 0;
         for (const ScreenVertex& vertex : v) {
             if (!(std::fabs(vertex.x) < kGuardBand && std::fabs(vertex.y) < kGuardBand)) {
@@ -416,6 +416,22 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
         static_cast<std::int32_t>(
             std::min<std::int64_t>(scissor.bottom, firstCentre(std::max(ys[0], ys[1]))))};
     return true;
+}
+
+// The pixels two pre-transformed triangles of a rectangle fill with one colour whatever the target holds;
+// false for any other draw.
+bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                     const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader, Rect* covered,
+                     std::uint32_t* color) {
+    auto fills = [&](std::uint32_t p) {
+        if (!shader.FillsTriangle() || (p == 1 && shader.FillColor() != *color)) {
+            return false;
+        }
+        *color = shader.FillColor();
+        return true;
+    };
+    return shader.DrawsOneColor() &&
+           CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, fills, covered);
 }
 
 } // namespace
@@ -511,6 +527,14 @@ bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_
     CSpanShader& shader = Scratch().shader;
     return primitiveCount == 2 && state.pixelShader == nullptr &&
            FilledRectangle(state, type, primitiveCount, vertices, stride, shader, covered, color);
+}
+
+bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                               const std::uint8_t* vertices, std::uint32_t stride, Rect* covered) {
+    CSpanShader& shader = Scratch().shader;
+    auto copies = [&](std::uint32_t) { return shader.CopiesOpaqueTriangle(); };
+    return shader.MayCopyTexels() &&
+           CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, copies, covered);
 }
 
 Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,

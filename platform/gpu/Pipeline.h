@@ -75,6 +75,12 @@ bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_
                         const std::uint8_t* vertices, std::uint32_t stride, Rect* covered,
                         std::uint32_t* color);
 
+// Whether the draw is two pre-transformed triangles of a rectangle that lay an opaque picture over its
+// pixels as it is, whatever the target holds there: the pixels they cover. False when that cannot be told
+// without drawing. After PrepareDraw of the state succeeded.
+bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                               const std::uint8_t* vertices, std::uint32_t stride, Rect* covered);
+
 // A rectangle of the target holding every pixel the draw may touch.
 Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
                 std::uint32_t vertexCount);

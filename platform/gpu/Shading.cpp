@@ -171,17 +171,15 @@ void Derivatives(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
         return;
     }
     const __m128d scale = _mm_setr_pd(width, height);
-    const __m128d f1 = _mm_mul_pd(_mm_setr_pd(b.attributes[k] - a.attributes[k],
-                                              b.attributes[k + 1] - a.attributes[k + 1]),
-                                  scale);
-    const __m128d f2 = _mm_mul_pd(_mm_setr_pd(c.attributes[k] - a.attributes[k],
-                                              c.attributes[k + 1] - a.attributes[k + 1]),
-                                  scale);
+    const __m128d f1 = _mm_mul_pd(
+        _mm_setr_pd(b.attributes[k] - a.attributes[k], b.attributes[k + 1] - a.attributes[k + 1]), scale);
+    const __m128d f2 = _mm_mul_pd(
+        _mm_setr_pd(c.attributes[k] - a.attributes[k], c.attributes[k + 1] - a.attributes[k + 1]), scale);
     const __m128d dets = _mm_set1_pd(det);
-    const __m128d dx = _mm_div_pd(
-        _mm_sub_pd(_mm_mul_pd(f1, _mm_set1_pd(y2)), _mm_mul_pd(f2, _mm_set1_pd(y1))), dets);
-    const __m128d dy = _mm_div_pd(
-        _mm_sub_pd(_mm_mul_pd(f2, _mm_set1_pd(x1)), _mm_mul_pd(f1, _mm_set1_pd(x2))), dets);
+    const __m128d dx =
+        _mm_div_pd(_mm_sub_pd(_mm_mul_pd(f1, _mm_set1_pd(y2)), _mm_mul_pd(f2, _mm_set1_pd(y1))), dets);
+    const __m128d dy =
+        _mm_div_pd(_mm_sub_pd(_mm_mul_pd(f2, _mm_set1_pd(x1)), _mm_mul_pd(f1, _mm_set1_pd(x2))), dets);
     *dsdx = _mm_cvtsd_f64(dx);
     *dtdx = _mm_cvtsd_f64(_mm_unpackhi_pd(dx, dx));
     *dsdy = _mm_cvtsd_f64(dy);
@@ -396,9 +394,10 @@ HResult CSpanShader::_WorkOut(const DrawState& state, const Kernels* kernels) {
                             m_Settings->destinationAlpha};
     // A band kernel stores into the target, or lays its pixels over by their alpha there.
     const bool overs = m_Settings->blend && m_Settings->blendPair == kAlphaPair;
-    m_Settings->bandWrites = m_Settings->kernelOutput && (state.target.format == Format::A8R8G8B8 ||
-                                                          state.target.format == Format::X8R8G8B8) &&
-                             (!m_Settings->blend || m_Settings->blendPair == kStorePair || overs);
+    m_Settings->bandWrites =
+        m_Settings->kernelOutput &&
+        (state.target.format == Format::A8R8G8B8 || state.target.format == Format::X8R8G8B8) &&
+        (!m_Settings->blend || m_Settings->blendPair == kStorePair || overs);
     m_Settings->bandWrite = {
         m_Settings->bandWrites && overs ? kernels->blend[static_cast<std::size_t>(kAlphaPair)] : nullptr,
         m_Settings->destinationAlpha};
@@ -473,8 +472,8 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     if (m_State->pixelShader != nullptr) {
         m_State->pixelShader->BeginTriangle(m_Samplers, &m_PixelDraw);
     }
-    m_BandTriangle = m_State->pixelShader != nullptr && m_Settings->kernelOutput && !m_Settings->programWrites &&
-                     m_State->pixelShader->RunsInBands(m_PixelDraw, m_Kernels);
+    m_BandTriangle = m_State->pixelShader != nullptr && m_Settings->kernelOutput &&
+                     !m_Settings->programWrites && m_State->pixelShader->RunsInBands(m_PixelDraw, m_Kernels);
     m_FastTriangle = m_Settings->fastEligible && m_ConstantDiffuse && a.rhw == b.rhw && a.rhw == c.rhw &&
                      !m_Settings->stages[0].sampler.linear;
     m_UprightTriangle = m_Settings->uprightEligible && m_ConstantDiffuse && a.rhw == b.rhw &&
@@ -512,6 +511,16 @@ bool CSpanShader::_ReplacesTarget(std::uint32_t color) const {
     const bool opaque = color >> 24 == 255;
     return m_Settings->blendPair < 0 || m_Settings->blendPair == kStorePair ||
            (opaque && (m_Settings->blendPair == kAlphaPair || m_Settings->blendPair == kAlphaStorePair));
+}
+
+bool CSpanShader::CopiesOpaqueTriangle() const {
+    const Stage& stage = m_Settings->stages[0];
+    // Every coordinate then reads a texel of the picture, never the border colour.
+    const bool readsTexels =
+        stage.sampler.addressU != Address::Border && stage.sampler.addressV != Address::Border;
+    return m_Settings->fastEligible && m_ConstantDiffuse &&
+           stage.sampler.texture->format == Format::X8R8G8B8 && readsTexels && _FastColor() == 0xFFFFFFFFu &&
+           _ReplacesTarget(0xFF000000u);
 }
 
 std::uint32_t CSpanShader::_FastColor() const {
@@ -881,10 +890,10 @@ void CSpanShader::_ProgramBand() {
         std::uint32_t* out[kMaxBandRows];
         const PixelRect& target = m_State->target;
         for (int r = 0; r < count; ++r) {
-            out[r] = m_Settings->bandWrites ? reinterpret_cast<std::uint32_t*>(target.bits +
-                                                                               pieces[r].y * target.pitch) +
-                                                  pieces[r].x0
-                                            : m_BandPixels[r];
+            out[r] = m_Settings->bandWrites
+                         ? reinterpret_cast<std::uint32_t*>(target.bits + pieces[r].y * target.pitch) +
+                               pieces[r].x0
+                         : m_BandPixels[r];
         }
         m_State->pixelShader->RunRows(m_PixelDraw, m_BandSetup->attributes, pieces, count, m_Kernels, out,
                                       m_Settings->bandWrite);

@@ -78,6 +78,9 @@ public:
     // After BeginTriangle: the triangle's pixels all take one colour, whatever the target held.
     bool FillsTriangle() const { return m_ConstantTriangle && m_ConstantFill; }
     std::uint32_t FillColor() const { return m_ConstantRow[0]; }
+    // After BeginTriangle: the triangle's pixels all take its opaque texels as they are, whatever the target
+    // held.
+    bool CopiesOpaqueTriangle() const;
     // While set, the rows of triangles that copy texels one to a pixel (the fast road) are kept instead of
     // written, and any other triangle or row spoils the keeping. Setting it clears what was kept.
     void KeepCopiedRows(bool keep);

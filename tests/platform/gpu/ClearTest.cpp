@@ -368,6 +368,47 @@ TEST_F(ClearTest, AKeptClearCutByDrawsShowsInFramesAndCopies) {
     }
 }
 
+// Pictures laid over the middle of a kept clear, blended or not and on either road: the clear shows around
+// them and through the one clear texel of a picture that is not opaque, and nowhere else.
+TEST_F(ClearTest, APictureOverAKeptClearShowsItWhereverThePictureLetsItThrough) {
+    for (const bool opaque : {true, false}) {
+        std::vector<std::uint32_t> texels(16 * 16);
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            texels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x030107u);
+        }
+        if (!opaque) {
+            texels[5 * 16 + 6] = 0;
+        }
+        CTexture* picture = MakeTexture(16, 16, texels);
+        for (const bool blend : {true, false}) {
+            for (int kernels = 0; kernels < 2; ++kernels) {
+                SCOPED_TRACE(testing::Message()
+                             << "opaque " << opaque << ", blend " << blend << ", kernels " << kernels);
+                device->UseKernels(kernels == 0 ? &BestKernels() : nullptr);
+                Paint();
+                ClearTarget(kRed);
+                SetModulateBlend();
+                device->SetRenderState(RenderState::AlphaBlendEnable, blend ? 1 : 0);
+                device->SetTexture(0, picture);
+                DrawQuad(2, 3, 14, 12, 2.0f / 16, 3.0f / 16, 14.0f / 16, 12.0f / 16, 0xFFFFFFFF);
+                device->SetTexture(0, nullptr);
+                std::vector<std::uint32_t> expected(16 * 16, kRed);
+                for (int y = 3; y < 12; ++y) {
+                    for (int x = 2; x < 14; ++x) {
+                        const std::uint32_t texel = texels[static_cast<std::size_t>(y * 16 + x)];
+                        // The target has no alpha: an unblended clear texel shows black.
+                        expected[static_cast<std::size_t>(y * 16 + x)] = texel != 0 ? texel
+                                                                         : blend    ? kRed
+                                                                                    : 0xFF000000u;
+                    }
+                }
+                EXPECT_EQ(ReadTarget(), expected);
+            }
+        }
+        picture->Release();
+    }
+}
+
 TEST_F(ClearTest, EveryReaderOfAClearedTargetSeesTheClear) {
     const Rect rect{4, 4, 8, 8};
     // The frame handed to the window.
