@@ -36,12 +36,23 @@ void CBGTask::Load() {
     LoadScreenPicture(&m_Unlit, "bg\\bg_001_000_000_000_001.bmp");
     LoadScreenPicture(&m_Lit, "bg\\bg_001_000_000_000_000.bmp");
     LoadScreenPicture(&m_Frame, "obj\\d000_000.bmp");
+    // Drawn from the same corner, a picture at least as large covers the one under it.
+    auto covers = [](G3D::CTextureMulti& over, G3D::CTextureMulti& under) {
+        int overWidth = 0, overHeight = 0, underWidth = 0, underHeight = 0;
+        over.GetSize(&overWidth, &overHeight);
+        under.GetSize(&underWidth, &underHeight);
+        return overWidth >= underWidth && overHeight >= underHeight;
+    };
+    m_UnlitHidesBase = IsOpaquePicture(m_Unlit) && covers(m_Unlit, m_Base);
+    m_LitHidesRoom = IsOpaquePicture(m_Lit) && covers(m_Lit, m_Unlit) && covers(m_Lit, m_Base);
 }
 
 void CBGTask::Release() {
     for (G3D::CTextureMulti* picture : {&m_Base, &m_Unlit, &m_Lit, &m_Frame}) {
         picture->Release();
     }
+    m_UnlitHidesBase = false;
+    m_LitHidesRoom = false;
 }
 
 void CBGTask::Update() {
@@ -78,14 +89,17 @@ void CBGTask::Draw() {
     Platform::Gpu::Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
     const int32_t lamp = m_Flicker.GetLamp().GetValue();
-    m_Base.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
-    if (m_Stage == kFlicker) {
-        m_Unlit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
-        m_Lit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp));
-    } else {
-        m_Unlit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp));
-        m_Lit.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(lamp / 255 * m_Flicker.GetLampLevel()));
+    const uint32_t unlit = WithAlpha(m_Stage == kFlicker ? 255 : lamp);
+    const uint32_t lit = WithAlpha(m_Stage == kFlicker ? lamp : lamp / 255 * m_Flicker.GetLampLevel());
+    // A layer an opaque room at full alpha covers is not drawn: nothing of it would show.
+    const bool roomHidden = m_LitHidesRoom && lit >> 24 == 255;
+    if (!roomHidden && !(m_UnlitHidesBase && unlit >> 24 == 255)) {
+        m_Base.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
     }
+    if (!roomHidden) {
+        m_Unlit.DrawMatrix(&screen, 0.0f, 0.0f, unlit);
+    }
+    m_Lit.DrawMatrix(&screen, 0.0f, 0.0f, lit);
     m_Frame.DrawMatrix(&screen, 0.0f, 0.0f, WithAlpha(255));
 }
 

@@ -47,4 +47,7 @@ private:
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Lit;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Frame;
     int32_t m_Stage = kFirstWait;
+    // Whether the unlit room covers the base, and the lit room both, when drawn at full alpha.
+    bool m_UnlitHidesBase = false;
+    bool m_LitHidesRoom = false;
 };

@@ -5,9 +5,63 @@
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/MathHelpers.h"
+#include "platform/gpu/Format.h"
+
+#include <algorithm>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
+
+namespace {
+
+// Every pixel of the tile's picture part opaque, and of the padding a filter may read beside it.
+bool IsOpaqueTile(G3D::CD3DTexture& tile, int width, int height) {
+    namespace Graphics2D = QuonGameSDK4th::Base::Graphics::Graphics2D;
+    if (tile.GetFormat() == Graphics2D::FORMAT_X8R8G8B8) {
+        return true;
+    }
+    if (tile.GetFormat() != Graphics2D::FORMAT_A8R8G8B8 || !tile.Lock()) {
+        return false;
+    }
+    const Graphics2D::SIZE size = tile.GetTextureSize();
+    const int columns = std::min(width + 1, static_cast<int>(size.cx));
+    const int rows = std::min(height + 1, static_cast<int>(size.cy));
+    bool opaque = tile.GetBits() != nullptr;
+    for (int y = 0; opaque && y < rows; ++y) {
+        opaque = Platform::Gpu::IsOpaqueRow(
+            reinterpret_cast<const uint32_t*>(tile.GetBits() + y * tile.GetPitch()), columns);
+    }
+    tile.Unlock();
+    return opaque;
+}
+
+} // namespace
+
+bool IsOpaquePicture(G3D::CTextureMulti& picture) {
+    int columns = 0, rows = 0;
+    picture.GetTileCount(&columns, &rows);
+    if (!picture.IsCreated() || columns == 0 || rows == 0) {
+        return false;
+    }
+    int pictureWidth = 0, pictureHeight = 0;
+    picture.GetSize(&pictureWidth, &pictureHeight);
+    // The last tiles of a row and a column hold less of the picture than their size.
+    for (int row = 0, top = 0; row < rows; ++row) {
+        int height = 0;
+        for (int col = 0, left = 0; col < columns; ++col) {
+            int width = 0;
+            picture.GetTileSize(&width, &height, col, row);
+            G3D::CD3DTexture* tile = picture.GetTile(col, row);
+            if (tile == nullptr || !IsOpaqueTile(*tile, std::min(width, pictureWidth - left),
+                                                 std::min(height, pictureHeight - top))) {
+                return false;
+            }
+            left += width;
+        }
+        top += height;
+    }
+    return true;
+}
 
 uint32_t WhiteWithAlpha(int32_t alpha) {
     return static_cast<uint32_t>(alpha & 0xFF) << 24 | 0xFFFFFFu;
@@ -40,18 +94,19 @@ void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float 
 }
 
 bool LoadScreenPicture(G3D::CTextureMulti* picture, const std::string& path) {
-    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8, G3D::kPoolManaged,
-                             false);
+    return picture->LoadFile(path, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
+                             G3D::kPoolManaged, false);
 }
 
-void SetCellGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols, int rows) {
+void SetCellGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid, G3D::CTextureMulti& picture, int cols,
+                 int rows) {
     grid.m_pTexture = &picture;
     grid.m_Cols = cols;
     grid.m_Rows = rows;
 }
 
-void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y, int col,
-                    uint32_t color) {
+void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Matrix& screen, float x, float y,
+                    int col, uint32_t color) {
     const Matrix placed = MatrixAt(screen, x, y);
     grid.DrawMatrix(&placed, 0.0f, 0.0f, color, col, 0);
 }

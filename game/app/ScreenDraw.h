@@ -26,11 +26,14 @@ void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture
 void DrawScaled(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, float sx, float sy,
                 float x, float y, uint32_t color);
 
+// Whether every pixel of the loaded picture is opaque: drawn at full alpha, it hides what lies under it.
+bool IsOpaquePicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture);
 // A screen picture as A8R8G8B8; false, with the picture empty, when the file cannot be loaded.
-bool LoadScreenPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture, const std::string& path);
+bool LoadScreenPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture,
+                       const std::string& path);
 // The picture seen as cols x rows cells.
 void SetCellGrid(QuonGameSDK4th::GameBase::CDivideTexture& grid,
                  QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, int cols, int rows);
 // Cell (col, 0) with its top-left at (x, y) in layout units under the screen matrix.
-void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Platform::Gpu::Matrix& screen, float x,
-                    float y, int col, uint32_t color);
+void DrawGridCellAt(QuonGameSDK4th::GameBase::CDivideTexture& grid, const Platform::Gpu::Matrix& screen,
+                    float x, float y, int col, uint32_t color);

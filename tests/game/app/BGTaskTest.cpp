@@ -138,6 +138,41 @@ TEST_F(BGTaskTest, WithoutTheFileTheLampStaysAtTheFadeInsFullLight) {
     EXPECT_TRUE(NearColour(DrawnColours(task).first, kRed));
 }
 
+// At full light a room with a clear hole lets what lies under it show there: the layers it does not wholly
+// cover are still drawn.
+TEST_F(BGTaskTest, AtFullLightARoomWithAHoleShowsTheLayersUnderIt) {
+    auto holed = [](uint32_t colour) {
+        return [colour](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48 ? 0u : colour; };
+    };
+    const struct Case {
+        bool unlitHoled, litHoled;
+        uint32_t room;
+    } cases[] = {{false, false, kRed}, {false, true, kGreen}, {true, true, kBlue}};
+    m_Folder.Write("cfg/light_info.ini", "#p 0\nlight 1 255\nlight 1 0\n##\n");
+    WritePictures();
+    CApp& app = StartApp(0);
+    CBGTask task;
+    Start(task, app);
+    Frames(task, 60);
+    ASSERT_EQ(task.GetStage(), CBGTask::kFlicker);
+    ASSERT_EQ(task.GetFlicker().GetLamp().GetValue(), 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unlit holed " << c.unlitHoled << ", lit holed " << c.litHoled);
+        task.Release();
+        WritePictures();
+        if (c.unlitHoled) {
+            WriteGamePicture(m_Folder, "bg/bg_001_000_000_000_001", kSide, kSide, holed(kGreen));
+        }
+        if (c.litHoled) {
+            WriteGamePicture(m_Folder, "bg/bg_001_000_000_000_000", kSide, kSide, holed(kRed));
+        }
+        task.Load();
+        const auto [room, frame] = DrawnColours(task);
+        EXPECT_TRUE(NearColour(room, c.room)) << std::hex << room;
+        EXPECT_EQ(frame, kWhite);
+    }
+}
+
 TEST_F(BGTaskTest, DrawsNothingBeforeLoadAndLoadKeepsLoadedPictures) {
     WritePictures();
     CApp& app = StartApp(1);
