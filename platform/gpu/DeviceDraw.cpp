@@ -295,12 +295,18 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
         }
     }
     if (m_PendingClear.surface == m_RenderTarget) {
+        const Rect bounds = DrawBounds(state, vertices, stride, vertexCount);
+        const bool meetsClear =
+            std::any_of(m_PendingClear.areas.begin(), m_PendingClear.areas.end(), [&](const Rect& area) {
+                return area.left < bounds.right && bounds.left < area.right && area.top < bounds.bottom &&
+                       bounds.top < area.bottom;
+            });
         // Under an opaque picture laid over as it is, the kept colour would never show.
-        if (Succeeded(prepared) &&
+        if (meetsClear && Succeeded(prepared) &&
             DrawCopiesOpaqueRectangle(state, type, primitiveCount, vertices, stride, &covered)) {
             _TakeClearOut(covered, false);
         }
-        _CarryOutClearIn(DrawBounds(state, vertices, stride, vertexCount));
+        _CarryOutClearIn(bounds);
     }
     const HResult result = Failed(prepared)
                                ? prepared
