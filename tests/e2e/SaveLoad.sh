@@ -30,7 +30,9 @@ story_first_start
 # Save: the button's end at layout (1215, 534); then slot 1, its middle at layout (265, 239).
 wait_for 60 clicked_for 972 427 data_screen || fail "the Save button did not open the save screen ($pixel)"
 date_shown && fail "the empty slot 1 shows a date"
-wait_for 60 slot_until date_shown || fail "slot 1 shows no date after saving"
+# Saved once no question is left open: a question dims the screen but leaves the date bright enough to see.
+saved() { question_closed && date_shown; }
+wait_for 60 slot_until saved || fail "slot 1 shows no date after saving"
 wait_for 30 thumbnail || fail "slot 1 shows no thumbnail after saving ($pixel)"
 save_folder="$work/data/Corvel/save"
 for file in save001.sav save001s.sav save001.bmp; do
@@ -46,7 +48,12 @@ comment_editing() { ! comment_ended; }
 click_at 290 235
 wait_for 30 comment_editing || fail "the comment button did not open the input box ($pixel)"
 wait_for 10 "$window_tool" focus "$title" || fail "could not focus the window"
-xdotool type --delay 80 'memo one' || fail "could not type the comment"
+# Typed again while nothing shows: a paused program reads the keys once a frame and may miss them all.
+typed_until_shown() {
+    comment_shown && return 0
+    xdotool type --delay 80 'memo one' || true
+    wait_for 3 comment_shown
+}
 # Enter is held for a few frames: the program reads the key's state once a frame.
 enter_until_ended() {
     comment_ended && return 0
@@ -54,7 +61,7 @@ enter_until_ended() {
     sleep 0.3
     return 1
 }
-wait_for 30 comment_shown || fail "the typed comment does not show"
+wait_for 30 typed_until_shown || fail "the typed comment does not show"
 wait_for 30 enter_until_ended || fail "Enter did not end the comment's edit ($pixel)"
 
 # Leave by the NO key (the right button) and go on to the second section.

@@ -56,6 +56,14 @@ date_shown() { [ "$("$window_tool" bright "$title" 246 134 36 4)" -gt 0 ]; }
 # The yes/no window: answered yes while it shows, or the slot clicked again until the check holds.
 question_open() { shows 700 280 283048; }
 question_closed() { ! question_open; }
+# Clicks the point ($1, $2), then waits a while for the check after it to hold. A click the program missed
+# (a paused program takes a press and its release in one frame, and reads the button once a frame) is given
+# again, but only after that wait, so that a click taken late is not taken twice.
+click_until() {
+    local x="$1" y="$2"; shift 2
+    click_at "$x" "$y" >/dev/null 2>&1 || true
+    wait_for 5 "$@"
+}
 slot_until() {
     "$@" && return 0
     if question_open; then
@@ -66,8 +74,12 @@ slot_until() {
     else
         click_at 212 191 >/dev/null 2>&1 || true
     fi
-    return 1
+    # The slot's new state may show some frames after the save: a click on the saved slot before then opens
+    # the overwrite question, which dims the screen until answered.
+    wait_for 5 held_or_asked "$@" || true
+    "$@"
 }
+held_or_asked() { "$@" || question_open; }
 
 # The first start in a fresh user data folder: the window-type selection (1024 x 576 decided and confirmed),
 # the logo and the title, then Start: the first section with its background and message window.
@@ -78,12 +90,10 @@ story_first_start() {
     wait_for 60 shows 20 20 304050 || fail "the window-type selection did not show ($pixel)"
     click_at 431 365
     wait_for 10 shows 431 380 c07038 || wait_for 10 shows 431 380 e0a058 || fail "the type button was not pushed ($pixel)"
-    click_at 408 471
-    wait_for 30 shows 700 280 283048 || fail "no confirmation in the new window ($pixel)"
+    wait_for 30 click_until 408 471 shows 700 280 283048 || fail "no confirmation in the new window ($pixel)"
     wait_for 30 answer_yes || fail "the logo did not follow ($pixel)"
     wait_for 90 title_shown || fail "the title did not show ($pixel)"
-    click_at 257 529
-    wait_for 60 logged 's0a.bin' || fail "the first section did not start"
+    wait_for 60 click_until 257 529 logged 's0a.bin' || fail "the first section did not start"
     wait_for 30 shows 400 450 283c78 || fail "the first section's message window did not show ($pixel)"
     wait_for 30 sky || fail "the first section's background did not show ($pixel)"
 }
