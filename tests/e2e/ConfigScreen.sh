@@ -41,12 +41,18 @@ push_at() {
     press_ok
 }
 # Until the settings screen shows: the reel may have changed the first screen meanwhile, so the pointer goes
-# back onto the button whenever it is there again.
+# back onto the button whenever it is there again, and a press a loaded machine let pass is given again while
+# the button still answers the pointer.
 open_settings() {
     onto_button() { "$window_tool" move "$title" $settings >/dev/null && shows $settings "$over"; }
+    settings_opened() {
+        shows $plate_at "$plate" && return 0
+        onto_button || return 1
+        press_ok
+        wait_for 3 shows $plate_at "$plate"
+    }
     wait_for 60 onto_button || fail "the settings button never answered the pointer ($pixel)"
-    press_ok
-    wait_for 30 shows $plate_at "$plate" || fail "the settings screen never showed ($pixel)"
+    wait_for 60 settings_opened || fail "the settings screen never showed ($pixel)"
 }
 run() {
     start_game

@@ -13,25 +13,12 @@ source "$(dirname "$0")/common.sh"
 start_x_server
 make_game 'AppName CorvelFront' 'WindowTitle CorvelFront' 'DebugMode 0' 'FPS 60'
 title=CorvelFront
-window_size() { [ "$("$window_tool" size "$title")" = "$1" ]; }
 # The question's plate, 316 rows down at the window's scale, right of its message.
 question_shown() { shows 700 280 283048; }
 question_gone() { ! shows 700 280 283048; }
-# The plate may show before the window takes answers: the answer is given again until it is taken.
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
 answer_no() {
     question_gone && return 0
     point_at 300 100 && xdotool click 3 || true
-    return 1
-}
-# Clicks an empty corner until the title's name picture, at (240, 55) scaled, shows.
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
     return 1
 }
 

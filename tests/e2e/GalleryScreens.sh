@@ -25,16 +25,6 @@ wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the script tool's run ended with status $game_status"
 save="$work/data/Corvel/save"
 question_shown() { shows 700 280 283048; }
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
-    return 1
-}
 # The screen's own picture at ($2) in colour $3: the gallery menu's button at ($1) is clicked, and when the
 # screen does not follow, the title's gallery button that opens the menu.
 opens() {

@@ -29,17 +29,6 @@ clicked_until() {
     click_at 400 200 >/dev/null 2>&1 || true
     return 1
 }
-# The plate may show before the window takes answers: the answer is given again until it is taken.
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
-    return 1
-}
 
 start_game
 wait_for 60 header_written || fail "no run header in log.txt"

@@ -13,18 +13,7 @@ source "$(dirname "$0")/common.sh"
 start_x_server
 make_game 'AppName CorvelTitleConfig' 'WindowTitle CorvelTitleConfig' 'DebugMode 0' 'FPS 60'
 title=CorvelTitleConfig
-window_size() { [ "$("$window_tool" size "$title")" = "$1" ]; }
 question_shown() { shows 700 280 283048; }
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
-    return 1
-}
 # The pages' plates at (230, 140) of the 1280-wide layout, at the scale of 1024 x 576.
 page_shown() { shows 184 112 "$1"; }
 

@@ -228,6 +228,19 @@ logged() { grep -aq "$1" "$log"; }
 # The log's Japanese lines are Shift-JIS.
 logged_text() { iconv -c -f CP932 -t UTF-8 "$log" | grep -q "$1"; }
 window_size() { [ "$("$window_tool" size "$title")" = "$1" ]; }
+# The test pictures' first start: the window-type confirmation's plate may show before the window takes
+# answers, so Yes is given again until the logo shows.
+answer_yes() {
+    shows 20 20 101018 && return 0
+    click_at 460 328 >/dev/null 2>&1 || true
+    return 1
+}
+# Clicks an empty corner until the test pictures' title name, at (240, 55) scaled, shows.
+title_shown() {
+    shows 500 100 d0c090 && return 0
+    click_at 100 100 >/dev/null 2>&1 || true
+    return 1
+}
 # Waits up to $1 seconds for a screenshot named $2 to show the points after them.
 wait_screen() {
     local seconds="$1" name="$2"

@@ -29,16 +29,6 @@ make_story_game() {
 }
 
 logged_times() { [ "$(grep -ac "$1" "$log")" -ge "$2" ]; }
-answer_yes() {
-    shows 20 20 101018 && return 0
-    click_at 460 328 >/dev/null 2>&1 || true
-    return 1
-}
-title_shown() {
-    shows 500 100 d0c090 && return 0
-    click_at 100 100 >/dev/null 2>&1 || true
-    return 1
-}
 # The window is 1024 x 576, the layout of 1280 x 720 at 0.8. Clicks the point ($1, $2) until the check after
 # it holds.
 clicked_for() {
