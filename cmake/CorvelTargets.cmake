@@ -1,11 +1,19 @@
 # Target helpers: every library and test of the tree is declared through these, so the rules stay in one place.
 include_guard(GLOBAL)
 
+# The standard headers most sources include, read once for each library instead of once for each source: reading
+# them was half a source's compile time. (No <chrono>: its literals have no Shift-JIS form.)
+function(_corvel_add_standard_header target)
+    target_precompile_headers(${target} PRIVATE <algorithm> <array> <atomic> <cmath> <cstdint> <cstring> <functional>
+                              <list> <map> <memory> <mutex> <optional> <string> <string_view> <utility> <vector>)
+endfunction()
+
 # A library of our own layers (platform, squirrel, tools): UTF-8 literals stay UTF-8.
 function(corvel_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     corvel_set_warnings(${name})
+    _corvel_add_standard_header(${name})
 endfunction()
 
 # An engine or game library: its literals become the Shift-JIS bytes the data and messages are written in.
