@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang under the address and undefined-behaviour sanitizers, makes their
-# seed corpora from the text seeds with the pak maker and the talk-script compiler, and runs each target for a
-# while.
+# Builds the libFuzzer targets (build.sh), makes their seed corpora from the text seeds with the pak maker and
+# the talk-script compiler, and runs the targets side by side, each for a while.
 #   bash tests/fuzz/run.sh <seconds per target> <pakmaker program> [<talkscript program>]
 # FUZZ_TARGETS, a list of target names, runs only those.
 set -euo pipefail
@@ -12,16 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seeds=$root/tests/fuzz/seeds
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-    -DCORVEL_SANITIZE=ON -DCORVEL_FUZZ=ON -DCORVEL_BUILD_BENCH=OFF > /dev/null
-if [ -n "${FUZZ_TARGETS:-}" ]; then
-    # The seed makers run whatever the targets.
-    cmake --build "$build" --target $FUZZ_TARGETS MakeSoundSeeds MakeMovieSeeds -j "$(nproc)"
-else
-    cmake --build "$build" --target corvel_fuzzers -j "$(nproc)"
-fi
+bash "$root/tests/fuzz/build.sh"
 
 corpus=$build/corpus
 rm -rf "$corpus/seeds"
@@ -193,23 +183,22 @@ all_targets="DirectoryPakFuzz SingleFilePakFuzz UnpackFuzz ArchiveFuzz ScriptRea
     WaveFileFuzz OggFileFuzz TalkSaveFuzz TalkScriptFuzz MovieFuzz SquirrelScriptFuzz MessageBoxFuzz TalkMsgFuzz
     TalkMsgManagerFuzz CommentFuzz ConfigSceneFuzz GalleryLayoutFuzz DataSceneFuzz SoundViewFuzz GameSaveSlotFuzz
     GameTablesFuzz TalkTablesFuzz EffectFilesFuzz InitSettingsFuzz"
-for target in ${FUZZ_TARGETS:-$all_targets}; do
+# One target for the seconds given: its summary lines go to $build/<target>.summary, and its log's end there too
+# when it found a fault (its status is in <target>.status).
+run_target() {
+    local target="$1" log=$build/$1.log status=0 dict=() limits=(-rss_limit_mb=2048)
     mkdir -p "$corpus/$target"
-    echo "== $target: ${seconds}s"
-    log=$build/$target.log
-    status=0
-    dict=()
-    [ "$target" = SquirrelScriptFuzz ] && dict=(-dict="$root/tests/fuzz/squirrel.dict")
-    [ "$target" = MessageBoxFuzz ] && dict=(-dict="$root/tests/fuzz/msgbox.dict")
-    [ "$target" = ConfigSceneFuzz ] && dict=(-dict="$root/tests/fuzz/configscene.dict")
-    [ "$target" = GalleryLayoutFuzz ] && dict=(-dict="$root/tests/fuzz/gallery.dict")
-    [ "$target" = DataSceneFuzz ] && dict=(-dict="$root/tests/fuzz/datascene.dict")
-    [ "$target" = SoundViewFuzz ] && dict=(-dict="$root/tests/fuzz/soundview.dict")
-    [ "$target" = GameTablesFuzz ] && dict=(-dict="$root/tests/fuzz/tables.dict")
-    [ "$target" = TalkTablesFuzz ] && dict=(-dict="$root/tests/fuzz/tables.dict")
-    [ "$target" = EffectFilesFuzz ] && dict=(-dict="$root/tests/fuzz/effects.dict")
-    [ "$target" = InitSettingsFuzz ] && dict=(-dict="$root/tests/fuzz/init.dict")
-    limits=(-rss_limit_mb=2048)
+    case $target in
+    SquirrelScriptFuzz) dict=(-dict="$root/tests/fuzz/squirrel.dict") ;;
+    MessageBoxFuzz) dict=(-dict="$root/tests/fuzz/msgbox.dict") ;;
+    ConfigSceneFuzz) dict=(-dict="$root/tests/fuzz/configscene.dict") ;;
+    GalleryLayoutFuzz) dict=(-dict="$root/tests/fuzz/gallery.dict") ;;
+    DataSceneFuzz) dict=(-dict="$root/tests/fuzz/datascene.dict") ;;
+    SoundViewFuzz) dict=(-dict="$root/tests/fuzz/soundview.dict") ;;
+    GameTablesFuzz | TalkTablesFuzz) dict=(-dict="$root/tests/fuzz/tables.dict") ;;
+    EffectFilesFuzz) dict=(-dict="$root/tests/fuzz/effects.dict") ;;
+    InitSettingsFuzz) dict=(-dict="$root/tests/fuzz/init.dict") ;;
+    esac
     # The movie reader refuses what it cannot play within a second and 64 MB; its refusals go to standard error.
     [ "$target" = MovieFuzz ] && limits=(-timeout=2 -rss_limit_mb=512 -close_fd_mask=2)
     # The script frame's talk managers start loader threads, which stay attached to the application for the
@@ -218,10 +207,29 @@ for target in ${FUZZ_TARGETS:-$all_targets}; do
     [ "$target" = InitSettingsFuzz ] && limits=(-rss_limit_mb=2048 -detect_leaks=0)
     "$build/tests/fuzz/$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 "${dict[@]}" \
         -artifact_prefix="$build/$target-" "$corpus/$target" "$corpus/seeds/$target" > "$log" 2>&1 || status=$?
-    grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
-    if [ "$status" -ne 0 ]; then
-        tail -n 60 "$log"
-        echo "$target found a fault; the input is in $build/$target-*"
-        exit 1
-    fi
+    {
+        echo "== $target: ${seconds}s"
+        grep -E '^(stat::(number_of_executed_units|new_units_added|peak_rss_mb))|DONE' "$log" || true
+        if [ "$status" -ne 0 ]; then
+            tail -n 60 "$log"
+            echo "$target found a fault; the input is in $build/$target-*"
+        fi
+    } > "$build/$target.summary"
+    echo "$status" > "$build/$target.status"
+}
+# The targets run as many at a time as the machine has cores; the summaries follow in the list's order.
+targets=(${FUZZ_TARGETS:-$all_targets})
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true
+    done
+    rm -f "$build/$target.status"
+    run_target "$target" &
 done
+wait
+failed=0
+for target in "${targets[@]}"; do
+    cat "$build/$target.summary"
+    [ "$(cat "$build/$target.status" 2>/dev/null)" = 0 ] || failed=1
+done
+exit "$failed"
