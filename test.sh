@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build and its tests (the end-to-end ones included), the
-# unit tests again in shuffled order, then under the address and undefined-behaviour sanitizers, then each
-# fuzz target for a few seconds. Each phase says when it starts and how long the run has taken so far.
+# unit tests again in shuffled order, then under the address and undefined-behaviour sanitizers, then the fuzz
+# targets for a few seconds each. Each phase says when it starts and how long the run has taken so far.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/install-deps.sh
@@ -21,15 +21,21 @@ phase "normal build"
 # The tree run.sh starts the game from: configured alike, so that neither undoes the other's build.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-phase "normal tests, the sanitizer tree building beside them"
-# Every unit test once more under the sanitizers; the benchmarks and the end-to-end programs are left out. Its
-# build runs at the lowest priority in its own process group while the end-to-end tests mostly wait for
-# windows, and goes with this script if the script ends first.
+phase "normal tests, the sanitizer and fuzzing trees building beside them"
+# Every unit test once more under the sanitizers (the benchmarks and the end-to-end programs are left out), then
+# the fuzz targets (clang, libFuzzer). Both build at the lowest priority in their own process group while the
+# end-to-end tests mostly wait for windows, and go with this script if it ends first. The sanitizer build's status
+# is written as soon as it ends, so that its tests need not wait for the fuzzing build.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEL_SANITIZE=ON \
     -DCORVEL_BUILD_BENCH=OFF -DCORVEL_BUILD_END_TO_END=OFF
-setsid nice -n 19 cmake --build build-sanitize -j "$jobs" > build-sanitize/build.log 2>&1 &
-sanitizer_build=$!
-trap 'kill -- -"$sanitizer_build" 2>/dev/null || true' EXIT
+rm -f build-sanitize/build.status
+setsid nice -n 19 bash -c '
+    status=0
+    cmake --build build-sanitize -j "$1" > build-sanitize/build.log 2>&1 || status=$?
+    echo "$status" > build-sanitize/build.status
+    bash tests/fuzz/build.sh > build-sanitize/fuzz-build.log 2>&1' _ "$jobs" &
+background=$!
+trap 'kill -- -"$background" 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j "$jobs"
 phase "shuffled unit tests"
 # Each unit-test program once more as a whole, in shuffled order: a test that leans on what another left behind
@@ -39,15 +45,23 @@ find build/tests -type f -executable -name '*_tests' -print0 | sort -z | while I
 done
 
 phase "sanitizer build"
-if ! wait "$sanitizer_build"; then
+while [ ! -s build-sanitize/build.status ] && kill -0 "$background" 2>/dev/null; do
+    sleep 1
+done
+if [ "$(cat build-sanitize/build.status 2>/dev/null)" != 0 ]; then
     tail -n 80 build-sanitize/build.log
     exit 1
 fi
-trap - EXIT
 phase "sanitizer tests"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
+phase "fuzzing build"
+if ! wait "$background"; then
+    tail -n 80 build-sanitize/fuzz-build.log
+    exit 1
+fi
+trap - EXIT
 phase "fuzz targets"
-# The file layer's fuzz targets (clang, libFuzzer), a few seconds each on seeds the pak maker makes.
+# The fuzz targets side by side, a few seconds each on seeds our own tools make.
 bash tests/fuzz/run.sh 5 build/tools/pakmaker/pakmaker
 phase "done"
