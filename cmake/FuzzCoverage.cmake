@@ -1,4 +1,4 @@
-# The fuzzing build (CORVEL_FUZZ, tests/fuzz/run.sh) leaves out of its coverage what
+# The fuzzing build (CORVEL_FUZZ, tests/fuzz/build.sh) leaves out of its coverage what
 # tests/fuzz/coverage.ignorelist names, in every library: the linker keeps a template of the standard library
 # from whichever object it meets first, so a list given to the fuzz targets' own sources alone would miss it.
 if(CORVEL_FUZZ)
