@@ -36,7 +36,6 @@ constexpr int kGalleryButton = 2;
 constexpr int kConfigButton = 3;
 constexpr int kExitButton = 4;
 constexpr int kDownloadButton = 5;
-constexpr int kExtraButton = 6;
 // The start menu holds sub-menu buttons 0 and 1, the gallery menu 2 to 4.
 constexpr int kStartMenuCount = 2;
 constexpr int kGalleryMenuCount = 3;

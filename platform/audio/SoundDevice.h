@@ -109,7 +109,6 @@ private:
     bool m_PrimaryPlaying = false;
     int32_t m_Volume = 0;
     int32_t m_Pan = 0;
-    uint32_t m_Frequency = 0;
     bool m_Lost = false;
 };
 
