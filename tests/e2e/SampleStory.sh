@@ -20,7 +20,9 @@ rm -rf "$artifacts"
 started=$(date +%s)
 step() { echo "[$(($(date +%s) - started)) s] $*"; }
 
-demo_setup CorvelStory
+# At 120 frames a second the story's frame-counted waits and animations take half the time, and so does the
+# play-through.
+demo_setup CorvelStory 'FPS 120'
 cfg="$work/game/cfg"
 
 # The music: the title's, the days', the truths' and endings', the vote's and the staff roll's.

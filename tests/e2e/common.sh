@@ -219,6 +219,14 @@ click_at() {
     sleep 0.15
     xdotool mouseup 1
 }
+# A short click, for clicks given again until a check holds: the program keeps a press it has not read yet, so
+# none is lost, and a quick beat takes a story on without waiting.
+tap_at() {
+    point_at $1 $2
+    xdotool mousedown 1
+    sleep 0.05
+    xdotool mouseup 1
+}
 
 # --- The sample game (make_demo_game), played as a person would -------------------------------------------
 # The caller sets title and capture (SDL's disk audio file) and has the audio probe in $audio_probe. Points are
@@ -280,7 +288,7 @@ demo_title_shown() {
 # Clicks the upper middle of the window, clear of the message window's buttons, until the log shows the text.
 clicked_until() {
     logged "$1" && return 0
-    click_at 400 200 >/dev/null 2>&1 || true
+    tap_at 400 200 >/dev/null 2>&1 || true
     return 1
 }
 # Its plate's lower left, clear of the row of buttons along its foot.
@@ -387,11 +395,11 @@ demo_load_slot1_from_title() {
 # The forecast's upper layer and its lower area (hidden while the tree diagram is open).
 demo_forecast='800 440 obj/n000_000.bmp 0'
 demo_forecast_lower='480 512 obj/n003_000.bmp 0'
-# An X server and a fresh sample game named $1 (its application name and window title, with the debug log), its
-# sound going to SDL's disk driver in $capture.
+# An X server and a fresh sample game named $1 (its application name and window title, with the debug log) and
+# the init.ini lines after it added, its sound going to SDL's disk driver in $capture.
 demo_setup() {
     start_x_server
-    make_demo_game "AppName $1" "WindowTitle $1" 'DebugMode 1'
+    make_demo_game "AppName $1" "WindowTitle $1" 'DebugMode 1' "${@:2}"
     title="$1"
     capture="$work/capture.raw"
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
@@ -428,8 +436,8 @@ log_count() {
 # $2 times ("text" as $3 for a Japanese line).
 clicked_past() {
     [ "$(log_count "$1" "${3:-}")" -gt "$2" ] && return 0
-    click_at 150 450 >/dev/null 2>&1 || true
-    sleep 0.3
+    tap_at 150 450 >/dev/null 2>&1 || true
+    sleep 0.1
     return 1
 }
 # The title's gallery button at (490, 528) opens its menu, whose first three buttons at (518, 380), (518, 428)
