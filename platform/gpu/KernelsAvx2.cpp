@@ -270,15 +270,20 @@ void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, st
                         _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
 }
 
-// Clamped across, eight pixels on one pair of texel rows whose texel pairs all start within eight texels,
-// as along a row of a picture drawn upright at its own size or larger: two reads of each row and a
-// shuffle in place of a gather per texel. False, with nothing written, for any other eight.
-inline bool BilinearAlongRow(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
-    const int tFirst = _mm256_cvtsi256_si32(ti);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(ti, _mm256_set1_epi32(tFirst))) != -1) {
+// Clamped across, eight pixels whose texel pairs all start within eight texels and whose upper texel rows
+// are at most one apart, as along a row of a picture drawn upright, or turned a little, at its own size or
+// larger: two or three texel rows read whole and shuffled in place of a gather per texel. False, with
+// nothing written, for any other eight.
+inline bool BilinearAlongRows(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+    const __m256i y = _mm256_srai_epi32(ti, 8);
+    const int top = std::min(_mm256_cvtsi256_si32(y), _mm256_extract_epi32(y, 7));
+    const __m256i down = _mm256_sub_epi32(y, _mm256_set1_epi32(top));
+    if (_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpgt_epi32(down, one), _mm256_cmpgt_epi32(zero, down))) != 0) {
         return false;
     }
-    const __m256i zero = _mm256_setzero_si256(), lastPair = _mm256_set1_epi32(source.width - 2);
+    const __m256i lastPair = _mm256_set1_epi32(source.width - 2);
     const __m256i x = _mm256_srai_epi32(si, 8);
     const __m256i pair = _mm256_max_epi32(_mm256_min_epi32(x, lastPair), zero);
     const int first = std::min(_mm256_cvtsi256_si32(pair), _mm256_extract_epi32(pair, 7));
@@ -295,15 +300,17 @@ inline bool BilinearAlongRow(const TexelSource& source, __m256i si, __m256i ti, 
     __m256i fx = _mm256_and_si256(si, _mm256_set1_epi32(255));
     fx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, x), fx);
     fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(x, lastPair));
-    const int y = tFirst >> 8, lastRow = source.height - 1;
-    const int y0 = source.wrapV ? y & lastRow : std::clamp(y, 0, lastRow);
-    const int y1 = source.wrapV ? (y + 1) & lastRow : std::clamp(y + 1, 0, lastRow);
+    const int lastRow = source.height - 1;
+    const auto row = [&](int below) {
+        return source.wrapV ? (top + below) & lastRow : std::clamp(top + below, 0, lastRow);
+    };
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    const __m256i next = _mm256_add_epi32(index, _mm256_set1_epi32(1));
+    const __m256i next = _mm256_add_epi32(index, one);
     const __m256i ninth = _mm256_cmpeq_epi32(next, _mm256_set1_epi32(8));
     // The left and right texels of each pixel's pair on one row.
-    const auto take = [&](int row, __m256i* left, __m256i* right) {
-        const auto* texels = reinterpret_cast<const std::uint32_t*>(source.bits + row * source.pitch) + first;
+    const auto take = [&](int texelRow, __m256i* left, __m256i* right) {
+        const auto* texels =
+            reinterpret_cast<const std::uint32_t*>(source.bits + texelRow * source.pitch) + first;
         const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
         *left = _mm256_or_si256(_mm256_permutevar8x32_epi32(eight, index), alpha);
         *right = _mm256_or_si256(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(eight, next),
@@ -311,10 +318,19 @@ inline bool BilinearAlongRow(const TexelSource& source, __m256i si, __m256i ti, 
                                  alpha);
     };
     __m256i c00, c10, c01, c11;
-    take(y0, &c00, &c10);
-    take(y1, &c01, &c11);
+    take(row(0), &c00, &c10);
+    take(row(1), &c01, &c11);
+    const __m256i lower = _mm256_cmpeq_epi32(down, one);
+    if (_mm256_movemask_epi8(lower) != 0) {
+        __m256i c02, c12;
+        take(row(2), &c02, &c12);
+        c00 = _mm256_blendv_epi8(c00, c01, lower);
+        c10 = _mm256_blendv_epi8(c10, c11, lower);
+        c01 = _mm256_blendv_epi8(c01, c02, lower);
+        c11 = _mm256_blendv_epi8(c11, c12, lower);
+    }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb),
-                        MixTexels(c00, c10, c01, c11, fx, _mm256_set1_epi32(tFirst & 255)));
+                        MixTexels(c00, c10, c01, c11, fx, _mm256_and_si256(ti, _mm256_set1_epi32(255))));
     return true;
 }
 
@@ -335,7 +351,7 @@ void Bilinear(const TexelSource& source, const float* s, const float* t, int cou
             _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(tv, low), high), scale), half));
         if (!source.wrapU && source.width >= 2) {
             if (n == 8) {
-                if (!BilinearAlongRow(source, si, ti, argb + i)) {
+                if (!BilinearAlongRows(source, si, ti, argb + i)) {
                     BilinearClampedAcross(source, si, ti, argb + i);
                 }
             } else {

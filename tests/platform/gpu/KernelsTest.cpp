@@ -162,15 +162,15 @@ struct Reads {
 
     using Kernel = void (*Kernels::*)(const TexelSource&, const float*, const float*, int, std::uint32_t*);
 
-    // The reads of each vector set against the plain one's, for both address modes and alpha rules;
-    // check sees the plain reads.
+    // The reads of each vector set against the plain one's, for the address modes (wrapped across or
+    // down, or clamped both ways) and alpha rules; check sees the plain reads.
     template <typename Check>
     void Compare(Kernel kernel, Check check) {
         const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
-        for (bool wrap : {false, true}) {
+        for (const auto& [wrap, wrapV] : {std::pair{false, true}, {true, false}, {false, false}}) {
             for (bool opaque : {false, true}) {
                 const TexelSource source{
-                    reinterpret_cast<const std::uint8_t*>(texels.data()), 16 * 4, 16, 8, wrap, !wrap, opaque};
+                    reinterpret_cast<const std::uint8_t*>(texels.data()), 16 * 4, 16, 8, wrap, wrapV, opaque};
                 std::vector<std::uint32_t> expected(s.size()), actual(s.size());
                 (ScalarKernels().*kernel)(source, s.data(), t.data(), static_cast<int>(s.size()),
                                           expected.data());
@@ -217,6 +217,24 @@ TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAlongUprightRows) {
         for (std::size_t i = 0; i < reads.s.size(); ++i) {
             reads.s[i] = row.start + row.step * static_cast<float>(i);
             reads.t[i] = i == 13 ? row.t + 1.0f : row.t;
+        }
+        reads.Compare(&Kernels::bilinear, [](const std::vector<std::uint32_t>&, bool, std::uint32_t) {});
+    }
+}
+
+// Rows of a picture drawn turned a little, which step down from one texel row to the next along the row,
+// up or down, grown or at its own size, across the top and bottom edges and beyond them.
+TEST(Kernels, VectorBilinearReadsMatchThePlainOnesAlongTurnedRows) {
+    Reads reads(19);
+    const struct {
+        float s, ds, t, dt;
+    } rows[] = {{-2.0f, 0.79f, 1.3f, 0.14f}, {0.1f, 0.98f, 6.2f, -0.17f}, {15.0f, -0.8f, -0.9f, 0.13f},
+                {3.0f, 0.7f, 7.1f, 0.12f},   {1.0f, 0.8f, 3.9f, 0.3f},    {2.0f, 0.6f, -3.0f, -0.05f},
+                {-9.0f, 1.0f, 8.6f, 0.1f},   {4.0f, 0.5f, 2.5f, 0.0f}};
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < reads.s.size(); ++i) {
+            reads.s[i] = row.s + row.ds * static_cast<float>(i % 16);
+            reads.t[i] = row.t + row.dt * static_cast<float>(i);
         }
         reads.Compare(&Kernels::bilinear, [](const std::vector<std::uint32_t>&, bool, std::uint32_t) {});
     }
