@@ -200,6 +200,9 @@ private:
     QuonGameSDK4th::Base::Math::CRandom m_Random;
 
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_ColumnBack;
+    // Opaque and no wider than a column: the back drawn whole is still there when its column comes, so
+    // drawing it again clipped to the column box would change no pixel.
+    bool m_ColumnBackStays = false;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Hook;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Coffin;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Face;

@@ -92,6 +92,7 @@ void CVoteSystem::_LoadPictures() {
         cells.m_Rows = 1;
     };
     load(m_ColumnBack, "obj\\o010_000.bmp");
+    m_ColumnBackStays = IsOpaquePicture(m_ColumnBack) && Width(m_ColumnBack) <= kColumnWidth;
     load(m_Hook, "obj\\o012_000.bmp");
     load(m_Coffin, "obj\\o012_001.bmp");
     load(m_Face, "obj\\o012_002.bmp");
@@ -133,7 +134,9 @@ void CVoteSystem::Draw(const Matrix* matrix, float r) {
 }
 
 void CVoteSystem::_DrawColumn(int h, const Matrix& screen, float r) {
-    DrawClipped(m_ColumnBack, MatrixAt(screen, static_cast<float>(ColumnX(h)), 94.0f), ColumnBox(h, r));
+    if (!m_ColumnBackStays) {
+        DrawClipped(m_ColumnBack, MatrixAt(screen, static_cast<float>(ColumnX(h)), 94.0f), ColumnBox(h, r));
+    }
     _DrawCrowd(h, screen, r);
     if (m_Phase == kOpening) {
         _DrawOpeningGroup(h, screen, r);

@@ -29,6 +29,21 @@ TEST_F(VoteSystemTest, TheGaugeFillsForTheElectedAndSlidesOutOfItsColumnBox) {
     EXPECT_EQ(At(103, 479), CellColour(7, 0));
 }
 
+// The back is drawn whole for every column, then once more clipped to its column box: a translucent back
+// shows both draws over the black, an opaque one its own colour.
+TEST_F(VoteSystemTest, TheColumnBackIsDrawnAgainInItsBox) {
+    for (const auto& [texel, seen] : {std::pair{0x80FF0000u, 0xFFC00000u}, {0xFF30A050u, 0xFF30A050u}}) {
+        WritePicture("obj/o010_000", 400, 40, std::vector<uint32_t>(400 * 40, texel));
+        Make("");
+        DrawFrame();
+        for (const int x0 : {40, 440, 840}) {
+            const uint32_t drawn = At(x0 + 200, 114);
+            EXPECT_NEAR(static_cast<int>(drawn >> 16 & 0xFF), static_cast<int>(seen >> 16 & 0xFF), 2) << x0;
+            EXPECT_EQ(drawn & 0xFFFFu, seen & 0xFFFFu) << x0;
+        }
+    }
+}
+
 TEST_F(VoteSystemTest, CrowdCellsFollowTheCountersInEveryColumn) {
     WriteCells("obj/o013_000", 0, 7, 8, 8);
     Make("");

@@ -60,8 +60,11 @@ protected:
                 texels[static_cast<size_t>(y * cols * w + x)] = CellColour(tag, x / w);
             }
         }
+        WritePicture(name, cols * w, h, texels);
+    }
+    void WritePicture(const std::string& name, int w, int h, const std::vector<uint32_t>& texels) {
         // Written beside the device's own files, then moved into the game folder.
-        WriteBmp(name, cols * w, h, texels);
+        WriteBmp(name, w, h, texels);
         for (const char* ext : {".bmp", ".alp"}) {
             m_Folder.Write(name + ext, D3DTest::m_Folder.Read(name + ext));
         }
