@@ -36,15 +36,8 @@ void CBGTask::Load() {
     LoadScreenPicture(&m_Unlit, "bg\\bg_001_000_000_000_001.bmp");
     LoadScreenPicture(&m_Lit, "bg\\bg_001_000_000_000_000.bmp");
     LoadScreenPicture(&m_Frame, "obj\\d000_000.bmp");
-    // Drawn from the same corner, a picture at least as large covers the one under it.
-    auto covers = [](G3D::CTextureMulti& over, G3D::CTextureMulti& under) {
-        int overWidth = 0, overHeight = 0, underWidth = 0, underHeight = 0;
-        over.GetSize(&overWidth, &overHeight);
-        under.GetSize(&underWidth, &underHeight);
-        return overWidth >= underWidth && overHeight >= underHeight;
-    };
-    m_UnlitHidesBase = IsOpaquePicture(m_Unlit) && covers(m_Unlit, m_Base);
-    m_LitHidesRoom = IsOpaquePicture(m_Lit) && covers(m_Lit, m_Unlit) && covers(m_Lit, m_Base);
+    m_UnlitHidesBase = HidesPicture(m_Unlit, m_Base);
+    m_LitHidesRoom = HidesPicture(m_Lit, m_Unlit) && HidesPicture(m_Lit, m_Base);
 }
 
 void CBGTask::Release() {

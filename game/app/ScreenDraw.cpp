@@ -63,6 +63,13 @@ bool IsOpaquePicture(G3D::CTextureMulti& picture) {
     return true;
 }
 
+bool HidesPicture(G3D::CTextureMulti& over, G3D::CTextureMulti& under) {
+    int overWidth = 0, overHeight = 0, underWidth = 0, underHeight = 0;
+    over.GetSize(&overWidth, &overHeight);
+    under.GetSize(&underWidth, &underHeight);
+    return overWidth >= underWidth && overHeight >= underHeight && IsOpaquePicture(over);
+}
+
 uint32_t WhiteWithAlpha(int32_t alpha) {
     return static_cast<uint32_t>(alpha & 0xFF) << 24 | 0xFFFFFFu;
 }

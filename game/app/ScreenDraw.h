@@ -28,6 +28,10 @@ void DrawScaled(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& pictu
 
 // Whether every pixel of the loaded picture is opaque: drawn at full alpha, it hides what lies under it.
 bool IsOpaquePicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture);
+// Whether over, opaque and at least as large, hides under when both are drawn from the same corner and over
+// at full alpha.
+bool HidesPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& over,
+                  QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& under);
 // A screen picture as A8R8G8B8; false, with the picture empty, when the file cannot be loaded.
 bool LoadScreenPicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti* picture,
                        const std::string& path);

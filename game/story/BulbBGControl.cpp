@@ -21,6 +21,7 @@ void CBulbBGControl::Load() {
     LoadLightInfo(&m_Flicker.GetPatterns(), owner->GetConfigData(), &owner->GetSoundEffect());
     LoadScreenPicture(&m_Base, "bg\\bg_005_000_000_000_001.bmp");
     LoadScreenPicture(&m_Overlay, "bg\\bg_005_000_000_000_000.bmp");
+    m_OverlayHidesBase = HidesPicture(m_Overlay, m_Base);
     m_Flicker.Reset(kFirstOpacity);
     m_Flicker.GetTimer().Set(0, 1, 120);
     m_Flicker.GetLamp().SetStep(0);
@@ -57,7 +58,10 @@ void CBulbBGControl::_DrawPictures(uint32_t baseAlpha, int32_t overlayAlpha) {
     const float s = static_cast<float>(GetOwner()->GetWindowWidth()) / 1280.0f;
     Platform::Gpu::Matrix screen;
     G3D::MatrixScaling(&screen, s, s, 1.0f);
-    m_Base.DrawMatrix(&screen, 0.0f, 0.0f, (baseAlpha & 0xFFu) << 24 | 0xFFFFFFu);
-    m_Overlay.DrawMatrix(&screen, 0.0f, 0.0f,
-                         (static_cast<uint32_t>(overlayAlpha) & 0xFFu) << 24 | 0xFFFFFFu);
+    const uint32_t overlay = (static_cast<uint32_t>(overlayAlpha) & 0xFFu) << 24 | 0xFFFFFFu;
+    // Under an opaque overlay at full alpha nothing of the base would show.
+    if (!(m_OverlayHidesBase && overlay >> 24 == 255)) {
+        m_Base.DrawMatrix(&screen, 0.0f, 0.0f, (baseAlpha & 0xFFu) << 24 | 0xFFFFFFu);
+    }
+    m_Overlay.DrawMatrix(&screen, 0.0f, 0.0f, overlay);
 }

@@ -48,4 +48,5 @@ private:
     CLightFlicker m_Flicker;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Base;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Overlay;
+    bool m_OverlayHidesBase = false;
 };

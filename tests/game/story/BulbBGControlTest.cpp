@@ -196,5 +196,22 @@ TEST_F(BulbBGControlTest, DrawFadeAtFullAndPartialAlphaWithTheFlickerOnAndOff) {
     EXPECT_TRUE(NearColour(Drawn(), Rgb(102, 0, 153)));
 }
 
+// At full alpha the overlay hides the base only where it is opaque: through a translucent pixel, and beside
+// an overlay smaller than the base, the base still shows.
+TEST_F(BulbBGControlTest, TheBaseShowsWhereTheOverlayAtFullAlphaLeavesIt) {
+    SetFlicker(0);
+    WriteGamePicture(m_Folder, "bg/bg_005_000_000_000_000", 64, 64,
+                     [](int x, int) { return x < 48 ? 0x80FF0000u : kRed; });
+    Load("");
+    Frames(1);
+    EXPECT_TRUE(NearColour(Drawn(), Rgb(128, 0, 127)));
+    EXPECT_EQ(TargetPixel(35, 20), kRed);
+    WriteGamePicture(m_Folder, "bg/bg_005_000_000_000_000", 16, 64, kRed);
+    Load("");
+    Frames(1);
+    EXPECT_EQ(Drawn(), kBlue);
+    EXPECT_EQ(TargetPixel(5, 20), kRed);
+}
+
 } // namespace
 } // namespace CorvelTest
