@@ -191,16 +191,6 @@ void Modulate(std::uint32_t* destination, const std::uint32_t* source, int count
     }
 }
 
-// Rows of two texels (a, b) of pixels k and k + 4, mixed by their weights: four 32-bit channels each.
-inline __m256i MixRow(__m256i interleaved16, __m256i weights, int pick) {
-    const __m256i w = pick == 0   ? _mm256_shuffle_epi32(weights, 0x00)
-                      : pick == 1 ? _mm256_shuffle_epi32(weights, 0x55)
-                      : pick == 2 ? _mm256_shuffle_epi32(weights, 0xAA)
-                                  : _mm256_shuffle_epi32(weights, 0xFF);
-    return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(interleaved16, w), _mm256_set1_epi32(128)),
-                             8);
-}
-
 // Four pixels' texel pairs (8 bytes each, two per 128-bit half) with their bytes side by side, widened:
 // the low result holds the pixels at 0 and 2, the high one those at 1 and 3.
 inline void WidenPairs(__m256i pairs, __m256i* low, __m256i* high) {
