@@ -3,6 +3,7 @@
 #include "platform/window/Present.h"
 
 #include "platform/window/WindowSystem.h"
+#include "tests/support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 namespace Platform::Window {
 namespace {
 
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
-
 intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return DefWindowProc(window, message, wparam, lparam);
 }
@@ -21,7 +20,7 @@ intptr_t Procedure(WindowHandle window, uint32_t message, uintptr_t wparam, intp
 class PresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(g_Headless);
+        ASSERT_TRUE(CorvelTest::g_Headless);
         RegisterWindowClass("CorvelPresentTest", &Procedure);
         CreateParams params;
         params.className = "CorvelPresentTest";

@@ -6,6 +6,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Present.h"
+#include "tests/support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,6 @@
 
 namespace Platform::Window {
 namespace {
-
-// Tests never need a display.
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 std::vector<uint32_t> g_Seen;
 
@@ -42,7 +40,7 @@ WindowHandle MakeWindow(const char* className, uint32_t style = 0) {
 }
 
 TEST(WindowSystem, MessagesReachTheProcedureThroughTheQueue) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     g_Seen.clear();
     EXPECT_EQ(MakeWindow("NoSuchClass"), nullptr);
     WindowHandle window = MakeWindow("CorvelTest");

@@ -4,6 +4,7 @@
 #include "engine/base/appframe/AppFrame.h"
 #include "engine/base/appframe/AppManager.h"
 #include "platform/system/Clock.h"
+#include "tests/support/Headless.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@ namespace QuonGameSDK4th::Base::AppFrame {
 namespace {
 
 namespace Win = Platform::Window;
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 // An application whose close question and window description the test sets.
 class CTestApp : public CGameAppBase {
@@ -61,7 +60,7 @@ void WaitUntil(const std::atomic<bool>& flag) {
 }
 
 TEST(AppBase, RunsItsWindowAndEndsWhenCloseIsAnswered) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     CTestApp app;
     ASSERT_TRUE(app.Run());
     WaitUntil(app.m_Ready);

@@ -4,6 +4,7 @@
 #include "engine/base/appframe/UserDataDirectory.h"
 #include "engine/base/auxiliary/SystemFolders.h"
 #include "platform/fs/PathMapping.h"
+#include "tests/support/Headless.h"
 #include "tests/support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 
 namespace QuonGameSDK4th::Base::AppFrame {
 namespace {
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 class AppInitializerTest : public ::testing::Test {
 protected:
@@ -39,7 +38,7 @@ protected:
 };
 
 TEST_F(AppInitializerTest, ReadsSettingsFromTheStartFolderThenMovesToTheProgramFolder) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     WriteSettings("AppName Corvel\nUserDataDirectory studio\\\\\\\\game\n");
     {
         CAppInitializer initializer("\"/opt/my game/corvel\" SCRIPT_TOOL_EXECUTE a.txt");

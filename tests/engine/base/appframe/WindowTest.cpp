@@ -3,6 +3,7 @@
 #include "engine/base/appframe/GameWindow.h"
 
 #include "tests/support/FakeDisplay.h"
+#include "tests/support/Headless.h"
 #include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@ namespace QuonGameSDK4th::Base::AppFrame {
 namespace {
 
 namespace Win = Platform::Window;
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 class CCloseKeeper : public IWinMsgHook {
 public:
@@ -34,7 +33,7 @@ CWindowInfo Info(const char* className, int width = 800, int height = 600) {
 }
 
 TEST(Window, HookHandlingCloseKeepsTheWindow) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     CWindow window;
     CWindowInfo info = Info("CorvelWindowTest");
     ASSERT_TRUE(window.Create(info));

@@ -5,6 +5,7 @@
 #include "platform/fs/DiskSteps.h"
 #include "platform/fs/PathMapping.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 class DebugWindowTest : public ::testing::Test {
 protected:
@@ -49,7 +48,7 @@ int CountOf(const std::string& text, const std::string& part) {
 }
 
 TEST_F(DebugWindowTest, RunIsFramedByHeaderAndFooterAndEveryLineIsOnDisk) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     {
         CDebugWindow window(m_WindowsFolder);
         window.WriteLogLine("before logging");

@@ -4,6 +4,7 @@
 #include "engine/base/appframe/AppInitializer.h"
 #include "engine/base/thread/Mutex.h"
 #include "platform/system/SharedMemory.h"
+#include "tests/support/Headless.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClock.h"
 
@@ -14,8 +15,6 @@
 
 namespace QuonGameSDK4th::Base::Auxiliary {
 namespace {
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 // The tool's side of the block.
 class CToolSide {
@@ -29,7 +28,7 @@ private:
 
 // One test: every helper of the process shares the one block.
 TEST(ScriptToolHelper, MarksTheRunAndTheToolModeInTheBlock) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     CToolSide tool;
     std::memcpy(tool.Bytes() + 4, std::string(300, 'n').c_str(), 260); // no terminator from the peer
     {

@@ -2,18 +2,13 @@
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 
 #include "tests/engine/base/graphics2d/BmpFixture.h"
+#include "tests/support/Headless.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
-
-namespace {
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
-
-} // namespace
 
 const CorvelTest::TempFolder& D3DEnvironment::DataFolder() {
     static const CorvelTest::TempFolder folder;
@@ -25,7 +20,7 @@ const CorvelTest::TempFolder& D3DEnvironment::DataFolder() {
 }
 
 void D3DTest::SetUp() {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     D3DEnvironment::DataFolder();
     Platform::Window::SetMessageBoxHandler(
         [this](const std::string& text, const std::string& caption, uint32_t) {

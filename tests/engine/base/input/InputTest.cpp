@@ -5,6 +5,7 @@
 #include "engine/base/input/Mouse.h"
 #include "engine/base/input/VirtualKey.h"
 #include "platform/window/WindowSystem.h"
+#include "tests/support/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ namespace QuonGameSDK4th::Base::Input {
 namespace {
 
 namespace Win = Platform::Window;
-
-const bool g_Headless = [] { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }();
 
 TEST(Keyboard, PushHoldReleaseAcrossUpdates) {
     CKeyboard keyboard;
@@ -101,7 +100,7 @@ private:
 };
 
 TEST(Mouse, LeavingTheClientAreaClearsAHeldButton) {
-    ASSERT_TRUE(g_Headless);
+    ASSERT_TRUE(CorvelTest::g_Headless);
     CBodyApp app([](CBodyApp& self) {
         CMouse mouse;
         mouse.Create();
