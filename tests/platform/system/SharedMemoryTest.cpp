@@ -11,12 +11,12 @@
 namespace Platform::System {
 namespace {
 
-std::string UniqueName(const char* tag) {
+std::string UniqueBlockName(const char* tag) {
     return std::string("CorvelBlockTest") + tag + std::to_string(::getpid());
 }
 
 TEST(SharedMemory, TwoHoldersSeeTheSameBytes) {
-    const std::string name = UniqueName("Shared");
+    const std::string name = UniqueBlockName("Shared");
     CSharedMemory first, second;
     ASSERT_TRUE(first.Create(name, 544));
     ASSERT_TRUE(second.Create(name, 544));
@@ -32,7 +32,7 @@ TEST(SharedMemory, TwoHoldersSeeTheSameBytes) {
 }
 
 TEST(SharedMemory, BlockLeftByADeadProcessStartsCleared) {
-    const std::string name = UniqueName("Stale");
+    const std::string name = UniqueBlockName("Stale");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
