@@ -242,7 +242,7 @@ TEST_F(BitmapFadeTest, AFailedTextureLoadReleasesTheMap) {
     EXPECT_EQ(G2::GetBitmapFadeInfo()->GetMap(), nullptr);
 }
 
-struct PathCase {
+struct BitmapFadePathCase {
     const char* name;
     uint32_t pixelShader;
     uint32_t stages;
@@ -252,10 +252,10 @@ struct PathCase {
     BitmapFadePath path;
 };
 
-class BitmapFadePathTest : public BitmapFadeTest, public ::testing::WithParamInterface<PathCase> {};
+class BitmapFadePathTest : public BitmapFadeTest, public ::testing::WithParamInterface<BitmapFadePathCase> {};
 
 TEST_P(BitmapFadePathTest, EachDeviceGetsItsPath) {
-    const PathCase& c = GetParam();
+    const BitmapFadePathCase& c = GetParam();
     Gpu::Profile profile = Gpu::DefaultProfile();
     profile.caps.PixelShaderVersion = c.pixelShader;
     profile.caps.MaxTextureBlendStages = c.stages;
@@ -274,7 +274,7 @@ TEST_P(BitmapFadePathTest, EachDeviceGetsItsPath) {
     EXPECT_EQ(ChooseBitmapFadePath(Device(), &picture), c.path);
 }
 
-const PathCase kPathCases[] = {
+const BitmapFadePathCase kPathCases[] = {
     {"Shader", 0xFFFF0104, 8, 4096, 255, true, BitmapFadePath::Shader},
     {"ShaderOneTwo", 0xFFFF0102, 2, 4096, 255, true, BitmapFadePath::Shader},
     {"SoftEdgeOnShaderDevice", 0xFFFF0104, 8, 4096, 254, true, BitmapFadePath::Mask},

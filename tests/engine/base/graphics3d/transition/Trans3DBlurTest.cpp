@@ -180,7 +180,7 @@ TEST_F(Trans3DBlurTest, TheEndsShowThePlainPictures) {
     EXPECT_EQ(CTrans3DBlur3().GetDrawType(), TRANS_DRAW_GOES_COMES);
 }
 
-struct PathCase {
+struct BlurPathCase {
     const char* name;
     uint32_t stages;
     uint32_t pixelShader;
@@ -189,10 +189,10 @@ struct PathCase {
     bool shaders;
 };
 
-class Trans3DBlurPathTest : public Trans3DBlurTest, public ::testing::WithParamInterface<PathCase> {};
+class Trans3DBlurPathTest : public Trans3DBlurTest, public ::testing::WithParamInterface<BlurPathCase> {};
 
 TEST_P(Trans3DBlurPathTest, TheDeviceAndThePicturesChooseThePath) {
-    const PathCase& c = GetParam();
+    const BlurPathCase& c = GetParam();
     OpenWith(c.stages, c.pixelShader);
     m_Goes->m_Columns = c.goesColumns;
     m_Comes->m_Columns = c.comesColumns;
@@ -205,13 +205,13 @@ TEST_P(Trans3DBlurPathTest, TheDeviceAndThePicturesChooseThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Trans3DBlurPathTest,
-                         ::testing::Values(PathCase{"Shaders14", 8, 0xFFFF0104, 1, 1, true},
-                                           PathCase{"Shaders10FourStages", 4, 0xFFFF0100, 1, 1, true},
-                                           PathCase{"ThreeStages", 3, 0xFFFF0104, 1, 1, false},
-                                           PathCase{"NoPixelShaders", 8, 0, 1, 1, false},
-                                           PathCase{"TiledOutgoing", 8, 0xFFFF0104, 2, 1, false},
-                                           PathCase{"TiledIncoming", 8, 0xFFFF0104, 1, 2, false}),
-                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                         ::testing::Values(BlurPathCase{"Shaders14", 8, 0xFFFF0104, 1, 1, true},
+                                           BlurPathCase{"Shaders10FourStages", 4, 0xFFFF0100, 1, 1, true},
+                                           BlurPathCase{"ThreeStages", 3, 0xFFFF0104, 1, 1, false},
+                                           BlurPathCase{"NoPixelShaders", 8, 0, 1, 1, false},
+                                           BlurPathCase{"TiledOutgoing", 8, 0xFFFF0104, 2, 1, false},
+                                           BlurPathCase{"TiledIncoming", 8, 0xFFFF0104, 1, 2, false}),
+                         [](const ::testing::TestParamInfo<BlurPathCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -12,8 +12,8 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 
 using Texel = uint32_t (*)(int, int);
 
@@ -25,7 +25,7 @@ uint32_t Rgb(Texel texel, int x, int y) {
 void ExpectBlend(const std::vector<uint32_t>& screen, const std::function<uint32_t(int, int)>& over,
                  const std::function<uint32_t(int, int)>& under, int alpha, const std::string& what) {
     ExpectScreen(
-        screen, kWidth, kHeight,
+        screen, kScreenWidth, kScreenHeight,
         [&](int x, int y, std::vector<TransBlend>& allowed) {
             allowed.push_back({over(x, y), under(x, y), alpha});
         },
@@ -41,18 +41,18 @@ void ExpectPicture(const std::vector<uint32_t>& screen, Texel texel, const std::
 // exact everywhere but within one pixel of the scaled picture's border.
 void ExpectZoomed(const std::vector<uint32_t>& screen, double s, Texel over, Texel under,
                   const std::string& what) {
-    const double cx = kWidth / 2.0, cy = kHeight / 2.0;
-    const double x0 = cx - cx * s - 0.5, x1 = cx + (kWidth - cx) * s - 0.5;
-    const double y0 = cy - cy * s - 0.5, y1 = cy + (kHeight - cy) * s - 0.5;
+    const double cx = kScreenWidth / 2.0, cy = kScreenHeight / 2.0;
+    const double x0 = cx - cx * s - 0.5, x1 = cx + (kScreenWidth - cx) * s - 0.5;
+    const double y0 = cy - cy * s - 0.5, y1 = cy + (kScreenHeight - cy) * s - 0.5;
     Mismatches bad;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const bool nearX = std::fabs(x - x0) < 1.0 || std::fabs(x - x1) < 1.0;
             const bool nearY = std::fabs(y - y0) < 1.0 || std::fabs(y - y1) < 1.0;
             if ((nearX && y > y0 - 1.0 && y < y1 + 1.0) || (nearY && x > x0 - 1.0 && x < x1 + 1.0)) {
                 continue;
             }
-            const uint32_t got = screen[static_cast<size_t>(y) * kWidth + x];
+            const uint32_t got = screen[static_cast<size_t>(y) * kScreenWidth + x];
             if (!(x >= x0 && x < x1 && y >= y0 && y < y1)) {
                 if (got != Rgb(under, x, y)) {
                     bad.Add(x, y, got, Hex(Rgb(under, x, y)) + " outside");
@@ -77,7 +77,7 @@ class Trans3DFrameTest : public TransitionTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         TransitionTest::SetUp();
-        OpenDriver(GetParam(), kWidth, kHeight);
+        OpenDriver(GetParam(), kScreenWidth, kScreenHeight);
         MakePicture(m_Outgoing, "outgoing", &OutgoingTexel);
         MakePicture(m_Incoming, "incoming", &IncomingTexel);
     }

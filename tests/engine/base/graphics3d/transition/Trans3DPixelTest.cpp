@@ -11,27 +11,6 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
 
-struct Screen {
-    bool renderTargets;
-    int width;
-    int height;
-    friend void PrintTo(const Screen& c, std::ostream* out) {
-        *out << (c.renderTargets ? "render targets " : "copies ") << c.width << "x" << c.height;
-    }
-};
-
-std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
-    return std::string(info.param.renderTargets ? "RenderTargets" : "Copies") +
-           std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
-uint32_t Outgoing(int x, int y) {
-    return OutgoingTexel(x, y) & 0xFFFFFF;
-}
-uint32_t Incoming(int x, int y) {
-    return IncomingTexel(x, y) & 0xFFFFFF;
-}
-
 class Trans3DScreenTest : public TransitionTest, public ::testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {

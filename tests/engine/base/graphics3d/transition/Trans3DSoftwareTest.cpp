@@ -15,24 +15,6 @@ namespace {
 
 using CorvelTest::Pass;
 
-struct Screen {
-    bool renderTargets;
-    int width;
-    int height;
-};
-
-std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
-    return std::string(info.param.renderTargets ? "RenderTargets" : "Copies") +
-           std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
-uint32_t Outgoing(int x, int y) {
-    return OutgoingTexel(x, y) & 0xFFFFFF;
-}
-uint32_t Incoming(int x, int y) {
-    return IncomingTexel(x, y) & 0xFFFFFF;
-}
-
 // A device of the profile with the two pictures, the passes' generators seeded as the pass model's are.
 class SoftwareTransTest : public TransitionTest {
 protected:

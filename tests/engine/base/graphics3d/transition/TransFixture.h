@@ -137,6 +137,29 @@ inline uint32_t IncomingTexel(int x, int y) {
            static_cast<uint32_t>(0xF0 ^ ((y >> 8) << 4 | (x >> 8)));
 }
 
+// Their colours, as the screen reads back.
+inline uint32_t Outgoing(int x, int y) {
+    return OutgoingTexel(x, y) & 0xFFFFFF;
+}
+inline uint32_t Incoming(int x, int y) {
+    return IncomingTexel(x, y) & 0xFFFFFF;
+}
+
+// A screen size on either driver, for the pixel tests that run on both.
+struct Screen {
+    bool renderTargets;
+    int width;
+    int height;
+    friend void PrintTo(const Screen& c, std::ostream* out) {
+        *out << (c.renderTargets ? "render targets " : "copies ") << c.width << "x" << c.height;
+    }
+};
+
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
+    return std::string(info.param.renderTargets ? "RenderTargets" : "Copies") +
+           std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
 // A device of the render-target driver (maximum texture 4096) or of the copy driver (512 or less), and the
 // flash colours put back after every test.
 class TransitionTest : public D3DTest {
