@@ -10,6 +10,7 @@
 #include "platform/gpu/Device.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamebase/RecordingTexture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using Base::Graphics::Graphics3D::kPoolManaged;
 using Platform::Gpu::Matrix;
 namespace G3D = Base::Graphics::Graphics3D;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr int kTargetWidth = 64;
 constexpr int kCell = 8;
 constexpr int kButtonX = 10;
@@ -282,8 +283,8 @@ TEST_F(ButtonTest, PositionsAtTheEndsOfTheIntRangeDoNotWrapRound) {
     Create(plain);
     Create(half);
     ASSERT_TRUE(fading.Create(&m_Sheet, 1, 5, 0));
-    for (IButton* button : {static_cast<IButton*>(&plain), static_cast<IButton*>(&half),
-                            static_cast<IButton*>(&fading)}) {
+    for (IButton* button :
+         {static_cast<IButton*>(&plain), static_cast<IButton*>(&half), static_cast<IButton*>(&fading)}) {
         button->SetPos(kMin, kMin);
         button->SetIntersectModeAlpha(true);
         button->SetRect(0, 0, 100, 100);

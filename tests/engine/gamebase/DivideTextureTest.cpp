@@ -6,6 +6,7 @@
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamebase/CoordinateTexels.h"
 #include "tests/engine/gamebase/RecordingTexture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using Base::Graphics::Graphics3D::kPoolManaged;
 using Platform::Gpu::Matrix;
 namespace G3D = Base::Graphics::Graphics3D;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr int kWidth = 64;
 
 class DivideTextureTest : public D3DTest {

@@ -6,6 +6,7 @@
 #include "engine/gamebase/TextureFilter.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamebase/RecordingTexture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -385,11 +386,11 @@ TEST_F(MotionKindsTest, EachFamilyLeavesTheFilterItsOwnWay) {
     }
 }
 
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kGreen = 0xFF00FF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kGreen;
+using CorvelTest::kRed;
+using CorvelTest::kWhite;
 
 class MotionKindsDrawTest : public D3DTest {
 protected:

@@ -5,6 +5,7 @@
 #include "engine/base/math/Random.h"
 #include "platform/system/Clock.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using Base::Graphics::Graphics3D::D3DTest;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr int kWidth = 64;
 
 // A seed whose generator's first number has the given lowest bit.

@@ -4,6 +4,7 @@
 
 #include "engine/gamebase/TaskControl.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using Base::Graphics::Graphics3D::D3DTest;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr uint32_t kPicture = 0xFF2080C0;
 
 class SpriteTextureTest : public D3DTest {

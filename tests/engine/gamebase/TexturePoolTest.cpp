@@ -4,6 +4,7 @@
 
 #include "platform/system/ThreadInfo.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using Base::Graphics::Graphics3D::CTextureMulti;
 using Base::Graphics::Graphics3D::D3DTest;
 using Base::Graphics::Graphics3D::GetTexturePixel;
 
-constexpr uint32_t kRed = 0xFFFF0000;
+using CorvelTest::kRed;
 constexpr uint32_t kKeyGreen = 0xFF00FF00;
 
 class TexturePoolTest : public D3DTest {

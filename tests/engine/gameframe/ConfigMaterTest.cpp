@@ -2,6 +2,7 @@
 #include "engine/gameframe/ConfigMater.h"
 
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 namespace QuonGameSDK4th::GameFrameWithScript {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kRed;
 constexpr uint32_t kOlive = 0xFF806000;
 
 // A 40x4 red bar at (10, 20), a 2x2 olive frame at (0, 0) and a 2x2 blue knob on row 30.

@@ -2,6 +2,7 @@
 #include "engine/gameframe/ConfigNumber.h"
 
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace QuonGameSDK4th::GameFrameWithScript {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 
 // Glyph d is cell d of a row of ten 4x4 cells, each in a colour of its own.
 class ConfigNumberTest : public Base::Graphics::Graphics3D::D3DTest {

@@ -2,6 +2,7 @@
 // cell grid, the control buttons with their help pictures, the cancel key, the confirmation and the exit
 // fade, and the draw order.
 #include "tests/engine/gameframe/GalleryFixture.h"
+#include "tests/support/Colours.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using Test::TableEntry;
 
 using Scene = CExecuteGalleryScene;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using CorvelTest::kWhite;
 constexpr uint32_t kThumbColor = 0xFF0000FF;
 
 bool Loaded(CGameScript_ButtonSpriteTask* button) {

@@ -7,6 +7,7 @@
 #include "engine/gameframe/GameFrameWithScript.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gameframe/ScriptHost.h"
+#include "tests/support/Colours.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,9 +19,9 @@
 
 namespace QuonGameSDK4th::GameFrameWithScript::Test {
 
-inline constexpr uint32_t kRed = 0xFFFF0000;
-inline constexpr uint32_t kBlue = 0xFF0000FF;
-inline constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kRed;
 
 // User kind n fills the screen with kUserColors[n]; every call is counted.
 class UserSceneFactory : public GameBase::ITaskFactory {

@@ -5,6 +5,7 @@
 #include "engine/gamebase/TextureFilter.h"
 #include "engine/gameframe/GameScript.h"
 #include "tests/engine/gameframe/ScriptDrawTest.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 using Test::ScriptHost;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr int kEnter = 0x0D;
 // Cells of the 4 x 2 grid picture, row by row.
 constexpr uint32_t kCells[8] = {0xFFC80000, 0xFF00C800, 0xFF0000C8, 0xFFC8C800,

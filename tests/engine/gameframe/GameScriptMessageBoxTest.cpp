@@ -4,6 +4,7 @@
 #include "engine/gameframe/GameScriptMessageBox.h"
 
 #include "tests/engine/gameframe/ScriptDrawTest.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using Box = CGameScript_MessageBoxTask;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using CorvelTest::kWhite;
 constexpr uint32_t kBoxCells[2] = {0xFF00FF00, 0xFF0000FF};
 constexpr uint32_t kStates[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF808080};
 

@@ -5,6 +5,7 @@
 #include "tests/engine/gamebase/RecordingTask.h"
 #include "tests/engine/gameframe/ScriptDrawTest.h"
 #include "tests/engine/gameframe/ScriptHost.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,16 @@ namespace {
 
 using Test::ScriptHost;
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kBlue = 0xFF2040C0;
-constexpr uint32_t kRed = 0xFFFF0000;
+using CorvelTest::kBlack;
+constexpr uint32_t kPictureBlue = 0xFF2040C0;
+using CorvelTest::kRed;
 
 class GameScriptTest : public Test::ScriptDrawTest {
 protected:
     void SetUp() override {
         ScriptDrawTest::SetUp();
         // 20 x 10: blue with a red left column, so turns and flips show.
-        std::vector<uint32_t> texels(20 * 10, kBlue);
+        std::vector<uint32_t> texels(20 * 10, kPictureBlue);
         for (int y = 0; y < 10; ++y) {
             texels[static_cast<size_t>(y * 20)] = kRed;
         }
@@ -56,7 +57,7 @@ TEST_F(GameScriptTest, ARunTimeErrorLeavesTheMachineIdleAndTheLibraryDrawing) {
     EXPECT_EQ(host.Out("after"), "<none>");
     host.Frame();
     Draw(host);
-    EXPECT_EQ(At(10, 10), kBlue);
+    EXPECT_EQ(At(10, 10), kPictureBlue);
     EXPECT_EQ(At(4, 10), kBlack);
 }
 
@@ -240,7 +241,7 @@ TEST_F(GameScriptTest, SuspendingTheLibraryLeavesTheSharedPicturesLoaded) {
 
 TEST_F(GameScriptTest, SpriteDefaultsClampsAndGettersOfUnknownIds) {
     ScriptHost host(&m_Pool);
-    const std::string odd = WriteBmp("odd", 301, 101, std::vector<uint32_t>(301 * 101, kBlue));
+    const std::string odd = WriteBmp("odd", 301, 101, std::vector<uint32_t>(301 * 101, kPictureBlue));
     m_Names["PIC"] = odd;
     ASSERT_TRUE(host.Start(
         Script("a.nut", "function scene() { LoadSprite(2, \"PIC\", true);"
@@ -289,8 +290,8 @@ TEST_F(GameScriptTest, SpritesDrawAtTheirPositionWithAlphaAndLowerIdsOnTop) {
                                    " Suspend(); SetSpriteBright(5, 128); SetSpriteBright(1, -5); }")));
     Draw(host);
     EXPECT_EQ(At(10, 20), kRed);
-    EXPECT_EQ(At(11, 20), kBlue);
-    EXPECT_EQ(At(29, 29), kBlue);
+    EXPECT_EQ(At(11, 20), kPictureBlue);
+    EXPECT_EQ(At(29, 29), kPictureBlue);
     EXPECT_EQ(At(30, 29), kBlack);
     EXPECT_EQ(At(16, 23), kRed); // the small sprite, id 1, over id 5
     host.Frame();
@@ -310,11 +311,11 @@ TEST_F(GameScriptTest, RotationAndScalingTurnAboutTheirCentres) {
                         " SetSpriteRotate(1, 0, 0, 0, 10, 5); SetSpriteScale(1, 2.0, 2.0, 0, 0); Suspend();"
                         " SetSpriteScale(1, 1.0, 1.0, 0, 0); SetSpriteRotate(1, 0, 512, 0, 10, 5); }")));
     Draw(host);
-    EXPECT_EQ(At(50, 36), kBlue);
-    EXPECT_EQ(At(50, 53), kBlue);
+    EXPECT_EQ(At(50, 36), kPictureBlue);
+    EXPECT_EQ(At(50, 53), kPictureBlue);
     EXPECT_EQ(At(50, 56), kBlack);
     EXPECT_EQ(At(44, 40), kBlack);
-    EXPECT_EQ(At(46, 40), kBlue);
+    EXPECT_EQ(At(46, 40), kPictureBlue);
     uint32_t redRow = 0;
     for (int y = 33; y < 58; ++y) {
         redRow = At(50, y) == kRed ? static_cast<uint32_t>(y) : redRow;
@@ -325,7 +326,7 @@ TEST_F(GameScriptTest, RotationAndScalingTurnAboutTheirCentres) {
     Draw(host);
     EXPECT_EQ(At(40, 40), kRed);
     EXPECT_EQ(At(41, 40), kRed); // the red column is two pixels wide
-    EXPECT_EQ(At(79, 59), kBlue);
+    EXPECT_EQ(At(79, 59), kPictureBlue);
     EXPECT_EQ(At(80, 40), kBlack);
     EXPECT_EQ(At(40, 60), kBlack);
 
@@ -333,7 +334,7 @@ TEST_F(GameScriptTest, RotationAndScalingTurnAboutTheirCentres) {
     host.Frame();
     Draw(host);
     EXPECT_EQ(At(59, 44), kRed);
-    EXPECT_EQ(At(40, 44), kBlue);
+    EXPECT_EQ(At(40, 44), kPictureBlue);
 }
 
 TEST_F(GameScriptTest, LinearFilteringBlendsNeighboursAndPointFilteringDoesNot) {

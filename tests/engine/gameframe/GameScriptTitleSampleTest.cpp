@@ -5,6 +5,7 @@
 #include "platform/window/MessageBox.h"
 #include "tests/engine/gameframe/ScriptDrawTest.h"
 #include "tests/engine/gameframe/ScriptHost.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,9 @@ namespace {
 
 using Test::ScriptHost;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr uint32_t kGray = 0xFF808080;
-constexpr uint32_t kRed = 0xFFFF0000;
+using CorvelTest::kRed;
 constexpr int kDown = 0x28, kUp = 0x26, kReturn = 0x0D;
 
 std::string ReadSample(const std::string& name) {

@@ -5,6 +5,7 @@
 #include "engine/gamebase/FadeMotionTexture.h"
 #include "engine/gamebase/ZoomMotionTexture.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 namespace QuonGameSDK4th::GameFrameWithScript {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kRed;
 
 class HelpPictureTableTest : public Base::Graphics::Graphics3D::D3DTest {
 protected:

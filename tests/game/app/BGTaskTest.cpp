@@ -6,16 +6,13 @@
 #include "platform/audio/Output.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/app/GamePictures.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kSide = 64;
 
 class BGTaskTest : public AppTest {

@@ -6,6 +6,7 @@
 #include "engine/base/graphics3d/D3DDevice.h"
 #include "tests/engine/base/graphics2d/BmpFixture.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kPlate = 0xFF2060A0u;
 constexpr int kPlateWidth = 300;
 constexpr int kPlateHeight = 120;

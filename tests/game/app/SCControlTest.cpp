@@ -5,6 +5,7 @@
 #include "platform/audio/Output.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/app/GamePictures.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kColours[CSCControl::kPictureCount] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
                                                           0xFF00FFFF};
 const char* const kNames[CSCControl::kPictureCount] = {

@@ -6,6 +6,7 @@
 
 #include "engine/base/graphics3d/TextureText.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+using CorvelTest::kBlack;
+using CorvelTest::kWhite;
 constexpr uint32_t kPictureColour = 0xFF30C060u;
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;

@@ -8,6 +8,7 @@
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/game/app/CountingSound.h"
 #include "tests/game/app/GamePictures.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,6 @@ namespace {
 
 using QuonGameSDK4th::Base::Graphics::Graphics3D::D3DTest;
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kSeed = 2024;
 
 // The story scene as far as the bulb sees it.

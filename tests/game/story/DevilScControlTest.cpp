@@ -6,6 +6,7 @@
 #include "platform/audio/Output.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/game/app/GamePictures.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kPiece = 0xFFC0C000u;
 constexpr int kCell = 40;
 constexpr int kCellHeight = 20;

@@ -6,6 +6,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Pipeline.h"
 #include "tests/game/story/StorySceneFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ namespace {
 
 using QuonGameSDK4th::Base::Graphics::Graphics3D::GetTexturePixel;
 using QuonGameSDK4th::GameBase::kSceneJump;
-
-constexpr uint32_t kBlack = 0xFF000000u;
 
 // Day d's picture, and the rippling one.
 uint32_t DayColour(int d) {

@@ -6,6 +6,7 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "platform/gpu/Device.h"
 #include "tests/game/story/StorySceneFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@ using RollDigit = CElapsedTimeScene::RollDigit;
 
 constexpr int kCell = 64;
 constexpr uint32_t kRoom = 0xFF101010u;
-constexpr uint32_t kBlack = 0xFF000000u;
 
 uint32_t DigitColour(int d) {
     return 0xFF000000u | static_cast<uint32_t>(0x20 + 0x16 * d) << 16 | 0x40u << 8 |

@@ -5,6 +5,7 @@
 #include "platform/audio/Output.h"
 #include "platform/system/Clock.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ namespace {
 using QuonGameSDK4th::Base::Math::CRandom;
 
 constexpr uint32_t kBubble = 0xFF40C080;
-constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kSeed = 777;
 
 // The voices go to the null output, which plays only when told.

@@ -5,6 +5,7 @@
 
 #include "platform/system/Clock.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 using QuonGameSDK4th::Base::Graphics::Graphics3D::D3DTest;
 using QuonGameSDK4th::Base::Math::CRandom;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr uint32_t kBubble = 0xFF40C080;
 constexpr uint32_t kSeed = 12345;
 constexpr int kWidth = 800;

@@ -3,11 +3,11 @@
 // the overlays.
 #include "game/app/ScreenDraw.h"
 #include "tests/game/story/RankUpTreeFixture.h"
+#include "tests/support/Colours.h"
 
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr float kScale = 0.625f;
 
 // Three nodes a rank with the answers in one column; the routes start at that column.

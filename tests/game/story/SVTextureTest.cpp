@@ -9,6 +9,7 @@
 #include "platform/audio/Output.h"
 #include "platform/system/Clock.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,7 +28,7 @@ using QuonGameSDK4th::Base::Graphics::Graphics3D::D3DTest;
 using QuonGameSDK4th::Base::Math::CRandom;
 namespace Sound = QuonGameSDK4th::Base::Sound;
 
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 constexpr uint32_t kWords = 0xFFF0F0F0;
 constexpr uint32_t kSeed = 4242;
 constexpr int kWidth = 640;

@@ -5,6 +5,7 @@
 #include "game/story/StaffRollScene.h"
 
 #include "tests/game/story/StorySceneFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kBandColour = 0xFF808080u;
 constexpr uint32_t kPostPicture = 0xFF20C040u;
 constexpr int32_t kStaffRollStep = 603;

@@ -8,6 +8,7 @@
 #include "engine/base/math/Random.h"
 #include "platform/system/Clock.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using QuonGameSDK4th::Base::Graphics::Graphics3D::D3DTest;
 using QuonGameSDK4th::Base::Math::CRandom;
 
 constexpr uint32_t kSeed = 1031;
-constexpr uint32_t kBlack = 0xFF000000u;
+using CorvelTest::kBlack;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 

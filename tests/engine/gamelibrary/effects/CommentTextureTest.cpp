@@ -7,6 +7,7 @@
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/TextureText.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ namespace {
 namespace G3D = Base::Graphics::Graphics3D;
 
 const std::string kText = "コメント";
-constexpr uint32_t kBlack = 0xFF000000u;
-constexpr uint32_t kYellow = 0xFFFFFF00u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kYellow;
 constexpr int kSize = 24;
 constexpr int kWidth = 320;
 constexpr int kHeight = 120;

@@ -6,17 +6,18 @@
 #include "engine/gamelibrary/effects/TalkCgImageTaskBase.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamelibrary/effects/LayerSettings.h"
+#include "tests/support/Colours.h"
 
 #include <memory>
 #include <vector>
 
 namespace QuonGameSDK4th::GameLibrary {
 
-inline constexpr uint32_t kBlack = 0xFF000000u;
-inline constexpr uint32_t kRed = 0xFFFF0000u;
-inline constexpr uint32_t kGreen = 0xFF00FF00u;
-inline constexpr uint32_t kBlue = 0xFF0000FFu;
-inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+using CorvelTest::kBlack;
+using CorvelTest::kBlue;
+using CorvelTest::kGreen;
+using CorvelTest::kRed;
+using CorvelTest::kWhite;
 
 class CPoolManager : public ITalkCgImageManager {
 public:

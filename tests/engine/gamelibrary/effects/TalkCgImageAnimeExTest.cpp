@@ -3,6 +3,7 @@
 #include "engine/gamelibrary/effects/TalkCgImageAnimeEx.h"
 #include "platform/gpu/Device.h"
 #include "tests/engine/gamelibrary/effects/LayerDeviceFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using POINT = ITalkCgImageTaskBase::POINT;
 using SIZE = ITalkCgImageTaskBase::SIZE;
 
-constexpr uint32_t kYellow = 0xFFFFFF00u;
+using CorvelTest::kYellow;
 constexpr uint32_t kClear = 0x00000000u;
 const uint32_t kColumns[4] = {kRed, kGreen, kBlue, kYellow};
 

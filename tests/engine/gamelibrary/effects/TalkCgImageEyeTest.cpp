@@ -3,6 +3,7 @@
 #include "engine/gamelibrary/effects/TalkCgImageEye.h"
 #include "platform/system/Clock.h"
 #include "tests/engine/gamelibrary/effects/LayerDeviceFixture.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using SIZE = ITalkCgImageTaskBase::SIZE;
 
-constexpr uint32_t kYellow = 0xFFFFFF00u;
+using CorvelTest::kYellow;
 const uint32_t kCells[3] = {kRed, kGreen, kYellow};
 
 class TalkCgImageEyeTest : public LayerDeviceTest {

@@ -8,6 +8,7 @@
 #include "platform/system/Clock.h"
 #include "tests/engine/base/graphics3d/D3DFixture.h"
 #include "tests/engine/gamelibrary/talk/TalkFolders.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 namespace G3D = Base::Graphics::Graphics3D;
 
-constexpr uint32_t kBlack = 0xFF000000u;
+using CorvelTest::kBlack;
 
 int Width(const CCommentTexture& line) {
     int width = 0, height = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/base/file/FilePool.h"
 #include "engine/base/graphics3d/SystemReport.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace QuonGameSDK4th::GameLibrary::Test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
+using CorvelTest::kRed;
 
 int ThreadCount() {
     std::ifstream status("/proc/self/status");

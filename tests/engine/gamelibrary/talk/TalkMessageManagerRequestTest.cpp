@@ -1,6 +1,7 @@
 // The message manager's one-frame requests of window and text in their order, its queries, input with the
 // log shown, the draw orders of the wide and the 4:3 screen, the message voice, reset, capture and restore.
 #include "tests/engine/gamelibrary/talk/TalkMessageManagerFixture.h"
+#include "tests/support/Colours.h"
 #include "tests/support/SoundFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@
 namespace QuonGameSDK4th::GameLibrary::Test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kYellow = 0xFFFFFF00;
+using CorvelTest::kBlue;
+using CorvelTest::kGreen;
+using CorvelTest::kRed;
+using CorvelTest::kYellow;
 
 // The window's state, whether the text is visible and whether it still appears.
 struct Seen {

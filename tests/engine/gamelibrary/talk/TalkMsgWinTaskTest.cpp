@@ -6,6 +6,7 @@
 #include "engine/base/math/Counter.h"
 #include "platform/gpu/Device.h"
 #include "tests/engine/gamelibrary/talk/TalkDrawTest.h"
+#include "tests/support/Colours.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@
 namespace QuonGameSDK4th::GameLibrary::Test {
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using CorvelTest::kBlue;
+using CorvelTest::kGreen;
+using CorvelTest::kRed;
 // The cells of a button: normal, over, pushed, pushed over, disabled.
 const std::vector<uint32_t> kCells = {0xFF800000, 0xFF008000, 0xFF000080, 0xFF808000, 0xFF008080};
 

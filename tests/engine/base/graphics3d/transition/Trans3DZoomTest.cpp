@@ -8,6 +8,7 @@
 #include "platform/gpu/Constants.h"
 #include "tests/engine/base/graphics3d/transition/TransFixture.h"
 #include "tests/engine/base/graphics3d/transition/TransModel.h"
+#include "tests/support/Colours.h"
 
 #include <array>
 #include <cmath>
@@ -114,7 +115,7 @@ void ExpectMatrix(const Matrix4& got, const Matrix4& want, const std::string& wh
 
 constexpr int kW = 1280;
 constexpr int kH = 720;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using CorvelTest::kWhite;
 
 enum Fade { kPlain, kAlpha, kInverse };
 

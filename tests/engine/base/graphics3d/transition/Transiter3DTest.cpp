@@ -8,6 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Surface.h"
 #include "tests/engine/base/graphics3d/transition/TransFixture.h"
+#include "tests/support/Colours.h"
 
 #include <typeindex>
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint32_t kOutgoing = 0xFF112233;
 constexpr uint32_t kIncoming = 0xFF445566;
-constexpr uint32_t kBlack = 0xFF000000;
+using CorvelTest::kBlack;
 
 struct DriverChoice {
     uint32_t width;
