@@ -22,10 +22,7 @@ namespace {
 using Test::GalleryTest;
 using Scene = CExecuteGalleryScene;
 
-bool Loaded(CGameScript_ButtonSpriteTask& button) {
-    const auto rect = button.GetRect();
-    return rect.right > rect.left;
-}
+using Test::Loaded;
 
 class DemoGalleryTest : public GalleryTest {
 protected:

@@ -12,10 +12,7 @@ using Test::GalleryTest;
 using Test::TableEntry;
 using Scene = CExecuteGalleryScene;
 
-bool Loaded(CGameScript_ButtonSpriteTask& button) {
-    const auto rect = button.GetRect();
-    return rect.right > rect.left;
-}
+using Test::Loaded;
 
 // Entries of a category, each of one picture named by category and number.
 std::vector<TableEntry> Entries(int category, int count) {

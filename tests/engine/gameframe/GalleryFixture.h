@@ -138,4 +138,10 @@ protected:
     }
 };
 
+// A button counts as loaded once its picture gave it a size.
+inline bool Loaded(CGameScript_ButtonSpriteTask& button) {
+    const auto rect = button.GetRect();
+    return rect.right > rect.left;
+}
+
 } // namespace QuonGameSDK4th::GameFrameWithScript::Test

@@ -17,7 +17,7 @@ using Box = CGameScript_MessageBoxTask;
 
 using CorvelTest::kWhite;
 constexpr uint32_t kBoxCells[2] = {0xFF00FF00, 0xFF0000FF};
-constexpr uint32_t kStates[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF808080};
+using Test::kButtonStates;
 
 // The nine lines of a button at (x, y) on the five-cell button picture.
 std::string ButtonLines(int x, int y) {
@@ -36,7 +36,7 @@ protected:
         WriteBmp("box", 40, 20, box);
         std::vector<uint32_t> button(40 * 8);
         for (size_t i = 0; i < button.size(); ++i) {
-            button[i] = kStates[(i % 40) / 8];
+            button[i] = kButtonStates[(i % 40) / 8];
         }
         WriteBmp("btn", 40, 8, button);
     }
@@ -225,8 +225,8 @@ TEST_F(GameScriptMessageBoxTest, DrawingSlidesAndFadesAndRestsOpaque) {
     EXPECT_EQ(At(49, 49), kBoxCells[1]);
     EXPECT_NE(At(50, 30), kBoxCells[1]);
     EXPECT_NE(At(30, 29), kBoxCells[1]);
-    EXPECT_EQ(At(34, 40), kStates[0]);
-    EXPECT_EQ(At(66, 47), kStates[0]);
+    EXPECT_EQ(At(34, 40), kButtonStates[0]);
+    EXPECT_EQ(At(66, 47), kButtonStates[0]);
 
     // Hiding falls from the rest position: after one update only a little.
     box.Hide();

@@ -18,7 +18,7 @@ namespace {
 
 using Test::ScriptHost;
 
-constexpr uint32_t kStates[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF808080};
+using Test::kButtonStates;
 
 class GameScriptSampleTest : public Test::ScriptDrawTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         m_Current.emplace(m_Folder.Host());
         std::vector<uint32_t> start(40 * 8);
         for (size_t i = 0; i < start.size(); ++i) {
-            start[i] = kStates[(i % 40) / 8];
+            start[i] = kButtonStates[(i % 40) / 8];
         }
         WriteBmp("cg/start", 40, 8, start);
         WriteBmp("cg/snow", 3, 3, std::vector<uint32_t>(9, 0xFFFFFFFF));
@@ -75,7 +75,7 @@ TEST_F(GameScriptSampleTest, TheButtonAnswersThePointerTheSnowFallsAndTheThemePl
 
     Frame(host, 44, 44, false);
     Draw(host);
-    EXPECT_NE(At(44, 44) & 0x00FFFFFF, kStates[0] & 0x00FFFFFF) << "the pointer over it";
+    EXPECT_NE(At(44, 44) & 0x00FFFFFF, kButtonStates[0] & 0x00FFFFFF) << "the pointer over it";
     Frame(host, 44, 44, true);
     EXPECT_FALSE(theme.IsPlay());
     for (int i = 0; i < 8; ++i) {

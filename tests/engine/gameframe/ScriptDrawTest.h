@@ -11,6 +11,9 @@
 
 namespace QuonGameSDK4th::GameFrameWithScript::Test {
 
+// The five states of a button picture, one cell each, left to right.
+inline constexpr uint32_t kButtonStates[5] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF808080};
+
 class ScriptDrawTest : public Base::Graphics::Graphics3D::D3DTest {
 protected:
     static constexpr int kWidth = 128;
