@@ -26,7 +26,7 @@ using Base::Math::CRandom;
 using Base::Math::CSinTable;
 using Particle = CParticleBase::Particle;
 
-constexpr uint32_t kSeed = 4242;
+constexpr uint32_t kParticleSeed = 4242;
 
 float Cos(uint32_t e) {
     return Base::Math::FixedCos(e);
@@ -52,7 +52,7 @@ public:
 
 // The draws of a class's shared generator.
 struct Model {
-    Model() { random.SetSeed(kSeed); }
+    Model() { random.SetSeed(kParticleSeed); }
     // Drawn again until a loaded one comes.
     int32_t Picture(const std::set<int32_t>& loaded) {
         for (;;) {
@@ -83,7 +83,7 @@ class ParticleTest : public LayerDeviceTest {
 protected:
     void SetUp() override {
         LayerDeviceTest::SetUp();
-        Platform::System::SetClockSeedOverride(kSeed);
+        Platform::System::SetClockSeedOverride(kParticleSeed);
         ResetSharedRandoms();
         Open(kWidth, kHeight);
         // Picture i is (4 + 2i) pixels square, white.
@@ -540,7 +540,7 @@ TEST_F(ParticleTest, TheLayerCreatesStartsAndDrawsItsEmitterWithScreenEffectsOn)
 }
 
 TEST(ParticleRandomTest, TwoThreadsShareOneGeneratorMadeOnceAndDrawWholeNumbers) {
-    Platform::System::SetClockSeedOverride(kSeed);
+    Platform::System::SetClockSeedOverride(kParticleSeed);
     CParticle3::SharedRandom().Reset();
     constexpr int kDraws = 20000;
     std::vector<uint32_t> drawn[2];
@@ -560,7 +560,7 @@ TEST(ParticleRandomTest, TwoThreadsShareOneGeneratorMadeOnceAndDrawWholeNumbers)
 
     // Together the threads drew the generator's first numbers, each once, each thread in order.
     CRandom model;
-    model.SetSeed(kSeed);
+    model.SetSeed(kParticleSeed);
     std::vector<uint32_t> expected(2 * kDraws);
     for (uint32_t& value : expected) {
         value = model.GenRand();

@@ -27,7 +27,7 @@ namespace G2D = Base::Graphics::Graphics2D;
 namespace G3D = Base::Graphics::Graphics3D;
 using Base::Math::CSinTable;
 
-constexpr uint32_t kSeed = 4711u;
+constexpr uint32_t kAuraSeed = 4711u;
 
 // The flame generation as written down for the aura, over pixels held as 32-bit values (16-bit pixels in
 // their low half).
@@ -126,7 +126,7 @@ class TalkCgImageAuraTest : public LayerDeviceTest {
 protected:
     void SetUp() override {
         LayerDeviceTest::SetUp();
-        ::Platform::System::SetClockSeedOverride(kSeed);
+        ::Platform::System::SetClockSeedOverride(kAuraSeed);
         CAura::ResetSharedToggle();
     }
     void TearDown() override {
@@ -332,7 +332,7 @@ TEST_F(TalkCgImageAuraTest, FlamesAdvanceOnceAnUpdateAndGenerateAsTheSharedToggl
     std::vector<int> generatedFirst, generatedSecond;
     for (int update = 1; update <= 4; ++update) {
         // A new seed each time, so that every generation changes something.
-        ::Platform::System::SetClockSeedOverride(kSeed + static_cast<uint32_t>(update));
+        ::Platform::System::SetClockSeedOverride(kAuraSeed + static_cast<uint32_t>(update));
         first.ClearGenerated();
         second.ClearGenerated();
         const auto before1 = ReadTexels(*first.GetTexture(0));
@@ -356,7 +356,7 @@ TEST_F(TalkCgImageAuraTest, FlamesAdvanceOnceAnUpdateAndGenerateAsTheSharedToggl
     std::vector<int> alone;
     ASSERT_TRUE(Device()->BeginScene());
     for (int update = 5; update <= 8; ++update) {
-        ::Platform::System::SetClockSeedOverride(kSeed + static_cast<uint32_t>(update));
+        ::Platform::System::SetClockSeedOverride(kAuraSeed + static_cast<uint32_t>(update));
         second.ClearGenerated();
         const auto before = ReadTexels(*second.GetTexture(0));
         second.Draw();

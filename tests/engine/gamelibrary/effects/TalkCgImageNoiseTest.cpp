@@ -13,7 +13,7 @@ namespace {
 using GameBase::Coordinates;
 using GameBase::Texel;
 
-constexpr uint32_t kSeed = 20261214;
+constexpr uint32_t kNoiseSeed = 20261214;
 
 template <typename Layer>
 class CProbe : public Layer {
@@ -28,7 +28,7 @@ class TalkCgImageNoiseTest : public LayerDeviceTest {
 protected:
     void SetUp() override {
         LayerDeviceTest::SetUp();
-        Platform::System::SetClockSeedOverride(kSeed);
+        Platform::System::SetClockSeedOverride(kNoiseSeed);
     }
     void TearDown() override {
         Platform::System::SetClockSeedOverride(std::nullopt);
@@ -52,7 +52,7 @@ protected:
     template <typename Probe>
     void ExpectCadence(Probe* layer, int period, int width, int height) {
         Base::Math::CRandom model;
-        model.SetSeed(kSeed);
+        model.SetSeed(kNoiseSeed);
         int32_t x = 0, y = 0;
         for (int update = 1; update <= 5 * period; ++update) {
             layer->Update();

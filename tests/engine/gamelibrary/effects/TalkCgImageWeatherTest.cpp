@@ -19,7 +19,7 @@ namespace {
 using Base::Math::CRandom;
 using Record = CTalkCgImageWeather::Record;
 
-constexpr uint32_t kSeed = 777;
+constexpr uint32_t kWeatherSeed = 777;
 
 // The speed of a kind from the speed base p, as the layer's generator draws it.
 int32_t ModelSpeed(CRandom& r, int32_t kind, int32_t p) {
@@ -97,7 +97,7 @@ class WeatherTest : public LayerDeviceTest {
 protected:
     void SetUp() override {
         LayerDeviceTest::SetUp();
-        Platform::System::SetClockSeedOverride(kSeed);
+        Platform::System::SetClockSeedOverride(kWeatherSeed);
     }
     void TearDown() override {
         Platform::System::SetClockSeedOverride(std::nullopt);
@@ -141,7 +141,7 @@ TEST_F(WeatherTest, SandAndRainComeInFromEverySideAsTheModelDraws) {
         auto* sand = Probe<CTalkCgImageSand>();
         sand->Arm(p, 100);
         CRandom model;
-        model.SetSeed(kSeed);
+        model.SetSeed(kWeatherSeed);
         std::set<int> sides, kinds;
         for (int i = 0; i < 200; ++i) {
             int side = 0;
@@ -152,7 +152,7 @@ TEST_F(WeatherTest, SandAndRainComeInFromEverySideAsTheModelDraws) {
 
         auto* rain = Probe<CTalkCgImageRain>();
         rain->Arm(p, 100);
-        model.SetSeed(kSeed);
+        model.SetSeed(kWeatherSeed);
         sides.clear();
         for (int i = 0; i < 200; ++i) {
             int side = 0;
@@ -179,7 +179,7 @@ TEST_F(WeatherTest, DeepRainStartsNearTheEmitterOfTheWindowClass) {
         static_cast<CTalkCgImageRainEx*>(layer)->Load(0, -1, c.type == 0 ? 640 : 511,
                                                       c.type == 0 ? 360 : 287);
         CRandom model;
-        model.SetSeed(kSeed);
+        model.SetSeed(kWeatherSeed);
         for (int i = 0; i < 50; ++i) {
             ExpectSame(layer->Spawn(), ModelRainEx(model, 0, c.cx, c.cy));
         }
@@ -213,7 +213,7 @@ TEST_F(WeatherTest, SpawnsAtLeastFiveByTheCountRuleAndNoneAboveTheLargestCount) 
         still.x = still.y = 100 * 16;
         layer->Records().assign(static_cast<size_t>(c.present), still);
         CRandom model;
-        model.SetSeed(kSeed);
+        model.SetSeed(kWeatherSeed);
         const uint32_t drawn = model.GetRand(c.range);
         layer->Update();
         EXPECT_EQ(layer->m_Spawned, c.spawns ? static_cast<int>(std::max(drawn, 5u)) : 0);
