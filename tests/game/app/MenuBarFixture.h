@@ -23,6 +23,12 @@ using QuonGameSDK4th::GameBase::SceneCommand;
 
 constexpr int kCellWidth = 40;
 constexpr int kCellHeight = 20;
+// A screen on which the menus' 1280-pixel layouts draw at 0.625.
+constexpr int kScaledWidth = 800;
+// The green of the save and gallery thumbnails the menu tests write.
+constexpr uint32_t kThumbnail = 0xFF00C000u;
+// The side of the sliders' knob picture.
+constexpr int kKnobSize = 20;
 
 // A command as (code, first kind or transition number, frames).
 using Posted = std::tuple<int32_t, int32_t, int32_t>;

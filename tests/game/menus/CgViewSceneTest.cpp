@@ -21,10 +21,8 @@ using QuonGameSDK4th::GameBase::kSceneReturn;
 using QuonGameSDK4th::GameBase::kSceneTransition;
 using QuonGameSDK4th::GameLibrary::CConfigData;
 
-constexpr int kWidth = 800; // the scale is 0.625
 constexpr int kFrameWidth = 200;
 constexpr int kFrameHeight = 180;
-constexpr uint32_t kThumbnail = 0xFF00C000u;
 
 // Category 0: nine entries, the first of two pictures, the ninth seen; category 1: one seen entry;
 // category 2: none; category 3: one seen entry.
@@ -54,7 +52,7 @@ protected:
     // The scene made inside one frame, with the given pictures seen first.
     void WithScene(const std::vector<std::string>& seen,
                    const std::function<void(CSceneTaskControl&)>& body) {
-        InLoop(kWidth, 1, [&](CSceneTaskControl& scenes) {
+        InLoop(kScaledWidth, 1, [&](CSceneTaskControl& scenes) {
             for (const std::string& name : seen) {
                 m_App->GetConfigData().SetCgViewed(name);
             }

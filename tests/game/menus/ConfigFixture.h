@@ -17,7 +17,6 @@ namespace CorvelTest {
 
 constexpr int kConfigWidth = 800;
 constexpr float kConfigScale = 0.625f;
-constexpr int kKnobSize = 20;
 
 // A layout length in window pixels.
 inline int Px(float layout) {

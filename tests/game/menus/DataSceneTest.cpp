@@ -30,8 +30,6 @@ using QuonGameSDK4th::GameBase::kSceneReturn;
 using QuonGameSDK4th::GameBase::kSceneTransition;
 using QuonGameSDK4th::GameLibrary::CGameData;
 
-constexpr int kWidth = 800; // the scale is 0.625
-constexpr uint32_t kThumbnail = 0xFF00C000u;
 constexpr uint32_t kMarker = 0xFFC000C0u;
 
 class DataSceneTest : public MenuBarTestBase {
@@ -51,7 +49,8 @@ protected:
                          [](int x, int) { return Rgb(x / 10 * 40 + 20, 90, 0); });
     }
     // The scene made inside one frame; save mode has a story scene unless told otherwise.
-    void WithScene(bool load, const std::function<void()>& body, bool story = true, int width = kWidth) {
+    void WithScene(bool load, const std::function<void()>& body, bool story = true,
+                   int width = kScaledWidth) {
         InLoop(width, m_Ask, [&](CSceneTaskControl& scenes) {
             m_Scenes = &scenes;
             m_App->GetConfigData().SetConfigData(53, m_WidthClass);

@@ -27,9 +27,6 @@ using QuonGameSDK4th::GameLibrary::CConfigData;
 using QuonGameSDK4th::GameLibrary::CGameData;
 using QuonGameSDK4th::GameLibrary::CScriptReadChecker;
 
-constexpr int kWidth = 800;
-constexpr uint32_t kThumbnail = 0xFF00C000u;
-
 // Category 0: nine entries, the first unlocked by its third script, the ninth by its first; category 1: none;
 // category 2: one entry starting at step 1211; lines that add nothing; category 5 without a tab.
 std::string List() {
@@ -62,7 +59,7 @@ protected:
     // The scene made inside one frame, with the end of these scripts marked first.
     void WithScene(const std::vector<std::string>& ended,
                    const std::function<void(CSceneTaskControl&)>& body) {
-        InLoop(kWidth, 1, [&](CSceneTaskControl& scenes) {
+        InLoop(kScaledWidth, 1, [&](CSceneTaskControl& scenes) {
             for (const std::string& name : ended) {
                 m_App->GetConfigData().GetReadChecker().Mark(name, CScriptReadChecker::kEndKey);
             }
@@ -274,7 +271,7 @@ TEST_F(PlayViewSceneTest, TheMenuMusicComesBackOnlyWhenItPlayedAtOpening) {
     };
     const Case cases[] = {{true, 0, "bgm\\bgm01.ogg"}, {true, 1, "bgm\\bgm02.ogg"}, {false, 0, nullptr}};
     for (const Case& c : cases) {
-        InLoop(kWidth, 1, [&](CSceneTaskControl&) {
+        InLoop(kScaledWidth, 1, [&](CSceneTaskControl&) {
             Config().SetConfigData(21, 60);
             m_App->m_GameMainCount = c.stories;
             auto& bgm = m_App->GetBgm();

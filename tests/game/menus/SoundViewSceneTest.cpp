@@ -25,8 +25,6 @@ using QuonGameSDK4th::GameBase::kSceneTransition;
 using QuonGameSDK4th::GameLibrary::CConfigData;
 using Scene = CSoundViewScene;
 
-constexpr int kWidth = 800; // the scale is 0.625
-constexpr int kKnobSize = 20;
 constexpr uint32_t kSeed = 20261215u;
 
 std::string Track(int i) {
@@ -65,7 +63,7 @@ protected:
     }
     // The room made inside one frame with these tracks heard; the settings ask no questions.
     void WithRoom(const std::vector<int>& heard, const std::function<void(CSceneTaskControl&)>& body) {
-        InLoop(kWidth, 0, [&](CSceneTaskControl& scenes) {
+        InLoop(kScaledWidth, 0, [&](CSceneTaskControl& scenes) {
             for (int i : heard) {
                 Config().SetSoundHeard(Track(i));
             }
@@ -301,7 +299,7 @@ TEST_F(SoundViewSceneTest, TheGameSoundsAreHeldWhileOpenAndBroughtBackOnceOnLeav
                           {1, true, true, "bgm\\bgm02.ogg"},
                           {0, false, true, nullptr}};
     for (const Case& c : cases) {
-        InLoop(kWidth, 0, [&](CSceneTaskControl& scenes) {
+        InLoop(kScaledWidth, 0, [&](CSceneTaskControl& scenes) {
             m_App->m_GameMainCount = c.stories;
             auto& bgm = m_App->GetBgm();
             bgm.Stop();
