@@ -20,12 +20,9 @@ namespace {
 using QuonGameSDK4th::Base::Graphics::Graphics3D::GetTexturePixel;
 using QuonGameSDK4th::GameBase::kSceneJump;
 
-// Day d's picture, and the rippling one.
+// Day d's picture.
 uint32_t DayColour(int d) {
     return 0xFF000000u | static_cast<uint32_t>(0x30 + 0x28 * d) << 16 | 0x4080u;
-}
-uint32_t RippleColour(int d) {
-    return 0xFF000000u | 0x80u << 16 | static_cast<uint32_t>(0x30 + 0x28 * d) << 8 | 0x20u;
 }
 
 // One frame of the scene as the test saw it after its update.
@@ -46,9 +43,9 @@ struct DayFrame {
 
 // What the end leaves in the game data. The scene writes SubStep 3 and runs the story's machine, which takes
 // it on to 4 as it starts the chapter.
-struct EndValues {
+struct DayEndValues {
     int32_t day, hour, dayValue, chapter, senPlayView, subStep;
-    bool operator==(const EndValues&) const = default;
+    bool operator==(const DayEndValues&) const = default;
 };
 
 class ElapsedDaySceneTest : public StorySceneTest {
@@ -98,7 +95,7 @@ protected:
     std::vector<DayFrame> RunToEnd(CElapsedDayScene& scene, int limit = 600) {
         return FramesUntilStepped([&] { return Frame(scene); }, limit);
     }
-    EndValues Values() {
+    DayEndValues Values() {
         return {Scenario(CElapsedDayScene::kDay),       Scenario(CElapsedDayScene::kHour),
                 Scenario(CElapsedDayScene::kDayValue),  Scenario(CGameMainScene::kChapter),
                 Scenario(CGameMainScene::kSenPlayView), Scenario(CGameMainScene::kSubStep)};
@@ -167,7 +164,7 @@ TEST_F(ElapsedDaySceneTest, TheWholeDayChangeFrameByFrame) {
         // frame.
         EXPECT_EQ(dropFrames, 21);
         EXPECT_EQ(frames.size(), 385u);
-        EXPECT_EQ(Values(), (EndValues{2, 8, 17, 100, 4, 4}));
+        EXPECT_EQ(Values(), (DayEndValues{2, 8, 17, 100, 4, 4}));
         const DayFrame& last = frames.back();
         EXPECT_EQ(last.step, 3);
         EXPECT_EQ(last.fade, 255);
@@ -201,7 +198,7 @@ TEST_F(ElapsedDaySceneTest, TheFirstDayHasNoOldPictureNoCrashAndGoesOnAtChapterO
         for (const DayFrame& f : frames) {
             ASSERT_NE(f.sound, "se\\se_crash.ogg");
         }
-        EXPECT_EQ(Values(), (EndValues{1, 8, 18, 1, 4, 4}));
+        EXPECT_EQ(Values(), (DayEndValues{1, 8, 18, 1, 4, 4}));
         // The story's machine started the first day's first section.
         EXPECT_EQ(Data().GetLocalSystemData(CGameMainScene::kChapterStarted), 1);
     });
@@ -225,7 +222,7 @@ TEST_F(ElapsedDaySceneTest, EachDayLoadsItsPicturesAndValuesAndEndsAtItsChapter)
                 EXPECT_EQ(GetTexturePixel(10, 10, &scene->GetOldDayPicture()), DayColour(d - 1));
             }
             EXPECT_TRUE(Frame(*scene, true).stepped);
-            EXPECT_EQ(Values(), (EndValues{d + 1, hours[d], values[d], chapters[d], 4, 4}));
+            EXPECT_EQ(Values(), (DayEndValues{d + 1, hours[d], values[d], chapters[d], 4, 4}));
         });
     }
 }
@@ -242,13 +239,13 @@ TEST_F(ElapsedDaySceneTest, ADayOutsideTheTableLoadsNoPicturesKeepsTheHourAndEnd
             EXPECT_FALSE(scene->GetRaster().m_Texture.IsCreated());
             RunToEnd(*scene);
             DrawOverBlack(*scene);
-            EXPECT_EQ(Values(), (EndValues{day + 1, 21, 33, 0, 4, 4}));
+            EXPECT_EQ(Values(), (DayEndValues{day + 1, 21, 33, 0, 4, 4}));
         });
     }
 }
 
 TEST_F(ElapsedDaySceneTest, OkAndNoEndTheSceneAtOnceWithTheValuesOfTheFullRun) {
-    EndValues full{};
+    DayEndValues full{};
     InStory([&](CGameMainScene& story) {
         auto scene = Start(story, 3);
         RunToEnd(*scene);

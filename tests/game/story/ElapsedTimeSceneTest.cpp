@@ -21,22 +21,19 @@ namespace {
 using QuonGameSDK4th::Base::Graphics::Graphics3D::GetTexturePixel;
 using RollDigit = CElapsedTimeScene::RollDigit;
 
-constexpr int kCell = 64;
+constexpr int kDigitCell = 64;
 constexpr uint32_t kRoom = 0xFF101010u;
 
 uint32_t DigitColour(int d) {
     return 0xFF000000u | static_cast<uint32_t>(0x20 + 0x16 * d) << 16 | 0x40u << 8 |
            static_cast<uint32_t>(0xE0 - 0x14 * d);
 }
-uint32_t RippleColour(int n) {
-    return 0xFF000000u | 0x80u << 16 | static_cast<uint32_t>(0x30 + 0x28 * n) << 8 | 0x20u;
-}
 
 // What the finish leaves in the game data; the story's machine takes SubStep 3 on to 4 as it starts the
 // chapter.
-struct EndValues {
+struct TimeEndValues {
     int32_t hoursLeft, hour, chapter, senPlayView, subStep;
-    bool operator==(const EndValues&) const = default;
+    bool operator==(const TimeEndValues&) const = default;
 };
 
 // One update as the test saw it.
@@ -57,8 +54,8 @@ protected:
         WriteGamePicture(m_Folder, "obj/p003_000", 32, 16, 0xFF2020A0u);
         WriteGamePicture(m_Folder, "obj/q000_000", 32, 16, 0xFF20A020u);
         WriteGamePicture(m_Folder, "obj/q001_000", 5 * 16, 16, 0xFFA02020u);
-        WriteGamePicture(m_Folder, "obj/q002_001", 10 * kCell, kCell,
-                         [](int x, int) { return DigitColour(x / kCell); });
+        WriteGamePicture(m_Folder, "obj/q002_001", 10 * kDigitCell, kDigitCell,
+                         [](int x, int) { return DigitColour(x / kDigitCell); });
         for (int n = 0; n < 5; ++n) {
             WriteGamePicture(m_Folder, "obj/p000_00" + std::to_string(n), 64, 32, RippleColour(n));
         }
@@ -95,7 +92,7 @@ protected:
     std::vector<RollFrame> RunToEnd(CElapsedTimeScene& scene, int limit = 600) {
         return FramesUntilStepped([&] { return Frame(scene); }, limit);
     }
-    EndValues Values() {
+    TimeEndValues Values() {
         return {Scenario(CElapsedTimeScene::kHoursLeft), Scenario(CElapsedTimeScene::kHour),
                 Scenario(CGameMainScene::kChapter), Scenario(CGameMainScene::kSenPlayView),
                 Scenario(CGameMainScene::kSubStep)};
@@ -112,7 +109,7 @@ TEST_F(ElapsedTimeSceneTest, TheStorysFactoryMakesItAsKindEight) {
 TEST_F(ElapsedTimeSceneTest, TheEndingByHoursLeftAndLevelTheSameWhetherRolledOrSkipped) {
     struct Case {
         int32_t hoursLeft, level;
-        EndValues end;
+        TimeEndValues end;
     };
     const Case cases[] = {
         {15, 0, {14, 11, 50, 6, 4}}, {15, 1, {14, 11, 0, 9, 2}},  {15, 4, {14, 11, 0, 9, 2}},
@@ -284,7 +281,7 @@ TEST_F(ElapsedTimeSceneTest, TheDigitsTheDrumShowsAndWhichOfThemTurn) {
 // along x through the middle of the cell's height, half a cell behind the picture. Depth is left unscaled, as
 // under every screen matrix, so the drum looks alike at every window size.
 TEST_F(ElapsedTimeSceneTest, ADigitTurnsAboutTheDrumsAxisHalfACellBehindThePicture) {
-    const float h = kCell;
+    const float h = kDigitCell;
     const float r = std::sqrt(0.5f) * h / 2;
     struct Case {
         float angle;
@@ -305,7 +302,7 @@ TEST_F(ElapsedTimeSceneTest, ADigitTurnsAboutTheDrumsAxisHalfACellBehindThePictu
     for (const float s : {1.0f, 0.625f}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << s);
-            const Platform::Gpu::Matrix m = CElapsedTimeScene::DrumMatrix(c.angle, 486, 283, kCell, s);
+            const Platform::Gpu::Matrix m = CElapsedTimeScene::DrumMatrix(c.angle, 486, 283, kDigitCell, s);
             Platform::Gpu::Vector3 p;
             Platform::Gpu::Vec3TransformCoord(&p, &c.point, &m);
             EXPECT_NEAR(p.x, (486 + c.expected.x) * s, 1e-3);

@@ -11,7 +11,7 @@ namespace {
 constexpr float kScale = 0.625f;
 
 // Three nodes a rank with the answers in one column; the routes start at that column.
-const std::vector<TreeLevelText> kLevels = {{{3, 3, 3}, {1, 1, 1}, {1, 1}}};
+const std::vector<TreeLevelText> kDrawnLevels = {{{3, 3, 3}, {1, 1, 1}, {1, 1}}};
 
 uint32_t Dark(uint32_t colour) {
     return Rgb(static_cast<int>((colour >> 16 & 0xFF) * 0x50 / 255),
@@ -37,7 +37,7 @@ class RankUpTreeDrawTest : public RankUpTreeTest {
 protected:
     void SetUp() override {
         RankUpTreeTest::SetUp();
-        WriteTree(0, kLevels);
+        WriteTree(0, kDrawnLevels);
         Set(3520, 1);
     }
     void DrawFrame() {
@@ -209,7 +209,7 @@ TEST_F(RankUpTreeDrawTest, TheFinalStampGrowsFromThreeTimesItsSize) {
 
 TEST_F(RankUpTreeDrawTest, TheEventAndTheFailurePicturesFadeIn) {
     // Day 1, heroine 1, rank 2: event cell 0, then the failure.
-    WriteTree(1, kLevels);
+    WriteTree(1, kDrawnLevels);
     OpenJudged(1, 0, 1, 1, 1, 1);
     m_Tree->SetJudging(true);
     ASSERT_TRUE(RunTo(31));

@@ -9,7 +9,7 @@ namespace {
 
 // Level 0: three nodes a rank, answers in one column. Level 1: the answers go left, then right. Level 2:
 // ranks of 2, 3 and 4 nodes.
-const std::vector<TreeLevelText> kLevels = {
+const std::vector<TreeLevelText> kJudgedLevels = {
     {{3, 3, 3}, {1, 1, 1}, {1, 1}},
     {{3, 3, 3}, {2, 1, 2}, {1, 1}},
     {{2, 3, 4}, {0, 1, 2}, {0, 0}},
@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         RankUpTreeTest::SetUp();
         for (int h = 0; h < 3; ++h) {
-            WriteTree(h, kLevels);
+            WriteTree(h, kJudgedLevels);
         }
         // Day 0, heroine 0: no rank locked, no event and no failure.
         Set(3520, 1);
@@ -108,7 +108,7 @@ TEST_F(RankUpJudgementTest, TheRouteTravelsDownLeftAndRight) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " rank " << c.rank);
-        OpenJudged(0, c.level, 0, c.rank, c.rank, kLevels[c.level].ans[c.rank]);
+        OpenJudged(0, c.level, 0, c.rank, c.rank, kJudgedLevels[c.level].ans[c.rank]);
         const std::vector<TreeFrame> frames = Judge();
         const std::vector<int32_t> phases = Phases(frames);
         EXPECT_EQ(std::vector<int32_t>(phases.begin() + 1, phases.begin() + 1 + c.travel.size()), c.travel);
@@ -299,7 +299,7 @@ TEST_F(RankUpJudgementTest, OkSkipsToTheLandedMarkWithTheSameClosedMarks) {
         for (int i = 2500; i < 2800; ++i) {
             Set(i, 0);
         }
-        const int answer = kLevels[c.level].ans[c.rank];
+        const int answer = kJudgedLevels[c.level].ans[c.rank];
         OpenJudged(0, c.level, 0, c.rank, c.rank, answer);
         m_Tree->SetJudging(true);
         std::vector<TreeFrame> frames;

@@ -16,7 +16,7 @@
 namespace CorvelTest {
 namespace {
 
-constexpr uint32_t kBandColour = 0xFF808080u;
+constexpr uint32_t kRollBandColour = 0xFF808080u;
 constexpr uint32_t kPostPicture = 0xFF20C040u;
 constexpr int32_t kStaffRollStep = 603;
 
@@ -55,7 +55,7 @@ protected:
         WriteGamePicture(m_Folder, "obj/s000_000", 16, 16, 0xFF402020u);
         WriteGamePicture(m_Folder, "obj/s000_001", 16, 8, 0xFF204020u);
         WriteGamePicture(m_Folder, "obj/s000_002", 8, 8, 0xFF202040u);
-        WriteGamePicture(m_Folder, "obj/k000_000", 64, 16, kBandColour);
+        WriteGamePicture(m_Folder, "obj/k000_000", 64, 16, kRollBandColour);
         WriteGamePicture(m_Folder, "obj/post", 32, 20, kPostPicture);
         for (int n = 0; n < CStaffRollScene::kPictures; ++n) {
             char name[32];
@@ -354,7 +354,7 @@ TEST_F(StaffRollSceneTest, InA4To3WindowTheBandShowsBelowAndTheFadeCoversOnlyThe
         // At half size: the post's picture, its second line, at (106 + 50, 100 + 52).
         EXPECT_EQ(TargetPixelOfApp(78 + 4, 76 + 4), kPostPicture);
         EXPECT_EQ(TargetPixelOfApp(78 + 17, 76 + 11), 0xFFFFFFFFu);
-        EXPECT_EQ(TargetPixelOfApp(4, 362), kBandColour);
+        EXPECT_EQ(TargetPixelOfApp(4, 362), kRollBandColour);
         EXPECT_EQ(TargetPixelOfApp(4, 4), 0xFF402020u);
         EXPECT_EQ(TargetPixelOfApp(21 + 2, 49 + 2), 0xFF202040u);
 
@@ -366,7 +366,7 @@ TEST_F(StaffRollSceneTest, InA4To3WindowTheBandShowsBelowAndTheFadeCoversOnlyThe
         draw();
         EXPECT_EQ(TargetPixelOfApp(78 + 4, 76 + 4), kBlack);
         EXPECT_EQ(TargetPixelOfApp(300, 358), kBlack);
-        EXPECT_EQ(TargetPixelOfApp(4, 362), kBandColour);
+        EXPECT_EQ(TargetPixelOfApp(4, 362), kRollBandColour);
         EXPECT_EQ(TargetPixelOfApp(300, 362), 0xFFFFFFFFu);
     });
 }

@@ -63,6 +63,11 @@ inline const NoKeyScreenCase kNoKeyScreenCases[] = {
     {4, {{QuonGameSDK4th::GameBase::kSceneCallFast, 7, 1, 30}}},
 };
 
+// The colour of the passing scenes' rippling picture n ("obj/p000_00n").
+inline uint32_t RippleColour(int n) {
+    return 0xFF000000u | 0x80u << 16 | static_cast<uint32_t>(0x30 + 0x28 * n) << 8 | 0x20u;
+}
+
 class StorySceneTest : public GameMainSceneTest {
 protected:
     void SetUp() override {
