@@ -57,6 +57,8 @@ function(corvel_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     _corvel_set_test_code_options(${name})
+    # Test sources share most of their headers: compiled eight to a batch, each batch reads them once.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     if(ARG_SHIFT_JIS)
         target_compile_options(${name} PRIVATE -fexec-charset=CP932)
         target_precompile_headers(${name} REUSE_FROM corvel_test_framework_sjis)
