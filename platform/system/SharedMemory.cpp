@@ -1,4 +1,5 @@
-// Shared blocks as POSIX shared memory, with a holder lock file beside the named mutexes.
+// Shared blocks as files mapped from the named mutexes' folder, each with a holder lock file: a block is shared
+// by the processes that share that folder (a user's session, as the mutexes guarding it are), and goes with it.
 #include "platform/system/SharedMemory.h"
 
 #include "platform/system/NamedMutex.h"
@@ -13,13 +14,13 @@
 namespace Platform::System {
 namespace {
 
-// POSIX names are one path component; ours also carry the user, so users never share a block.
-std::string ObjectName(const std::string& name) {
-    std::string out = "/corvel-" + std::to_string(::getuid()) + "-";
+// The block's file name without its ending: one path component, which also carries the user.
+std::string FileStem(const std::string& name) {
+    std::string out = "corvel-" + std::to_string(::getuid()) + "-";
     for (char c : name) {
         out.push_back((c == '/' || c == '\\') ? '_' : c);
     }
-    return out.substr(0, 250);
+    return out.substr(0, 240);
 }
 
 } // namespace
@@ -34,14 +35,15 @@ bool CSharedMemory::Create(const std::string& name, size_t size) {
     if (folder.empty() || size == 0) {
         return false;
     }
-    const std::string holderPath = folder + "/" + ObjectName(name).substr(1) + ".holder";
+    const std::string stem = folder + "/" + FileStem(name);
+    const std::string holderPath = stem + ".holder";
     m_HolderFd = ::open(holderPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_HolderFd < 0) {
         return false;
     }
     // Alone with the block: whatever it holds was left by a process that did not close it.
     const bool alone = ::flock(m_HolderFd, LOCK_EX | LOCK_NB) == 0;
-    m_Fd = ::shm_open(ObjectName(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_Fd = ::open((stem + ".block").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     struct stat info {};
     if (m_Fd < 0 || ::fstat(m_Fd, &info) != 0 || info.st_uid != ::getuid()) {
         Close();
