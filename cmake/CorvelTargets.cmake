@@ -45,16 +45,19 @@ function(_corvel_add_test_framework_header name)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
-# One GoogleTest binary per library, each test registered with CTest. RESOURCE_LOCK names what its tests must not
-# share with other tests running at the same time.
+# One GoogleTest binary per library, each test registered with CTest. Each program runs in a runtime folder of its
+# own, so that tests running side by side never share a named mutex or a shared block.
 function(corvel_add_test name)
-    cmake_parse_arguments(ARG "SHIFT_JIS" "RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "SHIFT_JIS" "" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT TARGET corvel_test_framework)
         _corvel_add_test_framework_header(corvel_test_framework)
         _corvel_add_test_framework_header(corvel_test_framework_sjis -fexec-charset=CP932)
+        add_library(corvel_test_runtime_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp)
+        corvel_set_warnings(corvel_test_runtime_folder)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} corvel_test_runtime_folder GTest::gtest GTest::gmock
+                                          GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     _corvel_set_test_code_options(${name})
     # Test sources share most of their headers: compiled eight to a batch, each batch reads them once.
@@ -71,16 +74,13 @@ function(corvel_add_test name)
     if(CORVEL_SANITIZE)
         list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    if(ARG_RESOURCE_LOCK)
-        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # A Google Benchmark program under bench/.
 function(corvel_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrivateRuntimeFolder.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     corvel_set_warnings(${name})
