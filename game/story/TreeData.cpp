@@ -3,6 +3,8 @@
 #include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/gamelibrary/talk/GameData.h"
 
+#include <algorithm>
+
 using QuonGameSDK4th::Base::Auxiliary::FormatString;
 using QuonGameSDK4th::GameLibrary::CGameData;
 
@@ -89,7 +91,9 @@ std::optional<int32_t> UnbuildableRankCount(const TreeLevelShape& shape) {
 }
 
 TreePoint TreeRoutePos(int n, int32_t column) {
-    return {274 * column + 353, n == 0 ? 181 : 317};
+    // A damaged file's column is held far off the screen, where the position and its scaling cannot overflow.
+    constexpr int32_t kFarColumn = 100000;
+    return {274 * std::clamp(column, -kFarColumn, kFarColumn) + 353, n == 0 ? 181 : 317};
 }
 
 int32_t ReadRanksPassed(const CGameData& data, int h, int level) {

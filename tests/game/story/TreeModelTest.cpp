@@ -38,6 +38,9 @@ TEST(TreeModelTest, TheTreeFileGivesEachLevelItsShapeAndMissingKeysReadAsZero) {
     EXPECT_EQ(last.routeColumn[1], 1);
     EXPECT_EQ(TreeRoutePos(0, 2), (TreePoint{901, 181}));
     EXPECT_EQ(TreeRoutePos(1, 1), (TreePoint{627, 317}));
+    // A damaged column lies far off the screen without overflowing.
+    EXPECT_EQ(TreeRoutePos(0, INT32_MAX), TreeRoutePos(0, 100000));
+    EXPECT_EQ(TreeRoutePos(1, INT32_MIN).x, 274 * -100000 + 353);
 
     // A missing file: every value 0 or empty.
     EXPECT_FALSE(file.Load(folder.Windows("missing.ini")));
