@@ -54,15 +54,24 @@ typed_until_shown() {
     xdotool type --delay 80 'memo one' || true
     wait_for 3 comment_shown
 }
-# Enter is held for a few frames: the program reads the key's state once a frame.
-enter_until_ended() {
-    comment_ended && return 0
-    xdotool keydown Return && sleep 0.15 && xdotool keyup Return
-    sleep 0.3
-    return 1
+# Enter is held until the edit's end has written the comment into the slot's file: the program reads the key's
+# state once a frame, and a second Enter read after the edit has ended would leave the screen.
+comment_written() { [ "$(stat -c %y "$save_folder/save001.sav")" != "$saved_at" ]; }
+enter_until_written() {
+    comment_written && return 0
+    xdotool keydown Return
+    local i
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        comment_written && break
+        sleep 0.1
+    done
+    xdotool keyup Return
+    wait_for 1 comment_written
 }
+saved_at=$(stat -c %y "$save_folder/save001.sav")
 wait_for 30 typed_until_shown || fail "the typed comment does not show"
-wait_for 30 enter_until_ended || fail "Enter did not end the comment's edit ($pixel)"
+wait_for 30 enter_until_written || fail "Enter did not end the comment's edit ($pixel)"
+wait_for 30 comment_ended || fail "the comment's edit ended but its button stays pushed ($pixel)"
 
 # Leave by the NO key (the right button) and go on to the second section.
 back_in_story() {
