@@ -73,8 +73,9 @@ CGameData& CGameData::operator=(const CGameData& other) {
 void CGameData::Clear() {
     m_Saved = false;
     m_Comment.clear();
-    std::fill(m_LocalSenarioString.begin(), m_LocalSenarioString.end(), std::string());
-    std::fill(m_LocalSystemString.begin(), m_LocalSystemString.end(), std::string());
+    const auto clearText = [](std::string& text) { text.clear(); };
+    std::for_each(m_LocalSenarioString.begin(), m_LocalSenarioString.end(), clearText);
+    std::for_each(m_LocalSystemString.begin(), m_LocalSystemString.end(), clearText);
     std::fill(m_LocalSystemData.begin(), m_LocalSystemData.end(), 0);
     std::fill(m_LocalSenarioData.begin(), m_LocalSenarioData.end(), 0);
     m_TalkManagerData->Clear();

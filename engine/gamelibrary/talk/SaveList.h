@@ -4,8 +4,11 @@
 
 #include "engine/base/file/Archive.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <type_traits>
 
 namespace QuonGameSDK4th::GameLibrary {
@@ -14,6 +17,10 @@ namespace QuonGameSDK4th::GameLibrary {
 // left in the stream can hold at minimumBytes each, or 1000 when that is more, so that a damaged count
 // allocates little while a stream cut inside a list still gives its missing entries.
 uint32_t LimitListCount(Base::File::IArchive& archive, int32_t count, uint32_t minimumBytes);
+
+// Each text in turn as the archive's own text form; a run of empty texts, each its zero length, moves in one
+// piece: the same bytes.
+void SerializeTexts(Base::File::IArchive& archive, std::string* texts, size_t count);
 
 // Storing writes the count and every element; loading empties the list, reads the count as a signed value
 // and appends that many (limited as above) default elements, each read in place.
@@ -44,18 +51,25 @@ void SerializeList(Base::File::IArchive& archive, List& list, uint32_t minimumBy
                   [](Base::File::IArchive& stream, auto& element) { stream.Serialize(element); });
 }
 
-// Every value of a block in turn, so that a stream ending inside it still gives the values before the end. A
-// contiguous block of plain numbers moves in one piece when the stream holds all of it: the same bytes.
+// Every value of a block in turn, so that a stream ending inside it still gives the values before the end and
+// zeros (empty texts) from there on. Plain numbers move in one piece, as many as the stream holds, and so do
+// runs of empty texts: the same bytes.
 template <class Block>
 void SerializeBlock(Base::File::IArchive& archive, Block& block) {
     using Value = std::remove_reference_t<decltype(*std::data(block))>;
-    if constexpr (std::is_arithmetic_v<Value> && !std::is_same_v<Value, bool>) {
-        const size_t bytes = std::size(block) * sizeof(Value);
-        const size_t size = archive.GetBuffer().size();
-        const bool whole =
-            archive.IsStoring() || (archive.GetPosition() <= size && size - archive.GetPosition() >= bytes);
-        if (whole && bytes <= UINT32_MAX) {
-            archive.SerializeBytes(std::data(block), static_cast<uint32_t>(bytes));
+    if constexpr (std::is_same_v<Value, std::string>) {
+        SerializeTexts(archive, std::data(block), std::size(block));
+        return;
+    } else if constexpr (std::is_arithmetic_v<Value> && !std::is_same_v<Value, bool>) {
+        size_t held = std::size(block);
+        if (archive.IsLoading()) {
+            const size_t size = archive.GetBuffer().size();
+            const size_t position = archive.GetPosition();
+            held = std::min(held, position < size ? (size - position) / sizeof(Value) : 0);
+        }
+        if (held * sizeof(Value) <= UINT32_MAX) {
+            archive.SerializeBytes(std::data(block), static_cast<uint32_t>(held * sizeof(Value)));
+            std::fill(std::data(block) + held, std::data(block) + std::size(block), Value());
             return;
         }
     }

@@ -1,17 +1,24 @@
 // The talk save records: defaults, the place and width of every field, round trips, the comment list's copy
-// rule, clearing, and short or damaged streams.
+// rule, clearing, short or damaged streams, and the blocks of values.
 #include "engine/gamelibrary/talk/TalkManagerData.h"
+
+#include "engine/gamelibrary/talk/SaveList.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace QuonGameSDK4th::GameLibrary {
 namespace {
 
 using Base::File::CArchive;
+using Base::File::IArchive;
 using Base::File::ISerialize;
 using Bytes = std::vector<unsigned char>;
 using GraphicsData = TalkCgImageManagerData::GraphicsData;
@@ -495,6 +502,106 @@ TEST(TalkManagerData, DamagedCountsReadNoMoreThanTheStreamCanHold) {
     CommentManagerData comments;
     Read(comments, withCount(huge, 17));
     EXPECT_EQ(comments.m_CommentDataList.size(), 1000u);
+}
+
+// Blocks move value by value or in pieces: the same bytes stored, and from a stream cut or damaged anywhere
+// the same values read and the same position left.
+struct SaveBlocks {
+    std::vector<std::string> texts;
+    std::array<int32_t, 4> numbers{};
+    std::array<float, 2> floats{};
+};
+
+SaveBlocks SampleBlocks() {
+    return {{"", "", "ab", "", "", "xyz", ""}, {1, -2, 0, 0x01020304}, {0.5f, -3.0f}};
+}
+
+// What was there before a read: every value differs from what the stream or its end gives.
+SaveBlocks StaleBlocks() {
+    return {std::vector<std::string>(7, "old"), {9, 9, 9, 9}, {9.0f, 9.0f}};
+}
+
+void BlocksByBlock(IArchive& archive, SaveBlocks& blocks) {
+    SerializeBlock(archive, blocks.texts);
+    SerializeBlock(archive, blocks.numbers);
+    SerializeBlock(archive, blocks.floats);
+}
+
+void BlocksByValue(IArchive& archive, SaveBlocks& blocks) {
+    for (std::string& text : blocks.texts) {
+        archive.Serialize(text);
+    }
+    for (int32_t& number : blocks.numbers) {
+        archive.Serialize(number);
+    }
+    for (float& value : blocks.floats) {
+        archive.Serialize(value);
+    }
+}
+
+template <class Way>
+Bytes StoreBlocks(Way way) {
+    CArchive archive(true);
+    SaveBlocks blocks = SampleBlocks();
+    way(archive, blocks);
+    return archive.GetBuffer();
+}
+
+// The blocks read from the bytes, and the position the read left.
+template <class Way>
+std::pair<SaveBlocks, uint32_t> LoadBlocks(const Bytes& bytes, Way way) {
+    CArchive archive(true);
+    archive.GetBuffer() = bytes;
+    archive.SetStoring(false);
+    SaveBlocks blocks = StaleBlocks();
+    way(archive, blocks);
+    return {blocks, archive.GetPosition()};
+}
+
+TEST(TalkManagerData, BlocksStoreAndReadAsTheirValuesOneByOneDo) {
+    const Bytes whole = StoreBlocks(BlocksByBlock);
+    ASSERT_EQ(whole, StoreBlocks(BlocksByValue));
+    ASSERT_EQ(whole.size(), 7 * 4u + 2 + 3 + 4 * 4 + 2 * 4);
+
+    std::vector<Bytes> streams;
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+        streams.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    }
+    // A text length that runs past the end, and one byte over.
+    Bytes damaged = whole;
+    damaged[8] = 0xff;
+    streams.push_back(damaged);
+    Bytes longer = whole;
+    longer.push_back(7);
+    streams.push_back(longer);
+
+    for (const Bytes& stream : streams) {
+        SCOPED_TRACE(stream.size());
+        const auto [byBlock, blockPosition] = LoadBlocks(stream, BlocksByBlock);
+        const auto [byValue, valuePosition] = LoadBlocks(stream, BlocksByValue);
+        EXPECT_EQ(byBlock.texts, byValue.texts);
+        EXPECT_EQ(byBlock.numbers, byValue.numbers);
+        EXPECT_EQ(byBlock.floats, byValue.floats);
+        EXPECT_EQ(blockPosition, valuePosition);
+    }
+    const auto [read, position] = LoadBlocks(whole, BlocksByBlock);
+    EXPECT_EQ(read.texts, SampleBlocks().texts);
+    EXPECT_EQ(read.numbers, SampleBlocks().numbers);
+    EXPECT_EQ(position, whole.size());
+}
+
+TEST(TalkManagerData, LongRunsOfEmptyTextsReadAndStoreWhole) {
+    std::vector<std::string> texts(1000);
+    texts[600] = "mid";
+    CArchive out(true);
+    SerializeBlock(out, texts);
+    ASSERT_EQ(out.GetBuffer().size(), 1000 * 4u + 3);
+
+    std::vector<std::string> read(1000, "old");
+    out.SetStoring(false);
+    SerializeBlock(out, read);
+    EXPECT_EQ(read, texts);
+    EXPECT_EQ(out.GetPosition(), out.GetBuffer().size());
 }
 
 } // namespace
