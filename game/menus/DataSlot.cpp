@@ -10,6 +10,7 @@
 #include "platform/fs/FileOperations.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace DataSlot {
 
@@ -98,10 +99,8 @@ void SettleEarlierWrite(const SlotFiles& files, const SlotFiles& fresh) {
 // True when the slot's own files hold it afterwards; false when a committed write could not be moved in
 // place, and its new files still hold part of the slot.
 bool Settle(const SlotFiles& files, const SlotFiles& fresh) {
-    for (const std::string* path :
-         {&files.primary, &files.second, &files.thumbnail, &fresh.primary, &fresh.second, &fresh.thumbnail}) {
-        QuonGameSDK4th::Base::File::RemoveLeftovers(*path);
-    }
+    QuonGameSDK4th::Base::File::RemoveLeftovers(std::vector<std::string>{
+        files.primary, files.second, files.thumbnail, fresh.primary, fresh.second, fresh.thumbnail});
     SettleEarlierWrite(files, fresh);
     bool settled = true;
     if (!Exists(fresh.second)) {
@@ -158,6 +157,7 @@ bool ReadRecord(const std::string& path, CGameData* record, std::string* fault) 
     }
     record->Serialize(in);
     CArchive out(true);
+    out.GetBuffer().reserve(in.GetBuffer().size());
     record->Serialize(out);
     if (out.GetBuffer() != in.GetBuffer()) {
         record->Clear();
@@ -182,9 +182,9 @@ SlotKind ReadSlot(const SlotFiles& slot, CGameData* primary, CGameData* second, 
     if (thumbnail != nullptr) {
         *thumbnail = files.thumbnail;
     }
-    second->Clear();
     std::string fault;
     if (!ReadRecord(files.primary, primary, &fault)) {
+        second->Clear();
         if (!Exists(files.primary)) {
             return SlotKind::kEmpty;
         }

@@ -6,8 +6,10 @@
 #include "platform/fs/FileOperations.h"
 #include "platform/fs/Find.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::File {
 namespace {
@@ -68,15 +70,32 @@ bool WriteThroughTemporary(const std::string& path,
 }
 
 void RemoveLeftovers(const std::string& path) {
+    RemoveLeftovers(std::vector<std::string>{path});
+}
+
+void RemoveLeftovers(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
+        return;
+    }
     std::string folder, name;
-    Auxiliary::SplitDirectory(path, &folder, &name);
-    const size_t length = name.size() + std::char_traits<char>::length(kTemporary) + kUniqueLetters;
+    Auxiliary::SplitDirectory(paths.front(), &folder, &name);
+    const std::string unique(kUniqueLetters, '?');
+    // A leftover of one of the paths matches its search, and has as many bytes as the search has characters.
+    std::vector<std::string> searches;
+    for (const std::string& path : paths) {
+        searches.push_back(NameOf(path) + kTemporary + unique);
+    }
+    const std::string spelledFolder = paths.front().substr(0, paths.front().size() - name.size());
     std::lock_guard lock(g_Lock);
     Platform::Fs::CFindHandle search;
     Platform::Fs::FindData found;
-    for (bool more = search.First(path + kTemporary + std::string(kUniqueLetters, '?'), &found); more;
+    for (bool more = search.First(spelledFolder + "*" + kTemporary + unique, &found); more;
          more = search.Next(&found)) {
-        if (!found.isDirectory && found.name.size() == length && !g_Filling.contains(found.name)) {
+        const auto isLeftover = [&found](const std::string& leftover) {
+            return found.name.size() == leftover.size() && Platform::Fs::MatchesPattern(found.name, leftover);
+        };
+        if (!found.isDirectory && !g_Filling.contains(found.name) &&
+            std::any_of(searches.begin(), searches.end(), isLeftover)) {
             Platform::Fs::DeleteFile(folder.empty() ? found.name : folder + "\\" + found.name);
         }
     }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::File {
 
@@ -18,5 +19,7 @@ bool WriteThroughTemporary(const std::string& path,
 // Removes the temporaries of path that writes cut short left; those that a write of this process is still
 // filling stay.
 void RemoveLeftovers(const std::string& path);
+// The same for several paths of one folder, with one search of the folder.
+void RemoveLeftovers(const std::vector<std::string>& paths);
 
 } // namespace QuonGameSDK4th::Base::File

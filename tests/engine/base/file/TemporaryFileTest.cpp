@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::File {
 namespace {
@@ -72,6 +74,18 @@ TEST(TemporaryFile, LeftoversAreTheNameAndSixCharactersButNeverATemporaryBeingFi
     EXPECT_EQ(Names(folder.Host()),
               (std::set<std::string>{"cfg.sav.tmpAb12Cd", "read.sav", "read.sav.new", "read.sav.tmpAb12C",
                                      "read.sav.tmpAb12Cde", "read.sav.tmpFOLDER"}));
+}
+
+TEST(TemporaryFile, TheLeftoversOfSeveralPathsOfOneFolderGoTogether) {
+    CorvelTest::TempFolder folder;
+    for (const char* name : {"a.sav", "a.sav.tmpAb12Cd", "B.SAV.tmpxyz789", "a.sav.tmpAb12C",
+                             "c.sav.tmpAb12Cd", "b.sav.new.tmpAb12Cd"}) {
+        folder.Write(name, "left");
+    }
+    std::filesystem::create_directory(folder.Host() / "b.sav.tmpFOLDER");
+    RemoveLeftovers(std::vector<std::string>{folder.Windows("a.sav"), folder.Windows("b.sav")});
+    EXPECT_EQ(Names(folder.Host()), (std::set<std::string>{"a.sav", "a.sav.tmpAb12C", "b.sav.new.tmpAb12Cd",
+                                                           "b.sav.tmpFOLDER", "c.sav.tmpAb12Cd"}));
 }
 
 TEST(TemporaryFile, AFailedWriteLeavesTheFileAndNoTemporary) {
