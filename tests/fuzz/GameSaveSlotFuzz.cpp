@@ -7,6 +7,7 @@
 // records clear.
 #include "engine/base/auxiliary/StringHelpers.h"
 #include "engine/base/file/Archive.h"
+#include "engine/base/file/Zip.h"
 #include "game/menus/DataSlot.h"
 #include "platform/fs/PathMapping.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -15,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 using CorvelFuzz::Check;
 using QuonGameSDK4th::Base::File::CArchive;
+using QuonGameSDK4th::Base::File::CZip;
 using QuonGameSDK4th::GameLibrary::CGameData;
 
 std::vector<unsigned char> Store(CGameData& record) {
@@ -48,14 +51,21 @@ std::vector<unsigned char> Unpacked(const std::string& windowsPath) {
     return archive.GetBuffer();
 }
 
-void WriteFile(const std::string& windowsPath, const std::string& bytes) {
-    std::ofstream(Platform::Fs::ToHostPath(windowsPath), std::ios::binary) << bytes;
+void WriteFile(const std::string& windowsPath, std::string_view bytes) {
+    std::ofstream(Platform::Fs::ToHostPath(windowsPath), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Packed as a save is, then written straight to the file: going through a temporary and its renaming, as the
+// save itself does, is the slot writer's part, which the run tests once it has read a used slot.
 void WriteStream(const std::string& windowsPath, const std::vector<unsigned char>& stream) {
-    CArchive archive(true);
-    archive.GetBuffer() = stream;
-    Check(archive.Save(windowsPath));
+    CZip zip;
+    if (!stream.empty()) {
+        zip.SetSource(stream.data(), static_cast<uint32_t>(stream.size()));
+        Check(zip.Pack());
+    }
+    WriteFile(windowsPath,
+              std::string_view(reinterpret_cast<const char*>(zip.GetPacked()), zip.GetPackedSize()));
 }
 
 // How one record reaches the disk, by two bits of the first byte.
@@ -68,7 +78,9 @@ void Place(int how, const std::string& windowsPath, const std::string& bytes) {
         WriteStream(windowsPath, std::vector<unsigned char>(bytes.begin(), bytes.end()));
         break;
     case 2: {
-        std::vector<unsigned char> stream = GoodStream();
+        // Kept from run to run, so that the large stream is copied into the same memory every time.
+        static std::vector<unsigned char> stream;
+        stream = GoodStream();
         CorvelFuzz::ByteReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         const size_t at = static_cast<uint32_t>(reader.Int()) % stream.size();
         const std::string patch = reader.Text(bytes.size());
