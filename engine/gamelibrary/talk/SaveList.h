@@ -68,7 +68,9 @@ void SerializeBlock(Base::File::IArchive& archive, Block& block) {
             held = std::min(held, position < size ? (size - position) / sizeof(Value) : 0);
         }
         if (held * sizeof(Value) <= UINT32_MAX) {
-            archive.SerializeBytes(std::data(block), static_cast<uint32_t>(held * sizeof(Value)));
+            if (held != 0) {
+                archive.SerializeBytes(std::data(block), static_cast<uint32_t>(held * sizeof(Value)));
+            }
             std::fill(std::data(block) + held, std::data(block) + std::size(block), Value());
             return;
         }
