@@ -79,7 +79,7 @@ __attribute__((target("ssse3"))) int32_t Row24To32Ssse3(uint8_t* dst, const uint
 // words. The plane test is made once per row, not per pixel, so the four pixels stay in registers.
 template <bool kPlane>
 void Row24To32(uint8_t* dst, const uint8_t* src, const uint8_t* plane, int32_t width) {
-    const auto alpha = [plane](int32_t i) -> uint32_t {
+    const auto alpha = [=](int32_t i) -> uint32_t {
         if constexpr (kPlane) {
             return uint32_t{plane[i]} << 24;
         } else {

@@ -39,6 +39,8 @@ public:
     void RemoveAll() override;
     void Pause(int32_t id) override;
     void Resume(int32_t id) override;
+    // The thread's own resume stays callable beside the entries' one.
+    using Thread::CThread::Resume;
     void WaitRemoved(int32_t id) override;
 
     void ThreadProc() override;

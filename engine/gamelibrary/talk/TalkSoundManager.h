@@ -51,6 +51,8 @@ public:
     // count 0 loops endlessly (and marks the record for a restore); fadeMs 0 starts at full level.
     bool Play(int kind, int channel, int32_t count, int32_t fadeMs, double startSeconds);
     bool Stop(int kind, int channel, int32_t fadeMs);
+    // The loader thread's own stop stays callable beside the channels' one.
+    using Base::Thread::CThread::Stop;
     // Neither the all-faded state nor a sub-voice mute holds this fade back.
     bool FadeVolume(int kind, int channel, int32_t volume, int32_t milliseconds);
 

@@ -52,8 +52,6 @@ protected:
     CTestVM m_vm;
 };
 
-} // namespace
-
 TEST_F(SqApiSuspend, NativeAtDepthSuspendsTheWholeCallChain) {
     HSQUIRRELVM v = m_vm.Get();
     ASSERT_TRUE(
@@ -159,3 +157,5 @@ TEST_F(SqApiSuspend, AnErrorAfterAWakeupIsReportedAndEndsTheRun) {
               std::string::npos);
     EXPECT_NE(m_vm.m_output.find("*FUNCTION [scene()] wake.nut line [1]"), std::string::npos);
 }
+
+} // namespace

@@ -226,7 +226,7 @@ TEST_F(TextureMultiTest, LoadRepeatsTheLastColumnAndRowIntoThePadding) {
 TEST_F(TextureMultiTest, LoadWritesCoveredTilesWholeWhateverTheyHeld) {
     Open();
     // One tile of 64 x 64; tiles of 512 and 256 each way.
-    for (const auto [width, height] : {std::pair{64, 64}, std::pair{768, 768}}) {
+    for (const auto& [width, height] : {std::pair{64, 64}, std::pair{768, 768}}) {
         LeaveDirtyHeap(width, height);
         const std::vector<uint32_t> texels = Gradient(width, height);
         CTextureMulti texture;
@@ -246,7 +246,7 @@ TEST_F(TextureMultiTest, LoadWritesCoveredTilesWholeWhateverTheyHeld) {
 TEST_F(TextureMultiTest, LoadClearsOnlyWhatThePictureAndItsPaddingLeave) {
     Open();
     // Tiles of 128 + 32 by 128; a corner tile of 128 x 128 holding 88 x 88; one tile of 128 x 64.
-    for (const auto [width, height] : {std::pair{160, 90}, std::pair{600, 600}, std::pair{100, 37}}) {
+    for (const auto& [width, height] : {std::pair{160, 90}, std::pair{600, 600}, std::pair{100, 37}}) {
         LeaveDirtyHeap(width, height);
         const std::vector<uint32_t> texels = Gradient(width, height);
         CTextureMulti texture;
