@@ -39,10 +39,31 @@ trap 'kill -- -"$background" 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j "$jobs"
 phase "shuffled unit tests"
 # Each unit-test program once more as a whole, in shuffled order: a test that leans on what another left behind
-# in the process fails here (the seed is printed for a rerun with --gtest_random_seed).
-find build/tests -type f -executable -name '*_tests' -print0 | sort -z | while IFS= read -r -d '' program; do
-    (cd "$(dirname "$program")" && SDL_AUDIODRIVER=dummy "./$(basename "$program")" --gtest_shuffle --gtest_brief=1)
-done
+# in the process fails here (the seed is printed for a rerun with --gtest_random_seed). The programs run side by
+# side, as ctest runs them; each one's output is shown whole when it ends.
+shuffled=$(mktemp -d)
+run_shuffled() {
+    local program=$1 log
+    log=$shuffled/$(basename "$program").log
+    (cd "$(dirname "$program")" && SDL_AUDIODRIVER=dummy "./$(basename "$program")" --gtest_shuffle --gtest_brief=1) \
+        >"$log" 2>&1 || touch "$shuffled/failed"
+    cat "$log"
+}
+# In a subshell of their own, whose jobs are the programs alone and not the builds beside them.
+(
+    while IFS= read -r -d '' program; do
+        while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+            wait -n || true
+        done
+        run_shuffled "$program" &
+    done < <(find build/tests -type f -executable -name '*_tests' -print0 | sort -z)
+    wait
+)
+if [ -e "$shuffled/failed" ]; then
+    echo "a unit-test program failed in shuffled order"
+    exit 1
+fi
+rm -rf "$shuffled"
 
 phase "sanitizer build"
 while [ ! -s build-sanitize/build.status ] && kill -0 "$background" 2>/dev/null; do
