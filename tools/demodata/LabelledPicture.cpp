@@ -293,13 +293,14 @@ std::vector<uint32_t> DrawLabelledPicture(std::string_view picture, int width, i
 }
 
 std::string MakeBmp24(int width, int height, const std::vector<uint32_t>& pixels) {
-    const auto rowBytes = static_cast<uint32_t>((width * 3 + 3) & ~3);
+    const auto rowBytes = static_cast<size_t>((width * 3 + 3) & ~3);
     const uint32_t offset = 14 + 40;
-    const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
-    std::string out;
-    auto put = [&out](uint32_t value, int bytes) {
+    const auto imageBytes = static_cast<uint32_t>(rowBytes * static_cast<size_t>(height));
+    std::string out(offset + imageBytes, '\0');
+    char* at = out.data();
+    auto put = [&at](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
-            out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+            *at++ = static_cast<char>(value >> (8 * i) & 0xFF);
         }
     };
     put(0x4D42, 2);
@@ -317,12 +318,13 @@ std::string MakeBmp24(int width, int height, const std::vector<uint32_t>& pixels
     put(2835, 4);
     put(0, 4);
     put(0, 4);
+    // Bottom row first; each row's padding stays zero.
     for (int y = height - 1; y >= 0; --y) {
-        const size_t start = out.size();
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        at = out.data() + offset + rowBytes * static_cast<size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            put(pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)], 3);
+            put(row[x], 3);
         }
-        out.append(rowBytes - (out.size() - start), '\0');
     }
     return out;
 }

@@ -10,7 +10,9 @@
 #include "tools/parallel/Parallel.h"
 #include "tools/talkscript/TalkScript.h"
 
-#include <map>
+#include <algorithm>
+#include <atomic>
+#include <tuple>
 
 namespace Tools::DemoData {
 
@@ -96,6 +98,41 @@ bool MakeOne(const fs::path& sources, const RecipeLine& line, std::vector<Output
     return true;
 }
 
+// About the processor time a line takes, in bytes of picture drawn and packed: a second of sound on one
+// channel takes about as long to encode as half a megabyte of picture.
+double Cost(const RecipeLine& line) {
+    constexpr double kSoundSecondCost = 500000.0;
+    switch (line.kind) {
+    case Kind::Picture:
+        return static_cast<double>(line.width) * line.height * (line.alpha >= 0 ? 4 : 3);
+    case Kind::Sound:
+        return line.seconds * line.channels * kSoundSecondCost;
+    default:
+        return 0.0;
+    }
+}
+
+// The order the lines' jobs start in: a pak's lines together, the costliest pak first, since its packing
+// waits for its last line and then takes long; then by each line's own cost, so that no long job starts last.
+std::vector<size_t> StartOrder(const std::vector<RecipeLine>& recipe,
+                               const std::vector<const RecipeLine*>& pakOf) {
+    std::vector<double> groupCost(recipe.size(), 0.0);
+    std::vector<size_t> group(recipe.size());
+    for (size_t i = 0; i < recipe.size(); ++i) {
+        group[i] = pakOf[i] != nullptr ? static_cast<size_t>(pakOf[i] - recipe.data()) : i;
+        groupCost[group[i]] += Cost(recipe[i]);
+    }
+    std::vector<size_t> order(recipe.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tuple(groupCost[group[a]], group[a], Cost(recipe[a])) >
+               std::tuple(groupCost[group[b]], group[b], Cost(recipe[b]));
+    });
+    return order;
+}
+
 } // namespace
 
 bool MakeOutputs(const fs::path& sources, const std::vector<RecipeLine>& recipe, bool plain,
@@ -107,24 +144,69 @@ bool MakeOutputs(const fs::path& sources, const std::vector<RecipeLine>& recipe,
         std::string error;
     };
     std::vector<Made> made(recipe.size());
-    Parallel::ForEachIndex(recipe.size(), [&](size_t i) {
+    // Each line's pak, and how many of its lines are still being made: the job that makes a pak's last
+    // line packs it, while the other threads go on with the rest of the recipe.
+    std::vector<const RecipeLine*> pakOf(recipe.size(), nullptr);
+    std::vector<std::atomic<int>> waiting(recipe.size());
+    const auto lineOf = [&](const RecipeLine* line) { return static_cast<size_t>(line - recipe.data()); };
+    for (size_t i = 0; i < recipe.size(); ++i) {
+        // A pak line has nothing to make; packing it may still fail.
+        made[i].done = recipe[i].kind == Kind::Pak;
+        if (!plain && recipe[i].kind != Kind::Pak && (pakOf[i] = PakOf(recipe, recipe[i].out)) != nullptr) {
+            ++waiting[lineOf(pakOf[i])];
+        }
+    }
+    const auto pack = [&](const RecipeLine* pak) {
+        std::vector<PakMaker::FileToPack> files;
+        for (size_t i = 0; i < recipe.size(); ++i) {
+            if (pakOf[i] != pak) {
+                continue;
+            }
+            if (!made[i].done) {
+                return; // that line's own mistake is the one told
+            }
+            for (Output& output : made[i].outputs) {
+                files.push_back(
+                    {fs::path(output.path).lexically_relative(pak->out), std::move(output.bytes)});
+            }
+            made[i].outputs.clear();
+        }
+        Made& packed = made[lineOf(pak)];
+        std::string bytes;
+        if (!PakMaker::BuildFolderPak(std::move(files), &bytes, &packed.error)) {
+            packed.done = false;
+            packed.error = "cannot pack " + pak->out + ".pak: " + packed.error;
+            return;
+        }
+        packed.outputs.push_back({pak->out + ".pak", std::move(bytes)});
+    };
+    const std::vector<size_t> order = StartOrder(recipe, pakOf);
+    Parallel::ForEachIndex(order.size(), [&](size_t n) {
+        const size_t i = order[n];
+        if (recipe[i].kind == Kind::Pak) {
+            return;
+        }
         made[i].done = MakeOne(sources, recipe[i], &made[i].outputs, &made[i].cells, &made[i].error);
+        if (pakOf[i] != nullptr && --waiting[lineOf(pakOf[i])] == 0) {
+            pack(pakOf[i]);
+        }
     });
     std::vector<Output> all;
     Manifest listed;
     for (size_t i = 0; i < recipe.size(); ++i) {
         // The first mistake in the recipe's order, as if the lines were made one by one.
+        if (!made[i].done && recipe[i].kind != Kind::Pak) {
+            *error = made[i].error;
+            return false;
+        }
+    }
+    for (size_t i = 0; i < recipe.size(); ++i) {
         if (!made[i].done) {
             *error = made[i].error;
             return false;
         }
-        if (recipe[i].kind == Kind::Pak && !plain) {
-            listed.files.push_back(recipe[i].out + ".pak");
-        }
         for (Output& output : made[i].outputs) {
-            if (plain || PakOf(recipe, output.path) == nullptr) {
-                listed.files.push_back(output.path);
-            }
+            listed.files.push_back(output.path);
             all.push_back(std::move(output));
         }
         listed.cells.insert(listed.cells.end(), made[i].cells.begin(), made[i].cells.end());
@@ -134,33 +216,16 @@ bool MakeOutputs(const fs::path& sources, const std::vector<RecipeLine>& recipe,
     return true;
 }
 
-bool WriteGame(const fs::path& game, const std::vector<RecipeLine>& recipe, bool plain,
-               const std::vector<Output>& outputs, Manifest manifest, std::string* error) {
+bool WriteGame(const fs::path& game, const std::vector<Output>& outputs, Manifest manifest,
+               std::string* error) {
     if (!CheckGameFolder(game, error) || !RemoveEarlierOutput(game, error)) {
         return false;
     }
-    std::map<const RecipeLine*, std::vector<PakMaker::FileToPack>> paks;
     for (const Output& output : outputs) {
-        const RecipeLine* pak = plain ? nullptr : PakOf(recipe, output.path);
-        if (pak != nullptr) {
-            paks[pak].push_back({fs::path(output.path).lexically_relative(pak->out), output.bytes});
-        } else if (!WriteGameFile(game, output.path, output.bytes, error)) {
-            return false;
-        } else {
-            manifest.hashes[output.path] = ContentHash(output.bytes);
-        }
-    }
-    for (auto& [line, files] : paks) {
-        const std::string name = line->out + ".pak";
-        std::string bytes, why;
-        if (!PakMaker::BuildFolderPak(std::move(files), &bytes, &why)) {
-            *error = "cannot pack " + name + ": " + why;
+        if (!WriteGameFile(game, output.path, output.bytes, error)) {
             return false;
         }
-        if (!WriteGameFile(game, name, bytes, error)) {
-            return false;
-        }
-        manifest.hashes[name] = ContentHash(bytes);
+        manifest.hashes[output.path] = ContentHash(output.bytes);
     }
     return WriteGameFile(game, kManifestName, FormatManifest(manifest), error);
 }
@@ -211,7 +276,7 @@ int Run(const std::vector<std::string>& arguments, const std::vector<fs::path>& 
         return 1;
     }
     manifest.made = stamp;
-    if (!WriteGame(game, recipe, plain, outputs, manifest, &error)) {
+    if (!WriteGame(game, outputs, manifest, &error)) {
         err << "demodata: " << error << "\n";
         return 1;
     }

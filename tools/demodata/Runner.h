@@ -19,17 +19,17 @@ struct Output {
     std::string bytes;
 };
 
-// Every file of the recipe made in memory on all cores, in recipe order (a picture's ".alp" after it), and
-// the manifest of what the folder will hold: paks as the pak unless plain. False with "<file>:<line>:
-// <reason>" in *error for the first source that is missing or wrong.
+// Every file of the recipe made in memory on all cores, the costliest lines first, in recipe order (a
+// picture's ".alp" after it), each pak folder's files as the folder's pak (unless plain) at the pak line's
+// place; and the manifest of what the folder will hold. False with "<file>:<line>: <reason>" in *error for
+// the first source that is missing or wrong, or "cannot pack <folder>.pak: <why>" for a pak that cannot be
+// made.
 bool MakeOutputs(const std::filesystem::path& sources, const std::vector<RecipeLine>& recipe, bool plain,
                  std::vector<Output>* outputs, Manifest* manifest, std::string* error);
-
-// Writes the outputs into the game folder after removing an earlier run's, the pak folders' as their paks
-// unless plain, and writes the manifest with each file's hash last.
-bool WriteGame(const std::filesystem::path& game, const std::vector<RecipeLine>& recipe, bool plain,
-               const std::vector<Output>& outputs, Manifest manifest, std::string* error);
-
+// Writes the outputs into the game folder after removing an earlier run's, and writes the manifest with each
+// file's hash last.
+bool WriteGame(const std::filesystem::path& game, const std::vector<Output>& outputs, Manifest manifest,
+               std::string* error);
 // The command line: "<sources-folder> <game-folder> [--plain]". Returns the exit code; messages go to the
 // streams as "demodata: <what>". A folder made from the same recipe, sources and maker whose files are as
 // they were written is left as it is ("demodata: <game-folder> is up to date").

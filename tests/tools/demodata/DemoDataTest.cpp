@@ -406,6 +406,27 @@ TEST_F(DemoDataTest, RefusesAForeignFolderAndReplacesItsOwnKeepingOthers) {
     EXPECT_FALSE(fs::exists(m_Folder.Host() / "game/old"));
 }
 
+// A pak that cannot be made (an empty file in it) is found before anything is written, so the folder keeps
+// the earlier run's files and manifest and stays the maker's own; a pak's own line does not hide a source's
+// mistake.
+TEST_F(DemoDataTest, APakThatCannotBeMadeLeavesTheEarlierFolderAsItWas) {
+    Source("a.txt", "a\n");
+    Source("empty.txt", "");
+    ASSERT_EQ(Make("text cfg/a.ini a.txt\nsound bgm/a.ogg 0.1 440\npak bgm\n"), 0) << m_Errors;
+    const auto before = Files("game");
+
+    EXPECT_EQ(Make("text cfg/b.ini a.txt\npak bgm\ncopy bgm/e.txt empty.txt\n"), 1);
+    EXPECT_NE(m_Errors.find("demodata: cannot pack bgm.pak: "), std::string::npos) << m_Errors;
+    EXPECT_TRUE(Files("game") == before);
+
+    EXPECT_EQ(Make("pak bgm\ncopy bgm/e.txt empty.txt\ntext bgm/m.txt missing.txt\n"), 1);
+    EXPECT_NE(m_Errors.find("demodata.txt:3: cannot read source"), std::string::npos) << m_Errors;
+    EXPECT_TRUE(Files("game") == before);
+
+    ASSERT_EQ(Make("text cfg/b.ini a.txt\n"), 0) << m_Errors;
+    EXPECT_EQ(Files("game").count("cfg/b.ini"), 1u);
+}
+
 // The folder is made again when what it comes from changed (the recipe, a source, the maker, the choice of
 // paks) or a file it wrote was removed or changed by hand, and otherwise left as it is.
 TEST_F(DemoDataTest, MakesTheFolderAgainOnlyWhenWhatItComesFromOrWhatItHoldsChanged) {
