@@ -194,7 +194,8 @@ bool MakeOutputs(const fs::path& sources, const std::vector<RecipeLine>& recipe,
     std::vector<Output> all;
     Manifest listed;
     for (size_t i = 0; i < recipe.size(); ++i) {
-        // The first mistake in the recipe's order, as if the lines were made one by one.
+        // The first mistake in the recipe's order, as if the lines were made one by one; a pak that cannot be
+        // packed only when every line was made.
         if (!made[i].done && recipe[i].kind != Kind::Pak) {
             *error = made[i].error;
             return false;
