@@ -63,7 +63,8 @@ bool ParseManifest(std::string_view text, Manifest* manifest, std::string* error
             read.cells.push_back(cell);
             continue;
         }
-        *error = std::string(kManifestName) + ":" + std::to_string(number) + ": not a manifest line";
+        *error = kManifestName;
+        error->append(":").append(std::to_string(number)).append(": not a manifest line");
         return false;
     }
     *manifest = std::move(read);
