@@ -12,7 +12,7 @@ talkscript="$5"
 source "$(dirname "$0")/common.sh"
 
 start_x_server
-make_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 0' 'FPS 60'
+make_game 'AppName CorvelGalleries' 'WindowTitle CorvelGalleries' 'DebugMode 1' 'FPS 60'
 title=CorvelGalleries
 printf 'start\nWait 300\n' > "$work/replay.txt"
 "$talkscript" compile "$work/replay.txt" "$work/game/replay.bin" || fail "the replay script did not compile"
@@ -25,25 +25,35 @@ wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the script tool's run ended with status $game_status"
 save="$work/data/Corvel/save"
 question_shown() { shows 700 280 283048; }
-# The screen's own picture at ($2) in colour $3: the gallery menu's button at ($1) is clicked, and when the
-# screen does not follow, the title's gallery button that opens the menu.
+# A button of the test pictures waits for a click while it shows its normal cell or the one under the pointer;
+# column $3 of its sheet shades the blue. Pushed, disabled, sliding or faded it shows neither, and a click given
+# then could fall on the screen that comes up in its place: the galleries' bar has its music room button where
+# the title's gallery button is.
+waits_for_click() {
+    shows $1 $2 "$(printf '%06x' $((0x307060 + 8 * $3)))" || shows $1 $2 "$(printf '%06x' $((0x50b090 + 8 * $3)))"
+}
+# The screen's own picture at ($3) in colour $4: the gallery menu's button at ($1), column $2 of its sheet, is
+# clicked while it waits for one, else the title's gallery button at (490, 528), main button 2, that opens the
+# menu. A click taken pushes its button (or starts the menu's slide), so none is given twice.
 opens() {
-    shows $2 "$3" && return 0
-    click_at $1 >/dev/null 2>&1 || true
-    sleep 1.5
-    shows $2 "$3" && return 0
-    click_at 490 528 >/dev/null 2>&1 || true
+    shows $3 "$4" && return 0
+    if waits_for_click $1 $2; then
+        click_at $1 >/dev/null 2>&1 || true
+    elif shows 500 100 d0c090 && waits_for_click 490 528 2; then
+        click_at 490 528 >/dev/null 2>&1 || true
+    fi
     return 1
 }
-# The entry's cell frame at (90, 139), 200 x 180, clicked until the replay has written its snapshots (the
-# gallery takes no clicks while its transition runs).
+# The entry's cell frame at (90, 139), 200 x 180, clicked while it waits for a click (its sheet's rows add 40
+# to the red: normal 405040, under the pointer 685040) until the replay has written its snapshots.
+cell_waits() { shows 152 183 405040 || shows 152 183 685040; }
 replay_written() {
     [ -s "$save/play_view.sav" ] && [ -s "$save/play_view2.sav" ] && return 0
-    click_at 152 183 >/dev/null 2>&1 || true
+    cell_waits && { click_at 152 183 >/dev/null 2>&1 || true; }
     return 1
 }
 leaves() {
-    title_shown && return 0
+    shows 500 100 d0c090 && return 0
     point_at 300 300 && xdotool click 3 || true
     return 1
 }
@@ -65,13 +75,15 @@ wait_for 90 title_shown || fail "the title did not follow the logo ($pixel)"
 # two columns of track buttons.
 tab="173 461"
 panel="364 240"
-wait_for 60 opens "518 428" "$tab" 805070 || fail "the replay gallery did not open ($pixel)"
-wait_for 30 replay_written || fail "no replay snapshots ($pixel)"
-sleep 2
-wait_for 30 shows $tab 805070 || fail "the replay did not come back to the gallery ($pixel)"
+wait_for 60 opens "518 428" 3 "$tab" 805070 || fail "the replay gallery did not open ($pixel)"
+wait_for 30 replay_written || fail "no replay snapshots (the cell shows $pixel)"
+# The debug log names the replay's step once the story scene has taken over from the gallery.
+wait_for 30 logged 'MainStep:9999' || fail "the replay did not start at the entry's step"
+back_in_gallery() { shows $tab 805070 && cell_waits; }
+wait_for 30 back_in_gallery || fail "the replay did not come back to the gallery ($pixel)"
 game_running || fail "the program ended during the replay"
 wait_for 30 leaves || fail "the replay gallery did not return to the title ($pixel)"
-wait_for 60 opens "518 476" "$panel" 202838 || fail "the music room did not open ($pixel)"
+wait_for 60 opens "518 476" 4 "$panel" 202838 || fail "the music room did not open ($pixel)"
 wait_for 30 leaves || fail "the music room did not return to the title ($pixel)"
 
 "$window_tool" close "$title" || fail "could not close the window"
