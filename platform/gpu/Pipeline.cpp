@@ -343,8 +343,8 @@ private:
 };
 
 // The pixels two pre-transformed triangles of a rectangle cover, as the rasteriser covers them, with the
-// shader prepared for the draw, when accepts(p) holds after the shader began each triangle p; false for any
-// other draw.
+// shader prepared for the draw, when accepts(p, corners) holds after the shader began each triangle p;
+// false for any other draw.
 template <class Accepts>
 bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                       const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader,
@@ -373,7 +373,7 @@ bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t 
             return false;
         }
         shader.BeginTriangle(v[0], v[1], v[2]);
-        if (!accepts(p)) {
+        if (!accepts(p, v)) {
             return false;
         }
         int corners = 0;
@@ -423,7 +423,7 @@ bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t 
 bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                      const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader, Rect* covered,
                      std::uint32_t* color) {
-    auto fills = [&](std::uint32_t p) {
+    auto fills = [&](std::uint32_t p, const ScreenVertex*) {
         if (!shader.FillsTriangle() || (p == 1 && shader.FillColor() != *color)) {
             return false;
         }
@@ -432,6 +432,51 @@ bool FilledRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
     };
     return shader.DrawsOneColor() &&
            CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, fills, covered);
+}
+
+// A picture's rectangle copied one texel to a pixel, as thin strips of it are drawn by the hundred: its
+// covered rows are written whole, without rasterising its triangles. False, having drawn nothing, for any
+// other draw, and where the halves' texel mappings leave any doubt of the texel a pixel takes.
+bool CopiedRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
+                     const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader) {
+    Plane u[2], v[2];
+    std::uint32_t colors[2] = {};
+    auto copies = [&](std::uint32_t p, const ScreenVertex* corners) {
+        SnappedTriangle t;
+        if (!shader.CopiesOneToOne() || !SnapTriangle(corners[0], corners[1], corners[2], &t)) {
+            return false;
+        }
+        const int k = shader.CopiedCoordinates();
+        u[p] = PlaneOf(t, t.v[0]->attributes[k], t.v[1]->attributes[k], t.v[2]->attributes[k]);
+        v[p] = PlaneOf(t, t.v[0]->attributes[k + 1], t.v[1]->attributes[k + 1], t.v[2]->attributes[k + 1]);
+        colors[p] = shader.CopiedColor();
+        return true;
+    };
+    Rect covered;
+    return shader.MayCopyTexels() &&
+           CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, copies, &covered) &&
+           colors[0] == colors[1] && shader.CopyRectangle(covered, u, v, colors[0]);
+}
+
+// A list of quads, two triangles each, as effects draw their strips in one call: each quad copied one texel
+// to a pixel is written as a rectangle, any other drawn as its triangles are.
+void DrawQuadList(const DrawState& state, const FvfLayout& layout, std::uint32_t primitiveCount,
+                  const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader) {
+    CTriangleDrawer drawer(state, shader);
+    ScreenVertex corners[6];
+    for (std::uint32_t p = 0; p < primitiveCount; p += 2) {
+        const std::uint8_t* quad = vertices + std::size_t{p} * 3 * stride;
+        const std::uint32_t count = std::min<std::uint32_t>(2, primitiveCount - p);
+        if (count == 2 && CopiedRectangle(state, PrimitiveType::TriangleList, 2, quad, stride, shader)) {
+            continue;
+        }
+        for (std::uint32_t i = 0; i < 3 * count; ++i) {
+            FetchPretransformed(layout, state, quad + std::size_t{i} * stride, &corners[i]);
+        }
+        for (std::uint32_t t = 0; t < count; ++t) {
+            drawer.Draw(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2], false);
+        }
+    }
 }
 
 } // namespace
@@ -473,7 +518,15 @@ HResult DrawPrimitives(const DrawState& state, PrimitiveType type, std::uint32_t
         }
         return Result::Ok;
     }
+    if (CopiedRectangle(state, type, primitiveCount, vertices, stride, shader)) {
+        return Result::Ok;
+    }
     const bool pretransformed = state.vertexShader == nullptr && layout.pretransformed;
+    if (pretransformed && type == PrimitiveType::TriangleList && primitiveCount > 2 &&
+        shader.MayCopyTexels()) {
+        DrawQuadList(state, layout, primitiveCount, vertices, stride, shader);
+        return Result::Ok;
+    }
     std::vector<ClipVertex>& processed = scratch.processed;
     std::vector<ScreenVertex>& screen = scratch.screen;
     if (pretransformed) {
@@ -532,7 +585,7 @@ bool DrawFillsRectangle(const DrawState& state, PrimitiveType type, std::uint32_
 bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::uint32_t primitiveCount,
                                const std::uint8_t* vertices, std::uint32_t stride, Rect* covered) {
     CSpanShader& shader = Scratch().shader;
-    auto copies = [&](std::uint32_t) { return shader.CopiesOpaqueTriangle(); };
+    auto copies = [&](std::uint32_t, const ScreenVertex*) { return shader.CopiesOpaqueTriangle(); };
     return shader.MayCopyTexels() &&
            CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, copies, covered);
 }

@@ -63,28 +63,48 @@ double SignedArea(const ScreenVertex& a, const ScreenVertex& b, const ScreenVert
     return (double{b.x} - a.x) * (double{c.y} - a.y) - (double{c.x} - a.x) * (double{b.y} - a.y);
 }
 
-void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                       std::uint64_t used, const Rect& scissor, ISpanSink& sink) {
-    const ScreenVertex* v[3] = {&a, &b, &c};
-    for (const ScreenVertex* p : v) {
+bool SnapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SnappedTriangle* out) {
+    SnappedTriangle& t = *out;
+    t.v[0] = &a, t.v[1] = &b, t.v[2] = &c;
+    for (const ScreenVertex* p : t.v) {
         if (!(std::fabs(p->x) < kGuardBand && std::fabs(p->y) < kGuardBand)) {
-            return;
+            return false;
         }
     }
-    std::int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
-        x[i] = SnapToSubpixel(v[i]->x);
-        y[i] = SnapToSubpixel(v[i]->y);
+        t.x[i] = SnapToSubpixel(t.v[i]->x);
+        t.y[i] = SnapToSubpixel(t.v[i]->y);
     }
-    std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    const std::int64_t area = (t.x[1] - t.x[0]) * (t.y[2] - t.y[0]) - (t.x[2] - t.x[0]) * (t.y[1] - t.y[0]);
     if (area == 0) {
-        return;
+        return false;
     }
     if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(x[1], x[2]);
-        std::swap(y[1], y[2]);
+        std::swap(t.v[1], t.v[2]);
+        std::swap(t.x[1], t.x[2]);
+        std::swap(t.y[1], t.y[2]);
     }
+    t.x0 = t.x[0] / kSubpixel, t.y0 = t.y[0] / kSubpixel;
+    t.dx1 = t.x[1] / kSubpixel - t.x0, t.dy1 = t.y[1] / kSubpixel - t.y0;
+    t.dx2 = t.x[2] / kSubpixel - t.x0, t.dy2 = t.y[2] / kSubpixel - t.y0;
+    t.det = t.dx1 * t.dy2 - t.dx2 * t.dy1;
+    t.inverse = 1.0 / t.det;
+    return true;
+}
+
+Plane PlaneOf(const SnappedTriangle& t, double f0, double f1, double f2) {
+    return MakePlane(t.x0, t.y0, t.dx1, t.dy1, t.dx2, t.dy2, t.det, t.inverse, f0, f1, f2);
+}
+
+void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                       std::uint64_t used, const Rect& scissor, ISpanSink& sink) {
+    SnappedTriangle t;
+    if (!SnapTriangle(a, b, c, &t)) {
+        return;
+    }
+    const ScreenVertex* const* v = t.v;
+    const std::int64_t* x = t.x;
+    const std::int64_t* y = t.y;
     const Edge edges[3] = {MakeEdge(x[0], y[0], x[1], y[1]), MakeEdge(x[1], y[1], x[2], y[2]),
                            MakeEdge(x[2], y[2], x[0], y[0])};
 
@@ -96,16 +116,11 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         setup.attributes[std::countr_zero(stale)] = Plane{};
     }
     written = used & ((std::uint64_t{1} << kAttributeCount) - 1);
-    const double sx0 = x[0] / kSubpixel, sy0 = y[0] / kSubpixel;
-    const double dx1 = x[1] / kSubpixel - sx0, dy1 = y[1] / kSubpixel - sy0;
-    const double dx2 = x[2] / kSubpixel - sx0, dy2 = y[2] / kSubpixel - sy0;
-    const double det = dx1 * dy2 - dx2 * dy1;
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     const double q[3] = {v[0]->rhw, v[1]->rhw, v[2]->rhw};
-    const double inverse = 1.0 / det;
     // Without perspective the spans never read rhw.
     if (setup.perspective) {
-        setup.rhw = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, q[0], q[1], q[2]);
+        setup.rhw = PlaneOf(t, q[0], q[1], q[2]);
     }
     for (std::uint64_t bits = written; bits != 0; bits &= bits - 1) {
         const int k = std::countr_zero(bits);
@@ -113,7 +128,7 @@ void RasterizeTriangle(const ScreenVertex& a, const ScreenVertex& b, const Scree
         if (setup.perspective) {
             f0 *= q[0], f1 *= q[1], f2 *= q[2];
         }
-        setup.attributes[k] = MakePlane(sx0, sy0, dx1, dy1, dx2, dy2, det, inverse, f0, f1, f2);
+        setup.attributes[k] = PlaneOf(t, f0, f1, f2);
     }
 
     const std::int64_t minY = std::min({y[0], y[1], y[2]});

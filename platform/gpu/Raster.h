@@ -55,6 +55,21 @@ struct TriangleSetup {
     Plane attributes[kAttributeCount];
 };
 
+// A triangle's corners snapped to subpixels and wound clockwise on screen (y down), with what its planes are
+// worked out from.
+struct SnappedTriangle {
+    const ScreenVertex* v[3];
+    std::int64_t x[3];
+    std::int64_t y[3];
+    double x0, y0, dx1, dy1, dx2, dy2, det, inverse;
+};
+
+// False for a triangle that draws nothing: a corner at or beyond the guard band, or no area once snapped.
+bool SnapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, SnappedTriangle* out);
+
+// The plane through the values f of the snapped triangle's corners (in its winding), as its spans see it.
+Plane PlaneOf(const SnappedTriangle& t, double f0, double f1, double f2);
+
 class ISpanSink {
 public:
     virtual ~ISpanSink() = default;

@@ -430,7 +430,7 @@ HResult CSpanShader::_WorkOut(const DrawState& state, const Kernels* kernels) {
 }
 
 void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    bool oneToOne = false;
+    m_OneToOne = false;
     m_ConstantDiffuse = true;
     for (int k = kAttributeDiffuse; k < kAttributeDiffuse + 4; ++k) {
         m_ConstantDiffuse =
@@ -455,7 +455,7 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
         Derivatives(a, b, c, k, stage.sampler.texture->width, stage.sampler.texture->height, &dsdx, &dsdy,
                     &dtdx, &dtdy);
         if (s == 0) {
-            oneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
+            m_OneToOne = std::fabs(dsdx - 1.0) < 1e-6 && std::fabs(dtdx) < 1e-6;
         }
         // The footprint only chooses between two filters that differ; the library's hypot is slow.
         const std::uint32_t filter = stage.minFilter == stage.magFilter ||
@@ -485,7 +485,7 @@ void CSpanShader::BeginTriangle(const ScreenVertex& a, const ScreenVertex& b, co
     m_Settings->pointSpan.modulate = m_Settings->alphaMask ? m_Diffuse | 0xFF000000u : m_Diffuse;
     if (m_Keeping) {
         ++m_KeptTriangle;
-        m_KeepingSpoilt = m_KeepingSpoilt || !m_FastTriangle || !oneToOne || m_KeptTriangle > 1;
+        m_KeepingSpoilt = m_KeepingSpoilt || !m_FastTriangle || !m_OneToOne || m_KeptTriangle > 1;
     }
     if (m_UprightTriangle && !m_BilinearRows.IsBegun()) {
         m_BilinearRows.Begin(m_Settings->uprightSource, static_cast<int>(m_State->target.width));
@@ -644,6 +644,58 @@ bool CSpanShader::WriteKeptRows() {
         }
         ++i;
         ++j;
+    }
+    return true;
+}
+
+namespace {
+
+// The texel offset a plane of texel coordinates (times size) keeps from the pixels over the covered area,
+// along x for u or along y for v: false unless each pixel's centre falls between a quarter and three
+// quarters into the texel at that offset. The plane is affine, so its corners bound it.
+bool TexelOffset(const Plane& plane, int size, const Rect& covered, bool across, int* offset) {
+    const int xs[2] = {covered.left, covered.right - 1};
+    const int ys[2] = {covered.top, covered.bottom - 1};
+    for (int corner = 0; corner < 4; ++corner) {
+        const int x = xs[corner & 1], y = ys[corner >> 1];
+        const double into = plane.At(x, y) * size - (across ? x : y);
+        const double whole = std::floor(into);
+        if (!(into - whole >= 0.25 && into - whole <= 0.75) || (corner > 0 && whole != *offset)) {
+            return false;
+        }
+        *offset = static_cast<int>(whole);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CSpanShader::CopyRectangle(const Rect& covered, const Plane (&u)[2], const Plane (&v)[2],
+                                std::uint32_t color) {
+    if (covered.left >= covered.right || covered.top >= covered.bottom) {
+        return true;
+    }
+    const PixelRect& tex = *m_Settings->stages[0].sampler.texture;
+    int column = 0, row = 0;
+    for (int p = 0; p < 2; ++p) {
+        // The halves' spans would take the texels their own planes give, and only on these slopes.
+        int c = 0, r = 0;
+        if (std::fabs(u[p].dx * tex.width - 1.0) > 1e-9 || std::fabs(v[p].dx) > 1e-12 ||
+            !TexelOffset(u[p], tex.width, covered, true, &c) ||
+            !TexelOffset(v[p], tex.height, covered, false, &r) || (p == 1 && (c != column || r != row))) {
+            return false;
+        }
+        column = c, row = r;
+    }
+    if (covered.left + column < 0 || covered.right + column > tex.width || covered.top + row < 0 ||
+        covered.bottom + row > tex.height) {
+        return false;
+    }
+    for (int y = covered.top; y < covered.bottom; ++y) {
+        _WriteCopied(y, covered.left, covered.right,
+                     reinterpret_cast<const std::uint32_t*>(tex.bits + (y + row) * tex.pitch) + covered.left +
+                         column,
+                     color);
     }
     return true;
 }

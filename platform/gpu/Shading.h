@@ -90,6 +90,16 @@ public:
     // Writes the kept rows, those of two triangles that continue each other along a row as one; false, with
     // nothing written, when the keeping was spoilt.
     bool WriteKeptRows();
+    // After BeginTriangle: whether the triangle's rows are copied one texel a pixel on the fast road, the
+    // attribute of the first stage's u (v follows it) and the colour the texels are modulated by.
+    bool CopiesOneToOne() const { return m_FastTriangle && m_OneToOne; }
+    int CopiedCoordinates() const { return kAttributeTexCoord + 4 * m_Settings->stages[0].texCoordSet; }
+    std::uint32_t CopiedColor() const { return _FastColor(); }
+    // The covered pixels of a quad whose two halves copy texels one to a pixel, drawn as the halves' kept
+    // rows draw them, from the halves' planes of u and v. False, having drawn nothing, unless both halves
+    // read the same texel at every covered pixel, its centre well inside that texel, and every such texel
+    // is in the texture.
+    bool CopyRectangle(const Rect& covered, const Plane (&u)[2], const Plane (&v)[2], std::uint32_t color);
 
 private:
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
@@ -166,6 +176,7 @@ private:
     float m_DiffuseOf[4] = {};
     std::uint64_t m_TriangleAttributes = 0;
     bool m_FastTriangle = false;
+    bool m_OneToOne = false; // the first stage reads one texel a pixel across, none down
     struct CopiedRow {
         int y, x0, x1;
         const std::uint32_t* texels;

@@ -5,7 +5,9 @@
 #include "platform/gpu/Kernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <string>
 #include <tuple>
 
 namespace Platform::Gpu {
@@ -455,6 +457,101 @@ TEST_F(PipelineTest, TheAxisAlignedFastPathDrawsWhatTheGeneralPathDraws) {
         }
         EXPECT_EQ(results[0], results[1]) << static_cast<int>(format);
         EXPECT_NE(results[0][5 * 16 + 5], 0xFF336699u);
+        texture->Release();
+    }
+}
+
+// Rectangles of a picture drawn texel for pixel, alone and as lists of quads in one call, by each kernel set
+// and by the general path alone: odd sizes, positions off by a snap's width or by fractions of a pixel,
+// texels read off their centres, rectangles cut by the target's edges and by the viewport, and reads past
+// the texture's edges; point and linear filtering, both 32-bit formats, with colour and alpha.
+TEST_F(PipelineTest, RectanglesCopiedTexelForPixelDrawWhatTheGeneralPathDraws) {
+    Close();
+    Open(64, 40);
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> texels(64 * 32);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    const struct {
+        const char* name;
+        float x, y; // the top left corner's pixel edge
+        int w, h;   // in pixels
+        float s, t; // the top left corner's texel coordinates, in texels
+    } cases[] = {
+        {"aligned", 3, 2, 17, 5, 4, 3},
+        {"one pixel", 0, 0, 1, 1, 0, 0},
+        {"a strip across the target", 0, 20, 64, 2, 0, 9},
+        {"a snap's width right", 3.0f + 1.0f / 512, 2, 17, 2, 4, 3},
+        {"a third of a pixel right and down", 3.3f, 2.4f, 17, 3, 4, 3},
+        {"texels a quarter off", 3, 2, 17, 2, 4.25f, 3.25f},
+        {"texels nearly half off", 3, 2, 17, 2, 4.49f, 2.74f},
+        {"texels half off", 3, 2, 17, 2, 4.5f, 3},
+        {"off the left and top", -5, -3, 20, 6, 2, 1},
+        {"off the right and bottom", 50, 37, 20, 6, 0, 0},
+        {"past the texture's right", 3, 2, 17, 2, 55, 3},
+        {"past the texture's bottom", 3, 2, 17, 2, 4, 31},
+        {"before the texture's left", 3, 2, 17, 2, -1, 3},
+    };
+    const Viewport whole{0, 0, 64, 40}, part{8, 4, 40, 30};
+    auto quad = [](float x, float y, int w, int h, float s, float t, std::uint32_t color,
+                   TexturedVertex* out) {
+        const float x2 = x + static_cast<float>(w), y2 = y + static_cast<float>(h);
+        const float u1 = s / 64, v1 = t / 32, u2 = (s + static_cast<float>(w)) / 64,
+                    v2 = (t + static_cast<float>(h)) / 32;
+        out[0] = {x - 0.5f, y - 0.5f, 0, 1, color, u1, v1};
+        out[1] = {x2 - 0.5f, y - 0.5f, 0, 1, color, u2, v1};
+        out[2] = {x - 0.5f, y2 - 0.5f, 0, 1, color, u1, v2};
+        out[3] = {x2 - 0.5f, y2 - 0.5f, 0, 1, color, u2, v2};
+    };
+    SetModulateBlend();
+    device->SetVertexShader(kTexturedFvf);
+    for (Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        CTexture* texture = MakeTexture(64, 32, texels, format);
+        device->SetTexture(0, texture);
+        for (std::uint32_t filter : {Filter::Point, Filter::Linear}) {
+            Filter(filter, filter);
+            for (const Viewport* viewport : {&whole, &part}) {
+                for (std::uint32_t color : {W, 0x80FFFFFFu, 0xC080FF40u}) {
+                    for (const auto& c : cases) {
+                        const std::string name = std::string(c.name) +
+                                                 (viewport == &part ? ", in part" : "") +
+                                                 (filter == Filter::Linear ? ", linear" : ", point");
+                        // The quad alone, as a strip.
+                        DrawnAlikeByEveryRoad(0xFF336699, [&] {
+                            device->SetViewport(viewport);
+                            TexturedVertex corners[4];
+                            quad(c.x, c.y, c.w, c.h, c.s, c.t, color, corners);
+                            EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, corners,
+                                                              sizeof(TexturedVertex)),
+                                      Result::Ok)
+                                << name;
+                        });
+                        // Three of it one under another, with a fourth copied aligned between, as one list.
+                        DrawnAlikeByEveryRoad(0xFF336699, [&] {
+                            device->SetViewport(viewport);
+                            std::vector<TexturedVertex> list;
+                            for (int n = 0; n < 4; ++n) {
+                                TexturedVertex corners[4];
+                                const float y = c.y + static_cast<float>(n * c.h);
+                                if (n == 2) {
+                                    quad(std::floor(c.x), y, c.w, c.h, 5, 7, color, corners);
+                                } else {
+                                    quad(c.x, y, c.w, c.h, c.s, c.t + static_cast<float>(n), color, corners);
+                                }
+                                list.insert(list.end(), {corners[0], corners[1], corners[2], corners[1],
+                                                         corners[2], corners[3]});
+                            }
+                            EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 8, list.data(),
+                                                              sizeof(TexturedVertex)),
+                                      Result::Ok)
+                                << name;
+                        });
+                    }
+                }
+            }
+        }
+        device->SetViewport(&whole);
         texture->Release();
     }
 }
