@@ -70,12 +70,18 @@ void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix) {
     const float amplitude = static_cast<float>(steady ? m_Amplitude : m_AmplitudeCounter.GetValue());
     const uint32_t color = steady ? kOpaque : Faded(m_AlphaCounter.GetValue());
     const float w = static_cast<float>(width);
+    m_StripPlaces.clear();
+    m_StripSources.clear();
     for (int y = 0; y < height; y += kStripHeight) {
         const uint32_t angle = static_cast<uint32_t>(y * m_RowFactor + m_Phase) & (kPhaseSteps - 1);
         const float s = static_cast<float>(CSinTable::Get(angle)) / 65536.0f;
         const float a = static_cast<float>(static_cast<int32_t>(s * amplitude));
         const float top = static_cast<float>(y);
         const float bottom = static_cast<float>(y + kStripHeight);
-        m_Texture.DrawMatrixStretch(&matrix, {a, top, a + w, bottom}, {0.0f, top, w, bottom}, color);
+        m_StripPlaces.push_back({a, top, a + w, bottom});
+        m_StripSources.push_back({0.0f, top, w, bottom});
     }
+    // The strips lie on rows of their own, so no two meet on the screen.
+    m_Texture.DrawMatrixStretchRects(&matrix, m_StripPlaces.data(), m_StripSources.data(),
+                                     static_cast<int>(m_StripPlaces.size()), color);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The members are the owner's to set: it starts the fade-in by writing kFadingIn after Init, and may keep the
 // picture hidden by clearing the wobble flag with the alpha counter at 0.
@@ -27,7 +28,7 @@ public:
     // The phase moves on; a fade moves its counters, or, once both are at their end, passes to the next state
     // and stops the ripple.
     void Update();
-    // The picture at (0, 0) under the matrix: whole without the wobble, else one draw a strip.
+    // The picture at (0, 0) under the matrix: whole without the wobble, else in strips, drawn together.
     void Draw(const Platform::Gpu::Matrix& matrix);
     void FadeOut();
 
@@ -41,4 +42,9 @@ public:
     QuonGameSDK4th::Base::Math::CLinearCounter m_AlphaCounter;
     QuonGameSDK4th::Base::Math::CLinearCounter m_AmplitudeCounter;
     int32_t m_State = kSteady;
+
+private:
+    // The strips' places on the screen and in the picture, kept from frame to frame.
+    std::vector<QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF> m_StripPlaces;
+    std::vector<QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF> m_StripSources;
 };

@@ -187,6 +187,10 @@ public:
     // The quad of DrawAddStretch, its source term added as it is (ONE, ONE) in place of squared (SRCCOLOR,
     // ONE): a texture that holds a ready term.
     bool DrawSumStretch(const D3DRectF& dst, const D3DRectF& src, uint32_t color);
+    // The corners, as a strip of four, that DrawMatrixStretchCentre draws its quad with; false when not
+    // created.
+    bool GetMatrixStretchQuad(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src, uint32_t color,
+                              float centreX, float centreY, ScreenTexturedVertex* quad);
 
 protected:
     // The whole level: a fill or clear covers the padding too, so filtering at the picture's edges reads

@@ -59,8 +59,9 @@ private:
 // The corners of dst through the matrix (as Vec3TransformCoord puts a point through it), drawn in
 // perspective about the centre from an eye at distance eye, with src's texture coordinates. The four corners
 // go side by side through each step, each lane rounding as the step for one corner alone would.
-void PerspectiveCorners(const Platform::Gpu::Matrix& m, const D3DRectF& dst, const D3DRectF& src, float tw, float th,
-                        const Vector3& centre, float eye, uint32_t color, ScreenTexturedVertex* quad) {
+void PerspectiveCorners(const Platform::Gpu::Matrix& m, const D3DRectF& dst, const D3DRectF& src, float tw,
+                        float th, const Vector3& centre, float eye, uint32_t color,
+                        ScreenTexturedVertex* quad) {
     const __m128 x = _mm_setr_ps(dst.left, dst.right, dst.left, dst.right);
     const __m128 y = _mm_setr_ps(dst.top, dst.top, dst.bottom, dst.bottom);
     const __m128 z = _mm_setzero_ps();
@@ -129,9 +130,9 @@ D3DRectF CD3DTexture::_WholeImage() {
     return {0.0f, 0.0f, static_cast<float>(m_Width), static_cast<float>(m_Height)};
 }
 
-bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
-                                           const D3DRectF& src, uint32_t color, float centreX,
-                                           float centreY) {
+bool CD3DTexture::GetMatrixStretchQuad(const Matrix* matrix, const D3DRectF& dst, const D3DRectF& src,
+                                       uint32_t color, float centreX, float centreY,
+                                       ScreenTexturedVertex* quad) {
     CCriticalLock lock(&m_Section);
     if (!IsCreated()) {
         return false;
@@ -141,9 +142,17 @@ bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* mat
     const float eye = 7.0f * (centreX > centreY ? centreX : centreY);
     Vector3 centre{centreX, centreY, 0.0f};
     Platform::Gpu::Vec3TransformCoord(&centre, &centre, matrix);
-    ScreenTexturedVertex quad[4];
     PerspectiveCorners(*matrix, dst, src, tw, th, centre, eye, color, quad);
-    return (this->*g.vertices)(quad, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
+    return true;
+}
+
+bool CD3DTexture::_DrawMatrixStretchCentre(const DrawGroup& g, const Matrix* matrix, const D3DRectF& dst,
+                                           const D3DRectF& src, uint32_t color, float centreX,
+                                           float centreY) {
+    CCriticalLock lock(&m_Section);
+    ScreenTexturedVertex quad[4];
+    return GetMatrixStretchQuad(matrix, dst, src, color, centreX, centreY, quad) &&
+           (this->*g.vertices)(quad, sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
                                static_cast<uint32_t>(Gpu::PrimitiveType::TriangleStrip), 2);
 }
 

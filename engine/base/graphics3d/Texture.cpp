@@ -6,8 +6,10 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/graphics3d/D3DViewportClip.h"
 #include "engine/base/thread/CriticalSection.h"
+#include "platform/gpu/Constants.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace QuonGameSDK4th::Base::Graphics::Graphics3D {
 
@@ -15,6 +17,29 @@ using Graphics2D::RECT;
 using Thread::CCriticalLock;
 
 namespace {
+
+// The part of src that falls in the tile at (x0, y0), width x height, in the tile's texels, and the part of
+// dst it is drawn to; false when src misses the tile.
+bool TilePiece(const D3DRectF& dst, const D3DRectF& src, int x0, int y0, int width, int height,
+               D3DRectF* piece, D3DRectF* pieceSource) {
+    const float fx0 = static_cast<float>(x0);
+    const float fy0 = static_cast<float>(y0);
+    const float l = std::max(fx0, src.left);
+    const float t = std::max(fy0, src.top);
+    const float r = std::min(fx0 + static_cast<float>(width), src.right);
+    const float b = std::min(fy0 + static_cast<float>(height), src.bottom);
+    if (!(r > l && b > t)) {
+        return false;
+    }
+    const float kx = (dst.right - dst.left) / (src.right - src.left);
+    const float ky = (dst.bottom - dst.top) / (src.bottom - src.top);
+    piece->left = dst.left + (l - src.left) * kx;
+    piece->top = dst.top + (t - src.top) * ky;
+    piece->right = piece->left + (r - l) * kx;
+    piece->bottom = piece->top + (b - t) * ky;
+    *pieceSource = {l - fx0, t - fy0, r - fx0, b - fy0};
+    return true;
+}
 
 // The intersection, or false when empty.
 bool Intersect(const RECT& a, const RECT& b, RECT* out) {
@@ -153,38 +178,46 @@ bool ITexture::_DrawStretchTiles(const DrawGroup& g, const D3DRectF& dst, const 
         const Matrix* matrix;
         float centreX;
         float centreY;
-        float kx;
-        float ky;
-    } draw{g,
-           dst,
-           src,
-           color,
-           matrix,
-           centreX,
-           centreY,
-           (dst.right - dst.left) / (src.right - src.left),
-           (dst.bottom - dst.top) / (src.bottom - src.top)};
+    } draw{g, dst, src, color, matrix, centreX, centreY};
     return ForEachTile([&draw](CD3DTexture* tile, int x0, int y0, int width, int height) {
-        const float fx0 = static_cast<float>(x0);
-        const float fy0 = static_cast<float>(y0);
-        const float l = std::max(fx0, draw.src.left);
-        const float t = std::max(fy0, draw.src.top);
-        const float r = std::min(fx0 + static_cast<float>(width), draw.src.right);
-        const float b = std::min(fy0 + static_cast<float>(height), draw.src.bottom);
-        if (!(r > l && b > t)) {
+        D3DRectF piece, pieceSource;
+        if (!TilePiece(draw.dst, draw.src, x0, y0, width, height, &piece, &pieceSource)) {
             return true;
         }
-        D3DRectF piece;
-        piece.left = draw.dst.left + (l - draw.src.left) * draw.kx;
-        piece.top = draw.dst.top + (t - draw.src.top) * draw.ky;
-        piece.right = piece.left + (r - l) * draw.kx;
-        piece.bottom = piece.top + (b - t) * draw.ky;
-        const D3DRectF pieceSource{l - fx0, t - fy0, r - fx0, b - fy0};
         if (draw.matrix == nullptr) {
             return (tile->*draw.g.tileStretch)(piece, pieceSource, draw.color);
         }
         return (tile->*draw.g.tileMatrixStretchCentre)(draw.matrix, piece, pieceSource, draw.color,
                                                        draw.centreX, draw.centreY);
+    });
+}
+
+bool ITexture::DrawMatrixStretchRects(const Matrix* matrix, const D3DRectF* dst, const D3DRectF* src,
+                                      int count, uint32_t color) {
+    if (!IsCreated()) {
+        return false;
+    }
+    const float centreX = _WholeImage().right * 0.5f;
+    const float centreY = _WholeImage().bottom * 0.5f;
+    // Each quad's strip of four corners as the two triangles of a list, in the strip's order.
+    thread_local std::vector<ScreenTexturedVertex> list;
+    return ForEachTile([&](CD3DTexture* tile, int x0, int y0, int width, int height) {
+        list.clear();
+        for (int i = 0; i < count; ++i) {
+            D3DRectF piece, pieceSource;
+            ScreenTexturedVertex quad[4];
+            if (!TilePiece(dst[i], src[i], x0, y0, width, height, &piece, &pieceSource)) {
+                continue;
+            }
+            if (!tile->GetMatrixStretchQuad(matrix, piece, pieceSource, color, centreX, centreY, quad)) {
+                return false;
+            }
+            list.insert(list.end(), {quad[0], quad[1], quad[2], quad[1], quad[2], quad[3]});
+        }
+        return list.empty() ||
+               tile->DrawVertices(list.data(), sizeof(ScreenTexturedVertex), kScreenTexturedFvf,
+                                  static_cast<uint32_t>(Platform::Gpu::PrimitiveType::TriangleList),
+                                  static_cast<uint32_t>(list.size() / 3));
     });
 }
 

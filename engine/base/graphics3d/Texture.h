@@ -109,6 +109,12 @@ public:
 
     void RegisterIfAutoRestore();
 
+    // Rectangles of the image drawn as DrawMatrixStretch draws each, the pieces that fall in one tile drawn
+    // together as one list of triangles: for effects that draw hundreds of strips a frame. The rectangles
+    // must not overlap on the target, since the pieces are drawn tile by tile.
+    bool DrawMatrixStretchRects(const Matrix* matrix, const D3DRectF* dst, const D3DRectF* src, int count,
+                                uint32_t color);
+
     // Calls visit(tile, x0, y0, width, height) for every tile in row order with its image rectangle, sized
     // by GetTileSize; true when every visit answered true.
     bool ForEachTile(const std::function<bool(CD3DTexture*, int, int, int, int)>& visit);

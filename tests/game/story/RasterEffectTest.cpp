@@ -61,6 +61,15 @@ protected:
         return 9999;
     }
 
+    // The strips the draws hold: the picture is one tile here, and its strips one list of six corners each.
+    static size_t Strips(const std::vector<EffectDraw>& draws) {
+        size_t corners = 0;
+        for (const EffectDraw& draw : draws) {
+            corners += draw.vertices.size();
+        }
+        return corners / 6;
+    }
+
     std::unique_ptr<CRasterEffect> m_Raster;
 };
 
@@ -69,7 +78,8 @@ TEST_F(RasterEffectTest, EachStripIsShiftedByTheSineOfItsRowAndThePhase) {
     for (int phase : {0, 37, 128, 300, 511, 512}) {
         m_Raster->m_Phase = phase;
         const std::vector<EffectDraw> draws = Draw();
-        EXPECT_EQ(draws.size(), 8u) << "one draw a strip";
+        EXPECT_EQ(draws.size(), 1u) << "the strips drawn together";
+        EXPECT_EQ(Strips(draws), 8u);
         for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(ReadShift(y), ExpectedShift(y & ~1, phase, 20)) << "phase " << phase << " row " << y;
         }
@@ -101,7 +111,7 @@ TEST_F(RasterEffectTest, AnOddHeightDrawsItsLastStripTwoRowsHighReachingPastTheP
     Load(5);
     m_Raster->m_Phase = 40;
     const std::vector<EffectDraw> draws = Draw();
-    ASSERT_EQ(draws.size(), 3u);
+    ASSERT_EQ(Strips(draws), 3u);
     EXPECT_EQ(ReadShift(4), ExpectedShift(4, 40, 20));
     // The row past the picture shows the tile's padding, a copy of the last row, shifted with it.
     EXPECT_EQ(ReadShift(5), ExpectedShift(4, 40, 20));
@@ -118,9 +128,11 @@ TEST_F(RasterEffectTest, TheSteadyStateRipplesOpaqueAtTwentyWithTheCountersStill
     EXPECT_EQ(m_Raster->m_AlphaCounter.GetStep(), 0);
     EXPECT_EQ(m_Raster->m_AmplitudeCounter.GetStep(), 0);
     const std::vector<EffectDraw> draws = Draw();
-    ASSERT_EQ(draws.size(), 4u);
+    ASSERT_EQ(Strips(draws), 4u);
     for (const EffectDraw& draw : draws) {
-        EXPECT_EQ(draw.vertices.at(0).color, 0xFFFFFFFFu);
+        for (const auto& corner : draw.vertices) {
+            EXPECT_EQ(corner.color, 0xFFFFFFFFu);
+        }
     }
     for (int y = 0; y < 8; y += 2) {
         EXPECT_EQ(ReadShift(y), ExpectedShift(y, 50, 20));
@@ -142,7 +154,7 @@ TEST_F(RasterEffectTest, TheFadeInCalmsTheRippleFrameByFrameThenDrawsThePictureW
             EXPECT_EQ(alpha, 127);
             EXPECT_EQ(amplitude, 10);
             const std::vector<EffectDraw> draws = Draw();
-            ASSERT_EQ(draws.size(), 4u);
+            ASSERT_EQ(Strips(draws), 4u);
             EXPECT_EQ(draws[0].vertices.at(0).color, static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu);
             EXPECT_EQ(ReadShift(6, alpha), ExpectedShift(6, 150, amplitude));
         }
