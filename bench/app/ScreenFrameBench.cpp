@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -39,8 +40,13 @@ constexpr int kTimedFrames = 300;
 // Frames a screen may take to show up: loading, transitions and introductions at 60 frames a second.
 constexpr int kArrivalLimit = 3000;
 
-// The sample game, written once for every screen.
+// The sample game, written once for every screen; or, for profilers (which would spend most of their run on
+// writing it), the one the demo-data maker wrote before into the folder CORVEL_BENCH_GAME names.
 const std::filesystem::path* DemoGame() {
+    if (const char* written = std::getenv("CORVEL_BENCH_GAME"); written != nullptr && *written != '\0') {
+        static const std::filesystem::path given = written;
+        return &given;
+    }
     static CorvelTest::TempFolder folder;
     static const bool made = [] {
         std::ostringstream out, err;
