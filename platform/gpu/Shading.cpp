@@ -652,20 +652,20 @@ namespace {
 
 // The texel offset a plane of texel coordinates (times size) keeps from the pixels over the covered area,
 // along x for u or along y for v: false unless each pixel's centre falls between a quarter and three
-// quarters into the texel at that offset. The plane is affine, so its corners bound it.
+// quarters into the texel at that offset. The plane is affine, so its values at the corners bound it.
 bool TexelOffset(const Plane& plane, int size, const Rect& covered, bool across, int* offset) {
     const int xs[2] = {covered.left, covered.right - 1};
     const int ys[2] = {covered.top, covered.bottom - 1};
+    double low = 0.0, high = 0.0;
     for (int corner = 0; corner < 4; ++corner) {
         const int x = xs[corner & 1], y = ys[corner >> 1];
         const double into = plane.At(x, y) * size - (across ? x : y);
-        const double whole = std::floor(into);
-        if (!(into - whole >= 0.25 && into - whole <= 0.75) || (corner > 0 && whole != *offset)) {
-            return false;
-        }
-        *offset = static_cast<int>(whole);
+        low = corner == 0 ? into : std::min(low, into);
+        high = corner == 0 ? into : std::max(high, into);
     }
-    return true;
+    const double whole = std::floor(low);
+    *offset = static_cast<int>(whole);
+    return low - whole >= 0.25 && high - whole <= 0.75;
 }
 
 } // namespace
