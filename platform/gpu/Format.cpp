@@ -174,6 +174,11 @@ void ReadOpaqueRow(Format format, const std::uint8_t* source, std::uint32_t* arg
 }
 
 void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        CopyOpaqueAvx2(to, from, count);
+        return;
+    }
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {

@@ -27,6 +27,8 @@ void ReadRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int
 void ReadOpaqueRow(Format format, const std::uint8_t* source, std::uint32_t* argb, int count);
 // 32-bit pixels copied with alpha 255: X8R8G8B8 as it reads, whatever its unused byte holds.
 void CopyOpaque(std::uint32_t* to, const std::uint32_t* from, int count);
+// The same eight pixels a step; only on a processor with AVX2.
+void CopyOpaqueAvx2(std::uint32_t* to, const std::uint32_t* from, int count);
 // Whether every one of the ARGB pixels has alpha 255.
 bool IsOpaqueRow(const std::uint32_t* pixels, int count);
 void WriteRow(Format format, std::uint8_t* destination, const std::uint32_t* argb, int count);

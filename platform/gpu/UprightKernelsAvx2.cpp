@@ -1,6 +1,8 @@
 // Row kernels of upright pictures with AVX2: eight pixels a step.
 #include "platform/gpu/UprightKernels.h"
 
+#include "platform/gpu/Format.h"
+
 #include <immintrin.h>
 
 #include <algorithm>
@@ -119,6 +121,15 @@ void ReadColumns(std::uint32_t* texels, const std::uint32_t* line, float s0, flo
 }
 
 } // namespace
+
+void CopyOpaqueAvx2(std::uint32_t* to, const std::uint32_t* from, int count) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        Store(to + i, n, _mm256_or_si256(Load(from + i, n), alpha));
+    }
+}
+
 } // namespace Platform::Gpu
 
 #if defined(__clang__)

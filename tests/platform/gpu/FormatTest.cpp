@@ -3,6 +3,8 @@
 
 #include "platform/gpu/Format.h"
 
+#include <vector>
+
 namespace Platform::Gpu {
 namespace {
 
@@ -95,6 +97,25 @@ TEST(Format, NarrowFieldsWidenByRepeatingTheirTopBits) {
     EXPECT_FALSE(IsColorFormat(Format::A8));
     EXPECT_FALSE(HasAlpha(Format::X4R4G4B4));
     EXPECT_TRUE(HasAlpha(Format::A8R3G3B2));
+}
+
+// Rows of every length up to beyond two vectors, copied apart and in place: alpha 255 on each pixel of the
+// row, the colours as they were, and nothing past the row's end touched.
+TEST(Format, CopyOpaqueSetsTheAlphaOfEveryPixelOfTheRowAndNoMore) {
+    for (int count = 0; count <= 19; ++count) {
+        std::vector<std::uint32_t> from(24), to(24, 0x12345678u);
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            from[i] = static_cast<std::uint32_t>(i * 0x01030507u);
+        }
+        std::vector<std::uint32_t> inPlace = from;
+        CopyOpaque(to.data(), from.data(), count);
+        CopyOpaque(inPlace.data(), inPlace.data(), count);
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            const bool copied = static_cast<int>(i) < count;
+            EXPECT_EQ(to[i], copied ? from[i] | 0xFF000000u : 0x12345678u) << count << " at " << i;
+            EXPECT_EQ(inPlace[i], copied ? from[i] | 0xFF000000u : from[i]) << count << " at " << i;
+        }
+    }
 }
 
 } // namespace
