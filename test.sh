@@ -24,16 +24,19 @@ cmake --build build -j "$jobs"
 phase "normal tests, the sanitizer and fuzzing trees building beside them"
 # Every unit test once more under the sanitizers (the benchmarks and the end-to-end programs are left out), then
 # the fuzz targets (clang, libFuzzer). Both build at the lowest priority in their own process group while the
-# end-to-end tests mostly wait for windows, and go with this script if it ends first. The sanitizer build's status
-# is written as soon as it ends, so that its tests need not wait for the fuzzing build.
+# end-to-end tests mostly wait for windows, and go with this script if it ends first. Each build's status is
+# written to a file as soon as it ends, so that the sanitizer tests need not wait for the fuzzing build, and since
+# `wait` can lose the status of a child whose pid a later child has been given.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVEL_SANITIZE=ON \
     -DCORVEL_BUILD_BENCH=OFF -DCORVEL_BUILD_END_TO_END=OFF
-rm -f build-sanitize/build.status
+rm -f build-sanitize/build.status build-sanitize/fuzz-build.status
 setsid nice -n 19 bash -c '
     status=0
     cmake --build build-sanitize -j "$1" > build-sanitize/build.log 2>&1 || status=$?
     echo "$status" > build-sanitize/build.status
-    bash tests/fuzz/build.sh > build-sanitize/fuzz-build.log 2>&1' _ "$jobs" &
+    status=0
+    bash tests/fuzz/build.sh > build-sanitize/fuzz-build.log 2>&1 || status=$?
+    echo "$status" > build-sanitize/fuzz-build.status' _ "$jobs" &
 background=$!
 trap 'kill -- -"$background" 2>/dev/null || true' EXIT
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -65,11 +68,15 @@ if [ -e "$shuffled/failed" ]; then
 fi
 rm -rf "$shuffled"
 
+# True when the background build wrote status 0 to the file $1; waits for it while the build runs.
+background_built() {
+    while [ ! -s "$1" ] && kill -0 "$background" 2>/dev/null; do
+        sleep 1
+    done
+    [ "$(cat "$1" 2>/dev/null)" = 0 ]
+}
 phase "sanitizer build"
-while [ ! -s build-sanitize/build.status ] && kill -0 "$background" 2>/dev/null; do
-    sleep 1
-done
-if [ "$(cat build-sanitize/build.status 2>/dev/null)" != 0 ]; then
+if ! background_built build-sanitize/build.status; then
     tail -n 80 build-sanitize/build.log
     exit 1
 fi
@@ -77,7 +84,7 @@ phase "sanitizer tests"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 phase "fuzzing build"
-if ! wait "$background"; then
+if ! background_built build-sanitize/fuzz-build.status; then
     tail -n 80 build-sanitize/fuzz-build.log
     exit 1
 fi

@@ -12,10 +12,9 @@ start_x_server
 make_tool_game 'AppName CorvelEarlyClose' 'WindowTitle CorvelEarlyClose' 'DebugMode 0'
 for run in 1 2 3 4 5 6; do
     # The closer watches before the program starts, so it sees the window as soon as it exists.
-    "$window_tool" close-soon CorvelEarlyClose 180 &
-    closer=$!
+    run_in_background closer "$window_tool" close-soon CorvelEarlyClose 180
     start_tool_game
-    wait "$closer" || fail "run $run: no window to close"
+    { wait_background_end "$closer" 200 && [ "$ended_status" -eq 0 ]; } || fail "run $run: no window to close"
     answer_close_question "$run" Return
     wait_game_end 60
     [ "$game_status" -eq 0 ] || fail "run $run ended with status $game_status"

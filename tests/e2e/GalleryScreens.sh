@@ -19,8 +19,7 @@ printf 'start\nWait 300\n' > "$work/replay.txt"
 # The picture tool's "sys_2" folder counts as the second pack, whose list the gallery reads.
 mkdir -p "$work/game/sys_2/cfg"
 printf '0,obj\\g003_000.bmp,replay,9999,replay.bin\n' > "$work/game/sys_2/cfg/play_view2_2.ini"
-(cd "$work/game" && exec ./corvel SCRIPT_TOOL_EXECUTE replay.bin 2>>"$work/stderr.txt") &
-game_pid=$!
+start_game SCRIPT_TOOL_EXECUTE replay.bin
 wait_game_end 60
 [ "$game_status" -eq 0 ] || fail "the script tool's run ended with status $game_status"
 save="$work/data/Corvel/save"

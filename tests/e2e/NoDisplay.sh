@@ -22,6 +22,7 @@ header_or_end() {
     [ "${headers:-0}" -ge "$1" ] || ! game_running
 }
 
+game_with_settings() { cd "$work/game" && exec env "${settings[@]}" ./corvel 2>"$work/stderr.txt"; }
 runs=0
 for display in unset unset "$absent" "$absent"; do
     runs=$((runs + 1))
@@ -30,8 +31,7 @@ for display in unset unset "$absent" "$absent"; do
     else
         settings=("DISPLAY=$display")
     fi
-    (cd "$work/game" && exec env "${settings[@]}" ./corvel 2>"$work/stderr.txt") &
-    game_pid=$!
+    run_in_background game_pid game_with_settings
     # Start-up up to the log's header can take seconds on a loaded machine; from the header on, the program
     # only tries the display (under a second) and ends. A program that waits for a display never ends here.
     wait_for 60 header_or_end "$runs" || fail "run $runs (DISPLAY $display) wrote no header"

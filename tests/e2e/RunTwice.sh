@@ -10,14 +10,13 @@ start_x_server
 export XDG_DATA_HOME="$work/data"
 manifest="$build/demo-game/demodata.manifest"
 
+run_script() { CORVEL_BUILD_DIR="$build" exec bash "$root/run.sh" >"$work/run$1.txt" 2>>"$work/stderr.txt"; }
 # Starts run.sh with its output in run<n>.txt, waits for the window, and ends the program.
 run_once() {
-    (CORVEL_BUILD_DIR="$build" exec bash "$root/run.sh" >"$work/run$1.txt" 2>>"$work/stderr.txt") &
-    game_pid=$!
+    run_in_background game_pid run_script "$1"
     wait_for 120 window_count Corvel 1 || { cat "$work/run$1.txt" >&2; fail "start $1 showed no window"; }
     kill -KILL "$game_pid"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=""
+    wait_game_end 30
     wait_for 30 window_count Corvel 0 || fail "the window of start $1 stayed"
 }
 

@@ -46,6 +46,7 @@ story_start_again() {
     wait_for 30 sky || fail "the first section's background did not show ($pixel)"
 }
 killed() { ! game_running; }
+kill_save() { "$kill_tool" "$save_folder" "$game_pid" "$1" >"$work/kill.txt"; }
 
 story_first_start
 wait_for 60 clicked_for 972 427 data_screen || fail "the Save button did not open the save screen ($pixel)"
@@ -70,13 +71,12 @@ for ((kill = 1; kill <= kills; ++kill)); do
     before="$stamp"
     # Seven changes on each time, so that a few kills already fall early, midway and late in a save.
     n=$(( (kill * 7) % changes + 1 ))
-    "$kill_tool" "$save_folder" "$game_pid" "$n" >"$work/kill.txt" &
-    killer=$!
+    run_in_background killer kill_save "$n"
     wait_for 10 grep -q watching "$work/kill.txt" || fail "the kill tool did not start"
     wait_for 60 slot_until killed || fail "the save was not killed: $(cat "$work/kill.txt")"
-    wait "$killer" || fail "the program ended before its save was killed: $(tail -n 1 "$work/kill.txt")"
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=""
+    { wait_background_end "$killer" 30 && [ "$ended_status" -eq 0 ]; } ||
+        fail "the program ended before its save was killed: $(tail -n 1 "$work/kill.txt")"
+    wait_game_end 30
     echo "kill $kill: $(tail -n 1 "$work/kill.txt"); left: $(ls "$save_folder" | tr '\n' ' ')"
 done
 

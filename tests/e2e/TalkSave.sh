@@ -56,14 +56,13 @@ echo "music after the load: $heard"
 wiping_in() { [ "$(pixel 100 100)" = "${cg_colors[$1]}" ] && [ "$(pixel 1200 100)" = "$sky_color" ]; }
 click_took_a_way() {
     local clicker way=""
-    click &
-    clicker=$!
+    run_in_background clicker click
     took() {
         { wiping_in 0 || event_picture_shown 0; } && way=0 && return 0
         { wiping_in 1 || event_picture_shown 1; } && way=1
     }
     wait_for 10 took || true
-    wait "$clicker" || fail "could not click"
+    { wait_background_end "$clicker" 30 && [ "$ended_status" -eq 0 ]; } || fail "could not click"
     [ -n "$way" ] || return 1
     [ "$way" = 1 ] || fail "the loaded game took the other way"
 }

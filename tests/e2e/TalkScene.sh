@@ -57,10 +57,9 @@ wait_for 60 text_steady || fail "the text never stood still"
 wiping() { [ "$(pixel 100 100)" = "${cg_colors[$way]}" ] && [ "$(pixel 1200 100)" = "$sky_color" ]; }
 click_wipes() {
     local clicker seen=0
-    click &
-    clicker=$!
+    run_in_background clicker click
     wait_for 10 wiping || seen=1
-    wait "$clicker" || fail "could not click"
+    { wait_background_end "$clicker" 30 && [ "$ended_status" -eq 0 ]; } || fail "could not click"
     return $seen
 }
 wait_for 60 click_wipes || fail "the event picture did not wipe in from the left"

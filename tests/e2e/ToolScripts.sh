@@ -17,8 +17,7 @@ for name in one two; do
 done
 
 began=$(date +%s.%N)
-(cd "$work/game" && exec ./corvel SCRIPT_TOOL_EXECUTE one.bin two.bin 2>>"$work/stderr.txt") &
-game_pid=$!
+start_game SCRIPT_TOOL_EXECUTE one.bin two.bin
 wait_game_end 60
 ended=$(date +%s.%N)
 [ "$game_status" -eq 0 ] || fail "the program ended with status $game_status"

@@ -180,19 +180,43 @@ answer_close_question() {
     fi
 }
 
-# The arguments go to the program.
-start_game() {
-    (cd "$work/game" && exec ./corvel "$@" 2>>"$work/stderr.txt") &
-    game_pid=$!
+# Starts the command after the variable's name in the background and puts its pid in that variable. A subshell
+# that starts nothing else waits for it and writes its exit status to a file, which wait_background_end reads:
+# this shell's own `wait` can lose a status, since bash forgets an ended child's status once a later child is
+# given the same pid, and on a busy machine pids come round again within minutes.
+run_in_background() {
+    local name="$1" ticket="$work/started.$RANDOM$RANDOM"
+    shift
+    (
+        "$@" &
+        child=$!
+        : >"$work/ended.$child"
+        echo "$child" >"$ticket"
+        status=0
+        wait "$child" || status=$?
+        echo "$status" >"$work/ended.$child"
+    ) &
+    wait_for 30 test -s "$ticket" || fail "could not start $1"
+    printf -v "$name" '%s' "$(<"$ticket")"
 }
 
-game_running() { kill -0 "$game_pid" 2>/dev/null; }
+# Waits up to $2 seconds for the command started with pid $1 to end and puts its exit status in ended_status.
+wait_background_end() {
+    wait_for "$2" test -s "$work/ended.$1" || return 1
+    ended_status=$(<"$work/ended.$1")
+}
+
+game_in_its_folder() { cd "$work/game" && exec ./corvel "$@" 2>>"$work/stderr.txt"; }
+
+# The arguments go to the program.
+start_game() { run_in_background game_pid game_in_its_folder "$@"; }
+
+game_running() { [ ! -s "$work/ended.$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 
 # Waits up to $1 seconds for the program to end and puts its exit status in game_status.
 wait_game_end() {
-    wait_for "$1" bash -c "! kill -0 $game_pid 2>/dev/null" || fail "the program did not end within $1 s"
-    game_status=0
-    wait "$game_pid" || game_status=$?
+    wait_background_end "$game_pid" "$1" || fail "the program did not end within $1 s"
+    game_status=$ended_status
     game_pid=""
 }
 
