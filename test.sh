@@ -62,11 +62,13 @@ run_shuffled() {
     done < <(find build/tests -type f -executable -name '*_tests' -print0 | sort -z)
     wait
 )
-if [ -e "$shuffled/failed" ]; then
+failed=0
+[ -e "$shuffled/failed" ] && failed=1
+rm -rf "$shuffled"
+if [ "$failed" = 1 ]; then
     echo "a unit-test program failed in shuffled order"
     exit 1
 fi
-rm -rf "$shuffled"
 
 # True when the background build wrote status 0 to the file $1; waits for it while the build runs.
 background_built() {

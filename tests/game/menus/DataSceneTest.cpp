@@ -412,7 +412,9 @@ TEST_F(DataSceneTest, ASecondClickOrTheCancelKeyEndsTheEditAndALongCommentIsCut)
         Commit(std::string(30, 'x'));
         Frame(ClickOn(m_Scene->GetCommentButton(0)));
         EXPECT_FALSE(box.IsEnabled());
-        EXPECT_EQ(ReadPrimary(1)->GetComment(), std::string(24, 'x') + "\x81\x63");
+        std::string cut(24, 'x');
+        cut += "\x81\x63"; // built in place: GCC 12 warns falsely on the move inside a string addition
+        EXPECT_EQ(ReadPrimary(1)->GetComment(), cut);
 
         Frame(ClickOn(m_Scene->GetCommentButton(0)));
         ASSERT_TRUE(box.IsEnabled());

@@ -124,14 +124,20 @@ TEST(WindowSystem, LongTitlesAreCutOnAWholeCharacter) {
     RegisterWindowClass("CorvelTest", &RecordingProc);
     CreateParams params;
     params.className = "CorvelTest";
-    params.title = std::string(254, 'a') + "\x82\xA0" + std::string(4 << 20, 'b');
+    // Built in place: GCC 12 warns falsely on the moves inside a chain of string additions.
+    std::string title(254, 'a');
+    title += "\x82\xA0";
+    title.append(4 << 20, 'b');
+    params.title = title;
     params.width = 64;
     params.height = 32;
     WindowHandle window = CreateWindow(params);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetWindowText(window), std::string(254, 'a'));
-    ASSERT_TRUE(SetWindowText(window, std::string(253, 'c') + "\x82\xA0" + "d"));
-    EXPECT_EQ(GetWindowText(window), std::string(253, 'c') + "\x82\xA0");
+    std::string cut(253, 'c');
+    cut += "\x82\xA0";
+    ASSERT_TRUE(SetWindowText(window, cut + "d"));
+    EXPECT_EQ(GetWindowText(window), cut);
     DestroyWindow(window);
 }
 
