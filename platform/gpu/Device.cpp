@@ -20,6 +20,7 @@ CDevice::CDevice(CDirect3D* direct3D, IPresentTarget* target, DeviceType type, s
 }
 
 CDevice::~CDevice() {
+    _ReturnFrame();
     m_RenderTarget = nullptr;
     delete m_BackBuffer;
     if (!m_Parameters.Windowed) {
@@ -148,6 +149,7 @@ HResult CDevice::Reset(PresentParameters* parameters) {
         return Result::DeviceLost;
     }
     // Every render target loses its contents.
+    _ReturnFrame();
     m_PendingClear = {};
     for (CResource* resource : m_Resources) {
         if (resource->m_Pool == Pool::Default && resource->m_Valid) {
@@ -245,6 +247,49 @@ bool CDevice::_LockFrame(FrameRows* rows) {
     return false;
 }
 
+bool CDevice::_WaitsForDisplay() const {
+    return m_Parameters.SwapEffect == SwapEffect::CopyVSync ||
+           (!m_Parameters.Windowed &&
+            m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate);
+}
+
+bool CDevice::_PresentInKeptFrame() {
+    const PixelRect& back = m_BackBuffer->_Pixels();
+    // The window ignores the fourth byte, so these live there as they are.
+    if (m_Target == nullptr || !m_Parameters.Windowed ||
+        (back.format != Format::X8R8G8B8 && back.format != Format::A8R8G8B8) || back.width != m_FrontWidth ||
+        back.height != m_FrontHeight) {
+        return false;
+    }
+    FrameRows rows;
+    if (!m_Target->KeepFrame(m_FrontWidth, m_FrontHeight, &rows, [this] { _TakeFrameBack(); })) {
+        return false;
+    }
+    _CarryOutClear(m_BackBuffer);
+    if (!m_FrameKept) {
+        m_BackBuffer->_MoveInto(reinterpret_cast<std::uint8_t*>(rows.pixels), rows.pitch);
+        m_FrameKept = true;
+    }
+    m_Target->ShowFrame(_WaitsForDisplay());
+    return true;
+}
+
+void CDevice::_ReturnFrame() {
+    if (m_FrameKept) {
+        m_BackBuffer->_MoveHome();
+        m_FrameKept = false;
+        m_Target->DropFrame();
+    }
+}
+
+void CDevice::_TakeFrameBack() {
+    std::lock_guard lock(m_Mutex);
+    if (m_FrameKept) {
+        m_BackBuffer->_MoveHome();
+        m_FrameKept = false;
+    }
+}
+
 HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentTarget* overrideWindow,
                          const void* dirtyRegion) {
     std::lock_guard lock(m_Mutex);
@@ -255,20 +300,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (m_InScene || overrideWindow != nullptr || dirtyRegion != nullptr) {
         return Result::InvalidCall;
     }
-    FrameRows frame;
-    const bool lent = _LockFrame(&frame);
-    if (frame.pixels == nullptr) {
-        return Result::OutOfVideoMemory;
-    }
     const PixelRect& back = m_BackBuffer->_Pixels();
-    // The kept clear, as a row read from the back buffer would give it once written.
-    const std::vector<Rect>* kept = m_PendingClear.surface == m_BackBuffer ? &m_PendingClear.areas : nullptr;
-    std::uint32_t keptColor = 0;
-    if (kept != nullptr) {
-        std::uint8_t pixel[4];
-        WritePixel(back.format, pixel, m_PendingClear.color);
-        ReadOpaqueRow(back.format, pixel, &keptColor, 1);
-    }
     Rect source{0, 0, back.width, back.height};
     if (sourceRect != nullptr) {
         source = *sourceRect;
@@ -279,6 +311,26 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     source.bottom = std::min(source.bottom, back.height);
     const int dx = destRect != nullptr ? destRect->left - source.left : 0;
     const int dy = destRect != nullptr ? destRect->top - source.top : 0;
+    const bool whole = source.left == 0 && source.top == 0 && source.right == back.width &&
+                       source.bottom == back.height && dx == 0 && dy == 0;
+    if (whole && _PresentInKeptFrame()) {
+        return Result::Ok;
+    }
+    // Outside a part presented, the frame keeps the back buffer as it was last shown.
+    _ReturnFrame();
+    FrameRows frame;
+    const bool lent = _LockFrame(&frame);
+    if (frame.pixels == nullptr) {
+        return Result::OutOfVideoMemory;
+    }
+    // The kept clear, as a row read from the back buffer would give it once written.
+    const std::vector<Rect>* kept = m_PendingClear.surface == m_BackBuffer ? &m_PendingClear.areas : nullptr;
+    std::uint32_t keptColor = 0;
+    if (kept != nullptr) {
+        std::uint8_t pixel[4];
+        WritePixel(back.format, pixel, m_PendingClear.color);
+        ReadOpaqueRow(back.format, pixel, &keptColor, 1);
+    }
     for (int y = source.top; y < source.bottom; ++y) {
         const int ty = y + dy;
         const int left = std::max(source.left, -dx);
@@ -300,9 +352,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
         }
     }
     if (lent) {
-        m_Target->ShowFrame(m_Parameters.SwapEffect == SwapEffect::CopyVSync ||
-                            (!m_Parameters.Windowed &&
-                             m_Parameters.FullScreen_PresentationInterval != PresentIntervalImmediate));
+        m_Target->ShowFrame(_WaitsForDisplay());
     }
     return Result::Ok;
 }

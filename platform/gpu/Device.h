@@ -143,6 +143,14 @@ private:
     // The rows a present writes: the window's next frame (true), else the device's own front buffer, made
     // black when first needed; null pixels when it cannot be made.
     bool _LockFrame(FrameRows* rows);
+    // A whole frame is shown without a copy where the window keeps its frame's rows for the back buffer to
+    // live in between frames; false where it does not.
+    bool _PresentInKeptFrame();
+    // The back buffer moves out of the window's frame into its own memory: _ReturnFrame when the device
+    // gives the rows up, _TakeFrameBack when the window asks for them.
+    void _ReturnFrame();
+    void _TakeFrameBack();
+    bool _WaitsForDisplay() const;
     HResult _CheckParameters(const PresentParameters& parameters, int* width, int* height) const;
     void _SetDefaultStates();
     void _Register(CResource* resource);
@@ -175,6 +183,9 @@ private:
     PixelMemory m_FrontBuffer;
     int m_FrontWidth = 0;
     int m_FrontHeight = 0;
+    // The back buffer's pixels are in the window's kept frame, which then holds the frame shown as well
+    // until the next draw.
+    bool m_FrameKept = false;
     std::atomic<bool> m_InScene{false};
 
     std::vector<CResource*> m_Resources;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace Platform::Gpu {
 
@@ -22,6 +23,15 @@ public:
     // so that a frame reaches the window in one copy. They hold the frame shown before (black when new);
     // until ShowFrame a second call lends the same rows. False when the window shows no frames.
     virtual bool LockFrame(int width, int height, FrameRows* rows) = 0;
+    // Keeps the rows of the window's frame of width x height lent from one frame to the next, so that a back
+    // buffer can live in them: LockFrame and KeepFrame lend the same rows, which ShowFrame shows. release is
+    // called once, on the window's thread, before the rows stop being the window's; DropFrame ends the
+    // keeping without it. False, keeping nothing, where the window cannot keep its frame's rows.
+    virtual bool KeepFrame(int /*width*/, int /*height*/, FrameRows* /*rows*/,
+                           std::function<void()> /*release*/) {
+        return false;
+    }
+    virtual void DropFrame() {}
     // Shows the lent frame scaled to the window. vsync: the device was set up to wait for the display, so the
     // window paces the frame.
     virtual void ShowFrame(bool vsync) = 0;

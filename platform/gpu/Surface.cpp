@@ -4,6 +4,9 @@
 #include "platform/gpu/Caps.h"
 #include "platform/gpu/Format.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace Platform::Gpu {
 namespace {
 
@@ -13,6 +16,14 @@ constexpr int kRowAlignment = 16;
 constexpr int kCacheSetPeriod = 4096;
 constexpr int kCacheLine = 64;
 constexpr std::size_t kStorageAlignment = 32;
+
+void CopyRows(const PixelRect& from, std::uint8_t* to, int pitch) {
+    const std::size_t bytes = static_cast<std::size_t>(from.width) * BytesPerPixel(from.format);
+    for (int y = 0; y < from.height; ++y) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * pitch,
+                    from.bits + static_cast<std::ptrdiff_t>(y) * from.pitch, bytes);
+    }
+}
 
 } // namespace
 
@@ -33,9 +44,25 @@ void CSurface::_Allocate(Format format, int width, int height) {
     size = (size + kStorageAlignment - 1) / kStorageAlignment * kStorageAlignment;
     m_Storage = AllocatePixelMemory(size == 0 ? kStorageAlignment : size);
     m_Pixels = {format, width, height, pitch, m_Storage.get()};
+    m_StoragePitch = pitch;
     m_Valid = m_Storage != nullptr;
     m_Locked = false;
     m_Opacity = Opacity::Unknown;
+}
+
+void CSurface::_MoveInto(std::uint8_t* bits, int pitch) {
+    CopyRows(m_Pixels, bits, pitch);
+    m_Pixels.bits = bits;
+    m_Pixels.pitch = pitch;
+}
+
+void CSurface::_MoveHome() {
+    if (m_Pixels.bits == m_Storage.get()) {
+        return;
+    }
+    CopyRows(m_Pixels, m_Storage.get(), m_StoragePitch);
+    m_Pixels.bits = m_Storage.get();
+    m_Pixels.pitch = m_StoragePitch;
 }
 
 const PixelRect& CSurface::_SampledPixels() {

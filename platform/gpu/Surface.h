@@ -39,6 +39,10 @@ private:
     void _Invalidate() override;
     // Gives the surface new pixels of another size or format (the back buffer at a reset).
     void _Allocate(Format format, int width, int height);
+    // The pixels move into rows lent from elsewhere (the window's frame, for the back buffer), and back into
+    // the surface's own memory, which stays meanwhile so that the way back cannot fail.
+    void _MoveInto(std::uint8_t* bits, int pitch);
+    void _MoveHome();
 
     bool _IsUsable() const { return m_Valid && !m_Locked; }
     const PixelRect& _Pixels() const { return m_Pixels; }
@@ -53,6 +57,7 @@ private:
 
     PixelRect m_Pixels;
     PixelMemory m_Storage;
+    int m_StoragePitch = 0;
     std::uint32_t m_Usage;
     bool m_Locked = false;
     Opacity m_Opacity = Opacity::Unknown;

@@ -4,6 +4,8 @@
 #include "platform/window/Present.h"
 #include "platform/window/WindowSystem.h"
 
+#include <utility>
+
 namespace Platform::Gpu {
 
 CWindowTarget::CWindowTarget(Window::WindowHandle window)
@@ -23,6 +25,20 @@ bool CWindowTarget::LockFrame(int width, int height, FrameRows* rows) {
     rows->pixels = lent.pixels;
     rows->pitch = lent.pitch;
     return true;
+}
+
+bool CWindowTarget::KeepFrame(int width, int height, FrameRows* rows, std::function<void()> release) {
+    Window::FrameRows lent;
+    if (!Window::KeepFrame(m_Window, width, height, &lent, std::move(release))) {
+        return false;
+    }
+    rows->pixels = lent.pixels;
+    rows->pitch = lent.pitch;
+    return true;
+}
+
+void CWindowTarget::DropFrame() {
+    Window::DropFrame(m_Window);
 }
 
 // The window does not wait for the display: the frame loop's timer paces the frames.

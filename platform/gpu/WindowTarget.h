@@ -18,6 +18,8 @@ public:
 
     void GetClientSize(int* width, int* height) const override;
     bool LockFrame(int width, int height, FrameRows* rows) override;
+    bool KeepFrame(int width, int height, FrameRows* rows, std::function<void()> release) override;
+    void DropFrame() override;
     void ShowFrame(bool vsync) override;
     std::uint32_t GetDisplayChangeCount() const override;
 

@@ -306,6 +306,7 @@ bool Open(CNativeWindow& window) {
         return false;
     }
     SDL_SetWindowData(window.m_Desktop, kRecordKey, &window);
+    WatchKeptFrames();
     window.m_Renderer = SDL_CreateRenderer(window.m_Desktop, -1, ownSurface ? SDL_RENDERER_SOFTWARE : 0);
     window.m_SurfaceFrames = window.m_Renderer != nullptr && ownSurface;
     if (!window.m_Renderer) {
@@ -316,6 +317,7 @@ bool Open(CNativeWindow& window) {
 }
 
 void Close(CNativeWindow& window) {
+    ReleaseKeptFrame(window);
     if (window.m_Frame) {
         SDL_DestroyTexture(window.m_Frame);
         window.m_Frame = nullptr;
@@ -341,6 +343,7 @@ void ApplyGeometry(CNativeWindow& window) {
     int shownWidth = 0, shownHeight = 0, shownX = 0, shownY = 0;
     SDL_GetWindowSize(window.m_Desktop, &shownWidth, &shownHeight);
     if (shownWidth != width || shownHeight != height) {
+        ReleaseKeptFrame(window);
         SDL_SetWindowSize(window.m_Desktop, width, height);
     }
     SDL_GetWindowPosition(window.m_Desktop, &shownX, &shownY);
@@ -389,6 +392,7 @@ bool SetFullScreen(CNativeWindow& window, bool on) {
         window.m_FullScreen = on;
         return true;
     }
+    ReleaseKeptFrame(window);
     if (SDL_SetWindowFullscreen(window.m_Desktop, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         return false;
     }

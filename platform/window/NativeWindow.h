@@ -5,6 +5,7 @@
 #include "platform/window/WindowSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,11 +49,22 @@ public:
     FrameHolder m_Lent = FrameHolder::None;
     FrameRows m_LentRows;
     FrameHolder m_Shown = FrameHolder::None;
+    // Called before the surface's rows, kept by KeepFrame, stop being the window's.
+    std::function<void()> m_KeptFrameRelease;
+    int m_KeptWidth = 0;
+    int m_KeptHeight = 0;
 
     // The list-box kind keeps its lines.
     std::mutex m_LinesLock;
     std::vector<std::string> m_Lines;
 };
+
+// Ends the keeping of the window's surface rows (KeepFrame), telling the keeper; before anything that may
+// replace or free the surface.
+void ReleaseKeptFrame(CNativeWindow& window);
+// Has a resize of a window release its kept rows before SDL, or its renderer, makes the surface anew; once,
+// before the first renderer is made.
+void WatchKeptFrames();
 
 // Every registry function takes the registry's lock itself.
 namespace Registry {

@@ -2,6 +2,7 @@
 // renderer scales to the window.
 #include "platform/window/Present.h"
 
+#include "platform/window/Desktop.h"
 #include "platform/window/NativeWindow.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace Platform::Window {
 namespace {
@@ -28,13 +30,26 @@ bool IsFrameFormat(uint32_t format) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+// SDL makes the surface anew, freeing the old rows, when the window's size has changed: rows kept there
+// are released first. A resize normally releases them as its event is sent; this covers any other way.
+SDL_Surface* WindowSurface(CNativeWindow& record) {
+    if (record.m_KeptFrameRelease) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(record.m_Desktop, &width, &height);
+        if (width != record.m_KeptWidth || height != record.m_KeptHeight) {
+            ReleaseKeptFrame(record);
+        }
+    }
+    return SDL_GetWindowSurface(record.m_Desktop);
+}
+
 // The window's surface when a frame of that size covers it pixel for pixel: it is what the display server
 // takes, so a frame written there is handed over without a copy of its own. A full screen scales its frame.
 SDL_Surface* FrameSurface(CNativeWindow& record, int width, int height) {
     if (!record.m_SurfaceFrames || record.m_FullScreen) {
         return nullptr;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(record.m_Desktop);
+    SDL_Surface* surface = WindowSurface(record);
     if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) ||
         !IsFrameFormat(surface->format->format)) {
         return nullptr;
@@ -71,6 +86,25 @@ void TakeBack(CNativeWindow& record) {
     record.m_Lent = Holder::None;
 }
 
+// A frame of another size than the kept one goes elsewhere, or replaces the surface.
+void ReleaseIfOtherSize(CNativeWindow& record, int width, int height) {
+    if (record.m_KeptWidth != width || record.m_KeptHeight != height) {
+        ReleaseKeptFrame(record);
+    }
+}
+
+// Runs before every event watch, so before a renderer's own, which may make the resized window's surface
+// anew.
+int ReleaseOnResize(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                           event->window.event == SDL_WINDOWEVENT_RESIZED)) {
+        if (CNativeWindow* record = Desktop::FindRecord(event->window.windowID)) {
+            ReleaseKeptFrame(*record);
+        }
+    }
+    return 1;
+}
+
 // The texture drawn over the window; the bars beside a full screen's picture are cleared first.
 void DrawTexture(CNativeWindow& record) {
     int logicalWidth = 0, logicalHeight = 0;
@@ -83,11 +117,22 @@ void DrawTexture(CNativeWindow& record) {
 
 } // namespace
 
+void ReleaseKeptFrame(CNativeWindow& window) {
+    if (std::function<void()> release = std::exchange(window.m_KeptFrameRelease, nullptr)) {
+        release();
+    }
+}
+
+void WatchKeptFrames() {
+    SDL_SetEventFilter(&ReleaseOnResize, nullptr);
+}
+
 bool LockFrame(WindowHandle window, int width, int height, FrameRows* rows) {
     CNativeWindow* record = Registry::Find(window);
     if (!record || !record->m_Renderer || width <= 0 || height <= 0) {
         return false;
     }
+    ReleaseIfOtherSize(*record, width, height);
     // A locked texture keeps its rows; the window's surface is asked for again, as a resize replaces it.
     if (record->m_Lent == Holder::Texture && record->m_FrameWidth == width &&
         record->m_FrameHeight == height) {
@@ -107,6 +152,33 @@ bool LockFrame(WindowHandle window, int width, int height, FrameRows* rows) {
     record->m_Lent = Holder::Texture;
     record->m_LentRows = *rows;
     return true;
+}
+
+bool KeepFrame(WindowHandle window, int width, int height, FrameRows* rows, std::function<void()> release) {
+    CNativeWindow* record = Registry::Find(window);
+    if (!record || !record->m_Renderer || width <= 0 || height <= 0) {
+        return false;
+    }
+    ReleaseIfOtherSize(*record, width, height);
+    TakeBack(*record);
+    SDL_Surface* surface = FrameSurface(*record, width, height);
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        ReleaseKeptFrame(*record);
+        return false;
+    }
+    rows->pixels = static_cast<uint32_t*>(surface->pixels);
+    rows->pitch = surface->pitch;
+    record->m_Lent = Holder::Surface;
+    record->m_KeptFrameRelease = std::move(release);
+    record->m_KeptWidth = width;
+    record->m_KeptHeight = height;
+    return true;
+}
+
+void DropFrame(WindowHandle window) {
+    if (CNativeWindow* record = Registry::Find(window)) {
+        record->m_KeptFrameRelease = nullptr;
+    }
 }
 
 bool ShowFrame(WindowHandle window) {
@@ -149,7 +221,7 @@ bool ReadWindowPixels(WindowHandle window, std::vector<uint32_t>* pixels, int* w
         return false;
     }
     if (record->m_Shown == Holder::Surface) {
-        SDL_Surface* surface = SDL_GetWindowSurface(record->m_Desktop);
+        SDL_Surface* surface = WindowSurface(*record);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
             return false;
         }

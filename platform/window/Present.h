@@ -4,6 +4,7 @@
 #include "platform/window/WindowHandle.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Platform::Window {
@@ -19,6 +20,15 @@ struct FrameRows {
 // window. They hold the frame shown there before, black when new. Until ShowFrame, a second call for the same
 // size lends the same rows. On the window's own thread; false for a window that is not on the desktop.
 bool LockFrame(WindowHandle window, int width, int height, FrameRows* rows);
+
+// Keeps the window's own surface lent from one frame to the next for a frame of width x height that covers it
+// pixel for pixel, so that pixels can live in it between frames: LockFrame and KeepFrame then lend the same
+// rows, and ShowFrame shows them. release is called once, on the window's thread, before the rows stop being
+// the window's (a resize, full screen, a frame of another size, the window's end); DropFrame ends the keeping
+// without it. False, keeping nothing, where the frame would not go to the surface, or not as 32-bit pixels
+// whose fourth byte the window ignores.
+bool KeepFrame(WindowHandle window, int width, int height, FrameRows* rows, std::function<void()> release);
+void DropFrame(WindowHandle window);
 
 // Shows the frame lent by LockFrame; false when none is lent. With CORVEL_TRACE_FIRST_FRAME in the
 // environment, the process's first shown frame writes "first frame presented" to standard error.

@@ -309,6 +309,87 @@ TEST_F(DeviceTest, APresentSetUpToWaitForTheDisplayAsksTheWindowToPace) {
     EXPECT_TRUE(window.lastVsync);
 }
 
+// Where the window keeps its frame's rows, the back buffer lives in them: a whole frame is shown without a
+// copy, and the pixels move out whole whenever the rows go.
+class KeptFrameTest : public DeviceTest {
+protected:
+    // A frame that is not presented yet: the left half red over a blue clear.
+    void DrawUnpresented() {
+        ClearTarget(0xFF0000FF);
+        FillRect(0, 0, 8, 16, 0xFFFF0000);
+    }
+    static std::vector<std::uint32_t> Unpresented() {
+        std::vector<std::uint32_t> pixels(16 * 16, 0xFF0000FFu);
+        for (int y = 0; y < 16; ++y) {
+            std::fill_n(pixels.begin() + y * 16, 8, 0xFFFF0000u);
+        }
+        return pixels;
+    }
+    void Present() { ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), Result::Ok); }
+};
+
+TEST_F(KeptFrameTest, DrawsGoIntoTheWindowsRowsAndAWholeFrameIsShownFromThem) {
+    ClearTarget(0xFF102030);
+    Present();
+    ASSERT_TRUE(window.keptRelease);
+    const std::uint32_t* rows = window.frame.data();
+    DrawUnpresented(); // the blue clear stays undone until the frame is shown
+    EXPECT_EQ(window.frame[0] | 0xFF000000u, 0xFFFF0000u);
+    EXPECT_EQ(window.frame[15] | 0xFF000000u, 0xFF102030u);
+    EXPECT_EQ(window.frames, 1);
+    Present();
+    EXPECT_EQ(window.frame.data(), rows);
+    EXPECT_EQ(window.lastPixels, Unpresented());
+    EXPECT_EQ(ReadTarget(), Unpresented());
+
+    CSurface* front = nullptr;
+    ASSERT_EQ(device->CreateImageSurface(16, 16, Format::A8R8G8B8, &front), Result::Ok);
+    ASSERT_EQ(device->GetFrontBuffer(front), Result::Ok);
+    EXPECT_EQ(ReadSurface(front), Unpresented());
+    front->Release();
+}
+
+// A resize, full screen or a frame of another size: the window asks for its rows back.
+TEST_F(KeptFrameTest, RowsTheWindowTakesBackLoseNoPixel) {
+    ClearTarget(0xFF102030);
+    Present();
+    DrawUnpresented();
+    FillRect(15, 15, 16, 16, 0xFF00FF00);
+    window.Release();
+    std::vector<std::uint32_t> expected = Unpresented();
+    expected.back() = 0xFF00FF00u;
+    EXPECT_EQ(ReadTarget(), expected);
+    FillRect(15, 15, 16, 16, 0xFFFF0000);
+    expected.back() = 0xFFFF0000u;
+    Present();
+    EXPECT_EQ(window.lastPixels, expected);
+    EXPECT_TRUE(window.keptRelease); // kept again
+}
+
+TEST_F(KeptFrameTest, TheDeviceGivesTheRowsUpForAPartAResetAndItsEnd) {
+    ClearTarget(0xFF102030);
+    Present();
+    DrawUnpresented();
+    const Rect part{0, 0, 4, 4};
+    ASSERT_EQ(device->Present(&part, &part, nullptr, nullptr), Result::Ok);
+    EXPECT_FALSE(window.keptRelease);
+    EXPECT_EQ(ReadTarget(), Unpresented());
+    EXPECT_EQ(window.lastPixels[0], 0xFFFF0000u);
+
+    Present();
+    ASSERT_TRUE(window.keptRelease);
+    PresentParameters parameters = Windowed();
+    ASSERT_EQ(device->Reset(&parameters), Result::Ok);
+    EXPECT_FALSE(window.keptRelease);
+    DrawUnpresented();
+    Present();
+    EXPECT_EQ(window.lastPixels, Unpresented());
+
+    ASSERT_TRUE(window.keptRelease);
+    Close();
+    EXPECT_FALSE(window.keptRelease);
+}
+
 TEST_F(DeviceTest, ClearStaysInsideTheViewportAndTheRectangles) {
     ClearTarget(0xFF000000);
     const Viewport viewport{4, 4, 8, 8, 0.0f, 1.0f};

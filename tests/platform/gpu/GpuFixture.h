@@ -11,14 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Platform::Gpu {
 
 // A window as the device sees it: a client size, a frame it lends unless told not to (kept from one frame to
-// the next), the frames it showed and a display-change counter.
+// the next, and kept for the device unless told not to), the frames it showed (ignoring the fourth byte) and
+// a display-change counter.
 class CFakeWindow : public IPresentTarget {
 public:
     void GetClientSize(int* width, int* height) const override {
@@ -30,6 +34,7 @@ public:
             return false;
         }
         if (width != lastWidth || height != lastHeight) {
+            Release();
             lastWidth = width;
             lastHeight = height;
             frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -38,10 +43,29 @@ public:
         rows->pitch = width * 4;
         return true;
     }
+    bool KeepFrame(int width, int height, FrameRows* rows, std::function<void()> release) override {
+        if (!keeps || !LockFrame(width, height, rows)) {
+            return false;
+        }
+        keptRelease = std::move(release);
+        return true;
+    }
+    void DropFrame() override { keptRelease = nullptr; }
     void ShowFrame(bool vsync) override {
         ++frames;
         lastVsync = vsync;
         lastPixels = frame;
+        for (std::uint32_t& pixel : lastPixels) {
+            pixel |= 0xFF000000u;
+        }
+    }
+    // As a window does before its frame's rows go (a resize): the keeper takes its pixels out, and the rows
+    // are scribbled over.
+    void Release() {
+        if (std::function<void()> release = std::exchange(keptRelease, nullptr)) {
+            release();
+            std::fill(frame.begin(), frame.end(), 0xDEADBEEFu);
+        }
     }
     std::uint32_t GetDisplayChangeCount() const override { return displayChanges; }
 
@@ -49,6 +73,8 @@ public:
     int clientHeight = 16;
     std::uint32_t displayChanges = 0;
     bool lends = true;
+    bool keeps = true;
+    std::function<void()> keptRelease;
     int frames = 0;
     int lastWidth = 0;
     int lastHeight = 0;

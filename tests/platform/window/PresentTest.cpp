@@ -2,12 +2,14 @@
 // it pixel for pixel, else a streaming texture scaled to the window.
 #include "platform/window/Present.h"
 
+#include "platform/window/Display.h"
 #include "platform/window/WindowSystem.h"
 #include "tests/support/Headless.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace Platform::Window {
@@ -29,7 +31,11 @@ protected:
         m_Window = CreateWindow(params);
         ASSERT_NE(m_Window, nullptr);
     }
-    void TearDown() override { DestroyWindow(m_Window); }
+    void TearDown() override {
+        if (m_Window != nullptr) {
+            DestroyWindow(m_Window);
+        }
+    }
 
     // Fills the lent frame's columns from left, up to right, with a colour.
     static void Fill(const FrameRows& rows, int height, int left, int right, uint32_t color) {
@@ -88,6 +94,61 @@ TEST_F(PresentTest, AFrameOfAnotherSizeIsScaledToTheWindow) {
         EXPECT_EQ(Shown(60, 30), 0x00FF00u) << size.width;
         left += 0x101010u;
     }
+}
+
+// Rows kept for a frame stay the window's from frame to frame; whatever replaces them (a resize, a frame of
+// another size, full screen, the window's end) first asks for them back while they still hold their pixels.
+TEST_F(PresentTest, KeptRowsAreAskedBackWhileTheyStillHoldTheirPixels) {
+    FrameRows kept;
+    int released = 0;
+    uint32_t heldThen = 0;
+    auto keep = [&](int width, int height) {
+        return KeepFrame(m_Window, width, height, &kept, [&] {
+            ++released;
+            heldThen = kept.pixels[0] & 0xFFFFFFu;
+        });
+    };
+    ASSERT_TRUE(keep(64, 32));
+    Fill(kept, 32, 0, 64, 0x336699u);
+    ASSERT_TRUE(ShowFrame(m_Window));
+    EXPECT_EQ(Shown(10, 10), 0x336699u);
+    FrameRows again;
+    ASSERT_TRUE(LockFrame(m_Window, 64, 32, &again));
+    EXPECT_EQ(again.pixels, kept.pixels);
+    EXPECT_EQ(again.pixels[0] & 0xFFFFFFu, 0x336699u);
+    ASSERT_TRUE(ShowFrame(m_Window));
+    EXPECT_EQ(released, 0);
+
+    DropFrame(m_Window);
+    ASSERT_TRUE(SetWindowPos(m_Window, ZOrder::Keep, 0, 0, 80, 40, SWP_NOZORDER));
+    EXPECT_EQ(released, 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"resize", [&] { SetWindowPos(m_Window, ZOrder::Keep, 0, 0, 64, 32, SWP_NOZORDER); }},
+        {"another size", [&] { LockFrame(m_Window, 32, 16, &again); }},
+        {"full screen", [&] { GetDisplay().ChangeMode(64, 32, 32); }},
+    };
+    for (const auto& change : changes) {
+        released = 0;
+        const Rect rect = GetWindowRect(m_Window);
+        const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        ASSERT_TRUE(keep(width, height)) << change.what;
+        Fill(kept, height, 0, width, 0x00FF00u);
+        change.change();
+        EXPECT_EQ(released, 1) << change.what;
+        EXPECT_EQ(heldThen, 0x00FF00u) << change.what;
+    }
+    EXPECT_FALSE(keep(64, 32)); // a full screen scales its frame
+    GetDisplay().RestoreMode();
+
+    released = 0;
+    ASSERT_TRUE(keep(64, 32));
+    DestroyWindow(m_Window);
+    m_Window = nullptr;
+    EXPECT_EQ(released, 1);
 }
 
 TEST_F(PresentTest, AWindowKeptInMemoryLendsNoFrame) {
