@@ -235,15 +235,6 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
         return Result::InvalidCall;
     }
     DrawState state;
-    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
-        if (m_Textures[stage] != nullptr) {
-            CSurface* level = m_Textures[stage]->_Level();
-            if (!level->_IsUsable()) {
-                return Result::InvalidCall;
-            }
-            state.textures[stage] = &level->_SampledPixels();
-        }
-    }
     if ((m_VertexShader & 1) != 0) {
         state.vertexShader = m_VertexShaders.at(m_VertexShader).get();
         if (static_cast<int>(stride) < state.vertexShader->stride) {
@@ -258,13 +249,26 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
     if (m_PixelShader != 0) {
         state.pixelShader = m_PixelShaders.at(m_PixelShader).get();
     }
+    state.stageStates = m_StageStates;
+    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
+        if (m_Textures[stage] != nullptr) {
+            CSurface* level = m_Textures[stage]->_Level();
+            if (!level->_IsUsable()) {
+                return Result::InvalidCall;
+            }
+            int top = 0, bottom = 0;
+            state.textures[stage] = DrawTextureRows(state, stage, vertices, stride, vertexCount,
+                                                    level->_Pixels().height, &top, &bottom)
+                                        ? &level->_SampledRows(top, bottom)
+                                        : &level->_SampledPixels();
+        }
+    }
     if (m_Loss != Loss::None) {
         return Result::Ok;
     }
     state.target = m_RenderTarget->_Pixels();
     state.viewport = m_Viewport;
     state.renderStates = m_RenderStates;
-    state.stageStates = m_StageStates;
     state.stageStatesVersion = m_StageStatesVersion;
     state.world = &m_World;
     state.view = &m_View;

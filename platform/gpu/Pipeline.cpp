@@ -590,6 +590,37 @@ bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::
            CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, copies, covered);
 }
 
+bool DrawTextureRows(const DrawState& state, std::uint32_t stage, const std::uint8_t* vertices,
+                     std::uint32_t stride, std::uint32_t vertexCount, int height, int* top, int* bottom) {
+    FvfLayout layout;
+    if (state.vertexShader != nullptr || state.pixelShader != nullptr || !ParseFvf(state.fvf, &layout) ||
+        !layout.pretransformed || vertexCount == 0) {
+        return false;
+    }
+    const int set = static_cast<int>(state.stageStates[stage][StageState::TexCoordIndex] & 7);
+    if (set >= layout.texCount || layout.texSize[set] < 2) {
+        return false;
+    }
+    double low = 0.0, high = 0.0;
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        const double v = LoadFloat(vertices + std::size_t{i} * stride + layout.texOffset[set] + 4);
+        if (!(std::fabs(v) < kGuardBand)) {
+            return false;
+        }
+        low = i == 0 ? v : std::min(low, v);
+        high = i == 0 ? v : std::max(high, v);
+    }
+    // A filtered sample reads the rows on both sides of its centre, a point sample one of them; above the
+    // first, a clamped one reads the first. The slack covers the rounding of coordinates along a span.
+    constexpr double kSlack = 1.0 / 1024;
+    *top = static_cast<int>(std::floor(low * height - 0.5 - kSlack));
+    *bottom = static_cast<int>(std::floor(high * height - 0.5 + kSlack)) + 2;
+    if (state.stageStates[stage][StageState::AddressV] == Address::Clamp) {
+        *top = std::max(*top, 0);
+    }
+    return true;
+}
+
 Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
                 std::uint32_t vertexCount) {
     const CTriangleDrawer drawer(state, Scratch().shader);

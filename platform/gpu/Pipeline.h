@@ -85,6 +85,13 @@ bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::
 Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
                 std::uint32_t vertexCount);
 
+// The rows of a stage's texture of the given height that the draw may read: from top up to bottom, which
+// hold every row a sample between the vertices' coordinates reads, a row more on each side (top is below 0
+// where the texture's addressing may read rows from its bottom). False when the vertices do not tell (not
+// pre-transformed, or a vertex or pixel program).
+bool DrawTextureRows(const DrawState& state, std::uint32_t stage, const std::uint8_t* vertices,
+                     std::uint32_t stride, std::uint32_t vertexCount, int height, int* top, int* bottom);
+
 // Bytes of one vertex of a flexible vertex format; 0 for a format the device cannot read.
 std::uint32_t FvfStride(std::uint32_t fvf);
 

@@ -70,16 +70,23 @@ const PixelRect& CSurface::_SampledPixels() {
         return m_Pixels;
     }
     if (m_Opacity == Opacity::Unknown) {
-        bool opaque = true;
-        for (int y = 0; y < m_Pixels.height && opaque; ++y) {
-            opaque = IsOpaqueRow(reinterpret_cast<const std::uint32_t*>(m_Pixels.bits + y * m_Pixels.pitch),
-                                 m_Pixels.width);
+        int y = 0;
+        while (y < m_Pixels.height &&
+               IsOpaqueRow(reinterpret_cast<const std::uint32_t*>(m_Pixels.bits + y * m_Pixels.pitch),
+                           m_Pixels.width)) {
+            ++y;
         }
-        m_Opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
+        m_OpaqueRows = y;
+        m_Opacity = y == m_Pixels.height ? Opacity::Opaque : Opacity::Translucent;
         m_OpaqueView = m_Pixels;
         m_OpaqueView.format = Format::X8R8G8B8;
     }
     return m_Opacity == Opacity::Opaque ? m_OpaqueView : m_Pixels;
+}
+
+const PixelRect& CSurface::_SampledRows(int top, int bottom) {
+    const PixelRect& pixels = _SampledPixels();
+    return m_Opacity == Opacity::Translucent && top >= 0 && bottom <= m_OpaqueRows ? m_OpaqueView : pixels;
 }
 
 void CSurface::_Invalidate() {

@@ -50,6 +50,9 @@ private:
     // The pixels as a draw samples them: an A8R8G8B8 picture outside the default pool whose every alpha is
     // 255 reads alike as X8R8G8B8, which the draws lay over without blending. Looked at again after a write.
     const PixelRect& _SampledPixels();
+    // The same for a draw that reads only the rows from top up to bottom, which may be opaque where the
+    // rest is not (a picture's tile over padding).
+    const PixelRect& _SampledRows(int top, int bottom);
     // The pixels may have been written outside a draw into the surface.
     void _Written() { m_Opacity = Opacity::Unknown; }
 
@@ -61,6 +64,8 @@ private:
     std::uint32_t m_Usage;
     bool m_Locked = false;
     Opacity m_Opacity = Opacity::Unknown;
+    // The rows from the top whose every alpha is 255, once the opacity is known.
+    int m_OpaqueRows = 0;
     PixelRect m_OpaqueView;
 };
 

@@ -690,6 +690,40 @@ TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
     translucent->Release();
 }
 
+// A tile whose top rows are opaque over translucent padding: a draw that reads only those rows draws as if
+// a translucent texel elsewhere made the whole picture blend, and so does one whose filter reaches a padding
+// row, whole and faded, filtered or not.
+TEST_F(PipelineTest, OpaqueRowsOfATileOverPaddingDrawAsTheirAlphaSays) {
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> texels(9 * 4);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i < 9 * 2 ? random() | 0xFF000000u : random();
+    }
+    std::vector<std::uint32_t> marked = texels;
+    marked[8] = 0x80FFFFFFu;
+    CTexture* tile = MakeTexture(9, 4, texels);
+    CTexture* translucent = MakeTexture(9, 4, marked);
+    SetModulateBlend();
+    const std::uint32_t background = 0xFF3060A0u;
+    for (std::uint32_t filter : {Filter::Point, Filter::Linear}) {
+        Filter(filter, filter);
+        for (int rows : {1, 2, 3, 5}) {
+            for (std::uint32_t color : {W, 0x80FFFFFFu}) {
+                auto draw = [&](CTexture* texture) {
+                    ClearTarget(background);
+                    device->SetTexture(0, texture);
+                    DrawQuad(0, 0, 8, static_cast<float>(rows), 0, 0, 8.0f / 9, 0.5f, color);
+                    return ReadTarget();
+                };
+                EXPECT_EQ(draw(tile), draw(translucent))
+                    << "filter " << filter << ", rows " << rows << ", colour " << std::hex << color;
+            }
+        }
+    }
+    tile->Release();
+    translucent->Release();
+}
+
 // A quad copied texel for pixel whose two halves read the texture on different slants, or off its edge:
 // each half as its own triangle draws it.
 TEST_F(PipelineTest, QuadHalvesThatDoNotContinueEachOtherAreDrawnApart) {
