@@ -282,6 +282,9 @@ HResult CDevice::_Draw(PrimitiveType type, std::uint32_t primitiveCount, const s
         _CarryOutClear(m_RenderTarget);
     }
     const HResult prepared = PrepareDraw(state);
+    if (Succeeded(prepared) && !m_DrawObserver && DrawLeavesTarget(state, vertices, stride, vertexCount)) {
+        return Result::Ok;
+    }
     Rect covered;
     std::uint32_t color = 0;
     if (Succeeded(prepared) &&

@@ -590,6 +590,34 @@ bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::
            CoveredRectangle(state, type, primitiveCount, vertices, stride, shader, copies, covered);
 }
 
+bool DrawLeavesTarget(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
+                      std::uint32_t vertexCount) {
+    FvfLayout layout;
+    const std::uint32_t* rs = state.renderStates;
+    if (state.vertexShader != nullptr || state.pixelShader != nullptr || !ParseFvf(state.fvf, &layout) ||
+        !layout.pretransformed || layout.diffuse < 0 || rs[RenderState::AlphaBlendEnable] == 0 ||
+        rs[RenderState::SrcBlend] != Blend::SrcAlpha || rs[RenderState::DestBlend] != Blend::InvSrcAlpha) {
+        return false;
+    }
+    const std::uint32_t* first = state.stageStates[0];
+    const std::uint32_t op = first[StageState::AlphaOp];
+    const bool fromDiffuse =
+        (op == TextureOp::SelectArg1 && first[StageState::AlphaArg1] == TextureArg::Diffuse) ||
+        (op == TextureOp::SelectArg2 && first[StageState::AlphaArg2] == TextureArg::Diffuse) ||
+        (op == TextureOp::Modulate && (first[StageState::AlphaArg1] == TextureArg::Diffuse ||
+                                       first[StageState::AlphaArg2] == TextureArg::Diffuse));
+    if (first[StageState::ColorOp] == TextureOp::Disable || !fromDiffuse ||
+        state.stageStates[1][StageState::ColorOp] != TextureOp::Disable) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        if (vertices[std::size_t{i} * stride + static_cast<std::size_t>(layout.diffuse) + 3] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DrawTextureRows(const DrawState& state, std::uint32_t stage, const std::uint8_t* vertices,
                      std::uint32_t stride, std::uint32_t vertexCount, int height, int* top, int* bottom) {
     FvfLayout layout;

@@ -85,6 +85,12 @@ bool DrawCopiesOpaqueRectangle(const DrawState& state, PrimitiveType type, std::
 Rect DrawBounds(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
                 std::uint32_t vertexCount);
 
+// Whether the draw changes no pixel: pre-transformed vertices whose diffuse alpha is 0 give every fragment
+// alpha 0 (the first stage's alpha the diffuse one, or modulated by it, and no second stage), which blending
+// by source alpha lays over the target as nothing. After PrepareDraw of the state succeeded.
+bool DrawLeavesTarget(const DrawState& state, const std::uint8_t* vertices, std::uint32_t stride,
+                      std::uint32_t vertexCount);
+
 // The rows of a stage's texture of the given height that the draw may read: from top up to bottom, which
 // hold every row a sample between the vertices' coordinates reads, a row more on each side (top is below 0
 // where the texture's addressing may read rows from its bottom). False when the vertices do not tell (not

@@ -690,6 +690,54 @@ TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
     translucent->Release();
 }
 
+// A draw whose every fragment has alpha 0 under source-alpha blending leaves both 32-bit targets' colours as
+// they were, and an A8R8G8B8 target's alpha too, whether or not a second stage passing the first's result on
+// has it drawn; one of alpha 1 is drawn alike both ways.
+TEST_F(PipelineTest, ADrawOfAlphaZeroLeavesTheTargetAsItWas) {
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> texels(8 * 2);
+    for (std::uint32_t& texel : texels) {
+        texel = random();
+    }
+    CTexture* texture = MakeTexture(8, 2, texels);
+    SetModulateBlend();
+    device->SetTexture(0, texture);
+    for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8}) {
+        CRawTarget target(device, 8, 2, format);
+        std::vector<std::uint8_t> before(target.Size());
+        for (std::uint8_t& byte : before) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        device->SetRenderTarget(target.Surface(), nullptr);
+        auto draw = [&](bool passedOn, std::uint32_t color) {
+            Stage(1, passedOn ? TextureOp::SelectArg1 : TextureOp::Disable, TextureArg::Current,
+                  TextureArg::Current, TextureOp::SelectArg1, TextureArg::Current, TextureArg::Current);
+            target.Write(before);
+            DrawQuad(0, 0, 8, 2, 0, 0, 1, 1, color);
+            std::vector<std::uint8_t> after = target.Read();
+            for (std::size_t i = 3; format == Format::X8R8G8B8 && i < after.size(); i += 4) {
+                after[i] = 0; // no colour
+            }
+            return after;
+        };
+        for (std::uint32_t color : {0x00FFFFFFu, 0x0080FF40u, 0x01FFFFFFu}) {
+            EXPECT_EQ(draw(false, color), draw(true, color))
+                << "format " << static_cast<int>(format) << ", colour " << std::hex << color;
+        }
+        const std::vector<std::uint8_t> left = draw(false, 0x00FFFFFFu);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_TRUE(left[i] == before[i] || (format == Format::X8R8G8B8 && i % 4 == 3)) << i;
+        }
+        CSurface* back = nullptr;
+        device->GetBackBuffer(0, 0, &back);
+        device->SetRenderTarget(back, nullptr);
+        back->Release();
+    }
+    Stage(1, TextureOp::Disable, TextureArg::Current, TextureArg::Current, TextureOp::Disable,
+          TextureArg::Current, TextureArg::Current);
+    texture->Release();
+}
+
 // A tile whose top rows are opaque over translucent padding: a draw that reads only those rows draws as if
 // a translucent texel elsewhere made the whole picture blend, and so does one whose filter reaches a padding
 // row, whole and faded, filtered or not.
