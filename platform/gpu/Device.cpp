@@ -316,7 +316,7 @@ HResult CDevice::Present(const Rect* sourceRect, const Rect* destRect, IPresentT
     if (whole && _PresentInKeptFrame()) {
         return Result::Ok;
     }
-    // Outside a part presented, the frame keeps the back buffer as it was last shown.
+    // A part is copied into the frame, which the back buffer leaves first if it lives there.
     _ReturnFrame();
     FrameRows frame;
     const bool lent = _LockFrame(&frame);

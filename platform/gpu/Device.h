@@ -45,7 +45,10 @@ public:
     HResult Reset(PresentParameters* parameters);
     // Copies the back buffer (or sourceRect of it, to destRect's corner) into the window's frame and shows
     // it; without a window, into a front buffer of the device's own. The override window and dirty region are
-    // not supported and must be null.
+    // not supported and must be null. Where the window keeps its frame's rows for it, the back buffer lives
+    // there from a whole frame on, and a whole frame is shown without a copy; the frame then holds what was
+    // drawn since as well, so a part presented, or GetFrontBuffer, after more drawing sees that drawing
+    // outside the part.
     HResult Present(const Rect* sourceRect, const Rect* destRect, IPresentTarget* overrideWindow,
                     const void* dirtyRegion);
     HResult GetBackBuffer(std::uint32_t index, std::uint32_t type, CSurface** backBuffer);
