@@ -79,6 +79,31 @@ protected:
         device->SetVertexShader(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex2);
     }
 
+    // Texels of random bytes, alpha too.
+    static std::vector<std::uint32_t> RandomTexels(std::mt19937& random, std::size_t count) {
+        std::vector<std::uint32_t> texels(count);
+        for (std::uint32_t& texel : texels) {
+            texel = random();
+        }
+        return texels;
+    }
+
+    static std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        return bytes;
+    }
+
+    // Draws go to the back buffer again, after a target of the test's own.
+    void DrawToTheBackBuffer() {
+        CSurface* back = nullptr;
+        device->GetBackBuffer(0, 0, &back);
+        device->SetRenderTarget(back, nullptr);
+        back->Release();
+    }
+
     void AddressMode(std::uint32_t mode) {
         device->SetTextureStageState(0, StageState::AddressU, mode);
         device->SetTextureStageState(0, StageState::AddressV, mode);
@@ -133,10 +158,7 @@ TEST_F(PipelineTest, StageOperationsCombineTextureDiffuseAndCurrent) {
         device->SetRenderTarget(level, nullptr);
         DrawQuad(0, 0, 1, 1, 0, 0, 1, 1, diffuse);
         EXPECT_EQ(Pixel(0, 0), c.expected) << std::hex << c.expected;
-        CSurface* back = nullptr;
-        device->GetBackBuffer(0, 0, &back);
-        device->SetRenderTarget(back, nullptr);
-        back->Release();
+        DrawToTheBackBuffer();
         level->Release();
         target->Release();
     }
@@ -221,10 +243,7 @@ TEST_F(PipelineTest, TheMaskDrawOfTwoStagesDrawsWhatTheGeneralPathDraws) {
 // write with the colour, which modulates them as the general path does.
 TEST_F(PipelineTest, TurnedTrianglesOfOneColourDrawWhatTheGeneralPathDraws) {
     std::mt19937 random(7);
-    std::vector<std::uint32_t> texels(16 * 16);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
-    }
+    std::vector<std::uint32_t> texels = RandomTexels(random, 16 * 16);
     CTexture* texture = MakeTexture(16, 16, texels);
     device->SetTexture(0, texture);
     device->SetVertexShader(kTexturedFvf);
@@ -469,10 +488,7 @@ TEST_F(PipelineTest, RectanglesCopiedTexelForPixelDrawWhatTheGeneralPathDraws) {
     Close();
     Open(64, 40);
     std::mt19937 random(11);
-    std::vector<std::uint32_t> texels(64 * 32);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
-    }
+    std::vector<std::uint32_t> texels = RandomTexels(random, 64 * 32);
     const struct {
         const char* name;
         float x, y; // the top left corner's pixel edge
@@ -653,10 +669,7 @@ TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
     SetModulateBlend();
     for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8}) {
         CRawTarget target(device, 8, 2, format);
-        std::vector<std::uint8_t> before(target.Size());
-        for (std::uint8_t& byte : before) {
-            byte = static_cast<std::uint8_t>(random());
-        }
+        const std::vector<std::uint8_t> before = RandomBytes(random, target.Size());
         device->SetRenderTarget(target.Surface(), nullptr);
         auto draw = [&](CTexture* texture, std::uint32_t color) {
             target.Write(before);
@@ -681,10 +694,7 @@ TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
         ASSERT_EQ(opaque->LockRect(0, &locked, nullptr, 0), Result::Ok);
         static_cast<std::uint32_t*>(locked.pBits)[2] = texels[2];
         ASSERT_EQ(opaque->UnlockRect(0), Result::Ok);
-        CSurface* back = nullptr;
-        device->GetBackBuffer(0, 0, &back);
-        device->SetRenderTarget(back, nullptr);
-        back->Release();
+        DrawToTheBackBuffer();
     }
     opaque->Release();
     translucent->Release();
@@ -695,19 +705,13 @@ TEST_F(PipelineTest, APictureOfOpaqueTexelsDrawsAsItsAlphaSaysAfterEveryWrite) {
 // has it drawn; one of alpha 1 is drawn alike both ways.
 TEST_F(PipelineTest, ADrawOfAlphaZeroLeavesTheTargetAsItWas) {
     std::mt19937 random(5);
-    std::vector<std::uint32_t> texels(8 * 2);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
-    }
+    std::vector<std::uint32_t> texels = RandomTexels(random, 8 * 2);
     CTexture* texture = MakeTexture(8, 2, texels);
     SetModulateBlend();
     device->SetTexture(0, texture);
     for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8}) {
         CRawTarget target(device, 8, 2, format);
-        std::vector<std::uint8_t> before(target.Size());
-        for (std::uint8_t& byte : before) {
-            byte = static_cast<std::uint8_t>(random());
-        }
+        const std::vector<std::uint8_t> before = RandomBytes(random, target.Size());
         device->SetRenderTarget(target.Surface(), nullptr);
         auto draw = [&](bool passedOn, std::uint32_t color) {
             Stage(1, passedOn ? TextureOp::SelectArg1 : TextureOp::Disable, TextureArg::Current,
@@ -728,10 +732,7 @@ TEST_F(PipelineTest, ADrawOfAlphaZeroLeavesTheTargetAsItWas) {
         for (std::size_t i = 0; i < before.size(); ++i) {
             EXPECT_TRUE(left[i] == before[i] || (format == Format::X8R8G8B8 && i % 4 == 3)) << i;
         }
-        CSurface* back = nullptr;
-        device->GetBackBuffer(0, 0, &back);
-        device->SetRenderTarget(back, nullptr);
-        back->Release();
+        DrawToTheBackBuffer();
     }
     Stage(1, TextureOp::Disable, TextureArg::Current, TextureArg::Current, TextureOp::Disable,
           TextureArg::Current, TextureArg::Current);
@@ -819,10 +820,7 @@ TEST_F(PipelineTest, QuadHalvesThatDoNotContinueEachOtherAreDrawnApart) {
 // stretched.
 TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
     std::mt19937 random(5);
-    std::vector<std::uint32_t> texels(128 * 2);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
-    }
+    std::vector<std::uint32_t> texels = RandomTexels(random, 128 * 2);
     texels[3] = W;
     texels[4] = 0;
     CTexture* textures[] = {MakeTexture(128, 2, texels), MakeTexture(128, 2, texels, Format::X8R8G8B8)};
@@ -847,10 +845,7 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
     const Kernels* sets[] = {&ScalarKernels(), Sse2Kernels(), Avx2Kernels()};
     for (Format format : {Format::X8R8G8B8, Format::A8R8G8B8, Format::R5G6B5, Format::X1R5G5B5}) {
         CRawTarget target(device, 80, 2, format);
-        std::vector<std::uint8_t> before(target.Size());
-        for (std::uint8_t& byte : before) {
-            byte = static_cast<std::uint8_t>(random());
-        }
+        const std::vector<std::uint8_t> before = RandomBytes(random, target.Size());
         device->SetRenderTarget(target.Surface(), nullptr);
         for (const auto& [c, texture, stretch] : [&] {
                  std::vector<std::tuple<Case, CTexture*, float>> all;
@@ -899,10 +894,7 @@ TEST_F(PipelineTest, TheFastPathsDrawWhatTheGeneralPathDrawsToTheByte) {
             }
         }
         device->UseKernels(&BestKernels());
-        CSurface* back = nullptr;
-        device->GetBackBuffer(0, 0, &back);
-        device->SetRenderTarget(back, nullptr);
-        back->Release();
+        DrawToTheBackBuffer();
     }
     for (CTexture* texture : textures) {
         texture->Release();
@@ -917,10 +909,7 @@ TEST_F(PipelineTest, LinearlyEnlargedPicturesDrawWhatTheGeneralPathDrawsToTheByt
     Open(150, 40);
     SetModulateBlend();
     std::mt19937 random(31);
-    std::vector<std::uint32_t> texels(8 * 8);
-    for (std::uint32_t& texel : texels) {
-        texel = random();
-    }
+    std::vector<std::uint32_t> texels = RandomTexels(random, 8 * 8);
     CTexture* textures[] = {MakeTexture(8, 8, texels), MakeTexture(8, 8, texels, Format::X8R8G8B8)};
     // The bottom corners' u moved by shear: the rows read the texels at positions that change down the quad.
     const struct {
