@@ -37,16 +37,17 @@ bool IsOpaqueTile(G3D::CD3DTexture& tile, int width, int height) {
 
 } // namespace
 
-bool IsOpaquePicture(G3D::CTextureMulti& picture) {
+int OpaqueTopRows(G3D::CTextureMulti& picture) {
     int columns = 0, rows = 0;
     picture.GetTileCount(&columns, &rows);
-    if (!picture.IsCreated() || columns == 0 || rows == 0) {
-        return false;
+    if (!picture.IsCreated()) {
+        return 0;
     }
     int pictureWidth = 0, pictureHeight = 0;
     picture.GetSize(&pictureWidth, &pictureHeight);
     // The last tiles of a row and a column hold less of the picture than their size.
-    for (int row = 0, top = 0; row < rows; ++row) {
+    int top = 0;
+    for (int row = 0; row < rows && top < pictureHeight; ++row) {
         int height = 0;
         for (int col = 0, left = 0; col < columns; ++col) {
             int width = 0;
@@ -54,13 +55,19 @@ bool IsOpaquePicture(G3D::CTextureMulti& picture) {
             G3D::CD3DTexture* tile = picture.GetTile(col, row);
             if (tile == nullptr || !IsOpaqueTile(*tile, std::min(width, pictureWidth - left),
                                                  std::min(height, pictureHeight - top))) {
-                return false;
+                return top;
             }
             left += width;
         }
-        top += height;
+        top = std::min(top + height, pictureHeight);
     }
-    return true;
+    return columns == 0 ? 0 : top;
+}
+
+bool IsOpaquePicture(G3D::CTextureMulti& picture) {
+    int width = 0, height = 0;
+    picture.GetSize(&width, &height);
+    return picture.IsCreated() && height > 0 && OpaqueTopRows(picture) == height;
 }
 
 bool HidesPicture(G3D::CTextureMulti& over, G3D::CTextureMulti& under) {

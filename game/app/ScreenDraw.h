@@ -26,6 +26,9 @@ void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture
 void DrawScaled(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, float sx, float sy,
                 float x, float y, uint32_t color);
 
+// How many rows from the top of the loaded picture are opaque in every pixel, whole rows of its tiles at a
+// time: drawn at full alpha, they hide what lies under them.
+int OpaqueTopRows(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture);
 // Whether every pixel of the loaded picture is opaque: drawn at full alpha, it hides what lies under it.
 bool IsOpaquePicture(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture);
 // Whether over, opaque and at least as large, hides under when both are drawn from the same corner and over

@@ -203,6 +203,8 @@ private:
     // Opaque and no wider than a column: the back drawn whole is still there when its column comes, so
     // drawing it again clipped to the column box would change no pixel.
     bool m_ColumnBackStays = false;
+    // The back's rows from its top that are opaque.
+    int32_t m_ColumnBackOpaqueRows = 0;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Hook;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Coffin;
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Face;

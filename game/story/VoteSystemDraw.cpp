@@ -6,6 +6,8 @@
 #include "game/app/ScreenDraw.h"
 #include "game/story/VoteSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
@@ -17,6 +19,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kColumnWidth = 400;
 constexpr int32_t kHangerY = 79;
+constexpr float kColumnBackY = 94.0f;
 constexpr float kDegrees = 3.141592f / 180.0f;
 
 constexpr int32_t kFigureColumns[CVoteSystem::kFigurePictures] = {7, 9, 7, 7, 6, 8, 6, 6};
@@ -93,6 +96,7 @@ void CVoteSystem::_LoadPictures() {
     };
     load(m_ColumnBack, "obj\\o010_000.bmp");
     m_ColumnBackStays = IsOpaquePicture(m_ColumnBack) && Width(m_ColumnBack) <= kColumnWidth;
+    m_ColumnBackOpaqueRows = OpaqueTopRows(m_ColumnBack);
     load(m_Hook, "obj\\o012_000.bmp");
     load(m_Coffin, "obj\\o012_001.bmp");
     load(m_Face, "obj\\o012_002.bmp");
@@ -119,7 +123,7 @@ void CVoteSystem::_LoadPictures() {
 void CVoteSystem::Draw(const Matrix* matrix, float r) {
     const Matrix& screen = *matrix;
     for (int h = 0; h < kHeroines; ++h) {
-        DrawPictureAt(m_ColumnBack, screen, static_cast<float>(ColumnX(h)), 94.0f, kWhite);
+        DrawPictureAt(m_ColumnBack, screen, static_cast<float>(ColumnX(h)), kColumnBackY, kWhite);
     }
     for (int h = 0; h < kHeroines; ++h) {
         _DrawColumn(h, screen, r);
@@ -135,7 +139,16 @@ void CVoteSystem::Draw(const Matrix* matrix, float r) {
 
 void CVoteSystem::_DrawColumn(int h, const Matrix& screen, float r) {
     if (!m_ColumnBackStays) {
-        DrawClipped(m_ColumnBack, MatrixAt(screen, static_cast<float>(ColumnX(h)), 94.0f), ColumnBox(h, r));
+        // The back's opaque top rows drawn whole are still there, as nothing drawn since reaches its box: the
+        // screen rows they cover (less one for the rounding of the edge) would take the same pixels again.
+        RECT box = ColumnBox(h, r);
+        if (m_ColumnBackOpaqueRows > 0) {
+            const float opaqueEnd = (kColumnBackY + static_cast<float>(m_ColumnBackOpaqueRows)) * r;
+            box.top = std::max(box.top, static_cast<int32_t>(std::floor(opaqueEnd)) - 1);
+        }
+        if (box.top < box.bottom) {
+            DrawClipped(m_ColumnBack, MatrixAt(screen, static_cast<float>(ColumnX(h)), kColumnBackY), box);
+        }
     }
     _DrawCrowd(h, screen, r);
     if (m_Phase == kOpening) {

@@ -3,6 +3,8 @@
 // bubbles placed at their face anchors plus the move under way.
 #include "tests/game/story/VoteSystemFixture.h"
 
+#include <algorithm>
+
 namespace CorvelTest {
 namespace {
 
@@ -40,6 +42,26 @@ TEST_F(VoteSystemTest, TheColumnBackIsDrawnAgainInItsBox) {
             const uint32_t drawn = At(x0 + 200, 114);
             EXPECT_NEAR(static_cast<int>(drawn >> 16 & 0xFF), static_cast<int>(seen >> 16 & 0xFF), 2) << x0;
             EXPECT_EQ(drawn & 0xFFFFu, seen & 0xFFFFu) << x0;
+        }
+    }
+}
+
+// A back opaque in its first row of tiles (128 rows) and translucent below: the opaque rows keep their own
+// colour up to the edge, the translucent ones show both draws.
+TEST_F(VoteSystemTest, AnOpaqueTopOfTheColumnBackKeepsItsColourAndTheRestShowsBothDraws) {
+    std::vector<uint32_t> texels(400 * 160, 0xFF30A050u);
+    std::fill(texels.begin() + 400 * 128, texels.end(), 0x80FF0000u);
+    WritePicture("obj/o010_000", 400, 160, texels);
+    Make("");
+    DrawFrame();
+    for (const int x0 : {40, 440, 840}) {
+        for (const int y : {96, 150, 218, 220}) {
+            EXPECT_EQ(At(x0 + 200, y), 0xFF30A050u) << x0 << ", " << y;
+        }
+        for (const int y : {224, 240, 252}) {
+            const uint32_t drawn = At(x0 + 200, y);
+            EXPECT_NEAR(static_cast<int>(drawn >> 16 & 0xFF), 0xC0, 2) << x0 << ", " << y;
+            EXPECT_EQ(drawn & 0xFFFFu, 0u) << x0 << ", " << y;
         }
     }
 }
