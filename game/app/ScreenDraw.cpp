@@ -2,6 +2,7 @@
 #include "game/app/ScreenDraw.h"
 
 #include "engine/base/graphics2d/PixelFormat.h"
+#include "engine/base/graphics3d/D3DDevice.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/MathHelpers.h"
@@ -11,6 +12,7 @@
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
+using QuonGameSDK4th::Base::Graphics::Graphics2D::RECT;
 
 namespace {
 
@@ -97,6 +99,35 @@ Matrix MatrixAt(const Matrix& m, float x, float y) {
 void DrawPictureAt(G3D::ITexture& picture, const Matrix& screen, float x, float y, uint32_t color) {
     const Matrix placed = MatrixAt(screen, x, y);
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
+}
+
+void DrawPictureAround(G3D::ITexture& picture, const Matrix& screen, float x, float y, uint32_t color,
+                       const RECT& hidden) {
+    G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
+    if (device == nullptr) {
+        DrawPictureAt(picture, screen, x, y, color);
+        return;
+    }
+    const G3D::CD3DViewport viewport = device->GetViewport();
+    const int32_t left = static_cast<int32_t>(viewport.X), top = static_cast<int32_t>(viewport.Y);
+    const int32_t right = left + static_cast<int32_t>(viewport.Width);
+    const int32_t bottom = top + static_cast<int32_t>(viewport.Height);
+    const int32_t holeLeft = std::max(hidden.left, left), holeRight = std::min(hidden.right, right);
+    const int32_t holeTop = std::max(hidden.top, top), holeBottom = std::min(hidden.bottom, bottom);
+    if (holeLeft >= holeRight || holeTop >= holeBottom) {
+        DrawPictureAt(picture, screen, x, y, color);
+        return;
+    }
+    const Matrix placed = MatrixAt(screen, x, y);
+    const RECT bands[] = {{left, top, right, holeTop},
+                          {left, holeBottom, right, bottom},
+                          {left, holeTop, holeLeft, holeBottom},
+                          {holeRight, holeTop, right, holeBottom}};
+    for (const RECT& band : bands) {
+        if (band.left < band.right && band.top < band.bottom) {
+            picture.DrawMatrixClip(&placed, 0.0f, 0.0f, band, color);
+        }
+    }
 }
 
 void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float y, uint32_t color) {

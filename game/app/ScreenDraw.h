@@ -1,6 +1,7 @@
 // What the game's screens share when they draw pictures in layout units under a screen matrix.
 #pragma once
 
+#include "engine/base/graphics2d/Geometry.h"
 #include "engine/base/graphics3d/Texture.h"
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/gamebase/DivideTexture.h"
@@ -21,6 +22,12 @@ Platform::Gpu::Matrix MatrixAt(const Platform::Gpu::Matrix& m, float x, float y)
 // The picture with its top-left at (x, y) in layout units under the screen matrix.
 void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
                    const Platform::Gpu::Matrix& screen, float x, float y, uint32_t color);
+
+// The same, less the pixels of hidden (screen pixels, left at INT32_MIN for no left edge), which something
+// drawn next covers whatever they hold: the picture clipped to the bands of the viewport around them.
+void DrawPictureAround(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
+                       const Platform::Gpu::Matrix& screen, float x, float y, uint32_t color,
+                       const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& hidden);
 
 // The picture scaled by (sx, sy) with its top-left at (x, y) pixels.
 void DrawScaled(QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti& picture, float sx, float sy,

@@ -21,8 +21,15 @@ void CRankUpScene::Draw() {
     const float s = static_cast<float>(_App().GetConfigData().GetScreenWidth()) / 1280.0f;
     const Matrix screen = ScreenScaling(s);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    DrawPictureAt(m_Background, screen, 0.0f, 0.0f, kWhite);
-    m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
+    // What the tree's background hides of the background and the ripple is left out.
+    QuonGameSDK4th::Base::Graphics::Graphics2D::RECT hidden;
+    if (m_Tree.HiddenRect(&hidden)) {
+        DrawPictureAround(m_Background, screen, 0.0f, 0.0f, kWhite, hidden);
+        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f), &hidden);
+    } else {
+        DrawPictureAt(m_Background, screen, 0.0f, 0.0f, kWhite);
+        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
+    }
     DrawPictureAt(m_PanelBack, screen, 0.0f, 0.0f, kWhite);
     m_Devil.Draw();
     DrawPictureAt(m_PanelFront, screen, 0.0f, 0.0f, kWhite);

@@ -5,6 +5,7 @@
 #include "engine/base/auxiliary/DebugPrint.h"
 #include "engine/base/input/VirtualKey.h"
 #include "game/app/App.h"
+#include "game/app/ScreenDraw.h"
 #include "game/story/TreeButtons.h"
 
 using QuonGameSDK4th::Base::Auxiliary::ErrorPrint;
@@ -114,6 +115,7 @@ void CRankUpTree::_LoadCommon() {
         return;
     }
     LoadTreePicture(m_Background, "obj\\m000_000.bmp");
+    m_BackgroundOpaqueRows = OpaqueTopRows(m_Background);
     m_Band.Load();
     LoadTreePicture(m_Title, "obj\\m000_007.bmp");
 }

@@ -51,6 +51,10 @@ public:
     void Update();
     // Under the caller's matrix; nothing until the background is loaded.
     void Draw(const Matrix& m);
+    // The screen pixels the background, drawn next at full alpha and opaque there, lays over whatever lies
+    // under them, a pixel inside each edge for the rounding; left at INT32_MIN when it reaches the screen's
+    // left edge. False when it hides none.
+    bool HiddenRect(QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden);
 
     // The scene starts the judgement; it runs once.
     void SetJudging(bool judging) { m_Judging = judging; }
@@ -131,6 +135,7 @@ private:
 
     // Common pictures.
     CTextureMulti m_Background;
+    int m_BackgroundOpaqueRows = 0;
     TreeBand m_Band;
     CTextureMulti m_Title;
 

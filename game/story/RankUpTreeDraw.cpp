@@ -5,6 +5,9 @@
 #include "game/story/RankUpTree.h"
 #include "game/story/TreeDraw.h"
 
+#include <climits>
+#include <cmath>
+
 using Platform::Gpu::Matrix;
 
 namespace {
@@ -29,6 +32,27 @@ void CRankUpTree::Draw(const Matrix& m) {
         _DrawJudged(m, s);
     }
     _DrawOverlays(m, s);
+}
+
+bool CRankUpTree::HiddenRect(QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden) {
+    const uint32_t color = m_Fading ? WhiteWithAlpha(m_Fade.GetValue()) : kWhite;
+    if (!m_Background.IsCreated() || GetOwner() == nullptr || m_BackgroundOpaqueRows <= 0 ||
+        color != kWhite) {
+        return false;
+    }
+    int width = 0, height = 0;
+    m_Background.GetSize(&width, &height);
+    const float s = _Scale();
+    // The quad's edges lie half a pixel before the placed ones.
+    const float left = static_cast<float>(kBackgroundPos.x) * s - 0.5f;
+    const float top = static_cast<float>(kBackgroundPos.y) * s - 0.5f;
+    const float right = static_cast<float>(kBackgroundPos.x + width) * s - 0.5f;
+    const float bottom = static_cast<float>(kBackgroundPos.y + m_BackgroundOpaqueRows) * s - 0.5f;
+    hidden->left = left <= -0.5f ? INT32_MIN : static_cast<int32_t>(std::ceil(left)) + 1;
+    hidden->top = static_cast<int32_t>(std::ceil(top)) + 1;
+    hidden->right = static_cast<int32_t>(std::floor(right)) - 1;
+    hidden->bottom = static_cast<int32_t>(std::floor(bottom)) - 1;
+    return hidden->left < hidden->right && hidden->top < hidden->bottom;
 }
 
 void CRankUpTree::_DrawFading(const Matrix& m, float s) {

@@ -5,6 +5,9 @@
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/SinTable.h"
 
+#include <climits>
+#include <cmath>
+
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using QuonGameSDK4th::Base::Math::CSinTable;
 
@@ -15,6 +18,19 @@ constexpr uint32_t kOpaque = 0xFFFFFFFFu;
 
 uint32_t Faded(int32_t alpha) {
     return (static_cast<uint32_t>(alpha) & 0xFFu) << 24 | 0xFFFFFFu;
+}
+
+// Whether the place's pixels under the matrix (scaled and moved, not turned) all lie inside hidden: a pixel's
+// centre may fall up to a pixel beyond the place's edges once they are moved half a pixel and rounded.
+bool IsHidden(const QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF& place,
+              const Platform::Gpu::Matrix& m,
+              const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& hidden) {
+    const float left = place.left * m.m[0][0] + m.m[3][0], right = place.right * m.m[0][0] + m.m[3][0];
+    const float top = place.top * m.m[1][1] + m.m[3][1], bottom = place.bottom * m.m[1][1] + m.m[3][1];
+    return (hidden.left == INT32_MIN || std::floor(left) - 1.0f >= static_cast<float>(hidden.left)) &&
+           std::ceil(right) < static_cast<float>(hidden.right) &&
+           std::floor(top) - 1.0f >= static_cast<float>(hidden.top) &&
+           std::ceil(bottom) < static_cast<float>(hidden.bottom);
 }
 
 } // namespace
@@ -58,7 +74,8 @@ void CRasterEffect::FadeOut() {
     m_State = kFadingOut;
 }
 
-void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix) {
+void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix,
+                         const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden) {
     if (m_Wobble == 0) {
         m_Texture.DrawMatrix(&matrix, 0.0f, 0.0f, Faded(m_AlphaCounter.GetValue()));
         return;
@@ -70,6 +87,10 @@ void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix) {
     const float amplitude = static_cast<float>(steady ? m_Amplitude : m_AmplitudeCounter.GetValue());
     const uint32_t color = steady ? kOpaque : Faded(m_AlphaCounter.GetValue());
     const float w = static_cast<float>(width);
+    // Hidden strips are told only under a matrix that neither turns nor mirrors.
+    const bool upright = hidden != nullptr && matrix.m[0][1] == 0.0f && matrix.m[1][0] == 0.0f &&
+                         matrix.m[0][0] > 0.0f && matrix.m[1][1] > 0.0f && matrix.m[0][3] == 0.0f &&
+                         matrix.m[1][3] == 0.0f && matrix.m[3][3] == 1.0f;
     m_StripPlaces.clear();
     m_StripSources.clear();
     for (int y = 0; y < height; y += kStripHeight) {
@@ -78,7 +99,11 @@ void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix) {
         const float a = static_cast<float>(static_cast<int32_t>(s * amplitude));
         const float top = static_cast<float>(y);
         const float bottom = static_cast<float>(y + kStripHeight);
-        m_StripPlaces.push_back({a, top, a + w, bottom});
+        const QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF place{a, top, a + w, bottom};
+        if (upright && IsHidden(place, matrix, *hidden)) {
+            continue;
+        }
+        m_StripPlaces.push_back(place);
         m_StripSources.push_back({0.0f, top, w, bottom});
     }
     // The strips lie on rows of their own, so no two meet on the screen.

@@ -2,6 +2,7 @@
 // its row and a running phase, with a fade-in that calms the ripple and a fade-out that stirs it.
 #pragma once
 
+#include "engine/base/graphics2d/Geometry.h"
 #include "engine/base/graphics3d/TextureMulti.h"
 #include "engine/base/math/Counter.h"
 #include "platform/gpu/Matrix.h"
@@ -28,8 +29,10 @@ public:
     // The phase moves on; a fade moves its counters, or, once both are at their end, passes to the next state
     // and stops the ripple.
     void Update();
-    // The picture at (0, 0) under the matrix: whole without the wobble, else in strips, drawn together.
-    void Draw(const Platform::Gpu::Matrix& matrix);
+    // The picture at (0, 0) under the matrix: whole without the wobble, else in strips, drawn together. The
+    // strips that fall wholly inside hidden (screen pixels), which something drawn next covers, are left out.
+    void Draw(const Platform::Gpu::Matrix& matrix,
+              const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden = nullptr);
     void FadeOut();
 
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Texture;

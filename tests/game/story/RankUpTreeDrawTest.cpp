@@ -5,6 +5,9 @@
 #include "tests/game/story/RankUpTreeFixture.h"
 #include "tests/support/Colours.h"
 
+#include <climits>
+#include <vector>
+
 namespace CorvelTest {
 namespace {
 
@@ -88,6 +91,40 @@ TEST_F(RankUpTreeDrawTest, WhileFadingInTheBandPlateAndCaptionAreOpaque) {
         // All ranks passed: faces, no buttons; rank 1's not obtained nodes opaque.
         EXPECT_TRUE(NearColour(At(NodeCentre(0, 0)), FaceColour(0)));
     }
+}
+
+// The background opaque in its first row of tiles: the rectangle it hides reaches the left edge and lies a
+// pixel inside the rows and the right edge it fills; the tree then leaves the same pixels there over any
+// undercoat. Fading in, it hides nothing.
+TEST_F(RankUpTreeDrawTest, TheHiddenRectangleIsLaidOverWhateverLiesUnder) {
+    WriteGamePicture(m_Folder, "obj/m000_000", 1280, 160,
+                     [](int, int y) { return y < 128 ? kBackgroundColour : 0x80FFFFFFu; });
+    OpenJudged(0, 0, 2, 3, 0, 0);
+    QuonGameSDK4th::Base::Graphics::Graphics2D::RECT hidden;
+    ASSERT_TRUE(m_Tree->HiddenRect(&hidden));
+    // At 0.625 the opaque rows are placed from 5 to 85, and the picture to 800.
+    EXPECT_EQ(hidden.left, INT32_MIN);
+    EXPECT_EQ(hidden.top, 6);
+    EXPECT_EQ(hidden.right, 798);
+    EXPECT_EQ(hidden.bottom, 83);
+    std::vector<uint32_t> seen[2];
+    for (int n = 0; n < 2; ++n) {
+        auto* device = m_App->GetDrawFrame().GetDevice();
+        ASSERT_TRUE(device->BeginScene());
+        device->ClearTarget(n == 0 ? kBlack : 0xFFFFFFFFu);
+        m_Tree->Draw(ScreenScaling(kScale));
+        device->EndScene();
+        for (const int y :
+             {hidden.top, hidden.top + 1, (hidden.top + hidden.bottom) / 2, hidden.bottom - 1}) {
+            for (const int x : {0, 1, 400, hidden.right - 1}) {
+                seen[n].push_back(TargetPixelOfApp(x, y));
+            }
+        }
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    m_Tree->Reset();
+    m_Tree->Open(0, 0);
+    EXPECT_FALSE(m_Tree->HiddenRect(&hidden));
 }
 
 TEST_F(RankUpTreeDrawTest, FadingButtonsAndTheirRanks) {

@@ -4,8 +4,10 @@
 #include "game/story/RasterEffect.h"
 #include "engine/base/graphics3d/D3DMatrix.h"
 #include "engine/base/math/SinTable.h"
+#include "game/app/ScreenDraw.h"
 #include "tests/game/story/StoryEffectFixture.h"
 
+#include <climits>
 #include <memory>
 
 namespace CorvelTest {
@@ -220,6 +222,56 @@ TEST_F(RasterEffectTest, InitResetsTheRippleButLeavesTheWobbleFlag) {
     // A missing picture draws nothing.
     m_Raster->Init("obj\\missing.bmp");
     EXPECT_TRUE(Draw().empty());
+}
+
+// The background around a hidden rectangle and the ripple without the strips wholly inside it, with an opaque
+// cover drawn over it next, give the frame that drawing them whole gives: for the rectangle the cover fills
+// exactly, and for one a pixel inside it on each side.
+TEST_F(RasterEffectTest, WhatAHiddenRectangleLeavesOutTheCoverDrawnNextMakesUp) {
+    Load(40);
+    WriteGamePicture(m_Folder, "obj/back", 200, 60, [](int x, int y) {
+        return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(4 * y) << 8 | 0x40u;
+    });
+    WriteGamePicture(m_Folder, "obj/cover", 160, 20, 0xFF80C020u);
+    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti back, cover;
+    ASSERT_TRUE(LoadScreenPicture(&back, "obj\\back.bmp"));
+    ASSERT_TRUE(LoadScreenPicture(&cover, "obj\\cover.bmp"));
+    const Platform::Gpu::Matrix screen = ScreenScaling(1.0f);
+    Platform::Gpu::Matrix place;
+    QuonGameSDK4th::Base::Graphics::Graphics3D::MatrixTranslation(&place, kLeft, 0.0f, 0.0f);
+    m_Raster->m_Phase = 77;
+    const auto frame = [&](const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden) {
+        return Drawn(
+            [&] {
+                if (hidden != nullptr) {
+                    DrawPictureAround(back, screen, 0.0f, 0.0f, 0xFFFFFFFFu, *hidden);
+                } else {
+                    DrawPictureAt(back, screen, 0.0f, 0.0f, 0xFFFFFFFFu);
+                }
+                m_Raster->Draw(place, hidden);
+                DrawPictureAt(cover, screen, 0.0f, 8.0f, 0xFFFFFFFFu);
+            },
+            true);
+    };
+    const std::vector<EffectDraw> whole = frame(nullptr);
+    ASSERT_FALSE(whole.empty());
+    // The cover fills rows 8 to 27 from the left edge to column 159.
+    for (const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& hidden :
+         {QuonGameSDK4th::Base::Graphics::Graphics2D::RECT{INT32_MIN, 8, 160, 28},
+          QuonGameSDK4th::Base::Graphics::Graphics2D::RECT{INT32_MIN, 9, 159, 27}}) {
+        SCOPED_TRACE(hidden.top);
+        const std::vector<EffectDraw> around = frame(&hidden);
+        ASSERT_FALSE(around.empty());
+        EXPECT_EQ(around.back().after, whole.back().after);
+        size_t wholeCorners = 0, aroundCorners = 0;
+        for (const EffectDraw& draw : whole) {
+            wholeCorners += draw.vertices.size();
+        }
+        for (const EffectDraw& draw : around) {
+            aroundCorners += draw.vertices.size();
+        }
+        EXPECT_LT(aroundCorners, wholeCorners);
+    }
 }
 
 } // namespace
