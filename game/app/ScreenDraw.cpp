@@ -9,6 +9,8 @@
 #include "platform/gpu/Format.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using Platform::Gpu::Matrix;
@@ -101,6 +103,41 @@ void DrawPictureAt(G3D::ITexture& picture, const Matrix& screen, float x, float 
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
 }
 
+bool OpaqueCover(const Matrix& placed, int width, int opaqueRows, RECT* hidden) {
+    const auto& m = placed.m;
+    if (width <= 0 || opaqueRows <= 0 || m[0][1] != 0.0f || m[1][0] != 0.0f || m[0][0] <= 0.0f ||
+        m[1][1] <= 0.0f || m[0][3] != 0.0f || m[1][3] != 0.0f || m[3][3] != 1.0f) {
+        return false;
+    }
+    // The quad's edges lie half a pixel before the placed ones.
+    const float left = m[3][0] - 0.5f, top = m[3][1] - 0.5f;
+    const float right = static_cast<float>(width) * m[0][0] + m[3][0] - 0.5f;
+    const float bottom = static_cast<float>(opaqueRows) * m[1][1] + m[3][1] - 0.5f;
+    hidden->left = left <= -0.5f ? INT32_MIN : static_cast<int32_t>(std::ceil(left)) + 1;
+    hidden->top = static_cast<int32_t>(std::ceil(top)) + 1;
+    hidden->right = static_cast<int32_t>(std::floor(right)) - 1;
+    hidden->bottom = static_cast<int32_t>(std::floor(bottom)) - 1;
+    return hidden->left < hidden->right && hidden->top < hidden->bottom;
+}
+
+void ForEachBandAround(const RECT& clip, const RECT& hidden, const std::function<void(const RECT&)>& draw) {
+    const int32_t holeLeft = std::max(hidden.left, clip.left), holeRight = std::min(hidden.right, clip.right);
+    const int32_t holeTop = std::max(hidden.top, clip.top), holeBottom = std::min(hidden.bottom, clip.bottom);
+    if (holeLeft >= holeRight || holeTop >= holeBottom) {
+        draw(clip);
+        return;
+    }
+    const RECT bands[] = {{clip.left, clip.top, clip.right, holeTop},
+                          {clip.left, holeBottom, clip.right, clip.bottom},
+                          {clip.left, holeTop, holeLeft, holeBottom},
+                          {holeRight, holeTop, clip.right, holeBottom}};
+    for (const RECT& band : bands) {
+        if (band.left < band.right && band.top < band.bottom) {
+            draw(band);
+        }
+    }
+}
+
 void DrawPictureAround(G3D::ITexture& picture, const Matrix& screen, float x, float y, uint32_t color,
                        const RECT& hidden) {
     G3D::CD3DDevice* device = G3D::CD3DDeviceReference::GetDevice();
@@ -110,24 +147,11 @@ void DrawPictureAround(G3D::ITexture& picture, const Matrix& screen, float x, fl
     }
     const G3D::CD3DViewport viewport = device->GetViewport();
     const int32_t left = static_cast<int32_t>(viewport.X), top = static_cast<int32_t>(viewport.Y);
-    const int32_t right = left + static_cast<int32_t>(viewport.Width);
-    const int32_t bottom = top + static_cast<int32_t>(viewport.Height);
-    const int32_t holeLeft = std::max(hidden.left, left), holeRight = std::min(hidden.right, right);
-    const int32_t holeTop = std::max(hidden.top, top), holeBottom = std::min(hidden.bottom, bottom);
-    if (holeLeft >= holeRight || holeTop >= holeBottom) {
-        DrawPictureAt(picture, screen, x, y, color);
-        return;
-    }
+    const RECT whole{left, top, left + static_cast<int32_t>(viewport.Width),
+                     top + static_cast<int32_t>(viewport.Height)};
     const Matrix placed = MatrixAt(screen, x, y);
-    const RECT bands[] = {{left, top, right, holeTop},
-                          {left, holeBottom, right, bottom},
-                          {left, holeTop, holeLeft, holeBottom},
-                          {holeRight, holeTop, right, holeBottom}};
-    for (const RECT& band : bands) {
-        if (band.left < band.right && band.top < band.bottom) {
-            picture.DrawMatrixClip(&placed, 0.0f, 0.0f, band, color);
-        }
-    }
+    ForEachBandAround(whole, hidden,
+                      [&](const RECT& band) { picture.DrawMatrixClip(&placed, 0.0f, 0.0f, band, color); });
 }
 
 void DrawScaled(G3D::CTextureMulti& picture, float sx, float sy, float x, float y, uint32_t color) {

@@ -8,6 +8,7 @@
 #include "platform/gpu/Matrix.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // White with that alpha (0..255).
@@ -23,6 +24,16 @@ Platform::Gpu::Matrix MatrixAt(const Platform::Gpu::Matrix& m, float x, float y)
 void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
                    const Platform::Gpu::Matrix& screen, float x, float y, uint32_t color);
 
+// The screen pixels that a picture `width` wide, placed by the matrix (scaled and moved, neither turned nor
+// mirrored), covers with its `opaqueRows` opaque top rows, a pixel inside each edge for the rounding; left at
+// INT32_MIN when it reaches the screen's left edge. False when it covers none.
+bool OpaqueCover(const Platform::Gpu::Matrix& placed, int width, int opaqueRows,
+                 QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden);
+// draw for each band of clip around hidden: none when hidden covers clip, clip itself when they do not meet.
+void ForEachBandAround(
+    const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& clip,
+    const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& hidden,
+    const std::function<void(const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT&)>& draw);
 // The same, less the pixels of hidden (screen pixels, left at INT32_MIN for no left edge), which something
 // drawn next covers whatever they hold: the picture clipped to the bands of the viewport around them.
 void DrawPictureAround(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,

@@ -5,9 +5,6 @@
 #include "game/story/RankUpTree.h"
 #include "game/story/TreeDraw.h"
 
-#include <climits>
-#include <cmath>
-
 using Platform::Gpu::Matrix;
 
 namespace {
@@ -43,16 +40,8 @@ bool CRankUpTree::HiddenRect(QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* h
     int width = 0, height = 0;
     m_Background.GetSize(&width, &height);
     const float s = _Scale();
-    // The quad's edges lie half a pixel before the placed ones.
-    const float left = static_cast<float>(kBackgroundPos.x) * s - 0.5f;
-    const float top = static_cast<float>(kBackgroundPos.y) * s - 0.5f;
-    const float right = static_cast<float>(kBackgroundPos.x + width) * s - 0.5f;
-    const float bottom = static_cast<float>(kBackgroundPos.y + m_BackgroundOpaqueRows) * s - 0.5f;
-    hidden->left = left <= -0.5f ? INT32_MIN : static_cast<int32_t>(std::ceil(left)) + 1;
-    hidden->top = static_cast<int32_t>(std::ceil(top)) + 1;
-    hidden->right = static_cast<int32_t>(std::floor(right)) - 1;
-    hidden->bottom = static_cast<int32_t>(std::floor(bottom)) - 1;
-    return hidden->left < hidden->right && hidden->top < hidden->bottom;
+    return OpaqueCover(TreePlaced(ScreenScaling(s), s, kBackgroundPos), width, m_BackgroundOpaqueRows,
+                       hidden);
 }
 
 void CRankUpTree::_DrawFading(const Matrix& m, float s) {

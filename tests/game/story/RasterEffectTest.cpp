@@ -274,5 +274,49 @@ TEST_F(RasterEffectTest, WhatAHiddenRectangleLeavesOutTheCoverDrawnNextMakesUp) 
     }
 }
 
+// A picture opaque in its first row of tiles, scaled and placed off the pixel grid: the front behind it drawn
+// in the bands around the rectangle its opaque rows cover, then the picture, gives the frame of the front
+// drawn whole; turned, it covers nothing that can be told.
+TEST_F(RasterEffectTest, ThePixelsAnOpaqueCoverHidesAreLaidOverWhateverLiesUnder) {
+    WriteGamePicture(m_Folder, "obj/front", 300, 260, [](int x, int y) {
+        return 0xFF000000u | static_cast<uint32_t>(x & 255) << 8 | static_cast<uint32_t>(y & 255);
+    });
+    WriteGamePicture(m_Folder, "obj/cover", 180, 160, [](int x, int y) {
+        return y < 128 ? 0xFF000000u | static_cast<uint32_t>(x) << 16 : 0x80FF00FFu;
+    });
+    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti front, cover;
+    ASSERT_TRUE(LoadScreenPicture(&front, "obj\\front.bmp"));
+    ASSERT_TRUE(LoadScreenPicture(&cover, "obj\\cover.bmp"));
+    ASSERT_EQ(OpaqueTopRows(cover), 128);
+    const Platform::Gpu::Matrix screen = ScreenScaling(0.7f);
+    const Platform::Gpu::Matrix placed = MatrixAt(screen, 31.3f, 17.6f);
+    QuonGameSDK4th::Base::Graphics::Graphics2D::RECT hidden;
+    ASSERT_TRUE(OpaqueCover(placed, 180, 128, &hidden));
+    const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT target{0, 0, kTargetWidth, 600};
+    const auto frame = [&](bool around) {
+        return Drawn(
+            [&] {
+                const Platform::Gpu::Matrix at = MatrixAt(screen, 0.0f, 0.0f);
+                if (around) {
+                    ForEachBandAround(target, hidden,
+                                      [&](const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT& band) {
+                                          front.DrawMatrixClip(&at, 0.0f, 0.0f, band, 0xFFFFFFFFu);
+                                      });
+                } else {
+                    front.DrawMatrix(&at, 0.0f, 0.0f, 0xFFFFFFFFu);
+                }
+                cover.DrawMatrix(&placed, 0.0f, 0.0f, 0xFFFFFFFFu);
+            },
+            true);
+    };
+    const std::vector<EffectDraw> whole = frame(false), around = frame(true);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_FALSE(around.empty());
+    EXPECT_EQ(around.back().after, whole.back().after);
+    Platform::Gpu::Matrix turned;
+    QuonGameSDK4th::Base::Graphics::Graphics3D::MatrixRotation(&turned, 0.0f, 0.0f, 0.1f);
+    EXPECT_FALSE(OpaqueCover(turned, 180, 128, &hidden));
+}
+
 } // namespace
 } // namespace CorvelTest
