@@ -193,8 +193,9 @@ run_in_background() {
         : >"$work/ended.$child"
         echo "$child" >"$ticket"
         status=0
-        wait "$child" || status=$?
-        echo "$status" >"$work/ended.$child"
+        wait "$child" 2>/dev/null || status=$?
+        # The work folder is gone when the test ended first and its clean-up killed the command.
+        { echo "$status" >"$work/ended.$child"; } 2>/dev/null || true
     ) &
     wait_for 30 test -s "$ticket" || fail "could not start $1"
     printf -v "$name" '%s' "$(<"$ticket")"
