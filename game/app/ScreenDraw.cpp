@@ -103,12 +103,16 @@ void DrawPictureAt(G3D::ITexture& picture, const Matrix& screen, float x, float 
     picture.DrawMatrix(&placed, 0.0f, 0.0f, color);
 }
 
+bool IsUpright(const Matrix& m) {
+    return m.m[0][1] == 0.0f && m.m[1][0] == 0.0f && m.m[0][0] > 0.0f && m.m[1][1] > 0.0f &&
+           m.m[0][3] == 0.0f && m.m[1][3] == 0.0f && m.m[3][3] == 1.0f;
+}
+
 bool OpaqueCover(const Matrix& placed, int width, int opaqueRows, RECT* hidden) {
-    const auto& m = placed.m;
-    if (width <= 0 || opaqueRows <= 0 || m[0][1] != 0.0f || m[1][0] != 0.0f || m[0][0] <= 0.0f ||
-        m[1][1] <= 0.0f || m[0][3] != 0.0f || m[1][3] != 0.0f || m[3][3] != 1.0f) {
+    if (width <= 0 || opaqueRows <= 0 || !IsUpright(placed)) {
         return false;
     }
+    const auto& m = placed.m;
     // The quad's edges lie half a pixel before the placed ones.
     const float left = m[3][0] - 0.5f, top = m[3][1] - 0.5f;
     const float right = static_cast<float>(width) * m[0][0] + m[3][0] - 0.5f;

@@ -24,6 +24,9 @@ Platform::Gpu::Matrix MatrixAt(const Platform::Gpu::Matrix& m, float x, float y)
 void DrawPictureAt(QuonGameSDK4th::Base::Graphics::Graphics3D::ITexture& picture,
                    const Platform::Gpu::Matrix& screen, float x, float y, uint32_t color);
 
+// Whether the matrix only scales (by positive factors) and moves: it neither turns, mirrors nor projects.
+bool IsUpright(const Platform::Gpu::Matrix& m);
+
 // The screen pixels that a picture `width` wide, placed by the matrix (scaled and moved, neither turned nor
 // mirrored), covers with its `opaqueRows` opaque top rows, a pixel inside each edge for the rounding; left at
 // INT32_MIN when it reaches the screen's left edge. False when it covers none.

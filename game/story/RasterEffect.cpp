@@ -4,6 +4,7 @@
 #include "engine/base/graphics2d/PixelFormat.h"
 #include "engine/base/graphics3d/D3DTexture.h"
 #include "engine/base/math/SinTable.h"
+#include "game/app/ScreenDraw.h"
 
 #include <climits>
 #include <cmath>
@@ -88,9 +89,7 @@ void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix,
     const uint32_t color = steady ? kOpaque : Faded(m_AlphaCounter.GetValue());
     const float w = static_cast<float>(width);
     // Hidden strips are told only under a matrix that neither turns nor mirrors.
-    const bool upright = hidden != nullptr && matrix.m[0][1] == 0.0f && matrix.m[1][0] == 0.0f &&
-                         matrix.m[0][0] > 0.0f && matrix.m[1][1] > 0.0f && matrix.m[0][3] == 0.0f &&
-                         matrix.m[1][3] == 0.0f && matrix.m[3][3] == 1.0f;
+    const bool upright = hidden != nullptr && IsUpright(matrix);
     m_StripPlaces.clear();
     m_StripSources.clear();
     for (int y = 0; y < height; y += kStripHeight) {
