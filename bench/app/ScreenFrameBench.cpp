@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -37,8 +38,11 @@ using Factory = CGameMainSceneFactory;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kTimedFrames = 300;
-// Frames a screen may take to show up: loading, transitions and introductions at 60 frames a second.
+// Frames a screen may take to show up: loading, transitions and introductions at 60 frames a second. Sounds
+// play in real time while frames follow each other at once, so a screen that waits for one (the vote's
+// announcement) is also given real seconds.
 constexpr int kArrivalLimit = 3000;
+constexpr auto kArrivalTime = std::chrono::seconds(60);
 
 // The sample game, written once for every screen; or, for profilers (which would spend most of their run on
 // writing it), the one the demo-data maker wrote before into the folder CORVEL_BENCH_GAME names.
@@ -119,6 +123,7 @@ void RunScreen(benchmark::State& state, const Screen& screen) {
     double copySeconds = 0.0;
     double framesStart = 0.0;
     CorvelBench::CGameScreenRun run(*game);
+    const auto runStart = std::chrono::steady_clock::now();
     const bool ran = run.Run([&](CApp& app, int frame) {
         if (frame == 0) {
             screen.enter(app);
@@ -126,7 +131,7 @@ void RunScreen(benchmark::State& state, const Screen& screen) {
         }
         if (arrived < 0) {
             if (!screen.shows(app)) {
-                if (frame < kArrivalLimit) {
+                if (frame < kArrivalLimit || std::chrono::steady_clock::now() - runStart < kArrivalTime) {
                     return true;
                 }
                 state.SkipWithError("the screen never showed");
