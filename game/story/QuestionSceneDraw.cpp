@@ -1,4 +1,5 @@
-// The interrogation's drawing: the screen's layers, header and footer, the rank chart and the wobbling panels.
+// The interrogation's drawing: the screen's layers, header and footer, the rank chart and the wobbling
+// panels.
 #include "game/story/QuestionScene.h"
 
 #include "engine/base/graphics3d/D3DMatrix.h"
@@ -54,8 +55,15 @@ void CQuestionScene::Draw() {
     const float s = _Scale();
     const Matrix screen = ScreenScaling(s);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    DrawPictureAt(m_Backgrounds[0], screen, 0.0f, 0.0f, kWhite);
-    m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
+    // What the ripple covers of the background is left out.
+    const Matrix rippleAt = MatrixAt(screen, -110.0f, 0.0f);
+    QuonGameSDK4th::Base::Graphics::Graphics2D::RECT covered;
+    if (m_Raster.OpaqueCover(rippleAt, &covered)) {
+        DrawPictureAround(m_Backgrounds[0], screen, 0.0f, 0.0f, kWhite, covered);
+    } else {
+        DrawPictureAt(m_Backgrounds[0], screen, 0.0f, 0.0f, kWhite);
+    }
+    m_Raster.Draw(rippleAt);
     DrawPictureAt(m_Backgrounds[1], screen, 0.0f, 0.0f, kWhite);
     if (!m_Tree.IsOpen()) {
         m_Devil.Draw();
@@ -117,8 +125,8 @@ void CQuestionScene::_DrawChart() {
             const ChartRow& row = m_ChartRows[r];
             DrawPictureAt(m_AnswerMarker, screen, static_cast<float>(row.answer.x),
                           static_cast<float>(row.answer.y), kWhite);
-            DrawPictureAt(m_RowStamps[r], screen, static_cast<float>(row.stamp.x), static_cast<float>(row.stamp.y),
-                          kWhite);
+            DrawPictureAt(m_RowStamps[r], screen, static_cast<float>(row.stamp.x),
+                          static_cast<float>(row.stamp.y), kWhite);
         }
     }
     for (int r = 0; r < m_ChartRowCount; ++r) {
@@ -129,8 +137,8 @@ void CQuestionScene::_DrawChart() {
         for (int k = 0; k < row.cellCount; ++k) {
             const int cell = r == m_Rank && m_PointedFlags[k] != 0 ? kPointedCell : r;
             const bool eliminated = _Value(kEliminatedBase + 100 * m_Heroine + 20 * m_Level + 4 * r + k) >= 1;
-            DrawCell(m_ChartGrid, screen, static_cast<float>(row.cells[k].x), static_cast<float>(row.cells[k].y),
-                       cell, eliminated ? kEliminated : kWhite);
+            DrawCell(m_ChartGrid, screen, static_cast<float>(row.cells[k].x),
+                     static_cast<float>(row.cells[k].y), cell, eliminated ? kEliminated : kWhite);
             if (m_Heard[r][k] >= 1) {
                 DrawPictureAt(m_HeardMark, screen, static_cast<float>(row.marks[k].x),
                               static_cast<float>(row.marks[k].y), kWhite);
@@ -167,6 +175,7 @@ void CQuestionScene::_DrawPanel(int k, int row, uint32_t color) {
     const float x = motion.x * s;
     const float y = motion.y * s;
     DrawTurned(m_FrameGrids[kind], motion.column, state, degrees, s, x, y, color);
-    QuonGameSDK4th::GameBase::CDivideTexture& picture = disabled && m_Locked ? m_LockGrids[kind] : m_PanelCells[k];
+    QuonGameSDK4th::GameBase::CDivideTexture& picture =
+        disabled && m_Locked ? m_LockGrids[kind] : m_PanelCells[k];
     DrawTurned(picture, 0, state, degrees, s, x, y, color);
 }

@@ -21,11 +21,15 @@ void CRankUpScene::Draw() {
     const float s = static_cast<float>(_App().GetConfigData().GetScreenWidth()) / 1280.0f;
     const Matrix screen = ScreenScaling(s);
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
-    // What the tree's background hides of the background and the ripple is left out.
+    // What the tree's background hides of the background and the ripple is left out, or else what the ripple
+    // covers of the background.
     QuonGameSDK4th::Base::Graphics::Graphics2D::RECT hidden;
     if (m_Tree.HiddenRect(&hidden)) {
         DrawPictureAround(m_Background, screen, 0.0f, 0.0f, kWhite, hidden);
         m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f), &hidden);
+    } else if (m_Raster.OpaqueCover(MatrixAt(screen, -110.0f, 0.0f), &hidden)) {
+        DrawPictureAround(m_Background, screen, 0.0f, 0.0f, kWhite, hidden);
+        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
     } else {
         DrawPictureAt(m_Background, screen, 0.0f, 0.0f, kWhite);
         m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));

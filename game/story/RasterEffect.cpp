@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace G3D = QuonGameSDK4th::Base::Graphics::Graphics3D;
 using QuonGameSDK4th::Base::Math::CSinTable;
@@ -40,6 +41,7 @@ void CRasterEffect::Init(const std::string& picture) {
     m_Texture.Release();
     m_Texture.LoadFile(picture, QuonGameSDK4th::Base::Graphics::Graphics2D::FORMAT_A8R8G8B8,
                        G3D::kPoolManaged, false);
+    m_OpaqueRows = OpaqueTopRows(m_Texture);
     m_Speed = 1;
     m_RowFactor = 6;
     m_Amplitude = 20;
@@ -73,6 +75,23 @@ void CRasterEffect::FadeOut() {
     m_AmplitudeCounter.Set(0, 20, 120);
     m_Wobble = 1;
     m_State = kFadingOut;
+}
+
+bool CRasterEffect::OpaqueCover(const Platform::Gpu::Matrix& matrix,
+                                QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* covered) {
+    int width = 0;
+    int height = 0;
+    m_Texture.GetSize(&width, &height);
+    const bool steady = m_Wobble != 0 && m_State == kSteady;
+    if (!steady && Faded(m_AlphaCounter.GetValue()) >> 24 != 255) {
+        return false;
+    }
+    // A strip moves at most the amplitude either way, so the columns that far in from both edges are covered
+    // whatever the phase.
+    const int32_t amplitude =
+        m_Wobble == 0 ? 0 : std::abs(steady ? m_Amplitude : m_AmplitudeCounter.GetValue());
+    return ::OpaqueCover(MatrixAt(matrix, static_cast<float>(amplitude), 0.0f), width - 2 * amplitude,
+                         m_OpaqueRows, covered);
 }
 
 void CRasterEffect::Draw(const Platform::Gpu::Matrix& matrix,

@@ -34,6 +34,11 @@ public:
     void Draw(const Platform::Gpu::Matrix& matrix,
               const QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* hidden = nullptr);
     void FadeOut();
+    // The screen pixels the picture covers under the matrix (scaled and moved, not turned) wherever its
+    // strips swing, when it is drawn opaque: what lies under them need not be drawn first. False when it
+    // covers none.
+    bool OpaqueCover(const Platform::Gpu::Matrix& matrix,
+                     QuonGameSDK4th::Base::Graphics::Graphics2D::RECT* covered);
 
     QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti m_Texture;
     int32_t m_Speed = 1;
@@ -47,6 +52,8 @@ public:
     int32_t m_State = kSteady;
 
 private:
+    // How many of the picture's top rows are opaque, worked out once it is loaded.
+    int m_OpaqueRows = 0;
     // The strips' places on the screen and in the picture, kept from frame to frame.
     std::vector<QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF> m_StripPlaces;
     std::vector<QuonGameSDK4th::Base::Graphics::Graphics3D::D3DRectF> m_StripSources;

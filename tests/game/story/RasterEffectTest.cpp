@@ -274,6 +274,62 @@ TEST_F(RasterEffectTest, WhatAHiddenRectangleLeavesOutTheCoverDrawnNextMakesUp) 
     }
 }
 
+// The background drawn around what the ripple covers, then the ripple, gives the frame of both drawn whole,
+// whatever the phase, in the steady ripple, at the end of a fade-in and without the wobble; a ripple fading
+// through a lower alpha covers nothing.
+TEST_F(RasterEffectTest, TheBackgroundAroundTheRipplesCoverMakesTheWholeFrame) {
+    Load(40);
+    WriteGamePicture(m_Folder, "obj/back", 200, 60, [](int x, int y) {
+        return 0xFF000000u | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(4 * y) << 8 | 0x40u;
+    });
+    QuonGameSDK4th::Base::Graphics::Graphics3D::CTextureMulti back;
+    ASSERT_TRUE(LoadScreenPicture(&back, "obj\\back.bmp"));
+    const Platform::Gpu::Matrix screen = ScreenScaling(0.8f);
+    const Platform::Gpu::Matrix place = MatrixAt(screen, kLeft, 3.0f);
+    const auto frame = [&](bool around) {
+        return Drawn(
+            [&] {
+                QuonGameSDK4th::Base::Graphics::Graphics2D::RECT covered;
+                if (around) {
+                    ASSERT_TRUE(m_Raster->OpaqueCover(place, &covered));
+                    DrawPictureAround(back, screen, 0.0f, 0.0f, 0xFFFFFFFFu, covered);
+                } else {
+                    DrawPictureAt(back, screen, 0.0f, 0.0f, 0xFFFFFFFFu);
+                }
+                m_Raster->Draw(place);
+            },
+            true);
+    };
+    struct Case {
+        const char* name;
+        int32_t state;
+        uint8_t wobble;
+        int32_t amplitude;
+    };
+    for (const Case& c :
+         {Case{"steady", CRasterEffect::kSteady, 1, 20}, Case{"steady, calm", CRasterEffect::kSteady, 1, 0},
+          Case{"faded in", CRasterEffect::kFadingIn, 1, 7}, Case{"shown", CRasterEffect::kShown, 0, 20}}) {
+        SCOPED_TRACE(c.name);
+        m_Raster->m_State = c.state;
+        m_Raster->m_Wobble = c.wobble;
+        m_Raster->m_Amplitude = c.amplitude;
+        m_Raster->m_AlphaCounter.Set(255, 255, 0);
+        m_Raster->m_AmplitudeCounter.Set(c.amplitude, c.amplitude, 0);
+        for (int phase : {0, 100, 300}) {
+            m_Raster->m_Phase = phase;
+            const std::vector<EffectDraw> whole = frame(false), around = frame(true);
+            ASSERT_FALSE(whole.empty());
+            ASSERT_FALSE(around.empty());
+            EXPECT_EQ(around.back().after, whole.back().after) << "phase " << phase;
+        }
+    }
+    QuonGameSDK4th::Base::Graphics::Graphics2D::RECT covered;
+    m_Raster->m_State = CRasterEffect::kFadingOut;
+    m_Raster->m_Wobble = 1;
+    m_Raster->m_AlphaCounter.Set(254, 254, 0);
+    EXPECT_FALSE(m_Raster->OpaqueCover(place, &covered));
+}
+
 // A picture opaque in its first row of tiles, scaled and placed off the pixel grid: the front behind it drawn
 // in the bands around the rectangle its opaque rows cover, then the picture, gives the frame of the front
 // drawn whole; turned, it covers nothing that can be told.
