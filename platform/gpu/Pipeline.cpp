@@ -5,12 +5,12 @@
 #include "platform/gpu/Raster.h"
 #include "platform/gpu/ShaderVm.h"
 #include "platform/gpu/Shading.h"
+#include "platform/gpu/UprightQuad.h"
 
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -303,10 +303,12 @@ public:
     }
 
     bool IsCulled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, bool flipped) const {
-        double area = SignedArea(a, b, c);
-        if (flipped) {
-            area = -area;
-        }
+        const double area = SignedArea(a, b, c);
+        return Culls(flipped ? -area : area);
+    }
+
+    // Whether the cull mode drops a triangle of this signed area (positive: clockwise on screen).
+    bool Culls(double area) const {
         return (m_Cull == Cull::Ccw && area < 0) || (m_Cull == Cull::Cw && area > 0);
     }
 
@@ -357,10 +359,7 @@ bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t 
         return false;
     }
     const CTriangleDrawer drawer(state, shader);
-    // The corners of the rectangle in the rasteriser's subpixels, and the corner each triangle leaves out.
-    std::int64_t xs[2] = {}, ys[2] = {};
-    int xCount = 0, yCount = 0;
-    int left[2] = {};
+    std::int64_t x[6], y[6];
     for (std::uint32_t p = 0; p < 2; ++p) {
         std::uint32_t index[3];
         bool flipped;
@@ -376,45 +375,19 @@ bool CoveredRectangle(const DrawState& state, PrimitiveType type, std::uint32_t 
         if (!accepts(p, v)) {
             return false;
         }
-        int corners = 0;
-        for (const ScreenVertex& vertex : v) {
-            if (!(std::fabs(vertex.x) < kGuardBand && std::fabs(vertex.y) < kGuardBand)) {
+        for (int k = 0; k < 3; ++k) {
+            if (!(std::fabs(v[k].x) < kGuardBand && std::fabs(v[k].y) < kGuardBand)) {
                 return false;
             }
-            const std::int64_t x = SnapToSubpixel(vertex.x), y = SnapToSubpixel(vertex.y);
-            auto place = [](std::int64_t value, std::int64_t* values, int* count) {
-                for (int i = 0; i < *count; ++i) {
-                    if (values[i] == value) {
-                        return i;
-                    }
-                }
-                if (*count == 2) {
-                    return -1;
-                }
-                values[*count] = value;
-                return (*count)++;
-            };
-            const int column = place(x, xs, &xCount), row = place(y, ys, &yCount);
-            if (column < 0 || row < 0 || (corners & (1 << (row * 2 + column))) != 0) {
-                return false;
-            }
-            corners |= 1 << (row * 2 + column);
+            x[3 * p + k] = SnapToSubpixel(v[k].x);
+            y[3 * p + k] = SnapToSubpixel(v[k].y);
         }
-        left[p] = std::countr_zero(static_cast<unsigned>(~corners & 15));
     }
-    // Two triangles of the corners that leave out opposite ones share a diagonal and, by the top-left rule,
-    // cover the pixel centres of the rectangle with its top and left edges and without its bottom and right.
-    if (xCount != 2 || yCount != 2 || (left[0] ^ left[1]) != 3) {
+    SubpixelRect rectangle;
+    if (!RectangleOfTriangles(x, y, &rectangle)) {
         return false;
     }
-    const Rect& scissor = drawer.Scissor();
-    auto firstCentre = [](std::int64_t edge) { return -FloorDivide(-edge, kSubpixelUnit); };
-    *covered = {
-        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.left, firstCentre(std::min(xs[0], xs[1])))),
-        static_cast<std::int32_t>(std::max<std::int64_t>(scissor.top, firstCentre(std::min(ys[0], ys[1])))),
-        static_cast<std::int32_t>(std::min<std::int64_t>(scissor.right, firstCentre(std::max(xs[0], xs[1])))),
-        static_cast<std::int32_t>(
-            std::min<std::int64_t>(scissor.bottom, firstCentre(std::max(ys[0], ys[1]))))};
+    *covered = CoveredPixels(rectangle, drawer.Scissor());
     return true;
 }
 
@@ -458,16 +431,103 @@ bool CopiedRectangle(const DrawState& state, PrimitiveType type, std::uint32_t p
            colors[0] == colors[1] && shader.CopyRectangle(covered, u, v, colors[0]);
 }
 
+// Quads of a list that copy their picture one texel to a pixel as upright rectangles, written from the
+// corners as they are read, without the shader beginning their triangles: hundreds of thin strips then
+// cost little more than their pixels.
+class CUprightCopier {
+public:
+    CUprightCopier(const FvfLayout& layout, const CTriangleDrawer& drawer, CSpanShader& shader)
+        : m_Layout(layout), m_Drawer(drawer), m_Shader(shader) {
+        const int set = (shader.CopiedCoordinates() - kAttributeTexCoord) / 4;
+        m_Coordinates = set < layout.texCount && layout.texSize[set] >= 2 ? layout.texOffset[set] : -1;
+    }
+
+    // False, having drawn nothing, for any other quad, and wherever the quad's triangles might draw it
+    // otherwise.
+    bool Draw(const std::uint8_t* quad, std::uint32_t stride) {
+        QuadCorners corners;
+        std::uint32_t diffuse;
+        UprightQuad upright;
+        if (!Read(quad, stride, &corners, &diffuse)) {
+            return false;
+        }
+        const PixelRect& texture = m_Shader.CopiedTexture();
+        if (!ReadUprightQuad(corners, static_cast<int>(texture.width), static_cast<int>(texture.height),
+                             &upright)) {
+            return false;
+        }
+        const Rect covered = CoveredPixels(upright.rectangle, m_Drawer.Scissor());
+        if (covered.left >= covered.right || covered.top >= covered.bottom) {
+            return true;
+        }
+        int column, row;
+        if (m_Drawer.Culls(upright.clockwise[0] ? 1.0 : -1.0) ||
+            m_Drawer.Culls(upright.clockwise[1] ? 1.0 : -1.0) ||
+            !CopiedTexelOffset(upright.s, m_Shader.CopiesLinearly(), &column) ||
+            !CopiedTexelOffset(upright.t, m_Shader.CopiesLinearly(), &row)) {
+            return false;
+        }
+        if (diffuse != m_Diffuse || !m_Colored) {
+            float channels[4];
+            LoadColor(reinterpret_cast<const std::uint8_t*>(&diffuse), channels);
+            m_Color = m_Shader.CopiedColorOf(channels);
+            m_Diffuse = diffuse;
+            m_Colored = true;
+        }
+        return m_Shader.CopyTexels(covered, column, row, m_Color);
+    }
+
+private:
+    // The corners and the diffuse colour of a quad whose six vertices share one rhw and one diffuse colour.
+    bool Read(const std::uint8_t* quad, std::uint32_t stride, QuadCorners* corners,
+              std::uint32_t* diffuse) const {
+        if (m_Coordinates < 0) {
+            return false;
+        }
+        // Without a diffuse colour, each channel reads as one.
+        *diffuse = 0xFFFFFFFFu;
+        float rhw = 0.0f;
+        for (int k = 0; k < 6; ++k) {
+            const std::uint8_t* v = quad + static_cast<std::size_t>(k) * stride;
+            corners->x[k] = LoadFloat(v);
+            corners->y[k] = LoadFloat(v + 4);
+            corners->u[k] = LoadFloat(v + m_Coordinates);
+            corners->v[k] = LoadFloat(v + m_Coordinates + 4);
+            const float w = LoadFloat(v + 12);
+            std::uint32_t color = 0xFFFFFFFFu;
+            if (m_Layout.diffuse >= 0) {
+                std::memcpy(&color, v + m_Layout.diffuse, 4);
+            }
+            if (k == 0) {
+                rhw = w, *diffuse = color;
+            } else if (!(w == rhw) || color != *diffuse) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const FvfLayout& m_Layout;
+    const CTriangleDrawer& m_Drawer;
+    CSpanShader& m_Shader;
+    int m_Coordinates; // the byte offset of the first stage's u in a vertex; -1: the vertices have none
+    bool m_Colored = false;
+    std::uint32_t m_Diffuse = 0;
+    std::uint32_t m_Color = 0;
+};
+
 // A list of quads, two triangles each, as effects draw their strips in one call: each quad copied one texel
 // to a pixel is written as a rectangle, any other drawn as its triangles are.
 void DrawQuadList(const DrawState& state, const FvfLayout& layout, std::uint32_t primitiveCount,
                   const std::uint8_t* vertices, std::uint32_t stride, CSpanShader& shader) {
     CTriangleDrawer drawer(state, shader);
+    CUprightCopier upright(layout, drawer, shader);
     ScreenVertex corners[6];
     for (std::uint32_t p = 0; p < primitiveCount; p += 2) {
         const std::uint8_t* quad = vertices + std::size_t{p} * 3 * stride;
         const std::uint32_t count = std::min<std::uint32_t>(2, primitiveCount - p);
-        if (count == 2 && CopiedRectangle(state, PrimitiveType::TriangleList, 2, quad, stride, shader)) {
+        if (count == 2 && (upright.Draw(quad, stride) ||
+                           CopiedRectangle(state, PrimitiveType::TriangleList, 2, quad, stride, shader))) {
             continue;
         }
         for (std::uint32_t i = 0; i < 3 * count; ++i) {

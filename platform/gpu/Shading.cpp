@@ -523,12 +523,15 @@ bool CSpanShader::CopiesOpaqueTriangle() const {
            _ReplacesTarget(0xFF000000u);
 }
 
-std::uint32_t CSpanShader::_FastColor() const {
+std::uint32_t CSpanShader::_FastColorOf(std::uint32_t diffuse) const {
     const Stage& stage = m_Settings->stages[0];
-    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (m_Diffuse & 0xFFFFFF) : 0xFFFFFF;
-    const std::uint32_t colorA =
-        stage.alphaOp == TextureOp::Modulate ? (m_Diffuse & 0xFF000000u) : 0xFF000000u;
+    const std::uint32_t colorRgb = stage.colorOp == TextureOp::Modulate ? (diffuse & 0xFFFFFF) : 0xFFFFFF;
+    const std::uint32_t colorA = stage.alphaOp == TextureOp::Modulate ? (diffuse & 0xFF000000u) : 0xFF000000u;
     return colorRgb | colorA;
+}
+
+std::uint32_t CSpanShader::CopiedColorOf(const float (&diffuse)[4]) const {
+    return _FastColorOf(PackColor(diffuse[0], diffuse[1], diffuse[2], diffuse[3]));
 }
 
 bool CSpanShader::_UprightSpan(const TriangleSetup& setup, int y, int x0, int x1) {
@@ -687,6 +690,11 @@ bool CSpanShader::CopyRectangle(const Rect& covered, const Plane (&u)[2], const 
         }
         column = c, row = r;
     }
+    return CopyTexels(covered, column, row, color);
+}
+
+bool CSpanShader::CopyTexels(const Rect& covered, int column, int row, std::uint32_t color) {
+    const PixelRect& tex = *m_Settings->stages[0].sampler.texture;
     if (covered.left + column < 0 || covered.right + column > tex.width || covered.top + row < 0 ||
         covered.bottom + row > tex.height) {
         return false;

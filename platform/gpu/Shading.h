@@ -95,19 +95,28 @@ public:
     bool CopiesOneToOne() const { return m_FastTriangle && m_OneToOne; }
     int CopiedCoordinates() const { return kAttributeTexCoord + 4 * m_Settings->stages[0].texCoordSet; }
     std::uint32_t CopiedColor() const { return _FastColor(); }
+    // After Prepare: CopiedColor of a triangle whose corners all take this diffuse colour, the texture the
+    // fast road copies from, and whether it filters linearly where it reads one texel a pixel.
+    std::uint32_t CopiedColorOf(const float (&diffuse)[4]) const;
+    const PixelRect& CopiedTexture() const { return *m_Settings->stages[0].sampler.texture; }
+    bool CopiesLinearly() const { return m_Settings->stages[0].magFilter == Filter::Linear; }
     // The covered pixels of a quad whose two halves copy texels one to a pixel, drawn as the halves' kept
     // rows draw them, from the halves' planes of u and v. False, having drawn nothing, unless both halves
     // read the same texel at every covered pixel, its centre well inside that texel, and every such texel
     // is in the texture.
     bool CopyRectangle(const Rect& covered, const Plane (&u)[2], const Plane (&v)[2], std::uint32_t color);
+    // The covered pixels, pixel (x, y) taking texel (x + column, y + row); false, having drawn nothing,
+    // unless every such texel is in the texture.
+    bool CopyTexels(const Rect& covered, int column, int row, std::uint32_t color);
 
 private:
     bool _FastSpan(const TriangleSetup& setup, int y, int x0, int x1);
     // The texel of the span's first pixel on the fast road at one texel a pixel, or null.
     const std::uint32_t* _CopiedTexels(const TriangleSetup& setup, int y, int x0, int x1) const;
     void _WriteCopied(int y, int x0, int x1, const std::uint32_t* texels, std::uint32_t color);
-    // The colour the fast paths modulate the first stage's texels by.
-    std::uint32_t _FastColor() const;
+    // The colour the fast paths modulate the first stage's texels by, for a diffuse colour.
+    std::uint32_t _FastColorOf(std::uint32_t diffuse) const;
+    std::uint32_t _FastColor() const { return _FastColorOf(m_Diffuse); }
     bool _ReplacesTarget(std::uint32_t color) const;
     // A linearly filtered span of an upright picture through the kept mixes across; false, having written
     // nothing, when the picture is not upright.
