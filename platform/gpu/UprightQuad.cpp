@@ -1,3 +1,4 @@
+// Upright quads read from their corners: the rectangle two triangles make and the texels it copies.
 #include "platform/gpu/UprightQuad.h"
 
 #include "platform/gpu/Raster.h"
