@@ -267,6 +267,40 @@ void KernelBilinear(benchmark::State& state, const Kernels* kernels) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth);
 }
 
+// Spans of a 256x256 picture turned 10 degrees at 1.5x, blended over 256 rows of 256 pixels (all of it in
+// the cache) as the device draws them: ramps, the bilinear read into a row, the blend row.
+void KernelTurnedSpans(benchmark::State& state) {
+    const Kernels& kernels = BestKernels();
+    constexpr int kSide = 256;
+    constexpr int kSpan = 64;
+    const std::vector<std::uint32_t> picture = MakePicture();
+    const TexelSource source{
+        reinterpret_cast<const std::uint8_t*>(picture.data()), kWidth * 4, kSide, kSide, false, false, false};
+    std::vector<std::uint32_t> target(kSide * kSide, 0xFF204060u);
+    const float ds = static_cast<float>(std::cos(kAngle) / kRotatedScale);
+    const float dt = static_cast<float>(std::sin(kAngle) / kRotatedScale);
+    const auto pair =
+        static_cast<std::size_t>(KernelBlendPair(Blend::SrcAlpha, Blend::InvSrcAlpha, BlendOp::Add));
+    for (auto _ : state) {
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; x += kSpan) {
+                float s[kSpan], t[kSpan];
+                std::uint32_t texels[kSpan];
+                kernels.ramp(s, static_cast<float>(x) * ds - static_cast<float>(y) * dt + 40.0f, ds, kSpan,
+                             nullptr);
+                kernels.ramp(t, static_cast<float>(x) * dt + static_cast<float>(y) * ds, dt, kSpan, nullptr);
+                kernels.bilinear(source, s, t, kSpan, texels);
+                kernels.blend[pair](target.data() + y * kSide + x, texels, kSpan, 0xFFFFFFFFu, 0xFF000000u);
+            }
+        }
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetLabel(kernels.name);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSide * kSide);
+}
+
+BENCHMARK(KernelTurnedSpans);
+
 BENCHMARK_CAPTURE(KernelBilinear, scalar, &ScalarKernels());
 BENCHMARK_CAPTURE(KernelBilinear, sse2, Sse2Kernels());
 BENCHMARK_CAPTURE(KernelBilinear, avx2, Avx2Kernels());

@@ -208,7 +208,7 @@ inline __m256i Mix(__m256i widened, __m256i weights) {
 
 // Clamped across: each pixel's two texels of a row are side by side, so one 8-byte read fetches both. A
 // pair is held inside the row; a tap beyond an edge puts all its weight on the edge texel.
-void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+__m256i BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti) {
     const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255), w256 = _mm256_set1_epi32(256);
     const __m256i lastPair = _mm256_set1_epi32(source.width - 2),
                   lastRow = _mm256_set1_epi32(source.height - 1);
@@ -256,15 +256,15 @@ void BilinearClampedAcross(const TexelSource& source, __m256i si, __m256i ti, st
     }
     const __m256i packed =
         _mm256_packus_epi16(_mm256_packs_epi32(pixel[0], pixel[1]), _mm256_packs_epi32(pixel[2], pixel[3]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb),
-                        _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)));
+    return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
 }
 
 // Clamped across, eight pixels whose texel pairs all start within eight texels and whose upper texel rows
 // are at most one apart, as along a row of a picture drawn upright, or turned a little, at its own size or
 // larger: two or three texel rows read whole and shuffled in place of a gather per texel. False, with
 // nothing written, for any other eight.
-inline bool BilinearAlongRows(const TexelSource& source, __m256i si, __m256i ti, std::uint32_t* argb) {
+inline __attribute__((always_inline)) bool BilinearAlongRows(const TexelSource& source, __m256i si,
+                                                             __m256i ti, __m256i* argb) {
     const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
     const __m256i y = _mm256_srai_epi32(ti, 8);
     const int top = std::min(_mm256_cvtsi256_si32(y), _mm256_extract_epi32(y, 7));
@@ -292,78 +292,77 @@ inline bool BilinearAlongRows(const TexelSource& source, __m256i si, __m256i ti,
     fx = _mm256_blendv_epi8(fx, _mm256_set1_epi32(256), _mm256_cmpgt_epi32(x, lastPair));
     const int lastRow = source.height - 1;
     const auto row = [&](int below) {
-        return source.wrapV ? (top + below) & lastRow : std::clamp(top + below, 0, lastRow);
+        const int at = top + below;
+        return source.wrapV ? at & lastRow : at < 0 ? 0 : at > lastRow ? lastRow : at;
     };
-    const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
-    const __m256i next = _mm256_add_epi32(index, one);
-    const __m256i ninth = _mm256_cmpeq_epi32(next, _mm256_set1_epi32(8));
-    // The left and right texels of each pixel's pair on one row.
+    // The left and right texels of each pixel's pair on one row: the eight from the first, and the eight
+    // one texel on.
     const auto take = [&](int texelRow, __m256i* left, __m256i* right) {
         const auto* texels =
             reinterpret_cast<const std::uint32_t*>(source.bits + texelRow * source.pitch) + first;
-        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
-        *left = _mm256_or_si256(_mm256_permutevar8x32_epi32(eight, index), alpha);
-        *right = _mm256_or_si256(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(eight, next),
-                                                    _mm256_set1_epi32(static_cast<int>(texels[8])), ninth),
-                                 alpha);
+        *left =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)), index);
+        *right = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 1)),
+                                             index);
     };
+    // A turned picture's next target row reads one texel row further down at about the same columns: that
+    // row's texels are asked for now, which a whole target row later have come.
+    _mm_prefetch(reinterpret_cast<const char*>(source.bits + row(3) * source.pitch) + first * 4, _MM_HINT_T0);
     __m256i c00, c10, c01, c11;
     take(row(0), &c00, &c10);
     take(row(1), &c01, &c11);
+    // Pixels a row lower take their texels from the next two rows. The third row is read whatever the
+    // pixels: a branch on it is taken at random along a turned row, and costs more when it fails.
     const __m256i lower = _mm256_cmpeq_epi32(down, one);
-    if (_mm256_movemask_epi8(lower) != 0) {
-        __m256i c02, c12;
-        take(row(2), &c02, &c12);
-        c00 = _mm256_blendv_epi8(c00, c01, lower);
-        c10 = _mm256_blendv_epi8(c10, c11, lower);
-        c01 = _mm256_blendv_epi8(c01, c02, lower);
-        c11 = _mm256_blendv_epi8(c11, c12, lower);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(argb),
-                        MixTexels(c00, c10, c01, c11, fx, _mm256_and_si256(ti, _mm256_set1_epi32(255))));
+    __m256i c02, c12;
+    take(row(2), &c02, &c12);
+    c00 = _mm256_blendv_epi8(c00, c01, lower);
+    c10 = _mm256_blendv_epi8(c10, c11, lower);
+    c01 = _mm256_blendv_epi8(c01, c02, lower);
+    c11 = _mm256_blendv_epi8(c11, c12, lower);
+    // Texels of an opaque format read alpha 255 however they are mixed.
+    *argb = _mm256_or_si256(MixTexels(c00, c10, c01, c11, fx, _mm256_and_si256(ti, _mm256_set1_epi32(255))),
+                            _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0));
     return true;
 }
 
-void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
-    const __m256 low = _mm256_set1_ps(-kCoordinateLimit), high = _mm256_set1_ps(kCoordinateLimit);
-    const __m256 scale = _mm256_set1_ps(256.0f), half = _mm256_set1_ps(128.0f);
+// Coordinates in texels as keys: in 1/256 of a texel, less half a texel, held inside the limit and rounded
+// to even.
+inline __m256i Keys(__m256 v) {
+    const __m256 held =
+        _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-kCoordinateLimit)), _mm256_set1_ps(kCoordinateLimit));
+    return _mm256_cvtps_epi32(
+        _mm256_sub_ps(_mm256_mul_ps(held, _mm256_set1_ps(256.0f)), _mm256_set1_ps(128.0f)));
+}
+
+// Eight pixels read at keys si, ti. Inlined, so that the pixels stay in a register.
+inline __attribute__((always_inline)) __m256i BilinearEight(const TexelSource& source, __m256i si,
+                                                            __m256i ti) {
+    if (!source.wrapU && source.width >= 2) {
+        __m256i argb;
+        return BilinearAlongRows(source, si, ti, &argb) ? argb : BilinearClampedAcross(source, si, ti);
+    }
+    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255);
     const __m256i width = _mm256_set1_epi32(source.width), height = _mm256_set1_epi32(source.height);
     const __m256i pitch = _mm256_set1_epi32(source.pitch / 4);
-    const __m256i one = _mm256_set1_epi32(1), mask = _mm256_set1_epi32(255);
     const __m256i alpha = _mm256_set1_epi32(source.opaque ? static_cast<int>(0xFF000000u) : 0);
     const int* base = reinterpret_cast<const int*>(source.bits);
+    const __m256i x = _mm256_srai_epi32(si, 8), y = _mm256_srai_epi32(ti, 8);
+    const __m256i x0 = Address(x, width, source.wrapU),
+                  x1 = Address(_mm256_add_epi32(x, one), width, source.wrapU);
+    const __m256i r0 = _mm256_mullo_epi32(Address(y, height, source.wrapV), pitch);
+    const __m256i r1 = _mm256_mullo_epi32(Address(_mm256_add_epi32(y, one), height, source.wrapV), pitch);
+    const __m256i c00 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4), alpha);
+    const __m256i c10 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4), alpha);
+    const __m256i c01 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4), alpha);
+    const __m256i c11 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4), alpha);
+    return MixTexels(c00, c10, c01, c11, _mm256_and_si256(si, mask), _mm256_and_si256(ti, mask));
+}
+
+void Bilinear(const TexelSource& source, const float* s, const float* t, int count, std::uint32_t* argb) {
     for (int i = 0; i < count; i += 8) {
         const int n = count - i < 8 ? count - i : 8;
-        const __m256 sv = LoadPart(s + i, n), tv = LoadPart(t + i, n);
-        const __m256i si = _mm256_cvtps_epi32(
-            _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(sv, low), high), scale), half));
-        const __m256i ti = _mm256_cvtps_epi32(
-            _mm256_sub_ps(_mm256_mul_ps(_mm256_min_ps(_mm256_max_ps(tv, low), high), scale), half));
-        if (!source.wrapU && source.width >= 2) {
-            if (n == 8) {
-                if (!BilinearAlongRows(source, si, ti, argb + i)) {
-                    BilinearClampedAcross(source, si, ti, argb + i);
-                }
-            } else {
-                alignas(32) std::uint32_t out[8];
-                BilinearClampedAcross(source, si, ti, out);
-                for (int k = 0; k < n; ++k) {
-                    argb[i + k] = out[k];
-                }
-            }
-            continue;
-        }
-        const __m256i x = _mm256_srai_epi32(si, 8), y = _mm256_srai_epi32(ti, 8);
-        const __m256i x0 = Address(x, width, source.wrapU),
-                      x1 = Address(_mm256_add_epi32(x, one), width, source.wrapU);
-        const __m256i r0 = _mm256_mullo_epi32(Address(y, height, source.wrapV), pitch);
-        const __m256i r1 = _mm256_mullo_epi32(Address(_mm256_add_epi32(y, one), height, source.wrapV), pitch);
-        const __m256i c00 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x0), 4), alpha);
-        const __m256i c10 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r0, x1), 4), alpha);
-        const __m256i c01 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x0), 4), alpha);
-        const __m256i c11 = _mm256_or_si256(_mm256_i32gather_epi32(base, _mm256_add_epi32(r1, x1), 4), alpha);
-        StorePart(argb + i, n,
-                  MixTexels(c00, c10, c01, c11, _mm256_and_si256(si, mask), _mm256_and_si256(ti, mask)));
+        StorePart(argb + i, n, BilinearEight(source, Keys(LoadPart(s + i, n)), Keys(LoadPart(t + i, n))));
     }
 }
 

@@ -113,17 +113,28 @@ inline void MixAcross(__m256i a, __m256i b, __m256i wLow, __m256i wHigh, __m256i
     *high = MixLanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wHigh);
 }
 
+// a (256 - w) + b w over 256, rounded, in 16-bit lanes, as a + ((b - a) w + 128) >> 8: the rounding
+// multiply of 128 (b - a) by w gives (128 (b - a) w + 2^14) >> 15, which is the same.
+inline __m256i MixRounded(__m256i a, __m256i b, __m256i w) {
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), w));
+}
+
 // The four texels of eight pixels mixed by their weights (fx, fy in 1/256, up to 256): across each row,
-// then down, each step rounded; the pixels in their order. A step's sum stays below 65536, so 16-bit lanes
-// hold it whole.
+// then down, each step rounded; the pixels in their order. Each pixel's blue and red channels and its green
+// and alpha ones are mixed apart, each in a 16-bit lane of the pixel's own 32 bits, so no channel leaves
+// its pixel's lane and nothing is unpacked or packed.
 // Inlined into its callers, which would otherwise hand its registers over through memory.
 inline __attribute__((always_inline)) __m256i MixTexels(__m256i c00, __m256i c10, __m256i c01, __m256i c11,
                                                         __m256i fx, __m256i fy) {
-    __m256i wxLow, wxHigh, wyLow, wyHigh;
-    SpreadWeights(fx, &wxLow, &wxHigh);
-    SpreadWeights(fy, &wyLow, &wyHigh);
-    __m256i topLow, topHigh, bottomLow, bottomHigh;
-    MixAcross(c00, c10, wxLow, wxHigh, &topLow, &topHigh);
-    MixAcross(c01, c11, wxLow, wxHigh, &bottomLow, &bottomHigh);
-    return _mm256_packus_epi16(MixLanes(topLow, bottomLow, wyLow), MixLanes(topHigh, bottomHigh, wyHigh));
+    const __m256i even = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i wy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    const auto mix = [&](__m256i a, __m256i b, __m256i c, __m256i d) {
+        return MixRounded(MixRounded(a, b, wx), MixRounded(c, d, wx), wy);
+    };
+    const __m256i blueRed = mix(_mm256_and_si256(c00, even), _mm256_and_si256(c10, even),
+                                _mm256_and_si256(c01, even), _mm256_and_si256(c11, even));
+    const __m256i greenAlpha = mix(_mm256_srli_epi16(c00, 8), _mm256_srli_epi16(c10, 8),
+                                   _mm256_srli_epi16(c01, 8), _mm256_srli_epi16(c11, 8));
+    return _mm256_or_si256(blueRed, _mm256_slli_epi16(greenAlpha, 8));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <utility>
@@ -323,6 +324,59 @@ TEST(Kernels, PointSpansDrawWhatTheirReadsAndBlendRowsDraw) {
                                 << " masked " << (alpha != nullptr);
                         }
                     }
+                }
+            }
+        }
+    }
+}
+
+// Spans of seeded random turned quads read with bilinear filtering: the vector reads against the plain ones
+// at the ramp's coordinates. Quads at any angle and scale, moved anywhere on and off the texture, over
+// textures wide and narrow, clamped or repeated each way, with alpha and opaque; texels of every alpha,
+// whole rows opaque or clear among them.
+TEST(Kernels, VectorBilinearReadsOfTurnedQuadsMatchThePlainOnes) {
+    std::mt19937 random(29);
+    const struct {
+        int width, height;
+    } sizes[] = {{16, 8}, {37, 21}, {64, 32}, {2, 5}, {1, 3}, {9, 4}};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const Kernels* sets[] = {Sse2Kernels(), Avx2Kernels()};
+    for (const auto& size : sizes) {
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(size.width) * size.height);
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            const std::size_t row = i / static_cast<std::size_t>(size.width);
+            const std::uint32_t alpha = row % 3 == 0   ? 0xFF000000u
+                                        : row % 6 == 1 ? 0u
+                                                       : random() & 0xFF000000u;
+            texels[i] = alpha | (random() & 0xFFFFFFu);
+        }
+        const bool squares = (size.width & (size.width - 1)) == 0 && (size.height & (size.height - 1)) == 0;
+        for (int quad = 0; quad < 150; ++quad) {
+            const double angle = (unit(random) - 0.5) * (quad % 2 == 0 ? 0.4 : 6.3);
+            const double scale = 0.25 + unit(random) * 3.75;
+            const double spread = 2.0 * (size.width + size.height);
+            const float s = static_cast<float>((unit(random) - 0.5) * spread);
+            const float t = static_cast<float>((unit(random) - 0.5) * spread);
+            const float ds = static_cast<float>(std::cos(angle) / scale);
+            const float dt = static_cast<float>(std::sin(angle) / scale);
+            const TexelSource source{reinterpret_cast<const std::uint8_t*>(texels.data()),
+                                     size.width * 4,
+                                     size.width,
+                                     size.height,
+                                     squares && quad % 3 == 1,
+                                     squares && quad % 5 == 2,
+                                     quad % 4 == 3};
+            const int count = 1 + static_cast<int>(random() % 64);
+            std::vector<float> sv(64), tv(64);
+            ScalarKernels().ramp(sv.data(), s, ds, count, nullptr);
+            ScalarKernels().ramp(tv.data(), t, dt, count, nullptr);
+            std::vector<std::uint32_t> expected(64), actual(64);
+            ScalarKernels().bilinear(source, sv.data(), tv.data(), count, expected.data());
+            for (const Kernels* set : sets) {
+                if (set != nullptr) {
+                    set->bilinear(source, sv.data(), tv.data(), count, actual.data());
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + count, actual.begin()))
+                        << set->name << " quad " << quad << " size " << size.width << "x" << size.height;
                 }
             }
         }
