@@ -699,12 +699,14 @@ bool DrawTextureRows(const DrawState& state, std::uint32_t stage, const std::uin
         high = i == 0 ? v : std::max(high, v);
     }
     // A filtered sample reads the rows on both sides of its centre, a point sample one of them; above the
-    // first, a clamped one reads the first. The slack covers the rounding of coordinates along a span.
+    // first, a clamped one reads the first, even where every coordinate lies above it. The slack covers
+    // the rounding of coordinates along a span.
     constexpr double kSlack = 1.0 / 1024;
     *top = static_cast<int>(std::floor(low * height - 0.5 - kSlack));
     *bottom = static_cast<int>(std::floor(high * height - 0.5 + kSlack)) + 2;
     if (state.stageStates[stage][StageState::AddressV] == Address::Clamp) {
         *top = std::max(*top, 0);
+        *bottom = std::max(*bottom, 1);
     }
     return true;
 }

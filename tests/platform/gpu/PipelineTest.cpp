@@ -773,6 +773,30 @@ TEST_F(PipelineTest, OpaqueRowsOfATileOverPaddingDrawAsTheirAlphaSays) {
     translucent->Release();
 }
 
+// A clamped picture whose first row is translucent, read wholly above that row: every pixel takes the first
+// row, its alpha too, as a quad reading that row's centres draws it.
+TEST_F(PipelineTest, APictureReadAboveItsFirstRowTakesThatRowsAlpha) {
+    std::mt19937 random(13);
+    std::vector<std::uint32_t> texels = RandomTexels(random, 8 * 4);
+    texels[0] = (texels[0] & 0xFFFFFFu) | 0x40000000u;
+    CTexture* texture = MakeTexture(8, 4, texels);
+    SetModulateBlend();
+    device->SetTexture(0, texture);
+    for (std::uint32_t filter : {Filter::Point, Filter::Linear}) {
+        Filter(filter, filter);
+        for (std::uint32_t color : {W, 0x80FFFFFFu}) {
+            auto draw = [&](float v1, float v2) {
+                ClearTarget(0xFF3060A0u);
+                DrawQuad(0, 0, 8, 2, 0, v1, 1, v2, color);
+                return ReadTarget();
+            };
+            EXPECT_EQ(draw(-1.0f, -0.5f), draw(0.125f, 0.125f))
+                << "filter " << filter << ", colour " << std::hex << color;
+        }
+    }
+    texture->Release();
+}
+
 // A quad copied texel for pixel whose two halves read the texture on different slants, or off its edge:
 // each half as its own triangle draws it.
 TEST_F(PipelineTest, QuadHalvesThatDoNotContinueEachOtherAreDrawnApart) {
