@@ -3,6 +3,8 @@
 
 #include "platform/gpu/Kernels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -101,33 +103,26 @@ protected:
         EXPECT_EQ(Drawn(settings, &BestKernels(), list), Drawn(settings, nullptr, list)) << name;
     }
 
-    std::vector<CTexture*> textures;
-    std::vector<std::uint32_t> texels;
-};
-
-TEST_F(QuadListTest, RandomListsDrawWhatTheGeneralPathDraws) {
-    std::mt19937 random(23);
-    auto pick = [&](const auto& options) { return options[random() % std::size(options)]; };
-    auto between = [&](int low, int high) {
-        return static_cast<float>(low + static_cast<int>(random() % (high - low + 1)));
-    };
-    // Edges on pixel centres, between them, a subpixel off, and between subpixels; texels centred, on
-    // their edges, at the quarter rule's bound, within and beyond linear filtering's slack.
-    const float edges[] = {-0.5f, 0.0f, 1.0f / 256, 0.25f, 0.5f - 1.0f / 256, 0.3f};
-    const float into[] = {0.5f, 0.5f, 0.5f, 0.0f, 0.25f, 0.7f, 0.5f + 1.0f / 16384, 0.5f + 1.0f / 4096};
-    const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xC080FF40u};
-    const std::uint32_t culls[] = {Cull::None, Cull::None, Cull::Cw, Cull::Ccw};
-    for (int round = 0; round < 300; ++round) {
-        Settings settings;
-        settings.texture = static_cast<int>(random() % 2);
-        settings.filter = random() % 2 == 0 ? Filter::Point : Filter::Linear;
-        settings.cull = pick(culls);
-        settings.blend = random() % 4 != 0;
-        settings.inPart = random() % 3 == 0;
-        std::vector<TexturedVertex> list;
-        const int count = 2 + static_cast<int>(random() % 10);
-        for (int n = 0; n < count; ++n) {
-            Quad q{};
+    // A list of 2 to 11 quads, upright and a few mirrored, stretched a row or shaded across, and the settings
+    // to draw it with.
+    static std::vector<Quad> RandomQuads(std::mt19937& random, Settings* settings) {
+        auto pick = [&](const auto& options) { return options[random() % std::size(options)]; };
+        auto between = [&](int low, int high) {
+            return static_cast<float>(low + static_cast<int>(random() % (high - low + 1)));
+        };
+        // Edges on pixel centres, between them, a subpixel off, and between subpixels; texels centred, on
+        // their edges, at the quarter rule's bound, within and beyond linear filtering's slack.
+        const float edges[] = {-0.5f, 0.0f, 1.0f / 256, 0.25f, 0.5f - 1.0f / 256, 0.3f};
+        const float into[] = {0.5f, 0.5f, 0.5f, 0.0f, 0.25f, 0.7f, 0.5f + 1.0f / 16384, 0.5f + 1.0f / 4096};
+        const std::uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xC080FF40u};
+        const std::uint32_t culls[] = {Cull::None, Cull::None, Cull::Cw, Cull::Ccw};
+        settings->texture = static_cast<int>(random() % 2);
+        settings->filter = random() % 2 == 0 ? Filter::Point : Filter::Linear;
+        settings->cull = pick(culls);
+        settings->blend = random() % 4 != 0;
+        settings->inPart = random() % 3 == 0;
+        std::vector<Quad> quads(2 + random() % 10);
+        for (Quad& q : quads) {
             q.x = between(-12, 60) + pick(edges);
             q.y = between(-6, 38) + pick(edges);
             q.width = between(1, 24);
@@ -151,11 +146,70 @@ TEST_F(QuadListTest, RandomListsDrawWhatTheGeneralPathDraws) {
             }
             q.color = pick(colors);
             q.split = random() % 3 == 0 ? static_cast<int>(random() % 4) : 0;
+        }
+        return quads;
+    }
+
+    static std::vector<TexturedVertex> ListOf(const std::vector<Quad>& quads) {
+        std::vector<TexturedVertex> list;
+        for (const Quad& q : quads) {
             AddQuad(q, &list);
         }
-        ExpectDrawnAlike(settings, list, "round " + std::to_string(round));
+        return list;
+    }
+
+    std::vector<CTexture*> textures;
+    std::vector<std::uint32_t> texels;
+};
+
+TEST_F(QuadListTest, RandomListsDrawWhatTheGeneralPathDraws) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        Settings settings;
+        const std::vector<Quad> quads = RandomQuads(random, &settings);
+        ExpectDrawnAlike(settings, ListOf(quads), "round " + std::to_string(round));
         if (HasFailure()) {
             return;
+        }
+    }
+}
+
+// Each quad leaves, on both roads and wherever no other quad of its list may reach, the pixels it leaves
+// drawn alone: nothing one quad or its triangles set carries to the others.
+TEST_F(QuadListTest, QuadsDrawAsTheyDrawAloneWhereNoOtherReaches) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        Settings settings;
+        const std::vector<Quad> quads = RandomQuads(random, &settings);
+        // The pixels whose centres a quad may cover.
+        std::vector<Rect> boxes;
+        for (const Quad& q : quads) {
+            boxes.push_back({static_cast<std::int32_t>(std::floor(q.x)),
+                             static_cast<std::int32_t>(std::floor(q.y)),
+                             static_cast<std::int32_t>(std::ceil(q.x + q.width)) + 1,
+                             static_cast<std::int32_t>(std::ceil(q.y + q.height)) + 1});
+        }
+        auto reachedByAnother = [&](const Rect& box, int x, int y) {
+            return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& other) {
+                return &other != &box && x >= other.left && x < other.right && y >= other.top &&
+                       y < other.bottom;
+            });
+        };
+        for (const Kernels* kernels : {&BestKernels(), static_cast<const Kernels*>(nullptr)}) {
+            const std::vector<std::uint32_t> together = Drawn(settings, kernels, ListOf(quads));
+            for (std::size_t n = 0; n < quads.size(); ++n) {
+                const std::vector<std::uint32_t> alone = Drawn(settings, kernels, ListOf({quads[n]}));
+                const Rect& box = boxes[n];
+                for (int y = std::max(box.top, 0); y < std::min(box.bottom, 40); ++y) {
+                    for (int x = std::max(box.left, 0); x < std::min(box.right, 64); ++x) {
+                        const std::size_t at = static_cast<std::size_t>(y * 64 + x);
+                        ASSERT_TRUE(reachedByAnother(box, x, y) || together[at] == alone[at])
+                            << "round " << round << ", quad " << n << (kernels == nullptr ? ", general" : "")
+                            << " at " << x << ", " << y << std::hex << ": " << together[at]
+                            << " in the list, " << alone[at] << " alone";
+                    }
+                }
+            }
         }
     }
 }
