@@ -221,11 +221,12 @@ protected:
         using namespace QuonGameSDK4th::Base::Graphics;
         Graphics3D::CD3DSurface target;
         target.Attach(m_App->GetDrawFrame().GetDevice()->GetRenderTargetSurface());
-        const Graphics2D::SIZE size = target.GetSize();
+        // The one pixel alone: tests read hundreds, and a copy of the whole target each is slow under the
+        // sanitizers.
         Graphics3D::CD3DSurface copy;
-        EXPECT_TRUE(copy.Create(target.GetFormat(), size.cx, size.cy));
-        EXPECT_TRUE(Graphics3D::CopySurfaceRect(&copy, &target, 0, 0, 0, 0, size.cx, size.cy));
-        return copy.GetPixel(x, y) | 0xFF000000u;
+        EXPECT_TRUE(copy.Create(target.GetFormat(), 1, 1));
+        EXPECT_TRUE(Graphics3D::CopySurfaceRect(&copy, &target, 0, 0, x, y, 1, 1));
+        return copy.GetPixel(0, 0) | 0xFF000000u;
     }
     // A short tone as "name" in the game folder.
     void WriteSound(const std::string& name) {
