@@ -38,8 +38,18 @@ setsid nice -n 19 bash -c '
     bash tests/fuzz/build.sh > build-sanitize/fuzz-build.log 2>&1 || status=$?
     echo "$status" > build-sanitize/fuzz-build.status' _ "$jobs" &
 background=$!
-trap 'kill -- -"$background" 2>/dev/null || true' EXIT
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The story played through from the title to the staff roll is the longest test by far and mostly waits on the
+# game's own pace: it runs beside the other phases in a process group of its own, its status written to a file
+# as the builds' are, and its output is shown at the end.
+story=(-R '^end_to_end\.SampleStory$')
+rm -f build/story.status build/story.log
+setsid bash -c '
+    status=0
+    ctest --test-dir build --output-on-failure "$@" > build/story.log 2>&1 || status=$?
+    echo "$status" > build/story.status' _ "${story[@]}" &
+story_run=$!
+trap 'kill -- -"$background" -"$story_run" 2>/dev/null || true' EXIT
+ctest --test-dir build --output-on-failure -j "$jobs" -E '^end_to_end\.SampleStory$'
 phase "shuffled unit tests"
 # Each unit-test program once more as a whole, in shuffled order: a test that leans on what another left behind
 # in the process fails here (the seed is printed for a rerun with --gtest_random_seed). The programs run side by
@@ -70,9 +80,10 @@ if [ "$failed" = 1 ]; then
     exit 1
 fi
 
-# True when the background build wrote status 0 to the file $1; waits for it while the build runs.
+# True when the background run $2 (the builds by default) wrote status 0 to the file $1; waits for it while
+# the run goes on.
 background_built() {
-    while [ ! -s "$1" ] && kill -0 "$background" 2>/dev/null; do
+    while [ ! -s "$1" ] && kill -0 "${2:-$background}" 2>/dev/null; do
         sleep 1
     done
     [ "$(cat "$1" 2>/dev/null)" = 0 ]
@@ -90,8 +101,16 @@ if ! background_built build-sanitize/fuzz-build.status; then
     tail -n 80 build-sanitize/fuzz-build.log
     exit 1
 fi
-trap - EXIT
 phase "fuzz targets"
 # The fuzz targets side by side, a few seconds each on seeds our own tools make.
 bash tests/fuzz/run.sh 5 build/tools/pakmaker/pakmaker
+phase "the story played through"
+story_passed=1
+background_built build/story.status "$story_run" || story_passed=0
+cat build/story.log
+trap - EXIT
+if [ "$story_passed" = 0 ]; then
+    echo "the story played through failed"
+    exit 1
+fi
 phase "done"
