@@ -23,16 +23,17 @@ void CRankUpScene::Draw() {
     QuonGameSDK4th::GameLibrary::SetLinearTextureFilter();
     // What the tree's background hides of the background and the ripple is left out, or else what the ripple
     // covers of the background.
+    const Matrix rippleAt = MatrixAt(screen, -110.0f, 0.0f);
     QuonGameSDK4th::Base::Graphics::Graphics2D::RECT hidden;
     if (m_Tree.HiddenRect(&hidden)) {
         DrawPictureAround(m_Background, screen, 0.0f, 0.0f, kWhite, hidden);
-        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f), &hidden);
-    } else if (m_Raster.OpaqueCover(MatrixAt(screen, -110.0f, 0.0f), &hidden)) {
+        m_Raster.Draw(rippleAt, &hidden);
+    } else if (m_Raster.OpaqueCover(rippleAt, &hidden)) {
         DrawPictureAround(m_Background, screen, 0.0f, 0.0f, kWhite, hidden);
-        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
+        m_Raster.Draw(rippleAt);
     } else {
         DrawPictureAt(m_Background, screen, 0.0f, 0.0f, kWhite);
-        m_Raster.Draw(MatrixAt(screen, -110.0f, 0.0f));
+        m_Raster.Draw(rippleAt);
     }
     DrawPictureAt(m_PanelBack, screen, 0.0f, 0.0f, kWhite);
     m_Devil.Draw();
