@@ -41,15 +41,15 @@ background=$!
 # The story played through from the title to the staff roll is the longest test by far and mostly waits on the
 # game's own pace: it runs beside the other phases in a process group of its own, its status written to a file
 # as the builds' are, and its output is shown at the end.
-story=(-R '^end_to_end\.SampleStory$')
+story='^end_to_end\.SampleStory$'
 rm -f build/story.status build/story.log
 setsid bash -c '
     status=0
-    ctest --test-dir build --output-on-failure "$@" > build/story.log 2>&1 || status=$?
-    echo "$status" > build/story.status' _ "${story[@]}" &
+    ctest --test-dir build --output-on-failure -R "$1" > build/story.log 2>&1 || status=$?
+    echo "$status" > build/story.status' _ "$story" &
 story_run=$!
 trap 'kill -- -"$background" -"$story_run" 2>/dev/null || true' EXIT
-ctest --test-dir build --output-on-failure -j "$jobs" -E '^end_to_end\.SampleStory$'
+ctest --test-dir build --output-on-failure -j "$jobs" -E "$story"
 phase "shuffled unit tests"
 # Each unit-test program once more as a whole, in shuffled order: a test that leans on what another left behind
 # in the process fails here (the seed is printed for a rerun with --gtest_random_seed). The programs run side by
